@@ -1,0 +1,5 @@
+#pragma once
+#include "KOVCollection.h"
+#include "KOVMathPoint.h"
+
+using KOVListValKOVMathPoint = KOVCollection<KOVMathPoint>;

@@ -1,0 +1,5 @@
+#pragma once
+#include "KOVCollection.h"
+#include "KOVMathVector.h"
+
+using KOVListValKOVMathVector = KOVCollection<KOVMathVector>;

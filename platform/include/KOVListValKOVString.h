@@ -1,0 +1,5 @@
+#pragma once
+#include "KOVCollection.h"
+#include "KOVString.h"
+
+using KOVListValKOVString = KOVCollection<KOVString>;

@@ -1,0 +1,5 @@
+#pragma once
+#include "KOVCollection.h"
+#include "KOVUnicodeString.h"
+
+using KOVListValKOVUnicodeString = KOVCollection<KOVUnicodeString>;

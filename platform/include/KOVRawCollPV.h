@@ -1,0 +1,5 @@
+#pragma once
+// A list of untyped pointers; it owns nothing.
+#include "KOVCollection.h"
+
+using KOVRawCollPV = KOVCollection<void*>;

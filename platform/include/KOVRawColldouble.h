@@ -1,0 +1,4 @@
+#pragma once
+#include "KOVCollection.h"
+
+using KOVRawColldouble = KOVCollection<double>;

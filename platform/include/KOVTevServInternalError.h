@@ -1,0 +1,17 @@
+#pragma once
+// The domain's internal error: a message of a catalogue with its parameters and a type.
+#include "KOVError.h"
+
+class KOV_PLATFORM_API KOVTevServInternalError : public KOVError {
+ public:
+  enum ErrorType { Information = 0, Warning = 1, Error = 2 };
+
+  KOVTevServInternalError(const KOVString& messageId, const KOVString& catalogName,
+                          const KOVListValKOVUnicodeString& parameters, int errorType = Error);
+
+  const char* IsA() const override { return "KOVTevServInternalError"; }
+  int GetErrorType() const { return _errorType; }
+
+ private:
+  int _errorType;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// One character of a KOVUnicodeString: a Unicode code point.
+#include "KOVPlatformExport.h"
+
+class KOV_PLATFORM_API KOVUnicodeChar {
+ public:
+  KOVUnicodeChar() = default;
+  KOVUnicodeChar(char c) : _code(static_cast<unsigned char>(c)) {}
+  explicit KOVUnicodeChar(char32_t code) : _code(code) {}
+
+  char32_t GetCode() const { return _code; }
+  // The character as an ASCII char, or '?' when it has none.
+  char ConvertToChar() const { return _code < 0x80 ? static_cast<char>(_code) : '?'; }
+
+  friend bool operator==(KOVUnicodeChar a, KOVUnicodeChar b) { return a._code == b._code; }
+  friend bool operator!=(KOVUnicodeChar a, KOVUnicodeChar b) { return a._code != b._code; }
+
+ private:
+  char32_t _code = 0;
+};

@@ -1,0 +1,36 @@
+#include "model/Journal.h"
+
+namespace KOVStandIn {
+namespace {
+std::vector<JournalEntry>& Entries() {
+  static std::vector<JournalEntry> entries;
+  return entries;
+}
+}  // namespace
+
+// Long runs (benchmarks) would otherwise grow the journal without end.
+constexpr std::size_t kJournalLimit = 100000;
+
+void Record(std::string call, std::vector<std::string> arguments) {
+  if (Entries().size() >= kJournalLimit)
+    return;
+  Entries().push_back({std::move(call), std::move(arguments)});
+}
+
+const std::vector<JournalEntry>& Journal() {
+  return Entries();
+}
+
+std::vector<JournalEntry> JournalOf(const std::string& call) {
+  std::vector<JournalEntry> found;
+  for (const auto& entry : Entries())
+    if (entry.call == call)
+      found.push_back(entry);
+  return found;
+}
+
+void ClearJournal() {
+  Entries().clear();
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,6 @@
+#include "KOVTolerance.h"
+
+const KOVTolerance& KOVGetDefaultTolerance() {
+  static const KOVTolerance tolerance;
+  return tolerance;
+}

@@ -1,0 +1,138 @@
+#include "KOVBaseUnknown.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "KOVDictionary.h"
+#include "KOVOMInternal.h"
+#include "KOVOMModule.h"
+#include "model/ObjectControl.h"
+
+namespace {
+std::atomic<long> liveObjects{0};
+}
+
+long KOVStandIn::LiveObjectCount() {
+  return liveObjects.load();
+}
+
+KOVOMObjectData& KOVOMAccess::Data(KOVBaseUnknown* object) {
+  if (!object->_omData)
+    object->_omData = new KOVOMObjectData;
+  return *object->_omData;
+}
+
+KOVBaseUnknown::KOVBaseUnknown() {
+  ++liveObjects;
+}
+
+KOVBaseUnknown::~KOVBaseUnknown() {
+  if (_omData) {
+    for (KOVBaseUnknown* extension : _omData->extensions)
+      delete extension;
+    delete _omData;
+  }
+  --liveObjects;
+}
+
+unsigned long KOVBaseUnknown::AddRef() {
+  if (_extended)
+    return _extended->AddRef();
+  return ++_refCount;
+}
+
+unsigned long KOVBaseUnknown::Release() {
+  if (_extended)
+    return _extended->Release();
+  const unsigned long left = --_refCount;
+  if (left == 0)
+    delete this;
+  return left;
+}
+
+KOVBaseUnknown* KOVBaseUnknown::GetImpl(int) {
+  return _extended ? _extended : this;
+}
+
+const char* KOVBaseUnknown::IsA() const {
+  return "KOVBaseUnknown";
+}
+
+int KOVBaseUnknown::IsAKindOf(const char* className) const {
+  return className && std::strcmp(className, "KOVBaseUnknown") == 0;
+}
+
+void* KOVBaseUnknown::QueryOwnInterface(const KOVIID&) {
+  return nullptr;
+}
+
+long KOVBaseUnknown::QueryInterface(const KOVIID& iid, void** out) {
+  if (!out)
+    return E_INVALIDARG;
+  *out = nullptr;
+  // An extension answers for the object it extends, so that every interface of the object
+  // can be reached from any of them.
+  if (_extended)
+    return _extended->QueryInterface(iid, out);
+
+  if (_omData) {
+    const auto& refused = _omData->refused;
+    if (std::find(refused.begin(), refused.end(), iid.name) != refused.end())
+      return E_NOINTERFACE;
+  }
+  void* found = nullptr;
+  if (iid == IID_KOVBaseUnknown)
+    found = this;
+  if (!found)
+    found = QueryOwnInterface(iid);
+  if (!found && _omData) {
+    for (KOVBaseUnknown* extension : _omData->extensions)
+      if ((found = extension->QueryOwnInterface(iid)))
+        break;
+  }
+  if (!found) {
+    if (KOVComponentFactory make = KOVOMFindExtension(IsA(), iid)) {
+      if (KOVBaseUnknown* extension = make()) {
+        KOVOMAccess::Bind(extension, this);
+        KOVOMAccess::Data(this).extensions.push_back(extension);
+        found = extension->QueryOwnInterface(iid);
+      }
+    }
+  }
+  if (!found)
+    return E_NOINTERFACE;
+  AddRef();
+  *out = found;
+  return S_OK;
+}
+
+int KOVComCmp(KOVBaseUnknown* a, KOVBaseUnknown* b) {
+  if (!a || !b)
+    return 0;
+  return a->GetImpl() == b->GetImpl() ? 1 : 0;
+}
+
+KOVBaseUnknown* KOVSysDynamicCast(const char* className, KOVBaseUnknown* object) {
+  if (!object || !className)
+    return nullptr;
+  return object->IsAKindOf(className) ? object : nullptr;
+}
+
+void KOVStandIn::Refuse(KOVBaseUnknown* object, const KOVIID& iid) {
+  if (!object)
+    return;
+  auto& refused = KOVOMAccess::Data(object->GetImpl()).refused;
+  if (std::find(refused.begin(), refused.end(), iid.name) == refused.end())
+    refused.emplace_back(iid.name);
+}
+
+void KOVStandIn::Answer(KOVBaseUnknown* object, const KOVIID& iid) {
+  if (!object)
+    return;
+  auto& refused = KOVOMAccess::Data(object->GetImpl()).refused;
+  refused.erase(std::remove(refused.begin(), refused.end(), iid.name), refused.end());
+}
+
+unsigned long KOVStandIn::RefCount(KOVBaseUnknown* object) {
+  return object ? KOVOMAccess::RefCount(object) : 0;
+}

@@ -1,0 +1,97 @@
+#include "KOVError.h"
+
+#include <memory>
+
+#include "KOVCollection.h"
+#include "KOVMsgCatalog.h"
+#include "KOVResult.h"
+#include "KOVSmartPtr.h"
+#include "ZRTTkCompatCtx.h"
+#include "model/Journal.h"
+
+namespace {
+std::unique_ptr<KOVError>& LastError() {
+  static std::unique_ptr<KOVError> last;
+  return last;
+}
+
+thread_local int guardedDepth = 0;
+}  // namespace
+
+KOVError::KOVError(const KOVString& messageId, const KOVString& catalogName)
+    : _messageId(messageId), _catalog(catalogName) {}
+
+KOVError::~KOVError() = default;
+
+KOVUnicodeString KOVError::GetNLSMessage() const {
+  return KOVMsgCatalog::BuildMessage(_catalog, _messageId, &_parameters,
+                                     KOVUnicodeString(_messageId.CastToCharPtr()));
+}
+
+long KOVError::GetReturn(KOVError* error) {
+  if (!error)
+    return E_FAIL;
+  if (LastError().get() != error)
+    LastError().reset(error);
+  return E_FAIL;
+}
+
+KOVError* KOVError::KOVGetLastError() {
+  return LastError().get();
+}
+
+void KOVError::KOVCleanLastError() {
+  LastError().reset();
+}
+
+void KOVThrow(KOVError* error) {
+  if (!error)
+    error = new KOVError("NullError", "KOVHostStandIn");
+  KOVStandIn::Record("KOVThrow", {error->IsA(), error->GetMessageId().str()});
+  throw error;
+}
+
+void Flush(KOVError* error) {
+  if (!error)
+    return;
+  if (LastError().get() == error)
+    LastError().release();
+  delete error;
+}
+
+ZRTTkCompatCtx::ZRTTkCompatCtx() {
+  ++guardedDepth;
+}
+ZRTTkCompatCtx::~ZRTTkCompatCtx() {
+  --guardedDepth;
+}
+int ZRTTkCompatCtx::Depth() {
+  return guardedDepth;
+}
+
+void ZRTTkCompatCtx::Rethrow(KOVError* error) {
+  KOVStandIn::Record("ZRTTkCompatCtx::Rethrow", {error ? error->GetMessageId().str() : ""});
+  throw error;
+}
+
+void KOVXHContextCxx::CatchBlockProlog(KOVError* error) {
+  KOVStandIn::Record("KOVXHContextCxx::CatchBlockProlog",
+                     {error ? error->GetMessageId().str() : ""});
+}
+
+void KOVRaiseNullVar(const char* interfaceName) {
+  auto* error = new KOVError("NullSmartPointer", "KOVHostStandIn");
+  KOVListValKOVUnicodeString parameters;
+  parameters.Append(KOVUnicodeString(interfaceName ? interfaceName : ""));
+  error->SetNLSParameters(parameters);
+  KOVThrow(error);
+}
+
+void KOVRaiseIndexOutOfRange(int index, int size) {
+  auto* error = new KOVError("IndexOutOfRange", "KOVHostStandIn");
+  KOVListValKOVUnicodeString parameters;
+  parameters.Append(KOVUnicodeString::FromNum(index, "%g"));
+  parameters.Append(KOVUnicodeString::FromNum(size, "%g"));
+  error->SetNLSParameters(parameters);
+  KOVThrow(error);
+}

@@ -1,0 +1,15 @@
+#include "KOVTevServInternalError.h"
+
+#include "model/Journal.h"
+
+KOVTevServInternalError::KOVTevServInternalError(const KOVString& messageId,
+                                                 const KOVString& catalogName,
+                                                 const KOVListValKOVUnicodeString& parameters,
+                                                 int errorType)
+    : KOVError(messageId, catalogName), _errorType(errorType) {
+  SetNLSParameters(parameters);
+  std::vector<std::string> arguments{messageId.str(), catalogName.str()};
+  for (const KOVUnicodeString& parameter : parameters)
+    arguments.push_back(parameter.ToUtf8());
+  KOVStandIn::Record("KOVTevServInternalError", std::move(arguments));
+}

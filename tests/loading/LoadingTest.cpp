@@ -1,0 +1,121 @@
+// The library as the host loads it: dlopen runs its static initialisers, which build the
+// module record and set the error-console switch from the environment. Every case loads the
+// library afresh in a child process, so that each sees its own environment at load.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KOVOMModule.h"
+#include "model/Journal.h"
+
+#include "support/CaseName.h"
+
+namespace {
+
+// Runs the check in a child process; the child's exit code is the number of failed checks.
+int InChild(const std::function<int()>& check) {
+  const pid_t pid = fork();
+  if (pid == 0)
+    _exit(check());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+void* Load() {
+  return dlopen(KOV_MODELER_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
+}
+
+// The environment lookups the library made while it loaded, as "name=defined|undefined".
+std::vector<std::string> LookupsAtLoad() {
+  std::vector<std::string> lookups;
+  for (const auto& entry : KOVStandIn::JournalOf("KOVGetEnv"))
+    lookups.push_back(entry.arguments.at(0) + "=" + entry.arguments.at(1));
+  return lookups;
+}
+
+TEST(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
+  EXPECT_EQ(0, InChild([] {
+              if (KOVOMModule::Find("KOVL3dModeler"))
+                return 1;  // not before the load
+              void* library = Load();
+              if (!library)
+                return 2;
+              using Marker = int (*)();
+              auto marker = reinterpret_cast<Marker>(
+                  dlsym(library, "HALVERNE_QUINTARO_PRX2_INTERNAL_KOVL3dModeler"));
+              if (!marker || marker() != 1)
+                return 3;
+              KOVOMModule* module = KOVOMModule::Find("KOVL3dModeler");
+              if (!module)
+                return 4;
+              const KOVOMModuleInfo& info = module->GetInfo();
+              if (!info.first || !info.last || info.last < info.first)
+                return 5;
+              // Registration is lazy: nothing has consulted the dictionary yet.
+              if (module->IsRegistered())
+                return 6;
+              KOVOMModule::RegisterPending();
+              if (!module->IsRegistered())
+                return 7;
+              return 0;
+            }));
+}
+
+struct SwitchCase {
+  const char* name;
+  const char* defined;  // variable defined before the load, or null
+  std::vector<std::string> lookups;
+  bool on;
+};
+
+class ErrorConsoleSwitch : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(ErrorConsoleSwitch, IsSetFromTheEnvironmentAtLoad) {
+  const SwitchCase& c = GetParam();
+  EXPECT_EQ(0, InChild([&c] {
+              unsetenv("DisplayTevErrorsInConsole");
+              unsetenv("PWK_YRV_IN");
+              if (c.defined)
+                setenv(c.defined, "", 1);  // presence alone counts
+              KOVStandIn::ClearJournal();
+              if (!Load())
+                return 1;
+              // Every source file of the library that includes the switch's header makes the
+              // same lookups for its own copy.
+              const auto lookups = LookupsAtLoad();
+              if (lookups.empty() || lookups.size() % c.lookups.size() != 0)
+                return 2;
+              for (std::size_t i = 0; i < lookups.size(); ++i)
+                if (lookups[i] != c.lookups[i % c.lookups.size()])
+                  return 2;
+              bool on = false;
+              for (const auto& lookup : lookups)
+                on = on || lookup.ends_with("=defined");
+              return on == c.on ? 0 : 3;
+            }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, ErrorConsoleSwitch,
+    ::testing::Values(SwitchCase{"Neither",
+                                 nullptr,
+                                 {"DisplayTevErrorsInConsole=undefined", "PWK_YRV_IN=undefined"},
+                                 false},
+                      SwitchCase{"Display",
+                                 "DisplayTevErrorsInConsole",
+                                 {"DisplayTevErrorsInConsole=defined"},
+                                 true},
+                      SwitchCase{"Pwk",
+                                 "PWK_YRV_IN",
+                                 {"DisplayTevErrorsInConsole=undefined", "PWK_YRV_IN=defined"},
+                                 true}),
+    KOVTest::CaseName());
+
+}  // namespace
