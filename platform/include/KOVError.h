@@ -3,6 +3,7 @@
 // guarded block that catches it owns it and either flushes it (Flush), passes it on
 // (ZRTTkCompatCtx::Rethrow) or hands it to KOVError::GetReturn, which keeps it as the last
 // error of the process and gives the failure code that stands for it.
+#include "KOVBaseUnknown.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVPlatformExport.h"
 #include "KOVString.h"
@@ -21,6 +22,7 @@ class KOV_PLATFORM_API KOVError {
 
   // The parameters of the message text, /p1 to /pn in the catalogue entry.
   void SetNLSParameters(const KOVListValKOVUnicodeString& parameters) { _parameters = parameters; }
+  void SetNLSParameters(int count, const KOVUnicodeString* parameters);
   const KOVListValKOVUnicodeString& GetNLSParameters() const { return _parameters; }
   // The catalogue text of the message with its parameters, or the identifier when the
   // catalogue has no such entry.
@@ -28,8 +30,11 @@ class KOV_PLATFORM_API KOVError {
 
   // Keeps the error as the process's last error (replacing and releasing the previous one)
   // and gives the code that stands for it. The code is E_FAIL for every error, so callers see
-  // an ordinary failure; the error itself is read back with KOVGetLastError.
-  static long GetReturn(KOVError* error);
+  // an ordinary failure; the error itself is read back with KOVGetLastError. The severity, the
+  // object concerned and the source place are journaled with the call.
+  static long GetReturn(int severity, KOVError* error, KOVBaseUnknown* object = nullptr,
+                        const char* file = nullptr, int line = 0);
+  static long GetReturn(KOVError* error) { return GetReturn(2, error); }
   static KOVError* KOVGetLastError();
   static void KOVCleanLastError();
 

@@ -6,11 +6,13 @@ class KOV_PLATFORM_API KOVTevServInternalError : public KOVError {
  public:
   enum ErrorType { Information = 0, Warning = 1, Error = 2 };
 
+  KOVTevServInternalError(const KOVString& messageId, const KOVString& catalogName);
   KOVTevServInternalError(const KOVString& messageId, const KOVString& catalogName,
                           const KOVListValKOVUnicodeString& parameters, int errorType = Error);
 
   const char* IsA() const override { return "KOVTevServInternalError"; }
   int GetErrorType() const { return _errorType; }
+  void SetInformationOnErrorType(int errorType) { _errorType = errorType; }
 
  private:
   int _errorType;

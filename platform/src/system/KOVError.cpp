@@ -1,6 +1,7 @@
 #include "KOVError.h"
 
 #include <memory>
+#include <string>
 
 #include "KOVCollection.h"
 #include "KOVMsgCatalog.h"
@@ -28,7 +29,17 @@ KOVUnicodeString KOVError::GetNLSMessage() const {
                                      KOVUnicodeString(_messageId.CastToCharPtr()));
 }
 
-long KOVError::GetReturn(KOVError* error) {
+void KOVError::SetNLSParameters(int count, const KOVUnicodeString* parameters) {
+  _parameters.RemoveAll();
+  for (int i = 0; parameters && i < count; ++i)
+    _parameters.Append(parameters[i]);
+}
+
+long KOVError::GetReturn(int severity, KOVError* error, KOVBaseUnknown* object, const char* file,
+                         int line) {
+  KOVStandIn::Record("KOVError::GetReturn",
+                     {std::to_string(severity), error ? error->GetMessageId().str() : "",
+                      object ? "object" : "", file ? file : "", std::to_string(line)});
   if (!error)
     return E_FAIL;
   if (LastError().get() != error)

@@ -3,6 +3,12 @@
 #include "model/Journal.h"
 
 KOVTevServInternalError::KOVTevServInternalError(const KOVString& messageId,
+                                                 const KOVString& catalogName)
+    : KOVError(messageId, catalogName), _errorType(Error) {
+  KOVStandIn::Record("KOVTevServInternalError", {messageId.str(), catalogName.str()});
+}
+
+KOVTevServInternalError::KOVTevServInternalError(const KOVString& messageId,
                                                  const KOVString& catalogName,
                                                  const KOVListValKOVUnicodeString& parameters,
                                                  int errorType)
