@@ -98,6 +98,21 @@ class KOVImplements : public Itfs... {
   }
 };
 
+// Base of an implementation that answers the listed interfaces on top of those of an
+// implementation class it derives from.
+template <class Base, class... Itfs>
+class KOVImplementsOn : public Base, public Itfs... {
+ public:
+  using Base::Base;
+
+ protected:
+  void* QueryOwnInterface(const KOVIID& iid) override {
+    void* out = nullptr;
+    ((out = out ? out : Itfs::CastFrom(static_cast<Itfs*>(this), iid)), ...);
+    return out ? out : Base::QueryOwnInterface(iid);
+  }
+};
+
 // Identity of two objects (1 when they are the same object, 0 otherwise or when either is null).
 KOV_PLATFORM_API int KOVComCmp(KOVBaseUnknown* a, KOVBaseUnknown* b);
 

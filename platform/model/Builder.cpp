@@ -1,5 +1,9 @@
 #include "model/Builder.h"
 
+#include "layout/GeomRoute.h"
+#include "model/ObjectControl.h"
+#include "product/Product.h"
+
 namespace KOVStandIn {
 
 KOVListValKOVMathPoint Builder::RunPoints(std::initializer_list<KOVMathPoint> points) {
@@ -7,6 +11,114 @@ KOVListValKOVMathPoint Builder::RunPoints(std::initializer_list<KOVMathPoint> po
   for (const KOVMathPoint& point : points)
     run.Append(point);
   return run;
+}
+
+KOVIPLMNavOccurrence_var Builder::Root(const std::string& name) {
+  auto* product = new Product("Product", KOVUnicodeString(name), false);
+  auto* root = new Occurrence(product, nullptr, KOVMathTransformation());
+  static_cast<KOVIPrdObject*>(product)->Release();
+  _model.Add(static_cast<KOVIPLMNavOccurrence*>(root));
+  KOVIPLMNavOccurrence_var handle(static_cast<KOVIPLMNavOccurrence*>(root));
+  static_cast<KOVIPLMNavOccurrence*>(root)->Release();
+  return handle;
+}
+
+KOVIPLMNavOccurrence_var Builder::Part(KOVIPLMNavOccurrence* father, const std::string& type,
+                                       const std::string& name,
+                                       const KOVMathTransformation& position) {
+  Occurrence* parent = Occurrence::FromInterface(father);
+  if (!parent)
+    return KOVIPLMNavOccurrence_var();
+  auto* product = new Product(type, KOVUnicodeString(name), true);
+  auto* occurrence = new Occurrence(product, parent, position);  // the father holds it
+  static_cast<KOVIPrdObject*>(product)->Release();
+  KOVIPLMNavOccurrence_var handle(static_cast<KOVIPLMNavOccurrence*>(occurrence));
+  static_cast<KOVIPLMNavOccurrence*>(occurrence)->Release();
+  return handle;
+}
+
+KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
+                                        bool flexible) {
+  KOVIPLMNavOccurrence_var route = Part(father, spec.type, spec.name, spec.position);
+  Occurrence* occurrence = Occurrence::FromInterface(route);
+  if (!occurrence)
+    return route;
+  occurrence->SetApplication(KOVUnicodeString(spec.application));
+  occurrence->SetTypedAlias(KOVUnicodeString(spec.alias));
+  if (spec.insulated)
+    Answer(static_cast<KOVIPLMNavOccurrence*>(occurrence), IID_KOVIL3dInsulatedRoute);
+  if (!spec.withGeometry)
+    return route;
+
+  GeomRoute::Section section;
+  section.diameter = spec.section.diameter;
+  section.first = spec.section.firstSize;
+  section.second = spec.section.secondSize;
+  section.type = KOVUnicodeString(spec.section.type);
+  auto* geometry =
+      new GeomRoute(KOVUnicodeString(spec.name + ".GeomRoute"), spec.bendRadius, section);
+  if (!spec.geomAlias.empty())
+    geometry->SetAlias(KOVUnicodeString(spec.geomAlias));
+  occurrence->Reference()->Part()->Append(geometry);
+  geometry->Release();
+
+  Spline* spline = flexible ? geometry->MakeFlexible() : nullptr;
+  int n = 0;
+  for (const KOVMathPoint& coordinates : spec.points) {
+    auto* point = new PointFeature(coordinates,
+                                   KOVUnicodeString(spec.name + ".Point." + std::to_string(++n)));
+    geometry->Append(point);
+    if (spline) {
+      spline->ControlPoints().push_back(point);  // the spline keeps the creation's reference
+    } else {
+      geometry->AddPoint(point, -1, 0);
+      point->Release();
+    }
+  }
+  geometry->Refresh();
+  return route;
+}
+
+KOVIPLMNavOccurrence_var Builder::RigidRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec) {
+  return Route(father, spec, false);
+}
+
+KOVIPLMNavOccurrence_var Builder::FlexibleRoute(KOVIPLMNavOccurrence* father,
+                                                const RouteSpec& spec) {
+  RouteSpec flexible = spec;
+  if (flexible.type == RouteSpec().type)
+    flexible.type = "KOVPipingFlexibleRoute";
+  return Route(father, flexible, true);
+}
+
+KOVISpecObject_var Builder::Point(KOVBaseUnknown* occurrence, const KOVMathPoint& local,
+                                  const std::string& name) {
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  Feature* part = model ? model->Reference()->Part() : nullptr;
+  if (!part)
+    return KOVISpecObject_var();
+  auto* point = new PointFeature(local, KOVUnicodeString(name));
+  part->Append(point);
+  KOVISpecObject_var handle(static_cast<KOVISpecObject*>(point));
+  point->Release();
+  return handle;
+}
+
+KOVISpecObject_var Builder::PartOf(KOVBaseUnknown* occurrence) {
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  Feature* part = model ? model->Reference()->Part() : nullptr;
+  return KOVISpecObject_var(static_cast<KOVISpecObject*>(part));
+}
+
+KOVISpecObject_var Builder::GeomRouteOf(KOVBaseUnknown* occurrence) {
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  Feature* part = model ? model->Reference()->Part() : nullptr;
+  if (!part)
+    return KOVISpecObject_var();
+  for (Feature* child : part->Children())
+    if (child->HasType("KOVL3gGeomRoute"))
+      return KOVISpecObject_var(static_cast<KOVISpecObject*>(child));
+  return KOVISpecObject_var();
 }
 
 }  // namespace KOVStandIn

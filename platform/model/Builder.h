@@ -1,12 +1,41 @@
 #pragma once
-// Builds scenes in a Model for tests, benchmarks and examples.
+// Builds scenes in a Model for tests, benchmarks and examples: product trees of occurrences,
+// parts, and rigid and flexible routes with their geometric route features.
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVISpecObject.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathPoint.h"
+#include "KOVMathTransformation.h"
 #include "model/Model.h"
 
 namespace KOVStandIn {
+
+// A round section when the diameter is positive, else a sketched one.
+struct SectionSpec {
+  double diameter = 100.0;
+  double firstSize = 0.0;
+  double secondSize = 0.0;
+  std::string type;
+};
+
+struct RouteSpec {
+  std::string type = "KOVPipingRigidRoute";  // the late type the route's classes are bound to
+  std::string name = "Route";
+  // Route points (rigid) or control points (flexible), in the route's own frame.
+  std::vector<KOVMathPoint> points;
+  double bendRadius = 150.0;  // the default bend radius
+  SectionSpec section;
+  KOVMathTransformation position;  // in the father's frame
+  std::string application = "KOVPiping";
+  std::string alias;      // alias of the application's typed object; empty: none
+  std::string geomAlias;  // alias of the geometric route feature; empty: none
+  bool insulated = false;
+  bool withGeometry = true;  // false: a route product without a geometric route
+};
 
 class KOV_PLATFORM_API Builder {
  public:
@@ -17,7 +46,28 @@ class KOV_PLATFORM_API Builder {
   // The points of a straight-segment run, in order (millimetres, global coordinates).
   static KOVListValKOVMathPoint RunPoints(std::initializer_list<KOVMathPoint> points);
 
+  // A root occurrence of a new product, held by the model.
+  KOVIPLMNavOccurrence_var Root(const std::string& name);
+  // A part occurrence of a new reference of the type, placed in the father's frame.
+  KOVIPLMNavOccurrence_var Part(KOVIPLMNavOccurrence* father, const std::string& type,
+                                const std::string& name,
+                                const KOVMathTransformation& position = KOVMathTransformation());
+  KOVIPLMNavOccurrence_var RigidRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
+  // The spec's points are the control points of the route's flexible curve.
+  KOVIPLMNavOccurrence_var FlexibleRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
+
+  // A point feature at local coordinates in the part of the occurrence.
+  static KOVISpecObject_var Point(KOVBaseUnknown* occurrence, const KOVMathPoint& local,
+                                  const std::string& name = "Point");
+
+  // The part feature of an occurrence's reference, or null.
+  static KOVISpecObject_var PartOf(KOVBaseUnknown* occurrence);
+  // The geometric route feature of a route occurrence, or null.
+  static KOVISpecObject_var GeomRouteOf(KOVBaseUnknown* occurrence);
+
  private:
+  KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
+                                 bool flexible);
   Model& _model;
 };
 

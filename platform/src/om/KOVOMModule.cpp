@@ -4,9 +4,10 @@
 #include <vector>
 
 namespace {
+// Never destroyed, like the records it holds: they stay reachable until the process ends.
 std::vector<KOVOMModule*>& Modules() {
-  static std::vector<KOVOMModule*> modules;
-  return modules;
+  static auto* modules = new std::vector<KOVOMModule*>;
+  return *modules;
 }
 }  // namespace
 

@@ -1,0 +1,16 @@
+#pragma once
+#include "KOVBaseUnknown.h"
+#include "KOVUnicodeString.h"
+
+KOV_DECLARE_IID(KOVIL3gSketchSection);
+
+// A sketched section of a route (rectangular, flat-oval ...): two sizes and a section type.
+class KOV_PLATFORM_API KOVIL3gSketchSection : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVIL3gSketchSection, KOVBaseUnknown)
+
+ public:
+  virtual long GetFirstSize(double& size) = 0;
+  virtual long GetSecondSize(double& size) = 0;
+  virtual long GetSectionType(KOVUnicodeString& type) = 0;
+};
+KOV_DECLARE_VAR(KOVIL3gSketchSection);

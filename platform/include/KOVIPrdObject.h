@@ -1,0 +1,16 @@
+#pragma once
+// A product: a reference, an instance of one or an occurrence, with its reference product.
+#include "KOVBaseUnknown.h"
+#include "KOVUnicodeString.h"
+
+KOV_DECLARE_IID(KOVIPrdObject);
+
+class KOV_PLATFORM_API KOVIPrdObject : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVIPrdObject, KOVBaseUnknown)
+
+ public:
+  virtual KOVUnicodeString GetPartNumber() = 0;
+  // The reference product (one reference); a reference gives itself.
+  virtual long GetReferenceProduct(KOVBaseUnknown*& reference) = 0;
+};
+KOV_DECLARE_VAR(KOVIPrdObject);

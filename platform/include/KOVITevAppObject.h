@@ -1,0 +1,17 @@
+#pragma once
+// The application object of a technological object: its discipline and the typed interfaces
+// the application gives it.
+#include "KOVBaseUnknown.h"
+#include "KOVUnicodeString.h"
+
+KOV_DECLARE_IID(KOVITevAppObject);
+
+class KOV_PLATFORM_API KOVITevAppObject : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVITevAppObject, KOVBaseUnknown)
+
+ public:
+  virtual long GetApplicationName(KOVUnicodeString& name) = 0;
+  // The interface of the application's typed object (one reference), or E_NOINTERFACE.
+  virtual long QueryTypedInterface(const KOVIID& iid, void** out) = 0;
+};
+KOV_DECLARE_VAR(KOVITevAppObject);

@@ -1,0 +1,105 @@
+#pragma once
+// The geometric route feature of the stand-in, with its curves.
+#include <vector>
+
+#include "KOVIL3gGeomRoute.h"
+#include "KOVIL3gRoundSection.h"
+#include "KOVIL3gSketchSection.h"
+#include "layout/PointFeature.h"
+
+namespace KOVStandIn {
+
+// A polyline through points of the part's frame (the route curve, the guide curve).
+class Curve : public Feature {
+  KOV_DECLARE_CLASS(Curve, Feature)
+
+ public:
+  explicit Curve(const KOVUnicodeString& name);
+  std::vector<KOVMathPoint>& Points() { return _points; }
+
+ private:
+  std::vector<KOVMathPoint> _points;
+};
+
+// The curve of a flexible route, through control point features (held, in order).
+class Spline : public Feature {
+  KOV_DECLARE_CLASS(Spline, Feature)
+
+ public:
+  Spline();
+  std::vector<PointBase*>& ControlPoints() { return _controlPoints; }
+
+ protected:
+  ~Spline() override;
+
+ private:
+  std::vector<PointBase*> _controlPoints;  // one reference each
+};
+
+class GeomRoute
+    : public KOVImplementsOn<Feature, KOVIL3gGeomRoute, KOVIL3gRoundSection, KOVIL3gSketchSection> {
+  KOV_DECLARE_CLASS(GeomRoute, Feature)
+
+ public:
+  struct Section {
+    double diameter = 0.0;  // a round section when positive
+    double first = 0.0, second = 0.0;
+    KOVUnicodeString type;
+  };
+
+  GeomRoute(const KOVUnicodeString& name, double defaultRadius, const Section& section);
+
+  long AddPoint(const KOVISpecObject* point, int index, int flag) override;
+  long AddPoints(const KOVListValKOVISpecObject_var& points, int position, int flag) override;
+  long GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& indices) override;
+  long GetPoint(int index, KOVISpecObject*& point) override;
+  long RemovePoint(int index, int flag) override;
+  long RemovePoints(const KOVRawCollint& indices, int flag) override;
+  long ReplacePoint(const KOVISpecObject* point, int index, int flag) override;
+  long GetNumberOfPoints(int& count) override;
+  long GetDefaultBendRadius(double& radius) override;
+  long SetBendRadius(int index, double radius) override;
+  long GetBendRadius(int index, double& radius) override;
+  long GetPointData(int index, KOVMathPoint& coordinates) override;
+  long Refresh() override;
+  long GetRouteCurve(KOVISpecObject*& curve) override;
+  long GetStraightLengthRadius(int index, double& radius) override;
+  long GetOrientation(int& mode, KOVMathVector& orientation) override;
+  long SetOrientation(const KOVMathVector& orientation) override;
+  long GetGuideCurve(KOVISpecObject*& curve, int mode) override;
+  long GetFlexibleCurve(KOVISpecObject*& curve) override;
+
+  long GetDiameter(double& diameter) override;
+  long GetFirstSize(double& size) override;
+  long GetSecondSize(double& size) override;
+  long GetSectionType(KOVUnicodeString& type) override;
+
+  // Model side.
+  const std::vector<PointBase*>& Points() const { return _points; }
+  Spline* Flexible() const { return _flexible; }
+  // Makes the route flexible: its curve runs through control point features.
+  Spline* MakeFlexible();
+  Curve* RouteCurve() const { return _routeCurve; }
+
+  static GeomRoute* FromInterface(KOVBaseUnknown* object);
+
+ protected:
+  ~GeomRoute() override;
+
+ private:
+  bool Valid(int index) const { return index >= 1 && index <= static_cast<int>(_points.size()); }
+  void Changed(int flag);
+  void Rebuild(Curve* curve);
+
+  std::vector<PointBase*> _points;  // one reference each
+  std::vector<double> _radii;       // set per point, 0.0 when none
+  double _defaultRadius;
+  Section _section;
+  int _orientationMode = 0;
+  KOVMathVector _orientation{0, 0, 1};
+  Curve* _routeCurve;  // children of the route
+  Curve* _guideCurve = nullptr;
+  Spline* _flexible = nullptr;
+};
+
+}  // namespace KOVStandIn

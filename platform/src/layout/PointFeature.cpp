@@ -1,0 +1,137 @@
+#include "layout/PointFeature.h"
+
+#include "model/Faults.h"
+
+namespace KOVStandIn {
+namespace {
+long CoordinatesOf(Feature* feature, KOVMathPoint& coordinates) {
+  auto* point = dynamic_cast<PointBase*>(feature);
+  return point ? point->Coordinates(coordinates) : E_FAIL;
+}
+
+long HandOut(Feature* feature, KOVISpecObject*& out) {
+  out = feature;
+  if (!out)
+    return E_FAIL;
+  out->AddRef();
+  return S_OK;
+}
+}  // namespace
+
+PointBase* PointBase::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<PointBase*>(object->GetImpl()) : nullptr;
+}
+
+PointFeature::PointFeature(const KOVMathPoint& coordinates, const KOVUnicodeString& name,
+                           std::vector<std::string> types)
+    : KOVImplementsOn(std::move(types), name), _coordinates(coordinates) {}
+
+long PointFeature::Coordinates(KOVMathPoint& coordinates) {
+  coordinates = _coordinates;
+  return S_OK;
+}
+
+long PointFeature::SetCoordinates(const KOVMathPoint& coordinates) {
+  _coordinates = coordinates;
+  return S_OK;
+}
+
+PortPoint::PortPoint(Feature* underlying)
+    : KOVImplementsOn(std::vector<std::string>{"L3gGeomPortPoint", "Point"},
+                      KOVUnicodeString("PortPoint")) {
+  SetLink("UnderlyingPoint", underlying);
+}
+
+long PortPoint::Coordinates(KOVMathPoint& coordinates) {
+  return CoordinatesOf(Link("UnderlyingPoint"), coordinates);
+}
+
+long PortPoint::GetUnderlyingPoint(KOVISpecObject*& point) {
+  return HandOut(Link("UnderlyingPoint"), point);
+}
+
+long PortPoint::SetUnderlyingPoint(KOVISpecObject* point) {
+  return SetSpecObject("UnderlyingPoint", point);
+}
+
+DirectionalPoint::DirectionalPoint(Feature* start, const KOVMathVector& direction, double length)
+    : KOVImplementsOn(std::vector<std::string>{"L3gGeomDirectionalPoint", "Point"},
+                      KOVUnicodeString("DirectionalPoint")),
+      _direction(direction),
+      _length(new Feature({"Length", "Parameter"}, KOVUnicodeString("Length"))) {
+  _direction.Normalize();
+  SetLink("StartPoint", start);
+  _length->SetDouble("Value", length);
+  Append(_length);
+  _length->Release();  // the directional point holds it as its child
+}
+
+long DirectionalPoint::Coordinates(KOVMathPoint& coordinates) {
+  KOVMathPoint start;
+  const long rc = CoordinatesOf(Link("StartPoint"), start);
+  if (FAILED(rc))
+    return rc;
+  double length = 0.0;
+  GetLength(length);
+  coordinates = start + length * _direction;
+  return S_OK;
+}
+
+long DirectionalPoint::SetStartPoint(KOVISpecObject* start) {
+  return SetSpecObject("StartPoint", start);
+}
+
+long DirectionalPoint::GetStartPoint(KOVISpecObject*& start) {
+  return HandOut(Link("StartPoint"), start);
+}
+
+long DirectionalPoint::SetLength(double length) {
+  return _length->SetDouble("Value", length);
+}
+
+long DirectionalPoint::GetLengthParameter(KOVISpecObject*& parameter) {
+  return HandOut(_length, parameter);
+}
+
+long DirectionalPoint::GetLength(double& length) {
+  return _length->GetDouble("Value", length);
+}
+
+long DirectionalPoint::GetDirectionElement(KOVISpecObject*& element) {
+  return HandOut(Link("DirectionElement"), element);
+}
+
+long DirectionalPoint::SetDirectionElement(KOVISpecObject* element) {
+  return SetSpecObject("DirectionElement", element);
+}
+
+long DirectionalPoint::GetReferredFeatures(KOVListValKOVISpecObject_var& features) {
+  for (Feature* feature : {Link("StartPoint"), Link("DirectionElement"), _length})
+    if (feature)
+      features.Append(KOVISpecObject_var(static_cast<KOVISpecObject*>(feature)));
+  return S_OK;
+}
+
+ComputedPoint::ComputedPoint(const KOVMathPoint& coordinates)
+    : KOVImplementsOn(coordinates, KOVUnicodeString("ComputedPoint"),
+                      std::vector<std::string>{"L3gGeomComputedPoint", "Point"}) {}
+
+EngPointCoord::EngPointCoord(const KOVMathPoint& coordinates)
+    : KOVImplementsOn(coordinates, KOVUnicodeString("EngPointCoord"),
+                      std::vector<std::string>{"L3gGeomEngPointCoord", "PointCoord", "Point"}) {}
+
+long EngPointCoord::Coordinates(KOVMathPoint& coordinates) {
+  if (Feature* reference = Link("Reference"))
+    return CoordinatesOf(reference, coordinates);
+  return PointFeature::Coordinates(coordinates);
+}
+
+long EngPointCoord::SetReference(KOVISpecObject* feature) {
+  return SetSpecObject("Reference", feature);
+}
+
+long EngPointCoord::GetReference(KOVISpecObject*& feature) {
+  return HandOut(Link("Reference"), feature);
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,325 @@
+#include "product/Product.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVPLMNavHelpers.h"
+#include "layout/PointFeature.h"
+#include "model/Faults.h"
+#include "model/Journal.h"
+#include "model/ObjectControl.h"
+
+namespace KOVStandIn {
+
+// ---------------------------------------------------------------------------------- container
+
+PartContainer::PartContainer(Product* product, const KOVUnicodeString& partName)
+    : _product(product), _part(new Feature({"MechanicalPart"}, partName)) {
+  _part->SetContainer(this);
+}
+
+PartContainer::~PartContainer() {
+  _part->SetContainer(nullptr);
+  _part->Release();
+}
+
+long PartContainer::GetPart(KOVISpecObject*& part) {
+  part = _part;
+  part->AddRef();
+  return S_OK;
+}
+
+long PartContainer::GetProduct(KOVBaseUnknown*& product) {
+  product = nullptr;
+  if (!_product)
+    return E_FAIL;
+  product = static_cast<KOVIPrdObject*>(_product);
+  product->AddRef();
+  return S_OK;
+}
+
+long PartContainer::CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*& point,
+                                KOVISpecObject* support) {
+  point = nullptr;
+  if (CheckFault("KOVIL3dGeometryFactory::CreatePoint"))
+    return E_FAIL;
+  Feature* father = support ? Feature::FromInterface(support) : _part;
+  if (!father)
+    return E_INVALIDARG;
+  auto* created = new PointFeature(coordinates);
+  father->Append(created);
+  point = created;  // the creation's reference goes to the caller
+  return S_OK;
+}
+
+long PartContainer::Remove(KOVBaseUnknown* object) {
+  Feature* feature = Feature::FromInterface(object);
+  if (!feature)
+    return E_INVALIDARG;
+  feature->Detach();
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------- product
+
+Product::Product(std::string type, const KOVUnicodeString& partNumber, bool withPart)
+    : _type(std::move(type)), _partNumber(partNumber) {
+  if (withPart)
+    _container = new PartContainer(this, partNumber);
+}
+
+Product::~Product() {
+  if (_container) {
+    _container->Orphan();
+    _container->Release();
+  }
+}
+
+int Product::IsAKindOf(const char* className) const {
+  return (className && (_type == className || std::strcmp(className, "Product") == 0)) ||
+         KOVBaseUnknown::IsAKindOf(className);
+}
+
+long Product::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  reference = static_cast<KOVIPrdObject*>(this);
+  reference->AddRef();
+  return S_OK;
+}
+
+Product* Product::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<Product*>(object->GetImpl()) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------- instance
+
+Instance::Instance(Occurrence* occurrence) : _occurrence(occurrence) {
+  static_cast<KOVIPLMNavOccurrence*>(_occurrence)->AddRef();
+}
+
+Instance::~Instance() {
+  _occurrence->ForgetInstance(this);
+  static_cast<KOVIPLMNavOccurrence*>(_occurrence)->Release();
+}
+
+long Instance::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  if (relativeTo)
+    return _occurrence->GetPosition(position, relativeTo);
+  position = _occurrence->Local();
+  return S_OK;
+}
+
+long Instance::GetAbsPosition(KOVMathTransformation& position) {
+  return _occurrence->GetAbsPosition(position);
+}
+
+long Instance::SetAbsPosition(const KOVMathTransformation& position) {
+  return _occurrence->SetAbsPosition(position);
+}
+
+KOVUnicodeString Instance::GetPartNumber() {
+  return _occurrence->GetPartNumber();
+}
+
+long Instance::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  return _occurrence->GetReferenceProduct(reference);
+}
+
+// ---------------------------------------------------------------------------------- occurrence
+
+Occurrence::Occurrence(Product* reference, Occurrence* father,
+                       const KOVMathTransformation& position)
+    : _reference(reference), _father(father), _local(position) {
+  static_cast<KOVIPrdObject*>(_reference)->AddRef();
+  if (_father) {
+    static_cast<KOVIPLMNavOccurrence*>(this)->AddRef();
+    _father->_children.push_back(this);
+  }
+  // Only routes built as insulated answer the insulation interface.
+  Refuse(static_cast<KOVIPLMNavOccurrence*>(this), IID_KOVIL3dInsulatedRoute);
+}
+
+Occurrence::~Occurrence() {
+  for (Occurrence* child : _children) {
+    child->_father = nullptr;
+    static_cast<KOVIPLMNavOccurrence*>(child)->Release();
+  }
+  static_cast<KOVIPrdObject*>(_reference)->Release();
+}
+
+const char* Occurrence::IsA() const {
+  return _reference->IsA();
+}
+
+int Occurrence::IsAKindOf(const char* className) const {
+  return (className && std::strcmp(className, "Occurrence") == 0) ||
+         _reference->IsAKindOf(className);
+}
+
+Occurrence* Occurrence::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<Occurrence*>(object->GetImpl()) : nullptr;
+}
+
+void Occurrence::ForgetInstance(Instance* instance) {
+  if (_instance == instance)
+    _instance = nullptr;
+}
+
+KOVMathTransformation Occurrence::Global() const {
+  return _father ? _father->Global() * _local : _local;
+}
+
+long Occurrence::GetFather(KOVIPLMNavOccurrence*& father) {
+  father = _father;
+  if (!father)
+    return E_FAIL;
+  father->AddRef();
+  return S_OK;
+}
+
+long Occurrence::GetRelatedReference(KOVBaseUnknown*& reference) {
+  reference = static_cast<KOVIPrdObject*>(_reference);
+  reference->AddRef();
+  return S_OK;
+}
+
+long Occurrence::GetRelatedInstance(KOVBaseUnknown*& instance) {
+  instance = nullptr;
+  if (!_father)
+    return E_FAIL;
+  if (_instance) {
+    _instance->AddRef();
+  } else {
+    _instance = new Instance(this);
+  }
+  instance = static_cast<KOVIMovable*>(_instance);
+  return S_OK;
+}
+
+long Occurrence::ListChildren(KOVListValKOVBaseUnknown_var& children) {
+  for (Occurrence* child : _children)
+    children.Append(static_cast<KOVIPLMNavOccurrence*>(child));
+  return S_OK;
+}
+
+long Occurrence::ListRepOccurrences(KOVListValKOVBaseUnknown_var& representations) {
+  if (PartContainer* container = _reference->Container())
+    representations.Append(static_cast<KOVIPrtContainer*>(container));
+  return S_OK;
+}
+
+long Occurrence::GetPosition(KOVMathTransformation& position, int mode) {
+  if (CheckFault("KOVIFluMovable::GetPosition"))
+    return E_FAIL;
+  position = mode == 1 ? Global() : _local;
+  return S_OK;
+}
+
+long Occurrence::GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  return GetPosition(position, relativeTo);
+}
+
+long Occurrence::SetPosition(const KOVMathTransformation& position, int mode) {
+  if (mode == 1 && _father)
+    _local = _father->Global().Inverse() * position;
+  else
+    _local = position;
+  return S_OK;
+}
+
+long Occurrence::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  if (!relativeTo)
+    return GetAbsPosition(position);
+  KOVMathTransformation other;
+  const long rc = relativeTo->GetAbsPosition(other);
+  if (FAILED(rc))
+    return rc;
+  position = other.Inverse() * Global();
+  return S_OK;
+}
+
+long Occurrence::GetAbsPosition(KOVMathTransformation& position) {
+  position = Global();
+  return S_OK;
+}
+
+long Occurrence::SetAbsPosition(const KOVMathTransformation& position) {
+  return SetPosition(position, 1);
+}
+
+KOVUnicodeString Occurrence::GetPartNumber() {
+  return _reference->GetPartNumber();
+}
+
+long Occurrence::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  return GetRelatedReference(reference);
+}
+
+long Occurrence::GetApplicationName(KOVUnicodeString& name) {
+  if (_application.IsNull())
+    return E_FAIL;
+  name = _application;
+  return S_OK;
+}
+
+namespace {
+// The application's typed object of an occurrence: it answers an alias when it has one.
+class TypedObject : public KOVImplements<KOVIAlias> {
+  KOV_DECLARE_CLASS(TypedObject, KOVBaseUnknown)
+
+ public:
+  explicit TypedObject(const KOVUnicodeString& alias) : _alias(alias) {}
+  KOVUnicodeString GetAlias() override { return _alias; }
+  void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
+
+ private:
+  KOVUnicodeString _alias;
+};
+}  // namespace
+
+long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
+  if (!out)
+    return E_INVALIDARG;
+  *out = nullptr;
+  if (_typedAlias.IsNull())
+    return E_NOINTERFACE;
+  auto* typed = new TypedObject(_typedAlias);
+  const long rc = typed->QueryInterface(iid, out);
+  typed->Release();
+  return rc;
+}
+
+long Occurrence::UpdateInsulation() {
+  Record("KOVIL3dInsulatedRoute::UpdateInsulation", {GetPartNumber().ToUtf8()});
+  return CheckFault("KOVIL3dInsulatedRoute::UpdateInsulation") ? E_FAIL : S_OK;
+}
+
+long Occurrence::PointAdded(int index) {
+  Record("KOVIL3dInsulatedRoute::PointAdded", {std::to_string(index)});
+  return S_OK;
+}
+
+long Occurrence::PointRemoved(int index) {
+  Record("KOVIL3dInsulatedRoute::PointRemoved", {std::to_string(index)});
+  return S_OK;
+}
+
+long Occurrence::PointReplaced(int index) {
+  Record("KOVIL3dInsulatedRoute::PointReplaced", {std::to_string(index)});
+  return S_OK;
+}
+
+}  // namespace KOVStandIn
+
+long KOVPLMNavHelpers::GetRootOccurrence(KOVIPLMNavOccurrence* occurrence,
+                                         KOVIPLMNavOccurrence*& root) {
+  root = nullptr;
+  auto* model = KOVStandIn::Occurrence::FromInterface(occurrence);
+  if (!model)
+    return E_INVALIDARG;
+  while (model->Father())
+    model = model->Father();
+  root = model;
+  root->AddRef();
+  return S_OK;
+}

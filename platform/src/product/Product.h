@@ -1,0 +1,162 @@
+#pragma once
+// Products of the stand-in: a reference (Product) with its part's feature container, and the
+// occurrences of references in a product tree, each placed in its father's frame.
+#include <string>
+#include <vector>
+
+#include "KOVIFluMovable.h"
+#include "KOVIL3dGeometryFactory.h"
+#include "KOVIL3dInsulatedRoute.h"
+#include "KOVIMovable.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVIPrdObject.h"
+#include "KOVIPrtContainer.h"
+#include "KOVITevAppObject.h"
+#include "KOVMathTransformation.h"
+#include "specs/Feature.h"
+
+namespace KOVStandIn {
+
+class Product;
+
+// The feature container of a part: it holds the part feature and makes point features in it.
+class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFactory> {
+  KOV_DECLARE_CLASS(PartContainer, KOVBaseUnknown)
+
+ public:
+  PartContainer(Product* product, const KOVUnicodeString& partName);
+
+  long GetPart(KOVISpecObject*& part) override;
+  long GetProduct(KOVBaseUnknown*& product) override;
+  long CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*& point,
+                   KOVISpecObject* support = nullptr) override;
+  long Remove(KOVBaseUnknown* object) override;
+
+  Feature* Part() const { return _part; }
+  Product* OwnerProduct() const { return _product; }
+  void Orphan() { _product = nullptr; }
+
+ protected:
+  ~PartContainer() override;
+
+ private:
+  Product* _product;  // the product holds its container
+  Feature* _part;     // one reference
+};
+
+// A product reference. Its type (IsA) is the late type the dictionary binds extensions to.
+class Product : public KOVImplements<KOVIPrdObject> {
+ public:
+  Product(std::string type, const KOVUnicodeString& partNumber, bool withPart);
+
+  const char* IsA() const override { return _type.c_str(); }
+  int IsAKindOf(const char* className) const override;
+
+  KOVUnicodeString GetPartNumber() override { return _partNumber; }
+  long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+
+  PartContainer* Container() const { return _container; }
+  Feature* Part() const { return _container ? _container->Part() : nullptr; }
+
+  static Product* FromInterface(KOVBaseUnknown* object);
+
+ protected:
+  ~Product() override;
+
+ private:
+  std::string _type;
+  KOVUnicodeString _partNumber;
+  PartContainer* _container = nullptr;  // one reference
+};
+
+class Occurrence;
+
+// The instance an occurrence stands for: its position in the father's frame.
+class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
+  KOV_DECLARE_CLASS(Instance, KOVBaseUnknown)
+
+ public:
+  explicit Instance(Occurrence* occurrence);
+
+  long GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo = nullptr) override;
+  long GetAbsPosition(KOVMathTransformation& position) override;
+  long SetAbsPosition(const KOVMathTransformation& position) override;
+  KOVUnicodeString GetPartNumber() override;
+  long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+
+ protected:
+  ~Instance() override;
+
+ private:
+  Occurrence* _occurrence;  // one reference
+};
+
+// An occurrence: a reference placed under a father occurrence (none for a root). Its type is
+// its reference's, so that a route occurrence answers the interfaces bound to its route type.
+class Occurrence : public KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable,
+                                        KOVIPrdObject, KOVITevAppObject, KOVIL3dInsulatedRoute> {
+ public:
+  Occurrence(Product* reference, Occurrence* father, const KOVMathTransformation& position);
+
+  const char* IsA() const override;
+  int IsAKindOf(const char* className) const override;
+
+  // KOVIPLMNavOccurrence
+  long GetFather(KOVIPLMNavOccurrence*& father) override;
+  long GetRelatedReference(KOVBaseUnknown*& reference) override;
+  long GetRelatedInstance(KOVBaseUnknown*& instance) override;
+  long ListChildren(KOVListValKOVBaseUnknown_var& children) override;
+  long ListRepOccurrences(KOVListValKOVBaseUnknown_var& representations) override;
+
+  // KOVIFluMovable
+  long GetPosition(KOVMathTransformation& position, int mode) override;
+  long GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) override;
+  long SetPosition(const KOVMathTransformation& position, int mode) override;
+
+  // KOVIMovable
+  long GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo = nullptr) override;
+  long GetAbsPosition(KOVMathTransformation& position) override;
+  long SetAbsPosition(const KOVMathTransformation& position) override;
+
+  // KOVIPrdObject
+  KOVUnicodeString GetPartNumber() override;
+  long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+
+  // KOVITevAppObject
+  long GetApplicationName(KOVUnicodeString& name) override;
+  long QueryTypedInterface(const KOVIID& iid, void** out) override;
+
+  // KOVIL3dInsulatedRoute (answered only by insulated routes)
+  long UpdateInsulation() override;
+  long PointAdded(int index) override;
+  long PointRemoved(int index) override;
+  long PointReplaced(int index) override;
+
+  // Model side.
+  Product* Reference() const { return _reference; }
+  Occurrence* Father() const { return _father; }
+  const std::vector<Occurrence*>& Children() const { return _children; }
+  KOVMathTransformation Global() const;
+  const KOVMathTransformation& Local() const { return _local; }
+  void SetLocal(const KOVMathTransformation& local) { _local = local; }
+  void SetApplication(const KOVUnicodeString& application) { _application = application; }
+  // The alias of the application's typed object (empty: the typed object has no alias).
+  void SetTypedAlias(const KOVUnicodeString& alias) { _typedAlias = alias; }
+  void ForgetInstance(Instance* instance);
+
+  static Occurrence* FromInterface(KOVBaseUnknown* object);
+
+ protected:
+  ~Occurrence() override;
+
+ private:
+  Product* _reference;                 // one reference
+  Occurrence* _father;                 // the father holds its children
+  std::vector<Occurrence*> _children;  // one reference each
+  KOVMathTransformation _local;
+  KOVUnicodeString _application;
+  KOVUnicodeString _typedAlias;
+  Instance* _instance = nullptr;  // the live instance object, if any; it holds this occurrence
+};
+
+}  // namespace KOVStandIn

@@ -1,0 +1,296 @@
+#include "specs/Feature.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "KOVListValKOVBaseUnknown_var.h"
+
+namespace KOVStandIn {
+namespace {
+// Incoming links by target, in the order they were made.
+using Incoming = std::vector<std::pair<Feature*, std::string>>;
+std::unordered_map<Feature*, Incoming>& LinkIndex() {
+  static std::unordered_map<Feature*, Incoming> index;
+  return index;
+}
+
+void Unindex(Feature* target, Feature* source, const std::string& name) {
+  auto it = LinkIndex().find(target);
+  if (it == LinkIndex().end())
+    return;
+  auto& links = it->second;
+  links.erase(std::remove(links.begin(), links.end(), std::make_pair(source, name)), links.end());
+  if (links.empty())
+    LinkIndex().erase(it);
+}
+
+bool OfType(Feature* feature, const char* type) {
+  return !type || !*type || feature->HasType(type);
+}
+}  // namespace
+
+Feature::Feature(std::vector<std::string> types, const KOVUnicodeString& name)
+    : _types(types.empty() ? std::vector<std::string>{"Feature"} : std::move(types)), _name(name) {}
+
+Feature::~Feature() {
+  // A father holds its children, so a feature that goes away has none left.
+  CutLinks();
+  ReleaseChildren();
+}
+
+Feature* Feature::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<Feature*>(object->GetImpl()) : nullptr;
+}
+
+bool Feature::HasType(const std::string& type) const {
+  return std::find(_types.begin(), _types.end(), type) != _types.end();
+}
+
+long Feature::SetName(const KOVUnicodeString& name) {
+  _name = name;
+  return S_OK;
+}
+
+int Feature::IsSubTypeOf(const KOVUnicodeString& type) {
+  return HasType(type.ToUtf8()) ? 1 : 0;
+}
+
+KOVISpecObject* Feature::GetFather() {
+  if (!_father)
+    return nullptr;
+  _father->AddRef();
+  return _father;
+}
+
+KOVBaseUnknown* Feature::Container() const {
+  const Feature* root = this;
+  while (root->_father)
+    root = root->_father;
+  return root->_container;
+}
+
+long Feature::GetFeatContainer(KOVBaseUnknown*& container) {
+  container = Container();
+  if (!container)
+    return E_FAIL;
+  container->AddRef();
+  return S_OK;
+}
+
+int Feature::HasAttribute(const char* name) {
+  return name && _attributes.count(name) ? 1 : 0;
+}
+
+namespace {
+template <class T, class Map>
+long Read(const Map& attributes, const char* name, T& value) {
+  if (!name)
+    return E_INVALIDARG;
+  auto it = attributes.find(name);
+  if (it == attributes.end() || !std::holds_alternative<T>(it->second))
+    return E_FAIL;
+  value = std::get<T>(it->second);
+  return S_OK;
+}
+}  // namespace
+
+long Feature::GetString(const char* name, KOVUnicodeString& value) {
+  return Read(_attributes, name, value);
+}
+long Feature::GetDouble(const char* name, double& value) {
+  return Read(_attributes, name, value);
+}
+long Feature::GetInteger(const char* name, int& value) {
+  return Read(_attributes, name, value);
+}
+
+long Feature::SetString(const char* name, const KOVUnicodeString& value) {
+  if (!name)
+    return E_INVALIDARG;
+  RemoveAttribute(name);
+  _attributes[name] = value;
+  return S_OK;
+}
+
+long Feature::SetDouble(const char* name, double value) {
+  if (!name)
+    return E_INVALIDARG;
+  RemoveAttribute(name);
+  _attributes[name] = value;
+  return S_OK;
+}
+
+long Feature::SetInteger(const char* name, int value) {
+  if (!name)
+    return E_INVALIDARG;
+  RemoveAttribute(name);
+  _attributes[name] = value;
+  return S_OK;
+}
+
+Feature* Feature::Link(const std::string& name) const {
+  auto it = _attributes.find(name);
+  if (it == _attributes.end() || !std::holds_alternative<LinkTo>(it->second))
+    return nullptr;
+  return std::get<LinkTo>(it->second).target;
+}
+
+void Feature::SetLink(const std::string& name, Feature* target) {
+  RemoveAttribute(name.c_str());
+  _attributes[name] = LinkTo{target};
+  if (target)
+    LinkIndex()[target].emplace_back(this, name);
+}
+
+long Feature::GetSpecObject(const char* name, KOVISpecObject*& target) {
+  target = nullptr;
+  if (!name)
+    return E_INVALIDARG;
+  auto it = _attributes.find(name);
+  if (it == _attributes.end() || !std::holds_alternative<LinkTo>(it->second))
+    return E_FAIL;
+  Feature* linked = std::get<LinkTo>(it->second).target;
+  if (!linked)
+    return S_FALSE;
+  linked->AddRef();
+  target = linked;
+  return S_OK;
+}
+
+long Feature::SetSpecObject(const char* name, KOVISpecObject* target) {
+  if (!name)
+    return E_INVALIDARG;
+  Feature* feature = Feature::FromInterface(target);
+  if (target && !feature)
+    return E_FAIL;
+  SetLink(name, feature);
+  return S_OK;
+}
+
+long Feature::RemoveAttribute(const char* name) {
+  if (!name)
+    return E_INVALIDARG;
+  auto it = _attributes.find(name);
+  if (it == _attributes.end())
+    return S_FALSE;
+  if (std::holds_alternative<LinkTo>(it->second))
+    if (Feature* target = std::get<LinkTo>(it->second).target)
+      Unindex(target, this, name);
+  _attributes.erase(it);
+  return S_OK;
+}
+
+void Feature::AdoptChild(Feature* child) {
+  child->AddRef();
+  if (child->_father)
+    child->_father->DropChild(child);
+  child->_father = this;
+  _children.push_back(child);
+}
+
+void Feature::DropChild(Feature* child) {
+  auto it = std::find(_children.begin(), _children.end(), child);
+  if (it == _children.end())
+    return;
+  _children.erase(it);
+  child->_father = nullptr;
+  child->Release();
+}
+
+long Feature::GetDirectChildren(const char* type, KOVListValKOVBaseUnknown_var& children) {
+  for (Feature* child : _children)
+    if (OfType(child, type))
+      children.Append(static_cast<KOVISpecObject*>(child));
+  return S_OK;
+}
+
+long Feature::GetAllChildren(const char* type, KOVListValKOVBaseUnknown_var& children) {
+  for (Feature* child : _children) {
+    if (OfType(child, type))
+      children.Append(static_cast<KOVISpecObject*>(child));
+    child->GetAllChildren(type, children);
+  }
+  return S_OK;
+}
+
+long Feature::Append(KOVISpecObject* child) {
+  Feature* feature = FromInterface(child);
+  if (!feature || feature == this)
+    return E_INVALIDARG;
+  for (Feature* up = this; up; up = up->_father)
+    if (up == feature)
+      return E_INVALIDARG;  // a feature cannot aggregate its own father
+  AdoptChild(feature);
+  return S_OK;
+}
+
+long Feature::Remove(KOVISpecObject* child) {
+  Feature* feature = FromInterface(child);
+  if (!feature || feature->_father != this)
+    return E_FAIL;
+  DropChild(feature);
+  return S_OK;
+}
+
+int Feature::GetPosition(KOVISpecObject* child) {
+  Feature* feature = FromInterface(child);
+  auto it = std::find(_children.begin(), _children.end(), feature);
+  return it == _children.end() ? 0 : static_cast<int>(it - _children.begin()) + 1;
+}
+
+std::vector<std::pair<Feature*, std::string>> Feature::PointingLinks() const {
+  auto it = LinkIndex().find(const_cast<Feature*>(this));
+  return it == LinkIndex().end() ? Incoming{} : it->second;
+}
+
+long Feature::GetPointingFeatures(KOVListValKOVBaseUnknown_var& features, const char* className) {
+  std::vector<Feature*> seen;
+  for (const auto& [source, name] : PointingLinks()) {
+    if (std::find(seen.begin(), seen.end(), source) != seen.end())
+      continue;
+    seen.push_back(source);
+    if (className && !source->IsAKindOf(className) && !source->HasType(className))
+      continue;
+    features.Append(static_cast<KOVISpecObject*>(source));
+  }
+  return S_OK;
+}
+
+void Feature::CutLinks() {
+  for (auto& [name, value] : _attributes) {
+    if (!std::holds_alternative<LinkTo>(value))
+      continue;
+    if (Feature* target = std::get<LinkTo>(value).target)
+      Unindex(target, this, name);
+    std::get<LinkTo>(value).target = nullptr;
+  }
+  auto incoming = LinkIndex().find(this);
+  if (incoming == LinkIndex().end())
+    return;
+  const Incoming links = std::move(incoming->second);
+  LinkIndex().erase(incoming);
+  for (const auto& [source, name] : links) {
+    auto attribute = source->_attributes.find(name);
+    if (attribute != source->_attributes.end() && std::holds_alternative<LinkTo>(attribute->second))
+      std::get<LinkTo>(attribute->second).target = nullptr;
+  }
+}
+
+void Feature::ReleaseChildren() {
+  const std::vector<Feature*> children = std::move(_children);
+  _children.clear();
+  for (Feature* child : children) {
+    child->_father = nullptr;
+    child->Release();
+  }
+}
+
+void Feature::Detach() {
+  KOVISpecObject_var hold(static_cast<KOVISpecObject*>(this));  // the father may hold the last
+  if (_father)
+    _father->DropChild(this);
+  CutLinks();
+  ReleaseChildren();
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,103 @@
+#pragma once
+// The stand-in's feature: a node of a part's feature tree with typed attributes and links.
+// Fathers hold their children; links hold no reference and are indexed by target, so that
+// the features pointing to one are found without a scan. A feature that goes away cuts the
+// links to it.
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "KOVIAlias.h"
+#include "KOVIDescendants.h"
+#include "KOVISpecObject.h"
+#include "KOVIStructureAnalyse.h"
+
+namespace KOVStandIn {
+
+class Feature
+    : public KOVImplements<KOVISpecObject, KOVIDescendants, KOVIStructureAnalyse, KOVIAlias> {
+  KOV_DECLARE_CLASS(Feature, KOVBaseUnknown)
+
+ public:
+  // The type names a feature type derives from, most derived first ({"PointCoord", "Point"}).
+  Feature(std::vector<std::string> types, const KOVUnicodeString& name);
+
+  // KOVISpecObject
+  KOVUnicodeString GetName() override { return _name; }
+  long SetName(const KOVUnicodeString& name) override;
+  KOVUnicodeString GetType() override { return KOVUnicodeString(_types.front()); }
+  int IsSubTypeOf(const KOVUnicodeString& type) override;
+  KOVISpecObject* GetFather() override;
+  long GetFeatContainer(KOVBaseUnknown*& container) override;
+  int HasAttribute(const char* name) override;
+  long GetString(const char* name, KOVUnicodeString& value) override;
+  long SetString(const char* name, const KOVUnicodeString& value) override;
+  long GetDouble(const char* name, double& value) override;
+  long SetDouble(const char* name, double value) override;
+  long GetInteger(const char* name, int& value) override;
+  long SetInteger(const char* name, int value) override;
+  long GetSpecObject(const char* name, KOVISpecObject*& target) override;
+  long SetSpecObject(const char* name, KOVISpecObject* target) override;
+  long RemoveAttribute(const char* name) override;
+
+  // KOVIDescendants
+  long GetDirectChildren(const char* type, KOVListValKOVBaseUnknown_var& children) override;
+  long GetAllChildren(const char* type, KOVListValKOVBaseUnknown_var& children) override;
+  long Append(KOVISpecObject* child) override;
+  long Remove(KOVISpecObject* child) override;
+  int GetPosition(KOVISpecObject* child) override;
+
+  // KOVIStructureAnalyse
+  long GetPointingFeatures(KOVListValKOVBaseUnknown_var& features,
+                           const char* className = nullptr) override;
+
+  // KOVIAlias
+  KOVUnicodeString GetAlias() override { return _alias; }
+  void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
+
+  // Model side.
+  bool HasType(const std::string& type) const;
+  Feature* Father() const { return _father; }
+  const std::vector<Feature*>& Children() const { return _children; }
+  // The root feature's container (set on a part feature by its container).
+  void SetContainer(KOVBaseUnknown* container) { _container = container; }
+  KOVBaseUnknown* Container() const;
+  // The target of a link attribute, or null.
+  Feature* Link(const std::string& name) const;
+  void SetLink(const std::string& name, Feature* target);
+  // Leaves the father, cuts every link from and to this feature, and releases the children.
+  void Detach();
+  // Features that link to this one, with the attribute names, in link order.
+  std::vector<std::pair<Feature*, std::string>> PointingLinks() const;
+  // 1 after a successful update, counted for tests.
+  int UpdateCount() const { return _updates; }
+  void CountUpdate() { ++_updates; }
+
+  static Feature* FromInterface(KOVBaseUnknown* object);
+
+ protected:
+  ~Feature() override;
+
+ private:
+  struct LinkTo {
+    Feature* target;
+  };
+  using Value = std::variant<KOVUnicodeString, double, int, LinkTo>;
+
+  void AdoptChild(Feature* child);
+  void CutLinks();
+  void ReleaseChildren();
+  void DropChild(Feature* child);
+
+  std::vector<std::string> _types;
+  KOVUnicodeString _name;
+  KOVUnicodeString _alias;
+  Feature* _father = nullptr;
+  std::vector<Feature*> _children;  // one reference each
+  KOVBaseUnknown* _container = nullptr;
+  std::map<std::string, Value> _attributes;
+  int _updates = 0;
+};
+
+}  // namespace KOVStandIn

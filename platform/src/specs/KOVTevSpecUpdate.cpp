@@ -1,0 +1,29 @@
+#include "KOVTevSpecUpdate.h"
+
+#include "model/Faults.h"
+#include "model/Journal.h"
+#include "specs/Feature.h"
+
+namespace {
+// An update succeeds for any feature of the model; armed faults make it fail (negative result)
+// or raise.
+long Update(const char* call, KOVISpecObject* feature, int mode, const KOVUnicodeString& name) {
+  KOVStandIn::Record(
+      call, {feature ? feature->GetName().ToUtf8() : "", std::to_string(mode), name.ToUtf8()});
+  if (KOVStandIn::CheckFault(call))
+    return E_FAIL;
+  auto* model = KOVStandIn::Feature::FromInterface(feature);
+  if (!model)
+    return E_FAIL;
+  model->CountUpdate();
+  return S_OK;
+}
+}  // namespace
+
+long KOVTevSpecUpdate::UpdateP(KOVISpecObject* feature, int mode, const KOVUnicodeString& name) {
+  return Update("KOVTevSpecUpdate::UpdateP", feature, mode, name);
+}
+
+long KOVTevSpecUpdate::UpdateSP(KOVISpecObject* feature, int mode, const KOVUnicodeString& name) {
+  return Update("KOVTevSpecUpdate::UpdateSP", feature, mode, name);
+}
