@@ -2,6 +2,7 @@
 
 #include "layout/GeomRoute.h"
 #include "model/ObjectControl.h"
+#include "product/Port.h"
 #include "product/Product.h"
 
 namespace KOVStandIn {
@@ -35,6 +36,40 @@ KOVIPLMNavOccurrence_var Builder::Part(KOVIPLMNavOccurrence* father, const std::
   KOVIPLMNavOccurrence_var handle(static_cast<KOVIPLMNavOccurrence*>(occurrence));
   static_cast<KOVIPLMNavOccurrence*>(occurrence)->Release();
   return handle;
+}
+
+KOVIPLMNavOccurrence_var Builder::PartWithPorts(KOVIPLMNavOccurrence* father,
+                                                const std::string& type, const std::string& name,
+                                                const std::vector<PortSpec>& ports,
+                                                const KOVMathTransformation& position) {
+  KOVIPLMNavOccurrence_var part = Part(father, type, name, position);
+  Occurrence* occurrence = Occurrence::FromInterface(part);
+  if (!occurrence)
+    return part;
+  for (const PortSpec& port : ports) {
+    KOVMathVector direction = port.direction;
+    direction.Normalize();
+    KOVMathVector up = port.up - (port.up * direction) * direction;
+    if (!up.Normalize())
+      up = KOVMathVector(0, 0, 1);
+    const KOVMathAxis axis(port.origin, direction, up ^ direction, up);
+    occurrence->Reference()->AddPort(KOVUnicodeString(port.name), axis,
+                                     static_cast<KOVL3gGeomPortTypeEnum>(port.geometryType),
+                                     port.withOffset ? &port.offset : nullptr);
+  }
+  return part;
+}
+
+KOVListValKOVBaseUnknown_var Builder::PortsOf(KOVBaseUnknown* occurrence) {
+  KOVListValKOVBaseUnknown_var ports;
+  Product* reference = Product::FromInterface(occurrence);
+  if (!reference)
+    if (Occurrence* model = Occurrence::FromInterface(occurrence))
+      reference = model->Reference();
+  if (reference)
+    for (Port* port : reference->Ports())
+      ports.Append(static_cast<KOVIPLMPort*>(port));
+  return ports;
 }
 
 KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,

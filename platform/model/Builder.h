@@ -7,9 +7,11 @@
 
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVISpecObject.h"
+#include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathPoint.h"
 #include "KOVMathTransformation.h"
+#include "KOVMathVector.h"
 #include "model/Model.h"
 
 namespace KOVStandIn {
@@ -37,6 +39,17 @@ struct RouteSpec {
   bool withGeometry = true;  // false: a route product without a geometric route
 };
 
+// A port at an axis of the part's frame: the origin, the port's direction and an up vector.
+struct PortSpec {
+  std::string name;
+  KOVMathPoint origin;
+  KOVMathVector direction{1, 0, 0};
+  KOVMathVector up{0, 0, 1};
+  int geometryType = 0;  // a KOVL3gGeomPortTypeEnum
+  bool withOffset = false;
+  KOVMathPoint offset;  // for the types that carry an offset point
+};
+
 class KOV_PLATFORM_API Builder {
  public:
   explicit Builder(Model& model) : _model(model) {}
@@ -52,6 +65,14 @@ class KOV_PLATFORM_API Builder {
   KOVIPLMNavOccurrence_var Part(KOVIPLMNavOccurrence* father, const std::string& type,
                                 const std::string& name,
                                 const KOVMathTransformation& position = KOVMathTransformation());
+  // A part whose reference publishes the ports.
+  KOVIPLMNavOccurrence_var PartWithPorts(
+      KOVIPLMNavOccurrence* father, const std::string& type, const std::string& name,
+      const std::vector<PortSpec>& ports,
+      const KOVMathTransformation& position = KOVMathTransformation());
+  // The ports of an occurrence's reference, in order.
+  static KOVListValKOVBaseUnknown_var PortsOf(KOVBaseUnknown* occurrence);
+
   KOVIPLMNavOccurrence_var RigidRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
   // The spec's points are the control points of the route's flexible curve.
   KOVIPLMNavOccurrence_var FlexibleRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);

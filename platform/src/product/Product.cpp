@@ -9,6 +9,7 @@
 #include "model/Faults.h"
 #include "model/Journal.h"
 #include "model/ObjectControl.h"
+#include "product/Port.h"
 
 namespace KOVStandIn {
 
@@ -69,7 +70,23 @@ Product::Product(std::string type, const KOVUnicodeString& partNumber, bool with
     _container = new PartContainer(this, partNumber);
 }
 
+Port* Product::AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis,
+                       KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset) {
+  if (!_container)
+    return nullptr;
+  auto* geometry = new PortGeometry(name, axis, type, offset);
+  Part()->Append(geometry);
+  auto* port = new Port(this, name, geometry);
+  geometry->Release();
+  _ports.push_back(port);
+  return port;
+}
+
 Product::~Product() {
+  for (Port* port : _ports) {
+    port->Orphan();
+    port->Release();
+  }
   if (_container) {
     _container->Orphan();
     _container->Release();

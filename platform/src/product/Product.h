@@ -12,12 +12,15 @@
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVITevAppObject.h"
+#include "KOVL3gGeomPortTypeEnum.h"
+#include "KOVMathAxis.h"
 #include "KOVMathTransformation.h"
 #include "specs/Feature.h"
 
 namespace KOVStandIn {
 
 class Product;
+class Port;
 
 // The feature container of a part: it holds the part feature and makes point features in it.
 class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFactory> {
@@ -56,6 +59,10 @@ class Product : public KOVImplements<KOVIPrdObject> {
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
 
   PartContainer* Container() const { return _container; }
+  // Ports the product publishes, in order; each is held by the product.
+  const std::vector<Port*>& Ports() const { return _ports; }
+  Port* AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
+                const KOVMathPoint* offset);
   Feature* Part() const { return _container ? _container->Part() : nullptr; }
 
   static Product* FromInterface(KOVBaseUnknown* object);
@@ -67,6 +74,7 @@ class Product : public KOVImplements<KOVIPrdObject> {
   std::string _type;
   KOVUnicodeString _partNumber;
   PartContainer* _container = nullptr;  // one reference
+  std::vector<Port*> _ports;            // one reference each
 };
 
 class Occurrence;

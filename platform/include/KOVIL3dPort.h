@@ -1,0 +1,26 @@
+#pragma once
+// The geometry of a port: an axis system feature whose origin is the port's point and whose
+// first direction is the port's direction, with its geometry type and, for the types that
+// carry one, an offset point.
+#include "KOVBaseUnknown.h"
+#include "KOVISpecObject.h"
+#include "KOVL3gGeomPortTypeEnum.h"
+#include "KOVMathAxis.h"
+#include "KOVMathVector.h"
+
+KOV_DECLARE_IID(KOVIL3dPort);
+
+class KOV_PLATFORM_API KOVIL3dPort : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVIL3dPort, KOVBaseUnknown)
+
+ public:
+  virtual long GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) = 0;
+  // The point feature at the port's origin (one reference).
+  virtual long GetPointFeature(KOVISpecObject*& point) = 0;
+  // The offset point feature (one reference); S_FALSE with null when the port has none.
+  virtual long GetOffsetPoint(KOVISpecObject*& point) = 0;
+  // The port's axis in its part's frame.
+  virtual long GetAxis(KOVMathAxis& axis) = 0;
+  virtual long GetDirection(KOVMathVector& direction) = 0;
+};
+KOV_DECLARE_VAR(KOVIL3dPort);

@@ -1,0 +1,11 @@
+#pragma once
+// Port services of the domain.
+#include "KOVBaseUnknown.h"
+
+class KOV_PLATFORM_API KOVTevPortServices {
+ public:
+  // The geometry of the port of the product (an occurrence or a reference): the port's axis
+  // system feature, one reference; E_FAIL when the port is not the product's.
+  static long GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
+                              KOVBaseUnknown*& geometry);
+};

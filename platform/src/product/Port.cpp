@@ -1,0 +1,107 @@
+#include "product/Port.h"
+
+#include "KOVTevPortServices.h"
+#include "model/Faults.h"
+#include "product/Product.h"
+
+namespace KOVStandIn {
+
+PortGeometry::PortGeometry(const KOVUnicodeString& name, const KOVMathAxis& axis,
+                           KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset)
+    : KOVImplementsOn(std::vector<std::string>{"AxisSystem", "PortGeometry"}, name),
+      _axis(axis),
+      _type(type),
+      _origin(new PointFeature(axis.GetOrigin(), name + KOVUnicodeString(".Point"))) {
+  Append(_origin);
+  _origin->Release();
+  if (offset && (type == KOVL3gGeomPortTwoPointOffset || type == KOVL3gGeomPortPlainOffset)) {
+    _offset = new PointFeature(*offset, name + KOVUnicodeString("_Offset"));
+    Append(_offset);
+    _offset->Release();
+  }
+}
+
+long PortGeometry::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
+  type = _type;
+  return S_OK;
+}
+
+long PortGeometry::GetPointFeature(KOVISpecObject*& point) {
+  point = _origin;
+  point->AddRef();
+  return S_OK;
+}
+
+long PortGeometry::GetOffsetPoint(KOVISpecObject*& point) {
+  point = _offset;
+  if (!point)
+    return S_FALSE;
+  point->AddRef();
+  return S_OK;
+}
+
+long PortGeometry::GetAxis(KOVMathAxis& axis) {
+  if (CheckFault("KOVIMf3DAxisSystem::GetAxis"))
+    return E_FAIL;
+  axis = _axis;
+  return S_OK;
+}
+
+long PortGeometry::GetDirection(KOVMathVector& direction) {
+  direction = _axis.GetFirstDirection();
+  return S_OK;
+}
+
+long PortGeometry::SetAxis(const KOVMathAxis& axis) {
+  _axis = axis;
+  _origin->SetCoordinates(axis.GetOrigin());
+  return S_OK;
+}
+
+long PortGeometry::GetRotationParameter(KOVBaseUnknown*& parameter) {
+  parameter = nullptr;  // knowledge parameters come with the port services
+  return E_FAIL;
+}
+
+Port::Port(Product* owner, const KOVUnicodeString& name, PortGeometry* geometry)
+    : _owner(owner), _name(name), _geometry(geometry) {
+  _geometry->AddRef();
+}
+
+Port::~Port() {
+  _geometry->Release();
+}
+
+long Port::GetOwner(KOVBaseUnknown*& product) {
+  product = nullptr;
+  if (!_owner)
+    return E_FAIL;
+  product = static_cast<KOVIPrdObject*>(_owner);
+  product->AddRef();
+  return S_OK;
+}
+
+Port* Port::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<Port*>(object->GetImpl()) : nullptr;
+}
+
+}  // namespace KOVStandIn
+
+long KOVTevPortServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
+                                         KOVBaseUnknown*& geometry) {
+  geometry = nullptr;
+  if (KOVStandIn::CheckFault("KOVTevPortServices::GetPortGeometry"))
+    return E_FAIL;
+  KOVStandIn::Port* model = KOVStandIn::Port::FromInterface(port);
+  if (!model || !product)
+    return E_FAIL;
+  KOVStandIn::Product* reference = KOVStandIn::Product::FromInterface(product);
+  if (!reference)
+    if (auto* occurrence = KOVStandIn::Occurrence::FromInterface(product))
+      reference = occurrence->Reference();
+  if (!reference || reference != model->Owner())
+    return E_FAIL;
+  geometry = static_cast<KOVIL3dPort*>(model->Geometry());
+  geometry->AddRef();
+  return S_OK;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Ports of the stand-in: a product publishes ports; each port's geometry is an axis system
+// feature of the product's part with a point feature at its origin.
+#include "KOVIL3dPort.h"
+#include "KOVIMf3DAxisSystem.h"
+#include "KOVIPLMPort.h"
+#include "layout/PointFeature.h"
+
+namespace KOVStandIn {
+
+class Product;
+
+class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSystem> {
+  KOV_DECLARE_CLASS(PortGeometry, Feature)
+
+ public:
+  // The axis's first direction is the port's direction. An offset point is made for the
+  // types that carry one.
+  PortGeometry(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
+               const KOVMathPoint* offset);
+
+  long GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) override;
+  long GetPointFeature(KOVISpecObject*& point) override;
+  long GetOffsetPoint(KOVISpecObject*& point) override;
+  long GetAxis(KOVMathAxis& axis) override;
+  long GetDirection(KOVMathVector& direction) override;
+  long SetAxis(const KOVMathAxis& axis) override;
+  long GetRotationParameter(KOVBaseUnknown*& parameter) override;
+
+  PointFeature* Origin() const { return _origin; }
+
+ private:
+  KOVMathAxis _axis;
+  KOVL3gGeomPortTypeEnum _type;
+  PointFeature* _origin;  // children of this feature
+  PointFeature* _offset = nullptr;
+};
+
+class Port : public KOVImplements<KOVIPLMPort> {
+  KOV_DECLARE_CLASS(Port, KOVBaseUnknown)
+
+ public:
+  Port(Product* owner, const KOVUnicodeString& name, PortGeometry* geometry);
+
+  KOVUnicodeString GetPortName() override { return _name; }
+  long GetOwner(KOVBaseUnknown*& product) override;
+
+  Product* Owner() const { return _owner; }
+  PortGeometry* Geometry() const { return _geometry; }
+  void Orphan() { _owner = nullptr; }
+
+  static Port* FromInterface(KOVBaseUnknown* object);
+
+ protected:
+  ~Port() override;
+
+ private:
+  Product* _owner;  // the product holds its ports
+  KOVUnicodeString _name;
+  PortGeometry* _geometry;  // one reference
+};
+
+}  // namespace KOVStandIn
