@@ -1,0 +1,158 @@
+#pragma once
+// The route adapter: the implementation of KOVIL3dRoute that concrete route classes of other
+// modules derive from, through its rigid or flexible variant. It answers each operation with
+// behaviour shared by all routes or with a default answer, and keeps no state: a route lives
+// in its model features, reached through the geometric route the concrete class gives.
+#include "KOVIL3dRoute.h"
+#include "KOVL3dModelerExport.h"
+
+class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> {
+ public:
+  KOVAL3dRoute();
+
+  long ImportPorts(KOVL3dPartPositionData* request, KOVRawCollint& newPointIndices,
+                   KOVIVrqParm* firstLength, const int& positionMode, const int& visibility,
+                   const int& keepStraightMode, KOVBaseUnknown* object, unsigned char pointFlag,
+                   const int& reverse, KOVIVrqParm* secondLength) override;
+  long RemoveConnection(const int& nodeIndex, KOVBaseUnknown* context) override;
+
+  long AddPoint(const KOVISpecObject* point, int index, KOVBaseUnknown* context, int kind,
+                const KOVListPtrKOVBaseUnknown* related, unsigned char flag) override;
+  long AddPoints(const KOVListValKOVISpecObject_var& points, int index, const int& placement,
+                 KOVBaseUnknown* context, int kind, const KOVListPtrKOVBaseUnknown* related,
+                 unsigned char flag) override;
+  long GetPoint(const int& index, KOVISpecObject*& point) override;
+  long RemovePoint(const int& index, KOVBaseUnknown* context, int kind, unsigned char keepLinks,
+                   int* newIndex, KOVRawCollint* removedIndices, unsigned char flag) override;
+  long RemovePoints(const KOVRawCollint& indices, KOVBaseUnknown* context,
+                    unsigned char flag) override;
+  long RemovePointsOptimized(const KOVRawCollint& indices,
+                             KOVListValKOVISpecObject_var& removedPoints,
+                             KOVListValKOVISpecObject_var& removedSupports, KOVBaseUnknown* context,
+                             unsigned char flag) override;
+  long DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                    KOVListValKOVISpecObject_var& removedPoints,
+                                    KOVListValKOVISpecObject_var& removedSupports) override;
+  long ReplacePoint(const KOVISpecObject* newPoint, int index, KOVBaseUnknown* context,
+                    unsigned char flag, unsigned char keepLinks) override;
+  long GetNumberOfPoints(int& count) override;
+  long GetAllPoints(KOVListValKOVISpecObject_var& points) override;
+  long GetOnlyManufacturingPoints(KOVListValKOVISpecObject_var& points) override;
+  long GetGeomRoute(KOVISpecObject_var& geometricRoute) override;
+  long GetDefaultRadius(double& radius) override;
+  long GetPointRadius(const int& index, double& radius) override;
+
+  long GetClosestExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick,
+                           void*& portData) override;
+  long GetClosestExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick,
+                           KOVBaseUnknown*& point, int& whichEnd) override;
+  long GetClosestNode(KOVBaseUnknown* context, const KOVMathPoint& pick, void*& portData) override;
+  long GetSelectedSegment(KOVBaseUnknown* context, const KOVMathPoint& pick, int& segment,
+                          int* secondSegment) override;
+  long GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick, void*& portData,
+                           KOVMathPoint& start, KOVMathPoint& end) override;
+  long GetSegmentExtremity(KOVBaseUnknown* context, int& segment, KOVMathPoint& start,
+                           KOVMathPoint& end) override;
+  long GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick, int& segment,
+                           KOVMathPoint& start, KOVMathPoint& end, unsigned char global) override;
+
+  // Updates the geometric route with its parents, then the insulation of an insulated route.
+  // A platform error becomes the internal error "L3dUpdateError" naming the route.
+  long Update(KOVBaseUnknown* object) override;
+  long ListAssociatedNodes(const int& nodeIndex, const KOVIPLMNavOccurrence_var& routeOccurrence,
+                           KOVL3dRouteNodeData*& nodeData) override;
+  long UpdatePortLinks(const KOVIL3dRoute_var& referenceRoute,
+                       const KOVIPLMNavOccurrence_var& routeOccurrence, const int& firstIndex,
+                       const int& lastIndex, KOVBaseUnknown* context) override;
+  long ManageMergePortLinks(const KOVIPLMNavOccurrence_var& mergedRouteOccurrence,
+                            const KOVRawCollint& oldIndices, const KOVRawCollint& newIndices,
+                            KOVBaseUnknown* context, unsigned char keepLengthOrder) override;
+  long GetAlignmentDirection(KOVBaseUnknown* context, const int& index,
+                             KOVMathDirection& direction) override;
+  long GetRouteOrientation(KOVBaseUnknown* context, int& mode, KOVMathVector& orientation) override;
+  unsigned char IsFlexibleRoute(KOVISpecObject_var& flexibleCurve) override;
+  long IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int& connectedIndex, int mode,
+                   KOVBaseUnknown* context, unsigned char* throughConnection) override;
+  long IsCompatible(KOVBaseUnknown* object, unsigned char& compatible,
+                    KOVListValKOVUnicodeString* attributeNames,
+                    KOVListPtrKOVBaseUnknown* routeInsulations,
+                    KOVListPtrKOVBaseUnknown* objectInsulations,
+                    KOVRawCollint* unmatchedRouteInsulations,
+                    KOVRawCollint* unmatchedObjectInsulations) override;
+  long GetNodeBendAngles(KOVRawColldouble& angles) override;
+  long GetSegmentStraightLengths(KOVRawColldouble& lengths) override;
+  long MigrateBranchPortsAndConnectionsToNewRoute(KOVIPrdObject* newRoute, KOVIPrdObject* oldRoute,
+                                                  int start, int end, unsigned char flag) override;
+  long ListAssociatedNodesForSupport(const int& nodeIndex,
+                                     const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                     KOVL3dRouteNodeData*& nodeData, unsigned char& found) override;
+  long ListAssociatedNodesFromOffestPoint(const int& nodeIndex,
+                                          const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                          KOVL3dRouteNodeData*& nodeData) override;
+  long GetPartsOnRoute(const unsigned char& flag1, const unsigned char& flag2,
+                       const unsigned char& flag3, KOVListPtrKOVBaseUnknown*& parts,
+                       KOVRawCollint* indices1, KOVRawCollint* indices2,
+                       KOVListPtrKOVBaseUnknown* extra, KOVBaseUnknown_var context) override;
+  long ReplaceComputedPtByRealPt(const int& index) override;
+  // S_OK unless the route has no geometric route or guide curve; a platform error during the
+  // update is reported through the flag only.
+  long UpdateGuideCurve(unsigned char* errorFlag) override;
+
+  long CreateParallelRoutePtsWithLink(KOVIL3dRoute* masterRoute, KOVL3gParallelPointData* pointData,
+                                      KOVISpecObject* previousSlavePoint,
+                                      KOVListPtrKOVMathPoint& coordinates,
+                                      KOVListValKOVBaseUnknown_var& masterPoints,
+                                      KOVListValKOVBaseUnknown_var& nextMasterReferences,
+                                      KOVListValKOVBaseUnknown_var& createdPoints) override;
+  long CreateParallelRoutePtsWithLink(KOVIL3dRoute* masterRoute, KOVL3gParallelPointData* pointData,
+                                      KOVISpecObject* previousSlavePoint,
+                                      KOVListValKOVBaseUnknown_var& oldPoints,
+                                      KOVListValKOVBaseUnknown_var& masterPoints,
+                                      KOVListValKOVBaseUnknown_var& nextMasterReferences,
+                                      KOVListValKOVBaseUnknown_var& createdPoints) override;
+  long DeleteRemovedPoints(KOVListValKOVISpecObject_var& removedPoints) override;
+
+  // Left to the concrete class: what a new route takes from the objects it was made from.
+  long SetAttributeOnNewRoute(KOVBaseUnknown* route, const KOVListValKOVBaseUnknown_var& objects,
+                              int options) override = 0;
+  long SetAttributeOnRoute(KOVBaseUnknown* route,
+                           const KOVListValKOVBaseUnknown_var& objects) override;
+  long ModifySlaveRoutes(KOVRawCollint& oldIndices, KOVRawCollint& newIndices,
+                         KOVListValKOVBaseUnknown_var& slaveRoutes, KOVRawCollPV& slavePoints,
+                         KOVRawCollPV& masterPoints, KOVRawCollPV& offsets,
+                         KOVRawCollPV& modes) override;
+  long SlaveRouteDetails(KOVListValKOVBaseUnknown_var& slaveRoutes, KOVRawCollPV& slavePoints,
+                         KOVRawCollPV& masterPoints, KOVRawCollPV& offsets,
+                         KOVRawCollPV& modes) override;
+  long ReplacePointOnRouteWithParallelPoint(KOVIL3gParallelPoint_var& oldPoint,
+                                            KOVIL3gParallelPoint_var& previousPoint,
+                                            const int& index, KOVIL3gParallelPoint_var& newPoint,
+                                            unsigned char flag) override;
+  long RemoveUselessPointsAndManageLinksOnStraightSegment() override;
+
+  long GetNonManufacturableBendPointIndex(KOVRawCollint& indices) override;
+  long GetDirectionalPointsAssociatedWithExtRef(KOVISpecObject_var point,
+                                                KOVListValKOVISpecObject_var& points,
+                                                KOVRawCollint& indices) override;
+  long Create3DPointForComputedPoint(KOVRawCollint& indices, KOVBaseUnknown* context) override;
+  long RetrieveComputedGuidance(const int& index, KOVUnicodeString& guidance) override;
+  long UpdateLocalSlackOnFlexCurve(KOVISpecObject_var sourcePoint,
+                                   KOVISpecObject_var destinationPoint) override;
+  long ManageTangencyOnPoint(const KOVISpecObject_var& point, const KOVIL3dPort_var& port,
+                             const KOVIPLMNavOccurrence_var& routeOccurrence,
+                             const KOVIPLMNavOccurrence_var& partOccurrence,
+                             const int& mode) override;
+  long RemoveIsolatedExtRefNodeIfEmpty() override;
+
+ protected:
+  ~KOVAL3dRoute() override;
+
+ private:
+  long GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const int& nodeIndex,
+                               KOVIPrdObject_var& support, unsigned char& indirect,
+                               int& supportElementPosition, KOVISpecObject* point,
+                               KOVBaseUnknown_var context) override;
+
+  // Updates the point feature alone; E_FAIL for no point.
+  long IsPointGood(const KOVISpecObject* point);
+};

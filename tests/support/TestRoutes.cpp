@@ -1,0 +1,75 @@
+#include "support/TestRoutes.h"
+
+#include "KOVDictionary.h"
+#include "KOVIDescendants.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVIPrtContainer.h"
+
+namespace KOVTest {
+
+long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometricRoute) {
+  geometricRoute = NULL_var;
+  KOVIPLMNavOccurrence_var occurrence = routeOccurrence;
+  if (occurrence == NULL_var)
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var representations;
+  occurrence->ListRepOccurrences(representations);
+  KOVIPrtContainer_var container;
+  for (const KOVBaseUnknown_var& representation : representations) {
+    container = representation;
+    if (container != NULL_var)
+      break;
+  }
+  if (container == NULL_var)
+    return E_FAIL;
+  KOVISpecObject* part = nullptr;
+  if (FAILED(container->GetPart(part)) || !part)
+    return E_FAIL;
+  KOVIDescendants_var descendants = part;
+  part->Release();
+  if (descendants == NULL_var)
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var routes;
+  descendants->GetAllChildren("KOVL3gGeomRoute", routes);
+  if (routes.Size() < 1)
+    return E_FAIL;
+  geometricRoute = routes[1];
+  return geometricRoute != NULL_var ? S_OK : E_FAIL;
+}
+
+long RigidPipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
+  return FindGeomRoute(GetImpl(), geometricRoute);
+}
+
+long RigidPipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) {
+  return S_OK;
+}
+
+long FlexiblePipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
+  return FindGeomRoute(GetImpl(), geometricRoute);
+}
+
+long FlexiblePipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&,
+                                          int) {
+  return S_OK;
+}
+
+namespace {
+KOVBaseUnknown* MakeRigidPipe() {
+  return static_cast<KOVIL3dRoute*>(new RigidPipe);
+}
+KOVBaseUnknown* MakeFlexiblePipe() {
+  return static_cast<KOVIL3dRoute*>(new FlexiblePipe);
+}
+}  // namespace
+
+void RegisterTestRoutes() {
+  static const bool registered = [] {
+    KOVFillDictionary("KOVPipingRigidRoute", IID_KOVIL3dRoute, &MakeRigidPipe);
+    KOVFillDictionary("KOVPipingFlexibleRoute", IID_KOVIL3dRoute, &MakeFlexiblePipe);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace KOVTest
