@@ -1,0 +1,24 @@
+#pragma once
+// Model services of the layout geometry modeler: the part container and part behind an
+// object, and the frame of a route node.
+#include "KOVBaseUnknown.h"
+#include "KOVIL3gGeomRoute.h"
+#include "KOVISpecObject.h"
+#include "KOVMathAxis.h"
+
+class KOV_PLATFORM_API KOVL3gMdlServices {
+ public:
+  // The part's feature container (one reference) of a feature, of a container itself, or of
+  // an occurrence (its first representation). E_INVALIDARG for null, E_FAIL when none.
+  static long GetPartContainer(KOVBaseUnknown* object, KOVBaseUnknown*& container);
+  // The part feature of that container (one reference).
+  static long GetPart(KOVBaseUnknown* object, KOVISpecObject*& part);
+  // The frame of node index (from 1) of the route, in the route part's frame: its origin the
+  // point, its first direction along the segment that leaves the node (the last segment at
+  // the last point), its third direction as near the global Z axis as it can be (the global
+  // Y axis for a vertical segment). E_FAIL outside the points or on a zero-length segment.
+  static long GetNodeAxisSystem(KOVIL3gGeomRoute* route, int index, KOVMathAxis& axis);
+  // The axis system feature a route point is built on (one reference): the one it links as
+  // "NodeAxisSystem", else the axis system that aggregates it. S_FALSE with null when none.
+  static long GetNodeAxisSystem(KOVISpecObject* point, KOVISpecObject*& axisSystem);
+};

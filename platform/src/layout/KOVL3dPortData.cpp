@@ -1,0 +1,115 @@
+#include "KOVL3dPortData.h"
+
+#include <algorithm>
+#include <string>
+
+#include "KOVL3dContext.h"
+#include "layout/LayoutLookup.h"
+#include "model/Faults.h"
+#include "specs/Feature.h"
+
+KOVL3dPortData::KOVL3dPortData(KOVIPLMNavOccurrence* context) : _context(context) {}
+
+KOVL3dPortData::KOVL3dPortData(const KOVL3dPortData& other)
+    : KOVBaseUnknown(), _context(other._context), _reversed(other._reversed) {}
+
+KOVL3dPortData::~KOVL3dPortData() = default;
+
+long KOVL3dPortData::GetPort(KOVBaseUnknown*& port) {
+  port = nullptr;
+  return S_FALSE;
+}
+
+long KOVL3dPortData::GetPortContext(KOVIPLMNavOccurrence*& occurrence) {
+  occurrence = nullptr;
+  if (KOVStandIn::CheckFault("KOVL3dPortData::GetPortContext"))
+    return E_FAIL;
+  if (!_context)
+    return S_FALSE;
+  occurrence = _context;
+  occurrence->AddRef();
+  return S_OK;
+}
+
+long KOVL3dPortData::GetPortPosition(KOVMathPoint& position, KOVIPLMNavOccurrence* occurrence,
+                                     unsigned char) {
+  if (KOVStandIn::CheckFault("KOVL3dPortData::GetPortPosition"))
+    return E_FAIL;
+  KOVMathPoint local;
+  const long rc = LocalPosition(local);
+  if (FAILED(rc))
+    return rc;
+  KOVL3dContext context(_context);
+  return context.GetRelativePosition(local, position, occurrence);
+}
+
+long KOVL3dPortData::GetPortAlignment(KOVMathDirection& alignment,
+                                      KOVIPLMNavOccurrence* occurrence) {
+  if (KOVStandIn::CheckFault("KOVL3dPortData::GetPortAlignment"))
+    return E_FAIL;
+  KOVMathVector local;
+  const long rc = LocalDirection(local);
+  if (FAILED(rc))
+    return rc;
+  if (_reversed)
+    local = -local;
+  KOVMathVector relative;
+  KOVL3dContext context(_context);
+  if (FAILED(context.GetRelativeDirection(local, relative, occurrence)) || relative.IsNull())
+    return E_FAIL;
+  alignment = relative;
+  return S_OK;
+}
+
+KOVISpecObject_var KOVL3dPortData::AttributeFeature() {
+  return KOVISpecObject_var();
+}
+
+namespace {
+// The features whose text attributes a descriptor reads, in reading order.
+std::vector<KOVISpecObject_var> AttributeSources(const KOVISpecObject_var& own,
+                                                 KOVBaseUnknown* context) {
+  std::vector<KOVISpecObject_var> sources;
+  if (own)
+    sources.push_back(own);
+  if (KOVISpecObject_var part = KOVStandIn::PartFeatureOfOccurrence(context))
+    sources.push_back(part);
+  return sources;
+}
+}  // namespace
+
+long KOVL3dPortData::GetAttributeValue(const KOVUnicodeString& name, KOVUnicodeString& value,
+                                       const KOVUnicodeString&) {
+  if (KOVStandIn::CheckFault("KOVL3dPortData::GetAttributeValue"))
+    return E_FAIL;
+  if (name.IsNull())
+    return E_INVALIDARG;
+  const std::string key = name.ToUtf8();
+  for (const KOVISpecObject_var& source : AttributeSources(AttributeFeature(), _context)) {
+    KOVUnicodeString read;
+    if (SUCCEEDED(source->GetString(key.c_str(), read))) {
+      value = read;
+      return S_OK;
+    }
+  }
+  return E_FAIL;
+}
+
+long KOVL3dPortData::GetAttributeNames(KOVListValKOVUnicodeString& names, const KOVUnicodeString&) {
+  names.RemoveAll();
+  if (KOVStandIn::CheckFault("KOVL3dPortData::GetAttributeNames"))
+    return E_FAIL;
+  std::vector<std::string> seen;
+  for (const KOVISpecObject_var& source : AttributeSources(AttributeFeature(), _context)) {
+    const KOVStandIn::Feature* feature = KOVStandIn::Feature::FromInterface(source);
+    if (!feature)
+      continue;
+    for (const std::string& name : feature->TextAttributeNames()) {
+      if (std::find(seen.begin(), seen.end(), name) != seen.end())
+        continue;
+      seen.push_back(name);
+      names.Append(KOVUnicodeString(name));
+    }
+  }
+  return S_OK;
+}

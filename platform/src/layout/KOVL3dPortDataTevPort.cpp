@@ -1,0 +1,89 @@
+#include "KOVL3dPortDataTevPort.h"
+
+#include "KOVTevPortServices.h"
+#include "model/Faults.h"
+
+KOVL3dPortDataTevPort::KOVL3dPortDataTevPort(KOVIPLMNavOccurrence* part, KOVBaseUnknown* port)
+    : KOVL3dPortData(part), _port(port) {}
+
+KOVL3dPortDataTevPort::~KOVL3dPortDataTevPort() = default;
+
+KOVL3dPortData* KOVL3dPortDataTevPort::Clone() const {
+  return new KOVL3dPortDataTevPort(*this);
+}
+
+long KOVL3dPortDataTevPort::GetPort(KOVBaseUnknown*& port) {
+  port = _port;
+  if (!port)
+    return S_FALSE;
+  port->AddRef();
+  return S_OK;
+}
+
+long KOVL3dPortDataTevPort::GetGeometryPort(KOVIL3dPort*& geometry) {
+  geometry = nullptr;
+  if (KOVStandIn::CheckFault("KOVL3dPortDataTevPort::GetGeometryPort"))
+    return E_FAIL;
+  KOVBaseUnknown* found = nullptr;
+  if (FAILED(KOVTevPortServices::GetPortGeometry(Context(), _port, found)) || !found)
+    return E_FAIL;
+  KOVIL3dPort_var port(found);
+  found->Release();
+  if (!port)
+    return E_FAIL;
+  geometry = port;
+  geometry->AddRef();
+  return S_OK;
+}
+
+long KOVL3dPortDataTevPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
+  type = KOVL3gGeomPortNone;
+  KOVIL3dPort* geometry = nullptr;
+  long rc = GetGeometryPort(geometry);
+  if (FAILED(rc))
+    return rc;
+  rc = geometry->GetGeometryPortType(type);
+  geometry->Release();
+  return rc;
+}
+
+long KOVL3dPortDataTevPort::ReverseAlignment() {
+  SetAlignmentReversed(!IsAlignmentReversed());
+  return S_OK;
+}
+
+long KOVL3dPortDataTevPort::InvertAlignment() {
+  SetAlignmentReversed(1);
+  return S_OK;
+}
+
+long KOVL3dPortDataTevPort::LocalPosition(KOVMathPoint& position) {
+  KOVIL3dPort* geometry = nullptr;
+  if (FAILED(GetGeometryPort(geometry)))
+    return E_FAIL;
+  KOVMathAxis axis;
+  const long rc = geometry->GetAxis(axis);
+  geometry->Release();
+  if (FAILED(rc))
+    return rc;
+  position = axis.GetOrigin();
+  return S_OK;
+}
+
+long KOVL3dPortDataTevPort::LocalDirection(KOVMathVector& direction) {
+  KOVIL3dPort* geometry = nullptr;
+  if (FAILED(GetGeometryPort(geometry)))
+    return E_FAIL;
+  const long rc = geometry->GetDirection(direction);
+  geometry->Release();
+  return rc;
+}
+
+KOVISpecObject_var KOVL3dPortDataTevPort::AttributeFeature() {
+  KOVIL3dPort* geometry = nullptr;
+  if (FAILED(GetGeometryPort(geometry)))
+    return KOVISpecObject_var();
+  KOVISpecObject_var feature(geometry);
+  geometry->Release();
+  return feature;
+}

@@ -1,0 +1,41 @@
+#include "KOVL3gFeatureServices.h"
+
+#include "KOVISpecObject.h"
+#include "layout/PointFeature.h"
+#include "model/Faults.h"
+
+long KOVL3gFeatureServices::GetBranchPortGeomSetOfABranchPortGeomElem(
+    KOVIL3gGeomRoute* route, KOVISpecObject* element, KOVISpecObject*& geometricSet,
+    KOVListValKOVISpecObject_var& elements) {
+  geometricSet = nullptr;
+  elements.RemoveAll();
+  if (KOVStandIn::CheckFault("KOVL3gFeatureServices::GetBranchPortGeomSetOfABranchPortGeomElem"))
+    return E_FAIL;
+  KOVStandIn::Feature* routeFeature = KOVStandIn::Feature::FromInterface(route);
+  KOVStandIn::Feature* feature = KOVStandIn::Feature::FromInterface(element);
+  if (!routeFeature || !feature)
+    return E_INVALIDARG;
+  KOVStandIn::Feature* set = feature->Father();
+  while (set && !set->HasType("GeometricalSet"))
+    set = set->Father();
+  if (!set || !set->Container() || set->Container() != routeFeature->Container())
+    return E_FAIL;
+  for (KOVStandIn::Feature* child : set->Children())
+    elements.Append(KOVISpecObject_var(static_cast<KOVISpecObject*>(child)));
+  geometricSet = set;
+  geometricSet->AddRef();
+  return S_OK;
+}
+
+long KOVL3gFeatureServices::GetMathPointService(KOVBaseUnknown* point, KOVMathPoint& coordinates) {
+  if (!point)
+    return E_INVALIDARG;
+  KOVStandIn::PointBase* model = KOVStandIn::PointBase::FromInterface(point);
+  if (!model)
+    return E_FAIL;
+  KOVMathPoint read;
+  const long rc = model->Coordinates(read);
+  if (SUCCEEDED(rc))
+    coordinates = read;
+  return rc;
+}

@@ -1,0 +1,110 @@
+#include "KOVL3gParallelPointData.h"
+
+namespace {
+long Give(const KOVISpecObject_var& held, KOVISpecObject*& out) {
+  out = held;
+  if (!out)
+    return S_FALSE;
+  out->AddRef();
+  return S_OK;
+}
+}  // namespace
+
+long KOVL3gParallelPointData::SetAlgoDetailsForParallelPoint(double offset, int firstMode,
+                                                             int secondMode) {
+  _hasAlgoDetails = true;
+  _offset = offset;
+  _firstMode = firstMode;
+  _secondMode = secondMode;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetAlgoDetailsForParallelPoint(double& offset, int& firstMode,
+                                                             int& secondMode) const {
+  if (!_hasAlgoDetails)
+    return E_FAIL;
+  offset = _offset;
+  firstMode = _firstMode;
+  secondMode = _secondMode;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::SetCurrentMasterExtRefForParallelPoint(KOVISpecObject* reference) {
+  _currentMaster = reference;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetCurrentMasterExtRefForParallelPoint(
+    KOVISpecObject*& reference) const {
+  return Give(_currentMaster, reference);
+}
+
+long KOVL3gParallelPointData::SetNextMasterExtRefForParallelPoint(KOVISpecObject* reference) {
+  _nextMaster = reference;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetNextMasterExtRefForParallelPoint(
+    KOVISpecObject*& reference) const {
+  return Give(_nextMaster, reference);
+}
+
+long KOVL3gParallelPointData::SetPreviousSlaveForParallelPoint(KOVISpecObject* point) {
+  _previousSlave = point;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetPreviousSlaveForParallelPoint(KOVISpecObject*& point) const {
+  return Give(_previousSlave, point);
+}
+
+long KOVL3gParallelPointData::SetMasterCrvExtRefForParallelPoint(KOVISpecObject* reference) {
+  _masterCurve = reference;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetMasterCrvExtRefForParallelPoint(KOVISpecObject*& reference) const {
+  return Give(_masterCurve, reference);
+}
+
+long KOVL3gParallelPointData::SetSectionsForParallelPoint(KOVISpecObject* masterSection,
+                                                          KOVISpecObject* slaveSection) {
+  _masterSection = masterSection;
+  _slaveSection = slaveSection;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetSectionsForParallelPoint(KOVISpecObject*& masterSection,
+                                                          KOVISpecObject*& slaveSection) const {
+  const long master = Give(_masterSection, masterSection);
+  const long slave = Give(_slaveSection, slaveSection);
+  return master == S_OK && slave == S_OK ? S_OK : S_FALSE;
+}
+
+long KOVL3gParallelPointData::SetMasterCoordsInSlaveContextForParallelPoint(
+    const KOVRawColldouble& coordinates) {
+  if (coordinates.Size() != 3)
+    return E_INVALIDARG;
+  _masterCoordinates = coordinates;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetMasterCoordsInSlaveContextForParallelPoint(
+    KOVRawColldouble& coordinates) const {
+  coordinates = _masterCoordinates;
+  return _masterCoordinates.Size() ? S_OK : S_FALSE;
+}
+
+long KOVL3gParallelPointData::SetZDirInSlaveContextForParallelPoint(
+    const KOVRawColldouble& direction) {
+  if (direction.Size() != 0 && direction.Size() != 3)
+    return E_INVALIDARG;
+  _zDirection = direction;
+  return S_OK;
+}
+
+long KOVL3gParallelPointData::GetZDirInSlaveContextForParallelPoint(
+    KOVRawColldouble& direction) const {
+  direction = _zDirection;
+  return _zDirection.Size() ? S_OK : S_FALSE;
+}
