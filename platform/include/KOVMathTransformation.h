@@ -8,6 +8,7 @@
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
 #include "KOVPlatformExport.h"
+#include "KOVResult.h"
 
 class KOV_PLATFORM_API KOVMathTransformation {
  public:
@@ -49,6 +50,9 @@ class KOV_PLATFORM_API KOVMathTransformation {
   // The inverse map. A singular matrix (determinant negligible against the coefficients)
   // has none; the identity is given then, without raising.
   KOVMathTransformation Inverse() const;
+  // The inverse map in the out argument; E_FAIL with the argument untouched when the matrix
+  // is singular.
+  long ComputeInverse(KOVMathTransformation& inverse) const;
   // 1 when every coefficient is within tolerance of the identity's.
   int IsIdentity(double tolerance = 1e-12) const;
 

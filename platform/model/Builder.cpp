@@ -145,6 +145,18 @@ KOVISpecObject_var Builder::PartOf(KOVBaseUnknown* occurrence) {
   return KOVISpecObject_var(static_cast<KOVISpecObject*>(part));
 }
 
+KOVISpecObject_var Builder::GeometricalSet(KOVBaseUnknown* occurrence, const std::string& name) {
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  Feature* part = model ? model->Reference()->Part() : nullptr;
+  if (!part)
+    return KOVISpecObject_var();
+  auto* set = new Feature({"GeometricalSet"}, KOVUnicodeString(name));
+  part->Append(set);
+  KOVISpecObject_var handle(static_cast<KOVISpecObject*>(set));
+  set->Release();
+  return handle;
+}
+
 KOVISpecObject_var Builder::GeomRouteOf(KOVBaseUnknown* occurrence) {
   Occurrence* model = Occurrence::FromInterface(occurrence);
   Feature* part = model ? model->Reference()->Part() : nullptr;

@@ -81,10 +81,36 @@ class KOV_PLATFORM_API Builder {
   static KOVISpecObject_var Point(KOVBaseUnknown* occurrence, const KOVMathPoint& local,
                                   const std::string& name = "Point");
 
+  // An empty geometric set ("GeometricalSet") under the part of the occurrence, or null.
+  static KOVISpecObject_var GeometricalSet(KOVBaseUnknown* occurrence, const std::string& name);
   // The part feature of an occurrence's reference, or null.
   static KOVISpecObject_var PartOf(KOVBaseUnknown* occurrence);
   // The geometric route feature of a route occurrence, or null.
   static KOVISpecObject_var GeomRouteOf(KOVBaseUnknown* occurrence);
+
+  // Geometry scenes.
+  // A directional point under the route's geometric route, at the length from the start point
+  // along the direction.
+  static KOVISpecObject_var DirectionalPoint(KOVBaseUnknown* routeOccurrence,
+                                             const KOVISpecObject_var& start,
+                                             const KOVMathVector& direction, double length);
+  // The same, with a start point of its own at local coordinates, aggregated under the
+  // directional point itself.
+  static KOVISpecObject_var DirectionalPointWithOwnStart(KOVBaseUnknown* routeOccurrence,
+                                                         const KOVMathPoint& start,
+                                                         const KOVMathVector& direction,
+                                                         double length);
+  // A sweep set under the route's geometric route holding that many sweeps along the route
+  // curve.
+  static KOVISpecObject_var SweepSet(KOVBaseUnknown* routeOccurrence, int sweeps = 1);
+  // A box solid between two corners (local coordinates) in the part of the occurrence.
+  static KOVISpecObject_var Box(KOVBaseUnknown* occurrence, const KOVMathPoint& corner,
+                                const KOVMathPoint& opposite, const std::string& name = "Box");
+  // A B-rep reference to the vertex of a point feature; it answers KOVIMfBRep and
+  // KOVIBRepAccess.
+  static KOVBaseUnknown_var VertexReference(const KOVISpecObject_var& point);
+  // A geometric point of the modeler (KOVPoint) at the coordinates.
+  static KOVBaseUnknown_var GeometricPoint(const KOVMathPoint& coordinates);
 
  private:
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,

@@ -20,6 +20,7 @@ TEST(MathServices, ExportedConstants) {
 }
 
 struct PointsCase {
+  const char* name;
   double offset;
   double tolerance;
   unsigned char same;
@@ -37,10 +38,12 @@ TEST_P(PointsAreSame, WithinTheToleranceStrictly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, PointsAreSame,
-                         ::testing::Values(PointsCase{0.0099, 0.01, 1}, PointsCase{0.0101, 0.01, 0},
-                                           PointsCase{0.0, 0.01, 1},
-                                           PointsCase{0.0, 0.0, 0},  // nothing is within 0
-                                           PointsCase{-0.005, 0.01, 1}));
+                         ::testing::Values(PointsCase{"JustInside", 0.0099, 0.01, 1},
+                                           PointsCase{"JustOutside", 0.0101, 0.01, 0},
+                                           PointsCase{"Coincident", 0.0, 0.01, 1},
+                                           PointsCase{"NothingIsWithinZero", 0.0, 0.0, 0},
+                                           PointsCase{"OtherSide", -0.005, 0.01, 1}),
+                         KOVTest::CaseName());
 
 TEST(MathServices, PointPresentInListGivesTheFirstPosition) {
   KOVListValKOVMathPoint points;
@@ -238,6 +241,7 @@ TEST(MathServices, TurnRadiusOnSegmentsOutOfThePlane) {
 }
 
 struct NumberCase {
+  const char* name;
   const char* text;
   long result;
   double value;  // expected value, or the untouched one on failure
@@ -253,15 +257,20 @@ TEST_P(NumberFromString, ReadsTheFirstRunOfDigits) {
   EXPECT_EQ(c.value, value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NumberFromString,
-    ::testing::Values(NumberCase{"DN150 x 2", S_OK, 150}, NumberCase{"12.5", S_OK, 12},
-                      NumberCase{"-7", S_OK, 7},
-                      NumberCase{"\xE2\x88\x92"
-                                 "7",
-                                 S_OK, 7},  // minus sign
-                      NumberCase{"PIPE 40A", S_OK, 40}, NumberCase{"8", S_OK, 8},
-                      NumberCase{"SCH 40 80", S_OK, 40}, NumberCase{"PIPE", E_FAIL, -1.0},
-                      NumberCase{" ", E_FAIL, -1.0}, NumberCase{"", E_INVALIDARG, -1.0}));
+INSTANTIATE_TEST_SUITE_P(Texts, NumberFromString,
+                         ::testing::Values(NumberCase{"NominalSize", "DN150 x 2", S_OK, 150},
+                                           NumberCase{"DecimalPointEndsTheRun", "12.5", S_OK, 12},
+                                           NumberCase{"SignIgnored", "-7", S_OK, 7},
+                                           NumberCase{"UnicodeMinusIgnored",
+                                                      "\xE2\x88\x92"
+                                                      "7",
+                                                      S_OK, 7},
+                                           NumberCase{"LettersAfter", "PIPE 40A", S_OK, 40},
+                                           NumberCase{"SingleDigit", "8", S_OK, 8},
+                                           NumberCase{"FirstRunOnly", "SCH 40 80", S_OK, 40},
+                                           NumberCase{"LettersOnly", "PIPE", E_FAIL, -1.0},
+                                           NumberCase{"BlankOnly", " ", E_FAIL, -1.0},
+                                           NumberCase{"Empty", "", E_INVALIDARG, -1.0}),
+                         KOVTest::CaseName());
 
 }  // namespace

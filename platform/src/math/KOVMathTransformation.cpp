@@ -70,6 +70,12 @@ void KOVMathTransformation::SetTranslation(const KOVMathVector& translation) {
 }
 
 KOVMathTransformation KOVMathTransformation::Inverse() const {
+  KOVMathTransformation inverse;
+  ComputeInverse(inverse);
+  return inverse;
+}
+
+long KOVMathTransformation::ComputeInverse(KOVMathTransformation& result) const {
   const double(&m)[3][3] = _m;
   // Cofactors, transposed on the way into the adjugate.
   double adj[3][3];
@@ -85,7 +91,7 @@ KOVMathTransformation KOVMathTransformation::Inverse() const {
     for (double coef : row)
       scale = std::max(scale, std::fabs(coef));
   if (!(std::fabs(det) > 1e-15 * scale * scale * scale))
-    return KOVMathTransformation();
+    return E_FAIL;
 
   KOVMathTransformation inverse;
   for (int i = 0; i < 3; ++i)
@@ -94,7 +100,8 @@ KOVMathTransformation KOVMathTransformation::Inverse() const {
   // p = M^-1 (q - t), so the inverse translation is -M^-1 t.
   const KOVMathVector t = inverse * GetTranslation();
   inverse.SetTranslation(-t);
-  return inverse;
+  result = inverse;
+  return S_OK;
 }
 
 int KOVMathTransformation::IsIdentity(double tolerance) const {

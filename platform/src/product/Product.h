@@ -16,6 +16,7 @@
 #include "KOVMathAxis.h"
 #include "KOVMathTransformation.h"
 #include "specs/Feature.h"
+#include "vis/Graphic.h"
 
 namespace KOVStandIn {
 
@@ -101,8 +102,11 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
 
 // An occurrence: a reference placed under a father occurrence (none for a root). Its type is
 // its reference's, so that a route occurrence answers the interfaces bound to its route type.
-class Occurrence : public KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable,
-                                        KOVIPrdObject, KOVITevAppObject, KOVIL3dInsulatedRoute> {
+// Occurrences also answer the graphic interfaces and give their 3D representation.
+class Occurrence
+    : public WithGeoVisu<
+          WithGraphics<KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable,
+                                     KOVIPrdObject, KOVITevAppObject, KOVIL3dInsulatedRoute>>> {
  public:
   Occurrence(Product* reference, Occurrence* father, const KOVMathTransformation& position);
 

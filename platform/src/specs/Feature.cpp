@@ -243,6 +243,14 @@ std::vector<std::pair<Feature*, std::string>> Feature::PointingLinks() const {
   return it == LinkIndex().end() ? Incoming{} : it->second;
 }
 
+std::vector<std::string> Feature::TextAttributeNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : _attributes)
+    if (std::holds_alternative<KOVUnicodeString>(value))
+      names.push_back(name);
+  return names;
+}
+
 long Feature::GetPointingFeatures(KOVListValKOVBaseUnknown_var& features, const char* className) {
   std::vector<Feature*> seen;
   for (const auto& [source, name] : PointingLinks()) {

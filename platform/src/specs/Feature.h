@@ -12,11 +12,15 @@
 #include "KOVIDescendants.h"
 #include "KOVISpecObject.h"
 #include "KOVIStructureAnalyse.h"
+#include "geometry/ResultBody.h"
+#include "vis/Graphic.h"
 
 namespace KOVStandIn {
 
+// Features also answer the graphic interfaces and give their result body.
 class Feature
-    : public KOVImplements<KOVISpecObject, KOVIDescendants, KOVIStructureAnalyse, KOVIAlias> {
+    : public WithResultBody<WithGraphics<
+          KOVImplements<KOVISpecObject, KOVIDescendants, KOVIStructureAnalyse, KOVIAlias>>> {
   KOV_DECLARE_CLASS(Feature, KOVBaseUnknown)
 
  public:
@@ -70,6 +74,8 @@ class Feature
   void Detach();
   // Features that link to this one, with the attribute names, in link order.
   std::vector<std::pair<Feature*, std::string>> PointingLinks() const;
+  // Names of the text attributes, in name order.
+  std::vector<std::string> TextAttributeNames() const;
   // 1 after a successful update, counted for tests.
   int UpdateCount() const { return _updates; }
   void CountUpdate() { ++_updates; }

@@ -1,0 +1,550 @@
+#include "KOVL3dGeometryServices.h"
+
+#include "KOV3DBoundingBoxRender.h"
+#include "KOVEngSpecServices.h"
+#include "KOVEngTopoServices.h"
+#include "KOVError.h"
+#include "KOVFluGeometryServices.h"
+#include "KOVI3DGeoVisu.h"
+#include "KOVIBRepAccess.h"
+#include "KOVIDescendants.h"
+#include "KOVIFluMovable.h"
+#include "KOVIGeometricalElement.h"
+#include "KOVIGraphicProperties.h"
+#include "KOVIL3dPort.h"
+#include "KOVIL3gGeomDirectionalPoint.h"
+#include "KOVIL3gGeometricServices.h"
+#include "KOVIMf3DAxisSystem.h"
+#include "KOVIMfBRep.h"
+#include "KOVIModelEvents.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVIPLMPort.h"
+#include "KOVIPrdObject.h"
+#include "KOVIRPFProceduralView.h"
+#include "KOVL3gServicesFactory.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVMathTransformation.h"
+#include "KOVModifyShowAttribut.h"
+#include "KOVPoint.h"
+#include "KOVSoftwareConfiguration.h"
+#include "KOVSupport.h"
+#include "KOVTevPortServices.h"
+#include "KOVTevServicesFactory.h"
+#include "KOVTevSpecUpdate.h"
+#include "KOVTopData.h"
+#include "KOVVertex.h"
+#include "ZRTTkCompatCtx.h"
+
+namespace {
+// Boxes whose corners are this close are no boxes.
+constexpr double kDegenerateBox = 0.01;
+
+// The context's position, from its local frame to global coordinates.
+long PositionOf(KOVBaseUnknown* context, KOVMathTransformation& position) {
+  KOVIFluMovable_var movable = context;
+  if (!movable)
+    return E_FAIL;
+  return SUCCEEDED(movable->GetPosition(position, 1)) ? S_OK : E_FAIL;
+}
+
+template <class T>
+long ToGlobal(const T& input, KOVBaseUnknown* context, T& result) {
+  KOVMathTransformation position;
+  if (FAILED(PositionOf(context, position)))
+    return E_FAIL;
+  result = position * input;
+  return S_OK;
+}
+
+template <class T>
+long ToLocal(const T& input, KOVBaseUnknown* context, T& result) {
+  KOVMathTransformation position, inverse;
+  if (FAILED(PositionOf(context, position)) || FAILED(position.ComputeInverse(inverse)))
+    return E_FAIL;
+  result = inverse * input;
+  return S_OK;
+}
+
+// Queries the object for the modeler's point, keeping the query's code.
+long QueryPoint(KOVBaseUnknown* object, KOVPoint_var& point) {
+  void* out = nullptr;
+  const long rc = object ? object->QueryInterface(IID_KOVPoint, &out) : E_FAIL;
+  point.Attach(static_cast<KOVPoint*>(out));
+  return rc;
+}
+
+// Queries the object for KOVISpecObject into an out pointer, which then holds a reference.
+void QuerySpecObject(KOVBaseUnknown* object, KOVISpecObject*& feature) {
+  void* out = nullptr;
+  if (object)
+    object->QueryInterface(IID_KOVISpecObject, &out);
+  feature = static_cast<KOVISpecObject*>(out);
+}
+
+KOVTopObject_var FirstSubElement(KOVTopObject* element) {
+  KOVTopObject* first = nullptr;
+  if (element)
+    element->GetSubElement(1, first);
+  KOVTopObject_var held;
+  held.Attach(first);
+  return held;
+}
+
+// The father occurrence, and whether it is a root (it has no father of its own).
+KOVIPLMNavOccurrence_var FatherOf(KOVIPLMNavOccurrence* occurrence, bool& fatherIsRoot) {
+  fatherIsRoot = false;
+  KOVIPLMNavOccurrence* father = nullptr;
+  occurrence->GetFather(father);
+  KOVIPLMNavOccurrence_var held;
+  held.Attach(father);
+  if (held) {
+    KOVIPLMNavOccurrence* grandFather = nullptr;
+    const long rc = held->GetFather(grandFather);
+    KOVIPLMNavOccurrence_var grand;
+    grand.Attach(grandFather);
+    fatherIsRoot = FAILED(rc) || !grand;
+  }
+  return held;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------- points
+
+long KOVL3dGeometryServices::GetMathPoint(const KOVISpecObject_var& point,
+                                          KOVMathPoint& coordinates, KOVBaseUnknown* context,
+                                          unsigned char, unsigned char* flag, unsigned char) {
+  long rc = E_FAIL;
+  if (flag)
+    *flag = 0;
+  if (!point)
+    return E_FAIL;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVITevPointServices* created = nullptr;
+    KOVTevServicesFactory::CreateKOVITevPointServices(created);
+    KOVITevPointServices_var services;
+    services.Attach(created);
+    if (services) {
+      rc = services->GetCoordinates(point, coordinates);
+      services = NULL_var;
+      if (FAILED(rc))
+        return rc;
+      if (context) {
+        // Global coordinates were asked for: only a carried point is a success.
+        rc = E_FAIL;
+        KOVMathTransformation position;
+        if (SUCCEEDED(PositionOf(context, position))) {
+          coordinates = position * coordinates;
+          rc = S_OK;
+        }
+      }
+    }
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+  }
+  return rc;
+}
+
+long KOVL3dGeometryServices::GetKOVPoint(const KOVBaseUnknown_var& object,
+                                         KOVMathPoint& coordinates) {
+  if (!object)
+    return E_INVALIDARG;
+  KOVPoint_var point;
+  long rc = QueryPoint(object, point);
+  if (!point) {
+    KOVBody_var body;
+    if (SUCCEEDED(GetBodyResult(object, body))) {
+      KOVTopObject_var domain = FirstSubElement(body);
+      KOVVertex_var vertex = FirstSubElement(domain);
+      if (vertex) {
+        KOVBaseUnknown* geometry = nullptr;
+        vertex->GetPoint(geometry);
+        KOVBaseUnknown_var held;
+        held.Attach(geometry);
+        rc = QueryPoint(held, point);
+      }
+    } else if (KOVIBRepAccess_var access = object) {
+      KOVBaseUnknown* geometry = nullptr;
+      access->GetAccessedObject(geometry);
+      KOVBaseUnknown_var held;
+      held.Attach(geometry);
+      rc = QueryPoint(held, point);
+    }
+  }
+  if (!point)
+    return FAILED(rc) ? rc : E_FAIL;
+  coordinates = point->GetMathPoint();
+  return S_OK;
+}
+
+long KOVL3dGeometryServices::GetBodyResult(const KOVBaseUnknown_var& object, KOVBody_var& body) {
+  if (!object || body)
+    return E_INVALIDARG;
+  KOVIGeometricalElement_var element = object;
+  KOVIMfBRep_var reference = object;
+  if (!element && !reference)
+    return E_FAIL;
+  KOVBody* result = nullptr;
+  if (element)
+    element->GetBodyResult(result);
+  if (!result && reference)
+    reference->GetBody(result);
+  body.Attach(result);
+  return body ? S_OK : E_FAIL;
+}
+
+// ---------------------------------------------------------------------------------- frames
+
+long KOVL3dGeometryServices::ConvertGlobalToLocal(const KOVMathPlane& plane,
+                                                  KOVBaseUnknown* context, KOVMathPlane& result) {
+  return ToLocal(plane, context, result);
+}
+
+long KOVL3dGeometryServices::ConvertGlobalToLocal(const KOVMathPoint& point,
+                                                  KOVBaseUnknown* context, KOVMathPoint& result) {
+  return ToLocal(point, context, result);
+}
+
+long KOVL3dGeometryServices::ConvertGlobalToLocal(const KOVMathVector& vector,
+                                                  KOVBaseUnknown* context, KOVMathVector& result) {
+  return ToLocal(vector, context, result);
+}
+
+long KOVL3dGeometryServices::ConvertLocalToGlobal(const KOVMathAxis& axis, KOVBaseUnknown* context,
+                                                  KOVMathAxis& result) {
+  return ToGlobal(axis, context, result);
+}
+
+long KOVL3dGeometryServices::ConvertLocalToGlobal(const KOVMathPlane& plane,
+                                                  KOVBaseUnknown* context, KOVMathPlane& result) {
+  return ToGlobal(plane, context, result);
+}
+
+long KOVL3dGeometryServices::ConvertLocalToGlobal(const KOVMathPoint& point,
+                                                  KOVBaseUnknown* context, KOVMathPoint& result) {
+  return ToGlobal(point, context, result);
+}
+
+long KOVL3dGeometryServices::ConvertLocalToGlobal(const KOVMathVector& vector,
+                                                  KOVBaseUnknown* context, KOVMathVector& result) {
+  return ToGlobal(vector, context, result);
+}
+
+// ---------------------------------------------------------------------------------- ports
+
+long KOVL3dGeometryServices::GetMathAxisFromPort(KOVBaseUnknown_var& product,
+                                                 KOVBaseUnknown_var& port, KOVMathAxis& axis) {
+  if (!product || !port)
+    return E_FAIL;
+  KOVIPrdObject_var asProduct = product;
+  KOVIPLMPort_var asPort = port;
+  if (!asProduct || !asPort)
+    return E_FAIL;
+  KOVBaseUnknown* geometry = nullptr;
+  const long rc = KOVTevPortServices::GetPortGeometry(product, port, geometry);
+  KOVBaseUnknown_var held;
+  held.Attach(geometry);
+  if (FAILED(rc) || !held)
+    return E_FAIL;
+  KOVIL3dPort_var portGeometry = held;
+  KOVIMf3DAxisSystem_var axisSystem = portGeometry;
+  KOVMathAxis local;
+  if (!axisSystem || FAILED(axisSystem->GetAxis(local)))
+    return E_FAIL;
+  KOVMathTransformation position;
+  axis = SUCCEEDED(PositionOf(product, position)) ? position * local : local;
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------- bounding box
+
+long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVMathPoint& center) {
+  if (!object)
+    return E_INVALIDARG;
+  KOVIMovable_var movable = object;
+  if (!movable)
+    return E_FAIL;
+  KOVMathPoint minimum, maximum;
+  return FAILED(GetBaseCenter(object, movable, center, minimum, maximum)) ? E_FAIL : S_OK;
+}
+
+long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* movable,
+                                           KOVMathPoint& center) {
+  KOVMathPoint minimum, maximum;
+  return GetBaseCenter(object, movable, center, minimum, maximum);
+}
+
+long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* movable,
+                                           KOVMathPoint& center, KOVMathPoint& minimum,
+                                           KOVMathPoint& maximum) {
+  center = minimum = maximum = KOVMathPoint();
+  if (!object)
+    return E_INVALIDARG;
+  KOVIPLMNavOccurrence_var occurrence = object;
+  if (!occurrence)
+    return E_FAIL;
+  long rc = E_FAIL;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVSmartPtr<KOVSupport> support;
+    support.Attach(new KOVSupport(100, 100));
+    bool fatherIsRoot = false;
+    KOVIPLMNavOccurrence_var father = FatherOf(occurrence, fatherIsRoot);
+
+    KOVMathTransformation fatherToMovable, read;
+    KOVIFluMovable_var fatherMovable = father;
+    if (fatherMovable && SUCCEEDED(fatherMovable->GetRelativePosition(read, movable)))
+      fatherToMovable = read;
+    KOVMathTransformation placement = fatherToMovable.Inverse();
+    if (fatherIsRoot && movable) {
+      placement = KOVMathTransformation();
+      movable->GetPosition(placement);
+    }
+
+    KOVMathPoint low, high;
+    if (KOVI3DGeoVisu_var visu = occurrence) {
+      KOV3DRep* rep = nullptr;
+      visu->GetRep(rep);
+      KOVSmartPtr<KOV3DRep> held;
+      held.Attach(rep);
+      if (held) {
+        KOV3DBoundingBoxRender render(*support, placement);
+        render.Render(held);
+        render.GetBoundingBox(low, high);
+      }
+    }
+    if (low.DistanceTo(high) > kDegenerateBox) {
+      center.SetCoord((low.GetX() + high.GetX()) / 2.0, (low.GetY() + high.GetY()) / 2.0,
+                      low.GetZ());
+      minimum = low;
+      maximum = high;
+      rc = S_OK;
+    }
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+  }
+  return rc;
+}
+
+// ---------------------------------------------------------------------------------- directional
+// points
+
+long KOVL3dGeometryServices::CheckIfRefPtOfDirPtIsAggregatedInItself(KOVISpecObject* feature,
+                                                                     unsigned char& flag) {
+  flag = 0;
+  if (!feature)
+    return E_INVALIDARG;
+  KOVIL3gGeomDirectionalPoint_var directional = feature;
+  if (!directional)
+    return S_FALSE;
+  KOVISpecObject* start = nullptr;
+  const long rc = directional->GetStartPoint(start);
+  KOVISpecObject_var reference;
+  reference.Attach(start);
+  if (FAILED(rc) || !reference)
+    return E_FAIL;
+  KOVISpecObject_var father;
+  father.Attach(reference->GetFather());
+  if (!father)
+    return E_FAIL;
+  if (KOVComCmp(father, feature))
+    flag = 1;
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------- visibility
+
+long KOVL3dGeometryServices::CopyAllVisuProperties(const KOVBaseUnknown_var& source,
+                                                   KOVBaseUnknown_var& destination) {
+  if (!source || !destination)
+    return E_INVALIDARG;
+  KOVIVisProperties_var from = source;
+  KOVIVisProperties_var to = destination;
+  if (!from || !to)
+    return E_FAIL;
+  // The point kind's own properties, where it has some, win over the surfaces'.
+  KOVVisPropertiesValues values;
+  from->GetPropertiesAtt(values, KOVVPAllProperties, KOVVPSurface, 0, 0);
+  from->GetPropertiesAtt(values, KOVVPAllProperties, KOVVPPoint, 0, 0);
+  for (int geometry : {KOVVPSurface, KOVVPPoint, KOVVPLine})
+    to->SetPropertiesAtt(values, KOVVPAllProperties, geometry, 0, 0);
+  return S_OK;
+}
+
+void KOVL3dGeometryServices::HideFeature(const KOVBaseUnknown_var& object) {
+  if (KOVIGraphicProperties_var graphic = object)
+    graphic->SetShowFlag(0);
+}
+
+long KOVL3dGeometryServices::SetVisibility(const KOVBaseUnknown_var& object, int visible) {
+  long rc = E_FAIL;
+  if (!object)
+    return E_FAIL;
+  try {
+    ZRTTkCompatCtx guard;
+    if (KOVIGraphicProperties_var graphic = object) {
+      graphic->SetShowFlag(visible ? 1 : 0);
+      KOVModifyShowAttribut notification(object->GetImpl(), visible ? 0 : 1, 1, 0);
+      if (KOVIModelEvents_var events = object)
+        events->Dispatch(notification);
+      rc = S_OK;
+    }
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+  }
+  return rc;
+}
+
+// ---------------------------------------------------------------------------------- shape features
+
+long KOVL3dGeometryServices::GetLine(KOVISpecObject_var first, KOVISpecObject_var second,
+                                     const KOVISpecObject_var& parent, KOVIRPFFactory_var factory,
+                                     KOVISpecObject*& line, int visibility) {
+  // Without a factory there is nothing to make the line with.
+  if (!factory)
+    return E_FAIL;
+  line = nullptr;
+  KOVBaseUnknown* created = nullptr;
+  factory->CreateLine(first, second, nullptr, created);
+  KOVBaseUnknown_var made;
+  made.Attach(created);
+  if (!made)
+    return E_FAIL;
+  QuerySpecObject(made, line);
+  if (!line)
+    return E_FAIL;
+  if (FAILED(KOVTevSpecUpdate::UpdateP(line, 1, KOVUnicodeString())))
+    return E_FAIL;
+  SetVisibility(KOVBaseUnknown_var(line), visibility);
+  KOVIDescendants_var descendants = parent;
+  KOVIRPFProceduralView_var view = line;
+  if (!descendants || !view)
+    return E_FAIL;
+  view->InsertInProceduralView(parent, 1, nullptr);
+  return S_OK;
+}
+
+long KOVL3dGeometryServices::GetSweep(KOVIL3gGeomRoute* route, KOVISpecObject*& sweep,
+                                      KOVISpecObject** related) {
+  KOVIL3gGeometricServices* created = nullptr;
+  KOVL3gServicesFactory::CreateKOVIL3gGeometricServices(created);
+  KOVIL3gGeometricServices_var services;
+  services.Attach(created);
+  if (!services)
+    return E_INVALIDARG;
+  if (!route || sweep || (related && *related))
+    return E_INVALIDARG;
+
+  KOVIDescendants_var routeChildren = route;
+  if (!routeChildren)
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var children;
+  routeChildren->GetDirectChildren(nullptr, children);
+  KOVBaseUnknown_var sweepSet;
+  for (int i = 1; i <= children.Size() && !sweepSet; ++i) {
+    if (!children[i])
+      return E_FAIL;
+    if (SUCCEEDED(KOVEngSpecServices::IsAKindOf(children[i], "EngSweepSet")))
+      sweepSet = children[i];
+  }
+  if (!sweepSet)
+    return S_OK;
+
+  KOVIDescendants_var setChildren = sweepSet;
+  if (!setChildren)
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var sweeps;
+  setChildren->GetDirectChildren("KOVIEngSweep", sweeps);
+  if (sweeps.Size() != 1 || !sweeps[1])
+    return E_FAIL;
+  unsigned char valid = 0;
+  services->IsSweepValid(sweeps[1], valid);
+  if (!valid)
+    return E_FAIL;
+  QuerySpecObject(sweeps[1], sweep);
+  if (!sweep)
+    return E_FAIL;
+
+  if (related) {
+    KOVBaseUnknown* feature = nullptr;
+    const long rc = services->GetRelatedFeature(sweeps[1], feature, 1);
+    KOVBaseUnknown_var held;
+    held.Attach(feature);
+    if (FAILED(rc) || !held)
+      return E_FAIL;
+    QuerySpecObject(held, *related);
+    if (!*related)
+      return E_FAIL;
+  }
+  return S_OK;
+}
+
+long KOVL3dGeometryServices::GetVolume(const KOVISpecObject_var& feature, double& volume) {
+  volume = 0.0;
+  if (!feature)
+    return S_OK;
+  KOVBody_var body;
+  const long rc = KOVEngTopoServices::GetSpecBody(feature, body);
+  if (!body)
+    return rc;
+  KOVSmartPtr<KOVSoftwareConfiguration> configuration;
+  configuration.Attach(new KOVSoftwareConfiguration);
+  KOVTopData topData(configuration, nullptr);
+  return KOVEngTopoServices::GetVolume(body, &topData, volume);
+}
+
+// ---------------------------------------------------------------------------------- forwarders
+
+long KOVL3dGeometryServices::ComputeMinimalOffsetNodalDirectionalPoint(
+    const KOVMathPoint& node, const KOVMathPoint& directional, const KOVMathPoint& following,
+    const double& radius, double& offset) {
+  return KOVFluGeometryServices::ComputeMinimalOffsetNodalDirectionalPoint(
+      node, directional, following, radius, offset);
+}
+
+long KOVL3dGeometryServices::CreateCoordPoint(const KOVMathPoint& position,
+                                              const KOVISpecObject_var& support,
+                                              KOVISpecObject*& point, int mode) {
+  return KOVFluGeometryServices::CreateCoordPoint(position, support, point, mode);
+}
+
+long KOVL3dGeometryServices::GetStraightPointBeforeBend(KOVIL3dRoute* route, const int& node,
+                                                        unsigned char& side, KOVMathPoint& point,
+                                                        unsigned char option1,
+                                                        unsigned char option2) {
+  return KOVFluGeometryServices::GetStraightPointBeforeBend(route, node, side, point, option1,
+                                                            option2);
+}
+
+long KOVL3dGeometryServices::GetVisPropertiesOfRoute(KOVIL3gGeomRoute* route,
+                                                     KOVIVisProperties_var& properties) {
+  properties = NULL_var;
+  KOVISpecObject_var feature = route;
+  if (!feature)
+    return E_FAIL;
+  return FAILED(KOVFluGeometryServices::GetVisPropertiesOfRoute(feature, properties)) ? E_FAIL
+                                                                                      : S_OK;
+}
+
+long KOVL3dGeometryServices::GetKOVBodyOfSplitSeg(KOVIL3gGeomRoute* route,
+                                                  const KOVMathPoint& first,
+                                                  const KOVMathPoint& second, KOVBody*& body) {
+  body = nullptr;
+  KOVISpecObject_var feature = route;
+  if (!feature)
+    return E_FAIL;
+  return FAILED(KOVFluGeometryServices::GetKOVBodyOfSplitSeg(feature, first, second, body)) ? E_FAIL
+                                                                                            : S_OK;
+}
+
+long KOVL3dGeometryServices::ReomveObjectFromKOVIZRTContainer(KOVIL3gGeomRoute* route,
+                                                              KOVBody* body) {
+  KOVISpecObject_var feature = route;
+  if (!feature)
+    return E_FAIL;
+  return FAILED(KOVFluGeometryServices::ReomveObjectFromKOVIZRTContainer(feature, body)) ? E_FAIL
+                                                                                         : S_OK;
+}

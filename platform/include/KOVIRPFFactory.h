@@ -1,0 +1,18 @@
+#pragma once
+// Makes wireframe shape features in a part; a part's feature container answers it.
+#include "KOVBaseUnknown.h"
+#include "KOVISpecObject.h"
+
+KOV_DECLARE_IID(KOVIRPFFactory);
+
+class KOV_PLATFORM_API KOVIRPFFactory : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVIRPFFactory, KOVBaseUnknown)
+
+ public:
+  // A line from the first point feature to the second (one reference). It belongs to no
+  // feature until it is inserted in a procedural view. A support would be the surface it
+  // lies on; lines in space take none. E_INVALIDARG with null for inputs that are no points.
+  virtual long CreateLine(KOVISpecObject* first, KOVISpecObject* second, KOVISpecObject* support,
+                          KOVBaseUnknown*& line) = 0;
+};
+KOV_DECLARE_VAR(KOVIRPFFactory);

@@ -1,0 +1,173 @@
+#include "geometry/Body.h"
+
+#include <cmath>
+
+#include "KOVMathConstants.h"
+#include "geometry/ResultBody.h"
+#include "layout/PointFeature.h"
+#include "model/Faults.h"
+
+namespace KOVStandIn {
+namespace {
+long HandOut(KOVTopObject* element, KOVTopObject*& out) {
+  out = element;
+  if (out)
+    out->AddRef();
+  return out ? S_OK : E_INVALIDARG;
+}
+
+void AddFaces(TopCell* domain, int count) {
+  for (int i = 0; i < count; ++i)
+    domain->Add(new TopCell);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------- cells
+
+long TopCell::GetSubElement(int index, KOVTopObject*& element) {
+  element = nullptr;
+  if (index < 1 || index > GetNbSubElements())
+    return E_INVALIDARG;
+  return HandOut(_elements[static_cast<std::size_t>(index - 1)], element);
+}
+
+TopCell::~TopCell() {
+  for (KOVTopObject* element : _elements)
+    element->Release();
+}
+
+Vertex::Vertex(const KOVMathPoint& coordinates) : _coordinates(coordinates) {}
+
+long Vertex::GetSubElement(int, KOVTopObject*& element) {
+  element = nullptr;
+  return E_INVALIDARG;
+}
+
+long Vertex::GetPoint(KOVBaseUnknown*& point) {
+  point = static_cast<KOVPoint*>(new GeomPoint(_coordinates));
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------- bodies
+
+double Body::Section::Area() const {
+  return diameter > 0.0 ? KOVPI * diameter * diameter / 4.0 : width * height;
+}
+
+Body::Body(int dimension, double volume)
+    : _dimension(dimension), _volume(volume), _domain(new TopCell) {}
+
+Body::~Body() {
+  _domain->Release();
+}
+
+Body* Body::MakePoint(const KOVMathPoint& coordinates) {
+  auto* body = new Body(0, 0.0);
+  body->_firstVertex = new Vertex(coordinates);
+  body->_domain->Add(body->_firstVertex);
+  return body;
+}
+
+Body* Body::MakeTube(const std::vector<KOVMathPoint>& path, const Section& section) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < path.size(); ++i)
+    length += path[i].DistanceTo(path[i - 1]);
+  auto* body = new Body(3, section.Area() * length);
+  // A lateral face per segment and the two end caps.
+  AddFaces(body->_domain, path.size() > 1 ? static_cast<int>(path.size()) + 1 : 0);
+  return body;
+}
+
+Body* Body::MakeBox(const KOVMathPoint& corner, const KOVMathPoint& opposite) {
+  const KOVMathVector d = opposite - corner;
+  auto* body = new Body(3, std::fabs(d.GetX() * d.GetY() * d.GetZ()));
+  AddFaces(body->_domain, 6);
+  return body;
+}
+
+long Body::GetSubElement(int index, KOVTopObject*& element) {
+  element = nullptr;
+  return index == 1 ? HandOut(_domain, element) : E_INVALIDARG;
+}
+
+Body* Body::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<Body*>(object->GetImpl()) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------- features
+
+BoxFeature::BoxFeature(const KOVMathPoint& corner, const KOVMathPoint& opposite,
+                       const KOVUnicodeString& name)
+    : ShapedFeature({"Box", "Solid"}, name), _corner(corner), _opposite(opposite) {}
+
+namespace {
+Body* BodyOf(KOVBaseUnknown* object) {
+  Feature* feature = Feature::FromInterface(object);
+  if (auto* shaped = dynamic_cast<ShapedFeature*>(feature))
+    return shaped->MakeBody();
+  KOVMathPoint coordinates;
+  if (auto* point = dynamic_cast<PointBase*>(feature))
+    if (SUCCEEDED(point->Coordinates(coordinates)))
+      return Body::MakePoint(coordinates);
+  return nullptr;
+}
+}  // namespace
+
+long ResultBody(KOVBaseUnknown* feature, KOVBody*& body) {
+  body = nullptr;
+  if (CheckFault("KOVIGeometricalElement::GetBodyResult"))
+    return E_FAIL;
+  body = BodyOf(feature);
+  return body ? S_OK : S_FALSE;
+}
+
+// ---------------------------------------------------------------------------------- B-rep
+
+VertexReference::VertexReference(Feature* feature) : _feature(feature) {
+  _feature->AddRef();
+}
+
+VertexReference::~VertexReference() {
+  _feature->Release();
+}
+
+bool VertexReference::Coordinates(KOVMathPoint& coordinates) {
+  Body* body = BodyOf(static_cast<KOVISpecObject*>(_feature));
+  if (!body)
+    return false;
+  Vertex* vertex = body->FirstVertex();
+  if (vertex)
+    coordinates = vertex->Coordinates();
+  body->Release();
+  return vertex != nullptr;
+}
+
+long VertexReference::GetBody(KOVBody*& body) {
+  body = nullptr;
+  if (CheckFault("KOVIMfBRep::GetBody"))
+    return E_FAIL;
+  KOVMathPoint coordinates;
+  if (!Coordinates(coordinates))
+    return S_FALSE;
+  body = Body::MakePoint(coordinates);
+  return S_OK;
+}
+
+long VertexReference::GetFeature(KOVISpecObject*& feature) {
+  feature = _feature;
+  feature->AddRef();
+  return S_OK;
+}
+
+long VertexReference::GetAccessedObject(KOVBaseUnknown*& geometry) {
+  geometry = nullptr;
+  if (CheckFault("KOVIBRepAccess::GetAccessedObject"))
+    return E_FAIL;
+  KOVMathPoint coordinates;
+  if (!Coordinates(coordinates))
+    return E_FAIL;
+  geometry = static_cast<KOVPoint*>(new GeomPoint(coordinates));
+  return S_OK;
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,39 @@
+#include "KOVEngTopoServices.h"
+
+#include "KOVIGeometricalElement.h"
+#include "geometry/Body.h"
+#include "model/Faults.h"
+
+KOVTopData::KOVTopData(KOVSoftwareConfiguration* configuration, KOVTopJournal* journal)
+    : _configuration(configuration), _journal(journal) {
+  if (_configuration)
+    _configuration->AddRef();
+}
+
+KOVTopData::~KOVTopData() {
+  if (_configuration)
+    _configuration->Release();
+}
+
+long KOVEngTopoServices::GetSpecBody(const KOVISpecObject_var& feature, KOVBody_var& body) {
+  body = NULL_var;
+  if (KOVStandIn::CheckFault("KOVEngTopoServices::GetSpecBody"))
+    return E_FAIL;
+  KOVIGeometricalElement_var element = feature;
+  if (!element)
+    return E_FAIL;
+  KOVBody* result = nullptr;
+  element->GetBodyResult(result);
+  body.Attach(result);
+  return body ? S_OK : E_FAIL;
+}
+
+long KOVEngTopoServices::GetVolume(KOVBody* body, KOVTopData*, double& volume) {
+  if (KOVStandIn::CheckFault("KOVEngTopoServices::GetVolume"))
+    return E_FAIL;
+  KOVStandIn::Body* model = KOVStandIn::Body::FromInterface(body);
+  if (!model)
+    return E_INVALIDARG;
+  volume = model->Volume();
+  return S_OK;
+}

@@ -1,0 +1,80 @@
+#include "geometry/Shapes.h"
+
+#include <algorithm>
+
+#include "KOVDictionary.h"
+#include "layout/PointFeature.h"
+#include "model/Faults.h"
+#include "product/Product.h"
+
+namespace KOVStandIn {
+namespace {
+// Every part container answers the shape factory, as a feature container of the host does.
+[[maybe_unused]] const bool registered = [] {
+  KOVFillDictionary("PartContainer", IID_KOVIRPFFactory, []() -> KOVBaseUnknown* {
+    return static_cast<KOVIRPFFactory*>(new ShapeFactory);
+  });
+  return true;
+}();
+}  // namespace
+
+Line::Line(Feature* start, Feature* end)
+    : KOVImplementsOn(std::vector<std::string>{"Line", "Curve"}, KOVUnicodeString("Line")) {
+  SetLink("Start", start);
+  SetLink("End", end);
+}
+
+long Line::InsertInProceduralView(KOVBaseUnknown* parent, int mode, KOVISpecObject* reference) {
+  if (CheckFault("KOVIRPFProceduralView::InsertInProceduralView"))
+    return E_FAIL;
+  if (reference)
+    return E_NOTIMPL;
+  Feature* father = Feature::FromInterface(parent);
+  if (!father || mode != 1)
+    return E_INVALIDARG;
+  return father->Append(this);
+}
+
+long ShapeFactory::CreateLine(KOVISpecObject* first, KOVISpecObject* second,
+                              KOVISpecObject* support, KOVBaseUnknown*& line) {
+  line = nullptr;
+  if (CheckFault("KOVIRPFFactory::CreateLine"))
+    return E_FAIL;
+  PointBase* start = PointBase::FromInterface(first);
+  PointBase* end = PointBase::FromInterface(second);
+  if (!start || !end || start == end)
+    return E_INVALIDARG;
+  if (support)
+    return E_NOTIMPL;  // lines in space only
+  line = static_cast<KOVISpecObject*>(new Line(start, end));
+  return S_OK;
+}
+
+ShapeFactory* ShapeFactory::Of(KOVBaseUnknown* feature) {
+  Feature* model = Feature::FromInterface(feature);
+  KOVBaseUnknown* container = model ? model->Container() : nullptr;
+  KOVIRPFFactory_var factory = container;
+  return dynamic_cast<ShapeFactory*>(factory.get());
+}
+
+void ShapeFactory::Keep(Body* body) {
+  static_cast<KOVBody*>(body)->AddRef();
+  _kept.push_back(body);
+}
+
+bool ShapeFactory::Remove(KOVBaseUnknown* body) {
+  auto it = std::find(_kept.begin(), _kept.end(), Body::FromInterface(body));
+  if (it == _kept.end())
+    return false;
+  Body* kept = *it;
+  _kept.erase(it);
+  static_cast<KOVBody*>(kept)->Release();
+  return true;
+}
+
+ShapeFactory::~ShapeFactory() {
+  for (Body* body : _kept)
+    static_cast<KOVBody*>(body)->Release();
+}
+
+}  // namespace KOVStandIn

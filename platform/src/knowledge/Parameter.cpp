@@ -1,0 +1,98 @@
+#include "knowledge/Parameter.h"
+
+#include "KOVParmDictionary.h"
+#include "model/Faults.h"
+
+namespace KOVStandIn {
+
+Parameter::Parameter(const KOVUnicodeString& name, const KOVUnicodeString& typeName)
+    : _name(name), _type(typeName) {}
+
+bool Parameter::IsText() const { return _type == KOVUnicodeString("STRING"); }
+
+double Parameter::Value() { return _number.value_or(0.0); }
+
+KOVUnicodeString Parameter::Show() {
+  if (_text) return *_text;
+  if (_number) return KOVUnicodeString::FromNum(*_number, "%g");
+  return KOVUnicodeString();
+}
+
+int Parameter::HasValue() { return (_number || _text) ? 1 : 0; }
+
+long Parameter::Valuate(double value) {
+  if (CheckFault("KOVIVrqParm::Valuate")) return E_FAIL;
+  if (IsText()) {
+    _text = KOVUnicodeString::FromNum(value, "%g");
+  } else {
+    _number = value;
+  }
+  return S_OK;
+}
+
+long Parameter::Valuate(const KOVUnicodeString& value) {
+  if (CheckFault("KOVIVrqParm::Valuate")) return E_FAIL;
+  if (IsText()) {
+    _text = value;
+    return S_OK;
+  }
+  double number = 0.0;
+  if (!value.ConvertToNum(&number, "%le")) return E_FAIL;
+  _number = number;
+  return S_OK;
+}
+
+long Parameter::ValuateFrom(KOVIVrqParm* other) {
+  if (!other || !other->HasValue()) return E_FAIL;
+  return IsText() ? Valuate(other->Show()) : Valuate(other->Value());
+}
+
+long Parameter::Unset() {
+  _number.reset();
+  _text.reset();
+  return S_OK;
+}
+
+}  // namespace KOVStandIn
+
+namespace {
+KOVIVrqParm* Make(const char* type, const KOVUnicodeString& name) {
+  return new KOVStandIn::Parameter(name, KOVUnicodeString(type));
+}
+}  // namespace
+
+KOVIVrqParm* KOVParmDictionary::CreateLength(const KOVUnicodeString& name, double metres) {
+  KOVIVrqParm* parameter = Make("LENGTH", name);
+  parameter->Valuate(metres);
+  return parameter;
+}
+
+KOVIVrqParm* KOVParmDictionary::CreateReal(const KOVUnicodeString& name, double value) {
+  KOVIVrqParm* parameter = Make("REAL", name);
+  parameter->Valuate(value);
+  return parameter;
+}
+
+KOVIVrqParm* KOVParmDictionary::CreateInteger(const KOVUnicodeString& name, int value) {
+  KOVIVrqParm* parameter = Make("INTEGER", name);
+  parameter->Valuate(static_cast<double>(value));
+  return parameter;
+}
+
+KOVIVrqParm* KOVParmDictionary::CreateString(const KOVUnicodeString& name,
+                                             const KOVUnicodeString& value) {
+  KOVIVrqParm* parameter = Make("STRING", name);
+  parameter->Valuate(value);
+  return parameter;
+}
+
+KOVIVrqParm* KOVParmDictionary::CreateBoolean(const KOVUnicodeString& name, bool value) {
+  KOVIVrqParm* parameter = Make("BOOLEAN", name);
+  parameter->Valuate(value ? 1.0 : 0.0);
+  return parameter;
+}
+
+KOVIVrqParm* KOVParmDictionary::Create(const KOVUnicodeString& name,
+                                       const KOVUnicodeString& typeName) {
+  return new KOVStandIn::Parameter(name, typeName);
+}

@@ -1,0 +1,16 @@
+#include "KOVEngSpecServices.h"
+
+#include "model/Faults.h"
+#include "specs/Feature.h"
+
+long KOVEngSpecServices::IsAKindOf(KOVBaseUnknown* feature, const char* type) {
+  if (KOVStandIn::CheckFault("KOVEngSpecServices::IsAKindOf"))
+    return E_FAIL;
+  if (!feature || !type)
+    return E_INVALIDARG;
+  // A feature type of the model, or an implementation class.
+  KOVStandIn::Feature* model = KOVStandIn::Feature::FromInterface(feature);
+  if ((model && model->HasType(type)) || feature->GetImpl()->IsAKindOf(type))
+    return S_OK;
+  return E_FAIL;
+}

@@ -1,0 +1,57 @@
+#include "KOV3DBoundingBoxRender.h"
+
+#include <algorithm>
+
+#include "model/Faults.h"
+#include "vis/PointCloudRep.h"
+
+namespace KOVStandIn {
+
+void PointCloudRep::AddChild(PointCloudRep* child, const KOVMathTransformation& placement) {
+  _children.emplace_back(child, placement);
+}
+
+PointCloudRep::~PointCloudRep() {
+  for (auto& child : _children)
+    child.first->Release();
+}
+
+}  // namespace KOVStandIn
+
+KOVSupport::KOVSupport(int width, int height) : _width(width), _height(height) {}
+
+KOV3DBoundingBoxRender::KOV3DBoundingBoxRender(KOVSupport& support,
+                                               const KOVMathTransformation& transformation)
+    : _support(&support), _transformation(transformation) {
+  _support->AddRef();
+}
+
+KOV3DBoundingBoxRender::~KOV3DBoundingBoxRender() {
+  _support->Release();
+}
+
+void KOV3DBoundingBoxRender::Render(KOV3DRep* rep) {
+  KOVStandIn::CheckFault("KOV3DBoundingBoxRender::Render");
+  auto* cloud = dynamic_cast<KOVStandIn::PointCloudRep*>(rep);
+  if (!cloud)
+    return;
+  cloud->ForEachPoint(_transformation, [this](const KOVMathPoint& p) {
+    if (_empty) {
+      _min = _max = p;
+      _empty = false;
+      return;
+    }
+    _min.SetCoord(std::min(_min.GetX(), p.GetX()), std::min(_min.GetY(), p.GetY()),
+                  std::min(_min.GetZ(), p.GetZ()));
+    _max.SetCoord(std::max(_max.GetX(), p.GetX()), std::max(_max.GetY(), p.GetY()),
+                  std::max(_max.GetZ(), p.GetZ()));
+  });
+}
+
+long KOV3DBoundingBoxRender::GetBoundingBox(KOVMathPoint& minimum, KOVMathPoint& maximum) const {
+  if (_empty)
+    return E_FAIL;
+  minimum = _min;
+  maximum = _max;
+  return S_OK;
+}
