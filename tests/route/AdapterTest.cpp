@@ -11,6 +11,7 @@
 #include "KOVError.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
+#include "KOVIL3gParallelPoint.h"
 #include "KOVMsgCatalog.h"
 #include "KOVTevServInternalError.h"
 #include "model/Builder.h"
@@ -602,6 +603,12 @@ const DefaultCase kDefaults[] = {
      [](KOVIL3dRoute& r, bool& ok) {
        ok = true;
        return r.RemoveUselessPointsAndManageLinksOnStraightSegment();
+     }},
+    {"ReplacePointOnRouteWithParallelPoint", kAdapter | kRigid | kFlexible,
+     [](KOVIL3dRoute& r, bool& ok) {
+       KOVIL3gParallelPoint_var previous, current, next;
+       ok = true;
+       return r.ReplacePointOnRouteWithParallelPoint(previous, current, 1, next, 0);
      }},
     {"RetrieveComputedGuidance", kAdapter | kRigid | kFlexible,
      [](KOVIL3dRoute& r, bool& ok) {
