@@ -11,6 +11,8 @@ class KOV_PLATFORM_API KOVITevAppObject : public virtual KOVBaseUnknown {
 
  public:
   virtual long GetApplicationName(KOVUnicodeString& name) = 0;
+  // The object's type name in its application ("Piping_PipeXPort", a route type, ...).
+  virtual long GetTypeName(KOVUnicodeString& name) = 0;
   // The interface of the application's typed object (one reference), or E_NOINTERFACE.
   virtual long QueryTypedInterface(const KOVIID& iid, void** out) = 0;
 };

@@ -53,9 +53,11 @@ KOVIPLMNavOccurrence_var Builder::PartWithPorts(KOVIPLMNavOccurrence* father,
     if (!up.Normalize())
       up = KOVMathVector(0, 0, 1);
     const KOVMathAxis axis(port.origin, direction, up ^ direction, up);
-    occurrence->Reference()->AddPort(KOVUnicodeString(port.name), axis,
-                                     static_cast<KOVL3gGeomPortTypeEnum>(port.geometryType),
-                                     port.withOffset ? &port.offset : nullptr);
+    Port* made = occurrence->Reference()->AddPort(
+        KOVUnicodeString(port.name), axis, static_cast<KOVL3gGeomPortTypeEnum>(port.geometryType),
+        port.withOffset ? &port.offset : nullptr);
+    if (made)
+      made->SetApplication(KOVUnicodeString(port.application), KOVUnicodeString(port.typeName));
   }
   return part;
 }

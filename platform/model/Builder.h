@@ -48,6 +48,8 @@ struct PortSpec {
   int geometryType = 0;  // a KOVL3gGeomPortTypeEnum
   bool withOffset = false;
   KOVMathPoint offset;  // for the types that carry an offset point
+  std::string application = "KOVPiping";
+  std::string typeName = "Piping_Port";  // the port's type in its application
 };
 
 class KOV_PLATFORM_API Builder {

@@ -2,6 +2,7 @@
 
 #include "KOVTevPortServices.h"
 #include "model/Faults.h"
+#include "model/TevObjects.h"
 #include "product/Product.h"
 
 namespace KOVStandIn {
@@ -79,6 +80,43 @@ long Port::GetOwner(KOVBaseUnknown*& product) {
   product = static_cast<KOVIPrdObject*>(_owner);
   product->AddRef();
   return S_OK;
+}
+
+long Port::IsApplicationObject(int& yes) {
+  yes = _application.IsNull() ? 0 : 1;
+  return S_OK;
+}
+
+long Port::GetApplicationName(KOVUnicodeString& name) {
+  if (_application.IsNull())
+    return E_FAIL;
+  name = _application;
+  return S_OK;
+}
+
+long Port::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
+  if (!out)
+    return E_INVALIDARG;
+  *out = nullptr;
+  if (!application.IsNull() && application != _application)
+    return E_NOINTERFACE;
+  if (iid == IID_KOVITevAppObject)
+    return QueryInterface(iid, out);
+  return MakeTevSubObject(static_cast<KOVIPLMPort*>(this), application, iid, out);
+}
+
+long Port::GetTypeName(KOVUnicodeString& name) {
+  if (_typeName.IsNull())
+    return E_FAIL;
+  name = _typeName;
+  return S_OK;
+}
+
+long Port::QueryTypedInterface(const KOVIID& iid, void** out) {
+  if (!out)
+    return E_INVALIDARG;
+  *out = nullptr;
+  return E_NOINTERFACE;
 }
 
 Port* Port::FromInterface(KOVBaseUnknown* object) {

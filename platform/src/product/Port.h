@@ -4,6 +4,8 @@
 #include "KOVIL3dPort.h"
 #include "KOVIMf3DAxisSystem.h"
 #include "KOVIPLMPort.h"
+#include "KOVITevAppObject.h"
+#include "KOVITevObject.h"
 #include "layout/PointFeature.h"
 
 namespace KOVStandIn {
@@ -36,7 +38,9 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
   PointFeature* _offset = nullptr;
 };
 
-class Port : public KOVImplements<KOVIPLMPort> {
+// A port; as a technological object it belongs to its product's application and has a
+// port type name there ("Piping_Port", "Piping_PipeXPort", ...).
+class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject> {
   KOV_DECLARE_CLASS(Port, KOVBaseUnknown)
 
  public:
@@ -44,6 +48,17 @@ class Port : public KOVImplements<KOVIPLMPort> {
 
   KOVUnicodeString GetPortName() override { return _name; }
   long GetOwner(KOVBaseUnknown*& product) override;
+
+  long IsApplicationObject(int& yes) override;
+  long GetApplicationName(KOVUnicodeString& name) override;
+  long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
+  long GetTypeName(KOVUnicodeString& name) override;
+  long QueryTypedInterface(const KOVIID& iid, void** out) override;
+
+  void SetApplication(const KOVUnicodeString& application, const KOVUnicodeString& typeName) {
+    _application = application;
+    _typeName = typeName;
+  }
 
   Product* Owner() const { return _owner; }
   PortGeometry* Geometry() const { return _geometry; }
@@ -58,6 +73,8 @@ class Port : public KOVImplements<KOVIPLMPort> {
   Product* _owner;  // the product holds its ports
   KOVUnicodeString _name;
   PortGeometry* _geometry;  // one reference
+  KOVUnicodeString _application;
+  KOVUnicodeString _typeName;
 };
 
 }  // namespace KOVStandIn

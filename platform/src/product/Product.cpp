@@ -9,6 +9,7 @@
 #include "model/Faults.h"
 #include "model/Journal.h"
 #include "model/ObjectControl.h"
+#include "model/TevObjects.h"
 #include "product/Port.h"
 
 namespace KOVStandIn {
@@ -304,6 +305,38 @@ long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
   const long rc = typed->QueryInterface(iid, out);
   typed->Release();
   return rc;
+}
+
+long Occurrence::GetTypeName(KOVUnicodeString& name) {
+  name = KOVUnicodeString(_reference->IsA());
+  return S_OK;
+}
+
+long Occurrence::IsApplicationObject(int& yes) {
+  yes = _application.IsNull() ? 0 : 1;
+  return S_OK;
+}
+
+long Occurrence::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
+  if (!out)
+    return E_INVALIDARG;
+  *out = nullptr;
+  if (!application.IsNull() && application != _application)
+    return E_NOINTERFACE;
+  // The application object is the occurrence itself; other sub-objects come from their area.
+  if (iid == IID_KOVITevAppObject)
+    return QueryInterface(iid, out);
+  return MakeTevSubObject(static_cast<KOVIPLMNavOccurrence*>(this), application, iid, out);
+}
+
+long Occurrence::ListProducts(KOVListValKOVBaseUnknown_var& products) {
+  return ListChildren(products);
+}
+
+long Occurrence::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
+  occurrence = this;
+  occurrence->AddRef();
+  return S_OK;
 }
 
 long Occurrence::UpdateInsulation() {

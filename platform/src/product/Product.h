@@ -9,9 +9,11 @@
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIMovable.h"
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVIPLMProducts.h"
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVITevAppObject.h"
+#include "KOVITevObject.h"
 #include "KOVL3gGeomPortTypeEnum.h"
 #include "KOVMathAxis.h"
 #include "KOVMathTransformation.h"
@@ -104,9 +106,9 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
 // its reference's, so that a route occurrence answers the interfaces bound to its route type.
 // Occurrences also answer the graphic interfaces and give their 3D representation.
 class Occurrence
-    : public WithGeoVisu<
-          WithGraphics<KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable,
-                                     KOVIPrdObject, KOVITevAppObject, KOVIL3dInsulatedRoute>>> {
+    : public WithGeoVisu<WithGraphics<
+          KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable, KOVIPrdObject,
+                        KOVITevAppObject, KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts>>> {
  public:
   Occurrence(Product* reference, Occurrence* father, const KOVMathTransformation& position);
 
@@ -136,7 +138,16 @@ class Occurrence
 
   // KOVITevAppObject
   long GetApplicationName(KOVUnicodeString& name) override;
+  long GetTypeName(KOVUnicodeString& name) override;
   long QueryTypedInterface(const KOVIID& iid, void** out) override;
+
+  // KOVITevObject: occurrences with an application name belong to it.
+  long IsApplicationObject(int& yes) override;
+  long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
+
+  // KOVIPLMProducts
+  long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
+  long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
 
   // KOVIL3dInsulatedRoute (answered only by insulated routes)
   long UpdateInsulation() override;

@@ -1,0 +1,19 @@
+#pragma once
+// The products under a product occurrence, and the occurrence itself: the product context
+// that imports are made from and into.
+#include "KOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+
+class KOVIPLMNavOccurrence;
+KOV_DECLARE_IID(KOVIPLMProducts);
+
+class KOV_PLATFORM_API KOVIPLMProducts : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVIPLMProducts, KOVBaseUnknown)
+
+ public:
+  // The child product occurrences, in order.
+  virtual long ListProducts(KOVListValKOVBaseUnknown_var& products) = 0;
+  // The occurrence these products are seen from (one reference).
+  virtual long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) = 0;
+};
+KOV_DECLARE_VAR(KOVIPLMProducts);

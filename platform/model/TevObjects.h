@@ -1,0 +1,19 @@
+#pragma once
+// How the stand-in's technological objects (occurrences, ports) give their application
+// sub-objects: each area registers a maker for the interface it provides, so a new kind of
+// sub-object does not touch the objects themselves.
+#include "KOVBaseUnknown.h"
+#include "KOVUnicodeString.h"
+
+namespace KOVStandIn {
+
+// Makes the sub-object of the object for the application (one reference), or null.
+using TevSubObjectMaker = KOVBaseUnknown* (*)(KOVBaseUnknown* object,
+                                              const KOVUnicodeString& application);
+
+KOV_PLATFORM_API void RegisterTevSubObject(const KOVIID& iid, TevSubObjectMaker maker);
+// The sub-object for the interface, queried for it; E_NOINTERFACE when no maker gives one.
+KOV_PLATFORM_API long MakeTevSubObject(KOVBaseUnknown* object, const KOVUnicodeString& application,
+                                       const KOVIID& iid, void** out);
+
+}  // namespace KOVStandIn

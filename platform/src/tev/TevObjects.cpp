@@ -1,0 +1,35 @@
+#include "model/TevObjects.h"
+
+#include <map>
+#include <string>
+
+namespace KOVStandIn {
+namespace {
+std::map<std::string, TevSubObjectMaker>& Makers() {
+  static std::map<std::string, TevSubObjectMaker> makers;
+  return makers;
+}
+}  // namespace
+
+void RegisterTevSubObject(const KOVIID& iid, TevSubObjectMaker maker) {
+  if (maker)
+    Makers()[iid.name] = maker;
+}
+
+long MakeTevSubObject(KOVBaseUnknown* object, const KOVUnicodeString& application,
+                      const KOVIID& iid, void** out) {
+  if (!out)
+    return E_INVALIDARG;
+  *out = nullptr;
+  auto it = Makers().find(iid.name);
+  if (!object || it == Makers().end())
+    return E_NOINTERFACE;
+  KOVBaseUnknown* sub = it->second(object, application);
+  if (!sub)
+    return E_NOINTERFACE;
+  const long rc = sub->QueryInterface(iid, out);
+  sub->Release();
+  return rc;
+}
+
+}  // namespace KOVStandIn
