@@ -112,7 +112,7 @@ long Port::GetTypeName(KOVUnicodeString& name) {
   return S_OK;
 }
 
-long Port::QueryTypedInterface(const KOVIID& iid, void** out) {
+long Port::QueryTypedInterface(const KOVIID&, void** out) {
   if (!out)
     return E_INVALIDARG;
   *out = nullptr;
