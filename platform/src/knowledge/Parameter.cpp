@@ -8,20 +8,29 @@ namespace KOVStandIn {
 Parameter::Parameter(const KOVUnicodeString& name, const KOVUnicodeString& typeName)
     : _name(name), _type(typeName) {}
 
-bool Parameter::IsText() const { return _type == KOVUnicodeString("STRING"); }
+bool Parameter::IsText() const {
+  return _type == KOVUnicodeString("STRING");
+}
 
-double Parameter::Value() { return _number.value_or(0.0); }
+double Parameter::Value() {
+  return _number.value_or(0.0);
+}
 
 KOVUnicodeString Parameter::Show() {
-  if (_text) return *_text;
-  if (_number) return KOVUnicodeString::FromNum(*_number, "%g");
+  if (_text)
+    return *_text;
+  if (_number)
+    return KOVUnicodeString::FromNum(*_number, "%g");
   return KOVUnicodeString();
 }
 
-int Parameter::HasValue() { return (_number || _text) ? 1 : 0; }
+int Parameter::HasValue() {
+  return (_number || _text) ? 1 : 0;
+}
 
 long Parameter::Valuate(double value) {
-  if (CheckFault("KOVIVrqParm::Valuate")) return E_FAIL;
+  if (CheckFault("KOVIVrqParm::Valuate"))
+    return E_FAIL;
   if (IsText()) {
     _text = KOVUnicodeString::FromNum(value, "%g");
   } else {
@@ -31,19 +40,22 @@ long Parameter::Valuate(double value) {
 }
 
 long Parameter::Valuate(const KOVUnicodeString& value) {
-  if (CheckFault("KOVIVrqParm::Valuate")) return E_FAIL;
+  if (CheckFault("KOVIVrqParm::Valuate"))
+    return E_FAIL;
   if (IsText()) {
     _text = value;
     return S_OK;
   }
   double number = 0.0;
-  if (!value.ConvertToNum(&number, "%le")) return E_FAIL;
+  if (!value.ConvertToNum(&number, "%le"))
+    return E_FAIL;
   _number = number;
   return S_OK;
 }
 
 long Parameter::ValuateFrom(KOVIVrqParm* other) {
-  if (!other || !other->HasValue()) return E_FAIL;
+  if (!other || !other->HasValue())
+    return E_FAIL;
   return IsText() ? Valuate(other->Show()) : Valuate(other->Value());
 }
 
