@@ -1,0 +1,62 @@
+// Volatile knowledge parameters: typed values, text conversions and valuations.
+#include <gtest/gtest.h>
+
+#include "KOVParmDictionary.h"
+#include "model/Faults.h"
+#include "model/ObjectControl.h"
+
+namespace {
+
+KOVIVrqParm_var Adopt(KOVIVrqParm* parameter) {
+  KOVIVrqParm_var held;
+  held.Attach(parameter);
+  return held;
+}
+
+TEST(Knowledge, LengthsAreMetresAndShowAsNumbers) {
+  const long baseline = KOVStandIn::LiveObjectCount();
+  {
+    KOVIVrqParm_var length = Adopt(KOVParmDictionary::CreateLength("LENGTH", 0.15));
+    EXPECT_EQ(KOVUnicodeString("LENGTH"), length->GetTypeName());
+    EXPECT_EQ(1, length->HasValue());
+    EXPECT_DOUBLE_EQ(0.15, length->Value());
+    EXPECT_EQ(KOVUnicodeString("0.15"), length->Show());
+    EXPECT_EQ(S_OK, length->Valuate(KOVUnicodeString("2.5")));
+    EXPECT_DOUBLE_EQ(2.5, length->Value());
+    EXPECT_EQ(E_FAIL, length->Valuate(KOVUnicodeString("long")));  // not a number: unchanged
+    EXPECT_DOUBLE_EQ(2.5, length->Value());
+    length->Unset();
+    EXPECT_EQ(0, length->HasValue());
+    EXPECT_EQ(KOVUnicodeString(), length->Show());
+  }
+  EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
+}
+
+TEST(Knowledge, TextParametersKeepText) {
+  KOVIVrqParm_var text = Adopt(KOVParmDictionary::CreateString("V_Standard", "ASME"));
+  EXPECT_EQ(KOVUnicodeString("ASME"), text->Show());
+  EXPECT_EQ(0.0, text->Value());
+  EXPECT_EQ(S_OK, text->Valuate(3.0));
+  EXPECT_EQ(KOVUnicodeString("3"), text->Show());
+}
+
+TEST(Knowledge, ValuateFromAnotherParameter) {
+  KOVIVrqParm_var source = Adopt(KOVParmDictionary::CreateReal("Angle", 1.25));
+  KOVIVrqParm_var target = Adopt(KOVParmDictionary::Create("Target", "REAL"));
+  EXPECT_EQ(0, target->HasValue());
+  EXPECT_EQ(S_OK, target->ValuateFrom(source));
+  EXPECT_DOUBLE_EQ(1.25, target->Value());
+  KOVIVrqParm_var empty = Adopt(KOVParmDictionary::Create("Empty", "REAL"));
+  EXPECT_EQ(E_FAIL, target->ValuateFrom(empty));
+  EXPECT_EQ(E_FAIL, target->ValuateFrom(nullptr));
+  EXPECT_DOUBLE_EQ(1.25, target->Value());
+}
+
+TEST(Knowledge, ValuationCanBeArmedToFail) {
+  KOVIVrqParm_var real = Adopt(KOVParmDictionary::CreateReal("R", 1.0));
+  KOVStandIn::ScopedFault fault("KOVIVrqParm::Valuate", KOVStandIn::FaultKind::Fail);
+  EXPECT_EQ(E_FAIL, real->Valuate(2.0));
+  EXPECT_DOUBLE_EQ(1.0, real->Value());
+}
+
+}  // namespace
