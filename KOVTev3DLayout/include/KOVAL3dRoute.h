@@ -5,6 +5,7 @@
 // in its model features, reached through the geometric route the concrete class gives.
 #include "KOVIL3dRoute.h"
 #include "KOVL3dModelerExport.h"
+#include "KOVMathPlane.h"
 
 class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> {
  public:
@@ -48,13 +49,13 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                            KOVBaseUnknown*& point, int& whichEnd) override;
   long GetClosestNode(KOVBaseUnknown* context, const KOVMathPoint& pick, void*& portData) override;
   long GetSelectedSegment(KOVBaseUnknown* context, const KOVMathPoint& pick, int& segment,
-                          int* secondSegment) override;
+                          int* nearestNode) override;
   long GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick, void*& portData,
                            KOVMathPoint& start, KOVMathPoint& end) override;
   long GetSegmentExtremity(KOVBaseUnknown* context, int& segment, KOVMathPoint& start,
                            KOVMathPoint& end) override;
   long GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick, int& segment,
-                           KOVMathPoint& start, KOVMathPoint& end, unsigned char global) override;
+                           KOVMathPoint& start, KOVMathPoint& end, unsigned char force) override;
 
   // Updates the geometric route with its parents, then the insulation of an insulated route.
   // A platform error becomes the internal error "L3dUpdateError" naming the route.
@@ -147,6 +148,10 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
  protected:
   ~KOVAL3dRoute() override;
 
+  // After an import into a flexible route: every new point but the last (indices in route
+  // order) gets the local slack -1.0, so that the curve runs straight between the new points.
+  long ManageStraightDistForFlexibleRoute(const KOVRawCollint& newPointIndices);
+
  private:
   long GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const int& nodeIndex,
                                KOVIPrdObject_var& support, unsigned char& indirect,
@@ -155,4 +160,21 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
 
   // Updates the point feature alone; E_FAIL for no point.
   long IsPointGood(const KOVISpecObject* point);
+
+  // Picks: positions are in the frame of the context (the route occurrence).
+  long GetPosition(KOVBaseUnknown* context, const KOVISpecObject* point, KOVMathPoint& position);
+  // The segment whose ends make the flattest triangle with the pick, and its nearer end.
+  long GetSelectedSegment_TriangleMethod(KOVBaseUnknown* context, const KOVMathPoint& pick,
+                                         int& segment, int& node);
+  // ready = 1 unless the route curve's ends are known and differ from the route's end points.
+  long _CheckIfCurveReadyForProjection(KOVISpecObject_var curve, unsigned char& ready);
+  // How much of each segment at the node the bend takes; with force, a sharp corner takes
+  // half the section.
+  void NodeToTangentLength(KOVBaseUnknown* context, const int& node, unsigned char& force,
+                           double& length);
+  double CalculateDriftFromCorner(KOVBaseUnknown* context, const int& node,
+                                  const KOVMathPlane& bendPlane, double angle);
+  // The straight part of the segment once the bends at both of its nodes have taken theirs.
+  long StraightPart(KOVBaseUnknown* context, int segment, unsigned char force, KOVMathPoint& start,
+                    KOVMathPoint& end);
 };

@@ -15,6 +15,7 @@
 #include "KOVIVisProperties.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVMathAxis.h"
+#include "KOVMathDirection.h"
 #include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
@@ -57,6 +58,14 @@ class ExportedByKOVL3dModeler KOVL3dGeometryServices {
                                    KOVMathPoint& result);
   static long ConvertLocalToGlobal(const KOVMathVector& vector, KOVBaseUnknown* context,
                                    KOVMathVector& result);
+
+  // ---- Curves
+
+  // The tangent of the curve feature at the point feature, from their result bodies in the
+  // geometry factory of the curve's part. E_INVALIDARG for a missing input; E_FAIL without a
+  // factory or a body. Platform errors pass to the caller.
+  static long GetTangentAtPoint(const KOVISpecObject_var& curve, const KOVISpecObject_var& point,
+                                KOVMathDirection& direction);
 
   // ---- Ports and products
 

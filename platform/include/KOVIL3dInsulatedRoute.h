@@ -1,6 +1,8 @@
 #pragma once
 // A route that carries insulation: it keeps its insulation routes in step with its points.
 #include "KOVBaseUnknown.h"
+#include "KOVISpecObject.h"
+#include "KOVListPtrKOVBaseUnknown.h"
 
 KOV_DECLARE_IID(KOVIL3dInsulatedRoute);
 
@@ -10,9 +12,12 @@ class KOV_PLATFORM_API KOVIL3dInsulatedRoute : public virtual KOVBaseUnknown {
  public:
   // Brings the insulation up to date with the route.
   virtual long UpdateInsulation() = 0;
-  // Notices of the route's point edits, by point index from 1.
-  virtual long PointAdded(int index) = 0;
-  virtual long PointRemoved(int index) = 0;
-  virtual long PointReplaced(int index) = 0;
+  // Notices of the route's point edits, by point index from 1 (-1: the point was appended),
+  // with the role (kind) the route gave the point, the insulation objects that go with an
+  // added point, and the point that took a replaced one's place.
+  virtual long PointAdded(int index, int kind = 0,
+                          const KOVListPtrKOVBaseUnknown* related = nullptr) = 0;
+  virtual long PointRemoved(int index, int kind = 0) = 0;
+  virtual long PointReplaced(int index, const KOVISpecObject* newPoint = nullptr) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3dInsulatedRoute);

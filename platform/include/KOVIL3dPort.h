@@ -22,5 +22,9 @@ class KOV_PLATFORM_API KOVIL3dPort : public virtual KOVBaseUnknown {
   // The port's axis in its part's frame.
   virtual long GetAxis(KOVMathAxis& axis) = 0;
   virtual long GetDirection(KOVMathVector& direction) = 0;
+  // The offset test: S_OK when the offset point lies behind the port's origin (against its
+  // direction), E_FAIL when it lies ahead, S_FALSE for a port without one. Ports that cannot
+  // tell answer E_NOTIMPL.
+  virtual long TestOffsetPoint() { return E_NOTIMPL; }
 };
 KOV_DECLARE_VAR(KOVIL3dPort);

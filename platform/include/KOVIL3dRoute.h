@@ -95,15 +95,17 @@ class KOV_PLATFORM_API KOVIL3dRoute : public virtual KOVBaseUnknown {
                                    KOVBaseUnknown*& point, int& whichEnd) = 0;
   virtual long GetClosestNode(KOVBaseUnknown* context, const KOVMathPoint& pick,
                               void*& portData) = 0;
+  // The picked segment and, when asked, the nearer of its two points.
   virtual long GetSelectedSegment(KOVBaseUnknown* context, const KOVMathPoint& pick, int& segment,
-                                  int* secondSegment) = 0;
+                                  int* nearestNode) = 0;
   virtual long GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick,
                                    void*& portData, KOVMathPoint& start, KOVMathPoint& end) = 0;
   virtual long GetSegmentExtremity(KOVBaseUnknown* context, int& segment, KOVMathPoint& start,
                                    KOVMathPoint& end) = 0;
+  // The picked segment's straight part; with force, sharp corners take half the section too.
   virtual long GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick, int& segment,
                                    KOVMathPoint& start, KOVMathPoint& end,
-                                   unsigned char global) = 0;
+                                   unsigned char force) = 0;
 
   // ---- Update, nodes and links
 

@@ -15,5 +15,8 @@ class KOV_PLATFORM_API KOVIMfBRep : public virtual KOVBaseUnknown {
   virtual long GetBody(KOVBody*& body) = 0;
   // The feature whose body holds the cell (one reference).
   virtual long GetFeature(KOVISpecObject*& feature) = 0;
+  // 1 when the other object designates the same cell: the same reference, or the feature
+  // whose body holds it.
+  virtual int Compare(KOVBaseUnknown* other) = 0;
 };
 KOV_DECLARE_VAR(KOVIMfBRep);

@@ -12,5 +12,8 @@ class KOV_PLATFORM_API KOVIPrtContainer : public virtual KOVBaseUnknown {
   virtual long GetPart(KOVISpecObject*& part) = 0;
   // The product reference the part belongs to (one reference).
   virtual long GetProduct(KOVBaseUnknown*& product) = 0;
+  // The geometric container that holds the bodies of the part's geometry (one reference); it
+  // answers KOVGeoFactory.
+  virtual long GetGeometricContainer(KOVBaseUnknown*& container) = 0;
 };
 KOV_DECLARE_VAR(KOVIPrtContainer);

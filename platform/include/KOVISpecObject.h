@@ -36,5 +36,7 @@ class KOV_PLATFORM_API KOVISpecObject : public virtual KOVBaseUnknown {
   virtual long GetSpecObject(const char* name, KOVISpecObject*& target) = 0;
   virtual long SetSpecObject(const char* name, KOVISpecObject* target) = 0;
   virtual long RemoveAttribute(const char* name) = 0;
+  // Marks the feature up to date (1) or to be rebuilt at the next update (0).
+  virtual void SetUpToDate(int upToDate) = 0;
 };
 KOV_DECLARE_VAR(KOVISpecObject);

@@ -36,6 +36,8 @@ class KOV_PLATFORM_API KOVL3gDirPointServices {
   // The length parameter feature (one reference).
   long GetLength(KOVISpecObject*& parameter);
   long InvertDirection();
+  // The point's direction element (one reference); S_FALSE with null when it has none.
+  long GetRPFDirection(KOVISpecObject*& direction);
 
  private:
   KOVIL3gGeomDirectionalPoint_var _point;

@@ -1,6 +1,7 @@
 #pragma once
 // Port services of the domain.
 #include "KOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
 
 class KOV_PLATFORM_API KOVTevPortServices {
  public:
@@ -8,4 +9,7 @@ class KOV_PLATFORM_API KOVTevPortServices {
   // system feature, one reference; E_FAIL when the port is not the product's.
   static long GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
                               KOVBaseUnknown*& geometry);
+  // Appends the ports the product (an occurrence or a reference) publishes, in order, of
+  // every application; E_FAIL for an object that is no product.
+  static long ListPorts(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& ports);
 };

@@ -11,6 +11,8 @@ class KOV_PLATFORM_API KOVUnicodeChar {
   char32_t GetCode() const { return _code; }
   // The character as an ASCII char, or '?' when it has none.
   char ConvertToChar() const { return _code < 0x80 ? static_cast<char>(_code) : '?'; }
+  // 1 for the decimal digits 0 to 9.
+  int IsDigit() const { return _code >= U'0' && _code <= U'9' ? 1 : 0; }
 
   friend bool operator==(KOVUnicodeChar a, KOVUnicodeChar b) { return a._code == b._code; }
   friend bool operator!=(KOVUnicodeChar a, KOVUnicodeChar b) { return a._code != b._code; }

@@ -2,6 +2,7 @@
 // Builds scenes in a Model for tests, benchmarks and examples: product trees of occurrences,
 // parts, and rigid and flexible routes with their geometric route features.
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,103 @@ class KOV_PLATFORM_API Builder {
   static KOVBaseUnknown_var VertexReference(const KOVISpecObject_var& point);
   // A geometric point of the modeler (KOVPoint) at the coordinates.
   static KOVBaseUnknown_var GeometricPoint(const KOVMathPoint& coordinates);
+
+  // Engineering connections (BuilderConnections.cpp). An end is an occurrence with one of its
+  // ports (from PortsOf) or, for a route, one of its route points.
+  // A connection from the first end to the second with the gap (metres), or null when the two
+  // may not be connected.
+  static KOVBaseUnknown_var Connect(KOVBaseUnknown* firstProduct, KOVBaseUnknown* firstPort,
+                                    KOVBaseUnknown* secondProduct, KOVBaseUnknown* secondPort,
+                                    double gap = 0.0);
+  // The first live connection joining the two ends, or null.
+  static KOVBaseUnknown_var ConnectionBetween(KOVBaseUnknown* firstProduct,
+                                              KOVBaseUnknown* firstPort,
+                                              KOVBaseUnknown* secondProduct,
+                                              KOVBaseUnknown* secondPort);
+  // How many live connections there are at the end.
+  static int ConnectionCountAt(KOVBaseUnknown* product, KOVBaseUnknown* port);
+  // 1 while the connection has not been removed.
+  static int IsLiveConnection(KOVBaseUnknown* connection);
+  // The gap (metres) and the type of a connection; false when it is none.
+  static bool GapOf(KOVBaseUnknown* connection, double& gap);
+  static bool TypeOf(KOVBaseUnknown* connection, unsigned char& type);
+  // The clocking angle kept for the end of the product in the connection; false when none.
+  static bool ClockingAngleOf(KOVBaseUnknown* connection, KOVBaseUnknown* product, double& angle);
+
+  // Technological attributes (BuilderAttributes.cpp). A part or route occurrence keeps its
+  // attributes on its reference's part, a port on its geometry, a feature on itself.
+  // Puts the occurrence in the application; every occurrence of its type then answers the
+  // attribute interfaces.
+  static void SetApplication(KOVBaseUnknown* occurrence, const std::string& application);
+  // A "String" attribute; an empty text is an attribute without value.
+  static bool SetAttribute(KOVBaseUnknown* object, const std::string& name,
+                           const std::string& text);
+  // A "LENGTH" attribute, in metres.
+  static bool SetLengthAttribute(KOVBaseUnknown* object, const std::string& name, double metres);
+  // The attribute's text or length; nothing when the object holds none of that kind.
+  static std::optional<std::string> AttributeText(KOVBaseUnknown* object, const std::string& name);
+  static std::optional<double> AttributeLength(KOVBaseUnknown* object, const std::string& name);
+  // An attachment port carries none of its part's flow attributes.
+  static void SetAttachmentPort(KOVBaseUnknown* port, bool attachment = true);
+  // The kind port lists select a port by (KOVITevPort).
+  static void SetTevPortKind(KOVBaseUnknown* port, int kind);
+  // Every occurrence of the occurrence's type becomes a support.
+  static void MakeSupport(KOVBaseUnknown* occurrence);
+  // The site reference system of the coordinate converter: its origin (millimetres) and how
+  // many axis texts it gives (3 unless told otherwise).
+  static void SetSiteReferenceSystem(const KOVMathPoint& origin, int axes = 3);
+
+  // Route points of other kinds (BuilderRoutes.cpp), made under the route's geometric route
+  // and not yet on the route.
+  // A point the modeler computes, at local coordinates.
+  static KOVISpecObject_var ComputedPoint(KOVBaseUnknown* routeOccurrence,
+                                          const KOVMathPoint& local);
+  // A port point standing on the point feature.
+  static KOVISpecObject_var PortPoint(KOVBaseUnknown* routeOccurrence,
+                                      const KOVISpecObject_var& underlying);
+  // A direction feature ("X", "Y", "Z"), as a flexible curve's tangents are.
+  static KOVISpecObject_var Direction(KOVBaseUnknown* routeOccurrence,
+                                      const KOVMathVector& direction);
+
+  // Imports and ports (BuilderImports.cpp).
+  // A linked copy of the feature of the source occurrence's product in the target
+  // occurrence's part, as KOVTevProdServices::Import makes it (contextual unless told not to
+  // follow its source); null when the import fails.
+  static KOVISpecObject_var Import(const KOVISpecObject_var& feature,
+                                   KOVBaseUnknown* sourceOccurrence,
+                                   KOVBaseUnknown* targetOccurrence, bool contextual = true);
+  // The "External References" set of the occurrence's part, or null when it has none.
+  static KOVISpecObject_var ExternalReferences(KOVBaseUnknown* occurrence);
+  // The copy lists a null output relation after its own (an unresolved link).
+  static void AddNullOutputRelation(const KOVISpecObject_var& copy);
+  // Occurrences of parts of the type answer KOVITevPorts, KOVITevPhysReference and
+  // PLMIPublications from now on.
+  static void EnablePorts(const std::string& type);
+  // A part of the application whose ports are of that application too; more can be made on
+  // it with KOVL3dPortServices::CreatePort.
+  KOVIPLMNavOccurrence_var ApplicationPart(
+      KOVIPLMNavOccurrence* father, const std::string& type, const std::string& name,
+      const std::string& application, std::vector<PortSpec> ports = {},
+      const KOVMathTransformation& position = KOVMathTransformation());
+  // A polyline curve feature through local points in the occurrence's part.
+  static KOVISpecObject_var PolylineCurve(KOVBaseUnknown* occurrence,
+                                          const std::vector<KOVMathPoint>& points,
+                                          const std::string& name = "Curve");
+  // Shape points in the occurrence's part, built on other features of that part.
+  // On the curve at the offset (metres, along the curve) from the reference point.
+  static KOVISpecObject_var PointOnCurve(KOVBaseUnknown* occurrence,
+                                         const KOVISpecObject_var& curve,
+                                         const KOVISpecObject_var& reference, double offset = 0.0);
+  // The input projected onto the support (a curve, or anything: then the input's place).
+  static KOVISpecObject_var Projection(KOVBaseUnknown* occurrence, const KOVISpecObject_var& input,
+                                       const KOVISpecObject_var& support);
+  enum class BuiltOn { Center, Between, OnPlane, Tangent, OnSurface };
+  // A point of the kind built on the element (a centre's or tangent point's curve, a between
+  // point's first point, a plane, a surface); the other element is a between point's second
+  // point or the reference point of a point on a plane or surface (default: the element).
+  static KOVISpecObject_var BuiltOnPoint(KOVBaseUnknown* occurrence, BuiltOn kind,
+                                         const KOVISpecObject_var& element,
+                                         const KOVISpecObject_var& other = KOVISpecObject_var());
 
  private:
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,

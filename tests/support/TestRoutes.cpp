@@ -29,8 +29,10 @@ long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometri
   part->Release();
   if (descendants == NULL_var)
     return E_FAIL;
+  // The geometric route sits right under the part: a walk of every descendant would cost a
+  // route's whole point tree on each lookup.
   KOVListValKOVBaseUnknown_var routes;
-  descendants->GetAllChildren("KOVL3gGeomRoute", routes);
+  descendants->GetDirectChildren("KOVL3gGeomRoute", routes);
   if (routes.Size() < 1)
     return E_FAIL;
   geometricRoute = routes[1];

@@ -1,55 +1,185 @@
 #include "KOVAL3dRouteFlexible.h"
 
+#include <algorithm>
+#include <functional>
+#include <set>
+
 #include "KOVError.h"
+#include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3gGeomRoute.h"
+#include "KOVIRPFSpline.h"
+#include "KOVL3dFlexCurveServices.h"
+#include "KOVL3dRouteGuard.h"
 #include "ZRTTkCompatCtx.h"
+
+using KOVL3dRoute::Guarded;
+
+namespace {
+// Every control point the route interface adds or puts in place of another starts without
+// local slack.
+void GiveNoSlack(const KOVISpecObject* point) {
+  KOVL3dFlexCurveServices::SetFlexPointAttr(point, KOVUnicodeString("LocalSlack"), 0.0);
+}
+
+// The spline of the route's flexible curve; null when there is no curve or it is no spline.
+KOVIRPFSpline_var SplineOf(KOVAL3dRouteFlexible& route) {
+  KOVISpecObject_var curve;
+  route.GetFlexibleCurve(curve);
+  return KOVIRPFSpline_var(curve);
+}
+}  // namespace
 
 KOVAL3dRouteFlexible::KOVAL3dRouteFlexible() = default;
 
 KOVAL3dRouteFlexible::~KOVAL3dRouteFlexible() = default;
 
-long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject*, int, KOVBaseUnknown*, int,
-                                    const KOVListPtrKOVBaseUnknown*, unsigned char) {
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var&, int, const int&,
-                                     KOVBaseUnknown*, int, const KOVListPtrKOVBaseUnknown*,
-                                     unsigned char) {
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRouteFlexible::GetPoint(const int&, KOVISpecObject*& point) {
-  point = nullptr;
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRouteFlexible::RemovePoint(const int&, KOVBaseUnknown*, int, unsigned char, int*,
-                                       KOVRawCollint*, unsigned char) {
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRouteFlexible::RemovePoints(const KOVRawCollint&, KOVBaseUnknown*, unsigned char) {
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRouteFlexible::ReplacePoint(const KOVISpecObject*, int, KOVBaseUnknown*, unsigned char,
-                                        unsigned char) {
-  return E_NOTIMPL;
-}
-
 long KOVAL3dRouteFlexible::GetNumberOfPoints(int& count) {
   count = 0;
-  return E_NOTIMPL;
+  return Guarded([&](long&) -> long {
+    KOVIRPFSpline_var spline = SplineOf(*this);
+    return spline != NULL_var ? spline->GetNumberOfControlPoints(count) : E_FAIL;
+  });
+}
+
+long KOVAL3dRouteFlexible::GetPoint(const int& index, KOVISpecObject*& point) {
+  // Cleared first, so that a failed read never leaves the caller a stale pointer.
+  point = nullptr;
+  return Guarded([&](long&) -> long {
+    KOVIRPFSpline_var spline = SplineOf(*this);
+    if (spline == NULL_var)
+      return E_FAIL;
+    KOVISpecObject* controlPoint = nullptr;
+    const long rc = spline->GetControlPoint(index, controlPoint);
+    if (!controlPoint)
+      return rc;
+    point = controlPoint;
+    return S_OK;
+  });
 }
 
 long KOVAL3dRouteFlexible::GetAllPoints(KOVListValKOVISpecObject_var& points) {
   points.RemoveAll();
-  return E_NOTIMPL;
+  return Guarded([&](long& held) -> long {
+    KOVIRPFSpline_var spline = SplineOf(*this);
+    if (spline == NULL_var)
+      return E_FAIL;
+    int count = 0;
+    held = spline->GetNumberOfControlPoints(count);
+    for (int i = 1; i <= count; ++i) {
+      KOVISpecObject* controlPoint = nullptr;
+      held = spline->GetControlPoint(i, controlPoint);
+      if (controlPoint) {
+        KOVISpecObject_var kept;
+        kept.Attach(controlPoint);
+        points.Append(kept);
+      }
+    }
+    return held;
+  });
 }
 
-long KOVAL3dRouteFlexible::GetAlignmentDirection(KOVBaseUnknown*, const int&, KOVMathDirection&) {
-  return E_NOTIMPL;
+long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVBaseUnknown*, int,
+                                    const KOVListPtrKOVBaseUnknown*, unsigned char) {
+  if (!point)
+    return E_FAIL;
+  return Guarded([&](long&) -> long {
+    KOVIRPFSpline_var spline = SplineOf(*this);
+    if (spline == NULL_var)
+      return E_FAIL;
+    auto* added = const_cast<KOVISpecObject*>(point);
+    const long rc =
+        index == -1 ? spline->AppendControlPoint(added) : spline->AddControlPoint(added, index);
+    GiveNoSlack(point);
+    return rc;
+  });
+}
+
+long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var& points, int index,
+                                     const int& placement, KOVBaseUnknown*, int,
+                                     const KOVListPtrKOVBaseUnknown*, unsigned char) {
+  if (points.Size() == 0)
+    return E_FAIL;
+  return Guarded([&](long& held) -> long {
+    KOVIRPFSpline_var spline = SplineOf(*this);
+    if (spline == NULL_var)
+      return E_FAIL;
+    if (placement == -1) {
+      // Each inserted before the point at the index, last first: they end in list order.
+      for (int i = points.Size(); i >= 1; --i)
+        if (points[i] != NULL_var) {
+          held = spline->InsertControlPoint(points[i], index);
+          if (SUCCEEDED(held))
+            GiveNoSlack(points[i]);
+        }
+      return held;
+    }
+    if (placement == 0) {
+      for (int i = 1; i <= points.Size(); ++i)
+        if (points[i] != NULL_var) {
+          held = spline->AddControlPoint(points[i], index - 1 + i);
+          if (SUCCEEDED(held))
+            GiveNoSlack(points[i]);
+        }
+      return held;
+    }
+    return E_FAIL;
+  });
+}
+
+long KOVAL3dRouteFlexible::RemovePoint(const int& index, KOVBaseUnknown*, int, unsigned char, int*,
+                                       KOVRawCollint*, unsigned char) {
+  return Guarded([&](long&) -> long {
+    KOVIRPFSpline_var spline = SplineOf(*this);
+    return spline != NULL_var ? spline->RemoveControlPoint(index) : E_FAIL;
+  });
+}
+
+long KOVAL3dRouteFlexible::RemovePoints(const KOVRawCollint& indices, KOVBaseUnknown*,
+                                        unsigned char) {
+  return Guarded([&](long& held) -> long {
+    KOVIRPFSpline_var spline = SplineOf(*this);
+    if (spline == NULL_var || indices.Size() == 0)
+      return E_FAIL;
+    // Highest first, so that a removal never shifts an index still to come; an index given
+    // twice names one point, removed once.
+    const std::set<int, std::greater<int>> unique(indices.begin(), indices.end());
+    for (int index : unique) {
+      held = spline->RemoveControlPoint(index);
+      if (FAILED(held))
+        return held;
+    }
+    return held;
+  });
+}
+
+long KOVAL3dRouteFlexible::ReplacePoint(const KOVISpecObject* newPoint, int index,
+                                        KOVBaseUnknown* context, unsigned char, unsigned char) {
+  if (!newPoint)
+    return E_FAIL;
+  return Guarded([&](long&) -> long {
+    KOVISpecObject_var curve;
+    GetFlexibleCurve(curve);
+    KOVIL3dInsulatedRoute_var insulated = context;
+    if (insulated != NULL_var)
+      insulated->PointReplaced(index, newPoint);
+    KOVIRPFSpline_var spline = curve;
+    if (spline == NULL_var)
+      return E_FAIL;
+    const long rc = spline->ReplaceControlPoint(const_cast<KOVISpecObject*>(newPoint), index);
+    if (SUCCEEDED(rc))
+      GiveNoSlack(newPoint);
+    return rc;
+  });
+}
+
+long KOVAL3dRouteFlexible::GetAlignmentDirection(KOVBaseUnknown* context, const int& index,
+                                                 KOVMathDirection& direction) {
+  KOVISpecObject_var curve;
+  if (FAILED(GetFlexibleCurve(curve)) || curve == NULL_var)
+    return E_FAIL;
+  return Guarded([&](long&) -> long {
+    return KOVL3dFlexCurveServices::GetAlignmentDirection(context, curve, index, direction);
+  });
 }
 
 long KOVAL3dRouteFlexible::ReplaceComputedPtByRealPt(const int&) {

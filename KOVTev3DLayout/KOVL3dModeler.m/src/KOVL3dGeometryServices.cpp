@@ -5,6 +5,8 @@
 #include "KOVEngTopoServices.h"
 #include "KOVError.h"
 #include "KOVFluGeometryServices.h"
+#include "KOVGeoFactory.h"
+#include "KOVGmoUtilitiesBody.h"
 #include "KOVI3DGeoVisu.h"
 #include "KOVIBRepAccess.h"
 #include "KOVIDescendants.h"
@@ -20,6 +22,7 @@
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPLMPort.h"
 #include "KOVIPrdObject.h"
+#include "KOVIPrtContainer.h"
 #include "KOVIRPFProceduralView.h"
 #include "KOVL3gServicesFactory.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -192,6 +195,35 @@ long KOVL3dGeometryServices::GetBodyResult(const KOVBaseUnknown_var& object, KOV
     reference->GetBody(result);
   body.Attach(result);
   return body ? S_OK : E_FAIL;
+}
+
+// ---------------------------------------------------------------------------------- curves
+
+long KOVL3dGeometryServices::GetTangentAtPoint(const KOVISpecObject_var& curve,
+                                               const KOVISpecObject_var& point,
+                                               KOVMathDirection& direction) {
+  if (curve == NULL_var || point == NULL_var)
+    return E_INVALIDARG;
+  KOVBaseUnknown* featureContainer = nullptr;
+  curve->GetFeatContainer(featureContainer);
+  KOVIPrtContainer_var container = featureContainer;
+  if (featureContainer)
+    featureContainer->Release();
+  if (container == NULL_var)
+    return E_FAIL;
+  KOVBaseUnknown* geometric = nullptr;
+  container->GetGeometricContainer(geometric);
+  KOVGeoFactory_var factory = geometric;
+  if (geometric)
+    geometric->Release();
+  if (factory == NULL_var)
+    return E_FAIL;
+  KOVBody_var curveBody, pointBody;
+  if (FAILED(GetBodyResult(curve, curveBody)) || FAILED(GetBodyResult(point, pointBody)))
+    return E_FAIL;
+  KOVMathPoint scratch(0, 0, 0);
+  direction = KOVGmoUtilitiesBody::GetTangent(curveBody, pointBody, factory, scratch);
+  return S_OK;
 }
 
 // ---------------------------------------------------------------------------------- frames

@@ -85,6 +85,16 @@ Body* Body::MakeBox(const KOVMathPoint& corner, const KOVMathPoint& opposite) {
   return body;
 }
 
+Body* Body::MakeWire(const std::vector<KOVMathPoint>& path,
+                     const std::vector<KOVMathVector>& tangents) {
+  auto* body = new Body(1, 0.0);
+  body->_path = path;
+  body->_tangents = tangents;
+  // An edge per segment.
+  AddFaces(body->_domain, path.size() > 1 ? static_cast<int>(path.size()) - 1 : 0);
+  return body;
+}
+
 long Body::GetSubElement(int index, KOVTopObject*& element) {
   element = nullptr;
   return index == 1 ? HandOut(_domain, element) : E_INVALIDARG;
@@ -157,6 +167,16 @@ long VertexReference::GetFeature(KOVISpecObject*& feature) {
   feature = _feature;
   feature->AddRef();
   return S_OK;
+}
+
+int VertexReference::Compare(KOVBaseUnknown* other) {
+  if (!other)
+    return 0;
+  if (other->GetImpl() == GetImpl())
+    return 1;
+  if (auto* reference = dynamic_cast<VertexReference*>(other->GetImpl()))
+    return reference->_feature == _feature ? 1 : 0;
+  return Feature::FromInterface(other) == _feature ? 1 : 0;
 }
 
 long VertexReference::GetAccessedObject(KOVBaseUnknown*& geometry) {

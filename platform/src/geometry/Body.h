@@ -72,6 +72,9 @@ class Body : public KOVImplements<KOVBody> {
   static Body* MakePoint(const KOVMathPoint& coordinates);
   static Body* MakeTube(const std::vector<KOVMathPoint>& path, const Section& section);
   static Body* MakeBox(const KOVMathPoint& corner, const KOVMathPoint& opposite);
+  // A wire through the path, knowing the curve's tangent at each path point.
+  static Body* MakeWire(const std::vector<KOVMathPoint>& path,
+                        const std::vector<KOVMathVector>& tangents);
 
   int GetNbSubElements() override { return 1; }
   long GetSubElement(int index, KOVTopObject*& element) override;
@@ -80,6 +83,9 @@ class Body : public KOVImplements<KOVBody> {
   double Volume() const { return _volume; }
   // The first vertex of the body, or null.
   Vertex* FirstVertex() const { return _firstVertex; }
+  // A wire's path and tangents (empty for other bodies).
+  const std::vector<KOVMathPoint>& Path() const { return _path; }
+  const std::vector<KOVMathVector>& Tangents() const { return _tangents; }
 
   static Body* FromInterface(KOVBaseUnknown* object);
 
@@ -93,6 +99,8 @@ class Body : public KOVImplements<KOVBody> {
   double _volume;
   TopCell* _domain;                // one reference
   Vertex* _firstVertex = nullptr;  // held by the domain
+  std::vector<KOVMathPoint> _path;
+  std::vector<KOVMathVector> _tangents;
 };
 
 // A feature whose geometry is a body it builds from its own data.
@@ -125,6 +133,7 @@ class VertexReference : public KOVImplements<KOVIMfBRep, KOVIBRepAccess> {
   explicit VertexReference(Feature* feature);
   long GetBody(KOVBody*& body) override;
   long GetFeature(KOVISpecObject*& feature) override;
+  int Compare(KOVBaseUnknown* other) override;
   long GetAccessedObject(KOVBaseUnknown*& geometry) override;
 
  protected:

@@ -59,6 +59,22 @@ long Parameter::ValuateFrom(KOVIVrqParm* other) {
   return IsText() ? Valuate(other->Show()) : Valuate(other->Value());
 }
 
+long Parameter::GetType(KOVIType*& type) {
+  type = ParameterType::OfTypeName(_type);
+  return type ? S_OK : E_FAIL;
+}
+
+KOVIType* ParameterType::OfTypeName(const KOVUnicodeString& typeName) {
+  if (typeName.IsNull())
+    return nullptr;
+  static const char* const basic[][2] = {
+      {"STRING", "String"}, {"REAL", "Real"}, {"INTEGER", "Integer"}, {"BOOLEAN", "Boolean"}};
+  for (const auto& [parameterType, knowledgeName] : basic)
+    if (typeName == KOVUnicodeString(parameterType))
+      return new ParameterType(KOVUnicodeString(knowledgeName));
+  return new ParameterType(typeName);
+}
+
 long Parameter::Unset() {
   _number.reset();
   _text.reset();

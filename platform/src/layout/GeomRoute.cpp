@@ -10,7 +10,8 @@ namespace KOVStandIn {
 
 Curve::Curve(const KOVUnicodeString& name) : Feature({"Polyline", "Curve"}, name) {}
 
-Spline::Spline() : Feature({"Spline", "Curve"}, KOVUnicodeString("Spline")) {}
+Spline::Spline()
+    : KOVImplementsOn(std::vector<std::string>{"Spline", "Curve"}, KOVUnicodeString("Spline")) {}
 
 Spline::~Spline() {
   for (PointBase* point : _controlPoints)

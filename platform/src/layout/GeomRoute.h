@@ -5,6 +5,8 @@
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIL3gRoundSection.h"
 #include "KOVIL3gSketchSection.h"
+#include "KOVIRPFSpline.h"
+#include "geometry/Body.h"
 #include "layout/PointFeature.h"
 
 namespace KOVStandIn {
@@ -21,19 +23,50 @@ class Curve : public Feature {
   std::vector<KOVMathPoint> _points;
 };
 
-// The curve of a flexible route, through control point features (held, in order).
-class Spline : public Feature {
+// The curve of a flexible route, through control point features (held, in order). Its body
+// is a wire through the control points; its tangent at a control point is the imposed one
+// (turned by the tangent state), else the chord through the neighbours (at an end, the chord
+// of the end segment).
+class Spline : public KOVImplementsOn<ShapedFeature, KOVIRPFSpline> {
   KOV_DECLARE_CLASS(Spline, Feature)
 
  public:
   Spline();
   std::vector<PointBase*>& ControlPoints() { return _controlPoints; }
 
+  long GetNumberOfControlPoints(int& count) override;
+  long GetControlPoint(int index, KOVISpecObject*& point) override;
+  long AppendControlPoint(KOVISpecObject* point) override;
+  long AddControlPoint(KOVISpecObject* point, int position) override;
+  long InsertControlPoint(KOVISpecObject* point, int position) override;
+  long RemoveControlPoint(int position) override;
+  long ReplaceControlPoint(KOVISpecObject* point, int position) override;
+  long GetTangent(int index, KOVISpecObject*& direction) override;
+  long SetTangent(int index, KOVISpecObject* direction) override;
+  long InvertTangent(int index) override;
+  long GetTangentState(int index, int& state) override;
+
+  Body* MakeBody() override;
+  // The curve's tangent at the control point (index from 1), unit length.
+  KOVMathVector TangentAt(int index);
+
  protected:
   ~Spline() override;
 
  private:
+  struct Tangent {
+    KOVISpecObject_var direction;
+    int state = 0;
+  };
+  bool Valid(int index) const {
+    return index >= 1 && index <= static_cast<int>(_controlPoints.size());
+  }
+  // Tangents run beside the control points; the builder appends points without them.
+  std::vector<Tangent>& Tangents();
+  long Put(KOVISpecObject* point, int at);
+
   std::vector<PointBase*> _controlPoints;  // one reference each
+  std::vector<Tangent> _tangents;
 };
 
 class GeomRoute

@@ -97,6 +97,14 @@ long KOVL3gDirPointServices::GetLength(KOVISpecObject*& parameter) {
   return _point ? _point->GetLengthParameter(parameter) : E_FAIL;
 }
 
+long KOVL3gDirPointServices::GetRPFDirection(KOVISpecObject*& direction) {
+  direction = nullptr;
+  if (!_point)
+    return E_FAIL;
+  const long rc = _point->GetDirectionElement(direction);
+  return SUCCEEDED(rc) && direction ? S_OK : S_FALSE;
+}
+
 long KOVL3gDirPointServices::InvertDirection() {
   KOVStandIn::DirectionalPoint* model = ModelOf(_point);
   if (!model)

@@ -1,5 +1,6 @@
 #include "product/Port.h"
 
+#include "KOVParmDictionary.h"
 #include "KOVTevPortServices.h"
 #include "model/Faults.h"
 #include "model/TevObjects.h"
@@ -13,6 +14,10 @@ PortGeometry::PortGeometry(const KOVUnicodeString& name, const KOVMathAxis& axis
       _axis(axis),
       _type(type),
       _origin(new PointFeature(axis.GetOrigin(), name + KOVUnicodeString(".Point"))) {
+  // The rotation is a value of the axis system; reading the axis does not apply it.
+  _rotation.Attach(
+      KOVParmDictionary::Create(KOVUnicodeString("Rotation"), KOVUnicodeString("ANGLE")));
+  _rotation->Valuate(0.0);
   Append(_origin);
   _origin->Release();
   if (offset && (type == KOVL3gGeomPortTwoPointOffset || type == KOVL3gGeomPortPlainOffset)) {
@@ -53,6 +58,16 @@ long PortGeometry::GetDirection(KOVMathVector& direction) {
   return S_OK;
 }
 
+long PortGeometry::TestOffsetPoint() {
+  if (CheckFault("KOVIL3dPort::TestOffsetPoint"))
+    return E_FAIL;
+  if (!_offset)
+    return S_FALSE;
+  KOVMathPoint offset;
+  _offset->Coordinates(offset);
+  return (offset - _axis.GetOrigin()) * _axis.GetFirstDirection() < 0.0 ? S_OK : E_FAIL;
+}
+
 long PortGeometry::SetAxis(const KOVMathAxis& axis) {
   _axis = axis;
   _origin->SetCoordinates(axis.GetOrigin());
@@ -60,8 +75,12 @@ long PortGeometry::SetAxis(const KOVMathAxis& axis) {
 }
 
 long PortGeometry::GetRotationParameter(KOVBaseUnknown*& parameter) {
-  parameter = nullptr;  // knowledge parameters come with the port services
-  return E_FAIL;
+  parameter = nullptr;
+  if (CheckFault("KOVIMf3DAxisSystem::GetRotationParameter"))
+    return E_FAIL;
+  parameter = _rotation.get();
+  parameter->AddRef();
+  return S_OK;
 }
 
 Port::Port(Product* owner, const KOVUnicodeString& name, PortGeometry* geometry)

@@ -6,6 +6,7 @@
 #include "KOVIPLMPort.h"
 #include "KOVITevAppObject.h"
 #include "KOVITevObject.h"
+#include "KOVIVrqParm.h"
 #include "layout/PointFeature.h"
 
 namespace KOVStandIn {
@@ -26,16 +27,19 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
   long GetOffsetPoint(KOVISpecObject*& point) override;
   long GetAxis(KOVMathAxis& axis) override;
   long GetDirection(KOVMathVector& direction) override;
+  long TestOffsetPoint() override;
   long SetAxis(const KOVMathAxis& axis) override;
   long GetRotationParameter(KOVBaseUnknown*& parameter) override;
 
   PointFeature* Origin() const { return _origin; }
+  PointFeature* Offset() const { return _offset; }
 
  private:
   KOVMathAxis _axis;
   KOVL3gGeomPortTypeEnum _type;
   PointFeature* _origin;  // children of this feature
   PointFeature* _offset = nullptr;
+  KOVIVrqParm_var _rotation;  // "ANGLE", radians about the first direction
 };
 
 // A port; as a technological object it belongs to its product's application and has a
@@ -63,6 +67,9 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject> 
   Product* Owner() const { return _owner; }
   PortGeometry* Geometry() const { return _geometry; }
   void Orphan() { _owner = nullptr; }
+  // The kind port lists select by (KOVITevPort): 0 a part port, 2 a route's extremity port.
+  int Kind() const { return _kind; }
+  void SetKind(int kind) { _kind = kind; }
 
   static Port* FromInterface(KOVBaseUnknown* object);
 
@@ -75,6 +82,7 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject> 
   PortGeometry* _geometry;  // one reference
   KOVUnicodeString _application;
   KOVUnicodeString _typeName;
+  int _kind = 0;
 };
 
 }  // namespace KOVStandIn

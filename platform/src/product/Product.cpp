@@ -11,6 +11,7 @@
 #include "model/ObjectControl.h"
 #include "model/TevObjects.h"
 #include "product/Port.h"
+#include "tev/Connections.h"
 
 namespace KOVStandIn {
 
@@ -38,6 +39,12 @@ long PartContainer::GetProduct(KOVBaseUnknown*& product) {
     return E_FAIL;
   product = static_cast<KOVIPrdObject*>(_product);
   product->AddRef();
+  return S_OK;
+}
+
+long PartContainer::GetGeometricContainer(KOVBaseUnknown*& container) {
+  container = static_cast<KOVIPrtContainer*>(this);
+  container->AddRef();
   return S_OK;
 }
 
@@ -79,6 +86,14 @@ Port* Product::AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis,
   Part()->Append(geometry);
   auto* port = new Port(this, name, geometry);
   geometry->Release();
+  _ports.push_back(port);
+  return port;
+}
+
+Port* Product::AddPort(const KOVUnicodeString& name, PortGeometry* geometry) {
+  if (!_container || !geometry)
+    return nullptr;
+  auto* port = new Port(this, name, geometry);
   _ports.push_back(port);
   return port;
 }
@@ -158,6 +173,7 @@ Occurrence::Occurrence(Product* reference, Occurrence* father,
 }
 
 Occurrence::~Occurrence() {
+  ForgetConnections(static_cast<KOVIPLMNavOccurrence*>(this));
   for (Occurrence* child : _children) {
     child->_father = nullptr;
     static_cast<KOVIPLMNavOccurrence*>(child)->Release();
@@ -344,19 +360,41 @@ long Occurrence::UpdateInsulation() {
   return CheckFault("KOVIL3dInsulatedRoute::UpdateInsulation") ? E_FAIL : S_OK;
 }
 
-long Occurrence::PointAdded(int index) {
-  Record("KOVIL3dInsulatedRoute::PointAdded", {std::to_string(index)});
+// The notices are journaled: index, kind and the count of related objects (-1: no list).
+long Occurrence::PointAdded(int index, int kind, const KOVListPtrKOVBaseUnknown* related) {
+  Record("KOVIL3dInsulatedRoute::PointAdded",
+         {std::to_string(index), std::to_string(kind),
+          std::to_string(related ? related->Size() : -1)});
   return S_OK;
 }
 
-long Occurrence::PointRemoved(int index) {
-  Record("KOVIL3dInsulatedRoute::PointRemoved", {std::to_string(index)});
+long Occurrence::PointRemoved(int index, int kind) {
+  Record("KOVIL3dInsulatedRoute::PointRemoved", {std::to_string(index), std::to_string(kind)});
   return S_OK;
 }
 
-long Occurrence::PointReplaced(int index) {
-  Record("KOVIL3dInsulatedRoute::PointReplaced", {std::to_string(index)});
+// Journaled with the new point's name.
+long Occurrence::PointReplaced(int index, const KOVISpecObject* newPoint) {
+  Record("KOVIL3dInsulatedRoute::PointReplaced",
+         {std::to_string(index),
+          newPoint ? const_cast<KOVISpecObject*>(newPoint)->GetName().ToUtf8() : ""});
   return S_OK;
+}
+
+long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
+                                 KOVListPtrKOVBaseUnknown& connectedObjects,
+                                 KOVListPtrKOVBaseUnknown& connectedPorts, int) {
+  return ListConnectionsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts, connectedObjects,
+                           connectedPorts);
+}
+
+long Occurrence::SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,
+                                  const double& angle) {
+  return SetClockingAngleOf(static_cast<KOVIPLMNavOccurrence*>(this), port, connection, angle);
+}
+
+long Occurrence::GetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection, double& angle) {
+  return GetClockingAngleOf(static_cast<KOVIPLMNavOccurrence*>(this), port, connection, angle);
 }
 
 }  // namespace KOVStandIn

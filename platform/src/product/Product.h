@@ -13,6 +13,7 @@
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVITevAppObject.h"
+#include "KOVITevConnectable.h"
 #include "KOVITevObject.h"
 #include "KOVL3gGeomPortTypeEnum.h"
 #include "KOVMathAxis.h"
@@ -24,6 +25,7 @@ namespace KOVStandIn {
 
 class Product;
 class Port;
+class PortGeometry;
 
 // The feature container of a part: it holds the part feature and makes point features in it.
 class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFactory> {
@@ -34,6 +36,8 @@ class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFact
 
   long GetPart(KOVISpecObject*& part) override;
   long GetProduct(KOVBaseUnknown*& product) override;
+  // The container is its own geometric container (its geometry factory is an extension).
+  long GetGeometricContainer(KOVBaseUnknown*& container) override;
   long CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*& point,
                    KOVISpecObject* support = nullptr) override;
   long Remove(KOVBaseUnknown* object) override;
@@ -66,6 +70,8 @@ class Product : public KOVImplements<KOVIPrdObject> {
   const std::vector<Port*>& Ports() const { return _ports; }
   Port* AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
                 const KOVMathPoint* offset);
+  // A port over an axis system already in the part; the product holds the new port.
+  Port* AddPort(const KOVUnicodeString& name, PortGeometry* geometry);
   Feature* Part() const { return _container ? _container->Part() : nullptr; }
 
   static Product* FromInterface(KOVBaseUnknown* object);
@@ -106,9 +112,9 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
 // its reference's, so that a route occurrence answers the interfaces bound to its route type.
 // Occurrences also answer the graphic interfaces and give their 3D representation.
 class Occurrence
-    : public WithGeoVisu<WithGraphics<
-          KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable, KOVIPrdObject,
-                        KOVITevAppObject, KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts>>> {
+    : public WithGeoVisu<WithGraphics<KOVImplements<
+          KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable, KOVIPrdObject, KOVITevAppObject,
+          KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts, KOVITevConnectable>>> {
  public:
   Occurrence(Product* reference, Occurrence* father, const KOVMathTransformation& position);
 
@@ -151,9 +157,17 @@ class Occurrence
 
   // KOVIL3dInsulatedRoute (answered only by insulated routes)
   long UpdateInsulation() override;
-  long PointAdded(int index) override;
-  long PointRemoved(int index) override;
-  long PointReplaced(int index) override;
+  long PointAdded(int index, int kind, const KOVListPtrKOVBaseUnknown* related) override;
+  long PointRemoved(int index, int kind) override;
+  long PointReplaced(int index, const KOVISpecObject* newPoint) override;
+
+  // KOVITevConnectable: the occurrence's engineering connections (the option is not read).
+  long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
+                       KOVListPtrKOVBaseUnknown& connectedObjects,
+                       KOVListPtrKOVBaseUnknown& connectedPorts, int option) override;
+  long SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,
+                        const double& angle) override;
+  long GetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection, double& angle) override;
 
   // Model side.
   Product* Reference() const { return _reference; }

@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "model/Faults.h"
+#include "model/Journal.h"
 
 namespace KOVStandIn {
 namespace {
@@ -126,6 +128,23 @@ long Feature::SetInteger(const char* name, int value) {
   RemoveAttribute(name);
   _attributes[name] = value;
   return S_OK;
+}
+
+void Feature::SetUpToDate(int upToDate) {
+  Record("KOVISpecObject::SetUpToDate", {_name.ToUtf8(), std::to_string(upToDate)});
+}
+
+Feature* Feature::Extension(const std::string& name) const {
+  auto it = _extensions.find(name);
+  return it == _extensions.end() ? nullptr : FromInterface(it->second);
+}
+
+Feature* Feature::AddExtension(const std::string& name) {
+  if (Feature* existing = Extension(name))
+    return existing;
+  auto* extension = new Feature({"ApplExtension"}, KOVUnicodeString(name));
+  _extensions[name].Attach(extension);
+  return extension;
 }
 
 Feature* Feature::Link(const std::string& name) const {
@@ -252,6 +271,8 @@ std::vector<std::string> Feature::TextAttributeNames() const {
 }
 
 long Feature::GetPointingFeatures(KOVListValKOVBaseUnknown_var& features, const char* className) {
+  if (CheckFault("KOVIStructureAnalyse::GetPointingFeatures"))
+    return E_FAIL;
   std::vector<Feature*> seen;
   for (const auto& [source, name] : PointingLinks()) {
     if (std::find(seen.begin(), seen.end(), source) != seen.end())

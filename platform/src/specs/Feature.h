@@ -44,6 +44,8 @@ class Feature
   long GetSpecObject(const char* name, KOVISpecObject*& target) override;
   long SetSpecObject(const char* name, KOVISpecObject* target) override;
   long RemoveAttribute(const char* name) override;
+  // Journaled; the stand-in rebuilds on every update anyway.
+  void SetUpToDate(int upToDate) override;
 
   // KOVIDescendants
   long GetDirectChildren(const char* type, KOVListValKOVBaseUnknown_var& children) override;
@@ -79,6 +81,10 @@ class Feature
   // 1 after a successful update, counted for tests.
   int UpdateCount() const { return _updates; }
   void CountUpdate() { ++_updates; }
+  // Application extensions by name: the one there is, or null; AddExtension makes it when
+  // there is none. The feature holds them.
+  Feature* Extension(const std::string& name) const;
+  Feature* AddExtension(const std::string& name);
 
   static Feature* FromInterface(KOVBaseUnknown* object);
 
@@ -104,6 +110,7 @@ class Feature
   KOVBaseUnknown* _container = nullptr;
   std::map<std::string, Value> _attributes;
   int _updates = 0;
+  std::map<std::string, KOVISpecObject_var> _extensions;
 };
 
 }  // namespace KOVStandIn

@@ -1,0 +1,613 @@
+#include "KOVL3dConnectionServices.h"
+
+#include <cmath>
+
+#include "KOVError.h"
+#include "KOVGetEnv.h"
+#include "KOVIL3dPort.h"
+#include "KOVIL3dRoute.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVIPLMPort.h"
+#include "KOVIRPFPointOnCurve.h"
+#include "KOVISpecObject.h"
+#include "KOVITevAppObject.h"
+#include "KOVITevConnectable.h"
+#include "KOVITevConnectionFactory.h"
+#include "KOVITevObject.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVL3dMathServices.h"
+#include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortData.h"
+#include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataTevPort.h"
+#include "KOVL3dRouteNodeData.h"
+#include "KOVListPtrKOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVISpecObject_var.h"
+#include "KOVMathAxis.h"
+#include "KOVMathDirection.h"
+#include "KOVMathPoint.h"
+#include "KOVMathVector.h"
+#include "KOVObject.h"
+#include "KOVRawCollint.h"
+#include "KOVTevAsmServices.h"
+#include "KOVTevPortServices.h"
+#include "KOVTevServListTool.h"
+#include "ZRTTkCompatCtx.h"
+
+namespace {
+
+// Port directions within this angle (radians) count as parallel when a hole port is oriented.
+constexpr double kHolePortAngleTolerance = 0.175;
+
+// The connection factory is the piping application's for every discipline; the bare
+// component is released at once, the factory lives as long as the caller holds it.
+long MakeFactory(KOVITevConnectionFactory_var& factory) {
+  KOVBaseUnknown* application = new KOVObject("KOVPiping");
+  factory = application;
+  application->Release();
+  return factory != NULL_var ? S_OK : E_FAIL;
+}
+
+// The object's base view with one reference, or null when the query fails.
+KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
+  void* out = nullptr;
+  if (!object || FAILED(object->QueryInterface(IID_KOVBaseUnknown, &out)) || !out)
+    return KOVBaseUnknown_var();
+  KOVBaseUnknown_var base;
+  base.Attach(static_cast<KOVBaseUnknown*>(out));
+  return base;
+}
+
+// Takes over a reference handed out through a pointer of a record type.
+template <class T>
+struct Held {
+  T* p = nullptr;
+  Held() = default;
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  ~Held() {
+    if (p)
+      p->Release();
+  }
+};
+
+// The reference direction (the axis's third direction) of a port and, when asked, its axis
+// direction, carried to global coordinates through the product. A failed read leaves the
+// vectors as they came.
+void ReadPortDirections(KOVIL3dPort* geometry, KOVBaseUnknown* product, KOVMathVector& reference,
+                        KOVMathVector* axisDirection) {
+  KOVMathAxis axis;
+  if (FAILED(geometry->GetAxis(axis)))
+    return;
+  reference = axis.GetThirdDirection();
+  KOVL3dGeometryServices::ConvertLocalToGlobal(reference, product, reference);
+  if (axisDirection) {
+    *axisDirection = axis.GetFirstDirection();
+    KOVL3dGeometryServices::ConvertLocalToGlobal(*axisDirection, product, *axisDirection);
+  }
+}
+
+KOVIL3dPort_var PortGeometryOf(KOVBaseUnknown* product, KOVBaseUnknown* port) {
+  KOVBaseUnknown* found = nullptr;
+  if (FAILED(KOVTevPortServices::GetPortGeometry(product, port, found)) || !found)
+    return KOVIL3dPort_var();
+  KOVIL3dPort_var geometry(found);
+  found->Release();
+  return geometry;
+}
+
+// Removes the connections at the end other than the one kept; results are not looked at.
+void RemoveOtherConnections(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* kept) {
+  KOVListValKOVBaseUnknown_var connections;
+  if (FAILED(KOVTevAsmServices::ListMCXAtPort(product, port, connections)))
+    return;
+  for (const KOVBaseUnknown_var& connection : connections)
+    if (!KOVComCmp(connection, kept))
+      KOVTevAsmServices::DeleteMCX(connection);
+}
+
+// The kind of a port of an object, as GetConnectedObject reports it.
+long PortKind(KOVBaseUnknown* object, KOVBaseUnknown* port, int& kind) {
+  const KOVIL3dRoute_var route = object;
+  const KOVIPLMPort_var plmPort = port;
+  if (route == NULL_var) {
+    kind = plmPort != NULL_var ? 3 : 0;
+    return S_OK;
+  }
+  if (plmPort == NULL_var) {
+    const KOVIRPFPointOnCurve_var onCurve = port;
+    kind = onCurve != NULL_var ? 5 : 1;
+    return S_OK;
+  }
+  const KOVITevObject_var tevObject = port;
+  if (tevObject == NULL_var)
+    return E_FAIL;
+  void* out = nullptr;
+  tevObject->GetSubObject(KOVUnicodeString(), IID_KOVITevAppObject, &out);
+  KOVITevAppObject_var appObject;
+  appObject.Attach(static_cast<KOVITevAppObject*>(out));
+  if (appObject == NULL_var)
+    return E_FAIL;
+  KOVUnicodeString type;
+  const bool typed = SUCCEEDED(appObject->GetTypeName(type));
+  kind = typed && (type == KOVUnicodeString("Piping_PipeXPort") ||
+                   type == KOVUnicodeString("HVAC_DuctXPort") ||
+                   type == KOVUnicodeString("Raceway_TrayXPort"))
+             ? 4
+             : 2;
+  return S_OK;
+}
+
+// Keeps the node record of the first query that succeeds with one.
+bool Took(long rc, KOVL3dRouteNodeData*& node) {
+  if (SUCCEEDED(rc) && node)
+    return true;
+  if (node)
+    node->Release();
+  node = nullptr;
+  return false;
+}
+
+// On a route, the route point that carries the connection of the point searched: S_OK with
+// the search moved to it (or left on the point when it is none of the route's points),
+// S_FALSE when nothing hangs at its node, E_FAIL.
+long MoveSearchToConnectionPoint(KOVIL3dRoute* route, KOVBaseUnknown* object,
+                                 KOVBaseUnknown_var& searched) {
+  const KOVIPLMNavOccurrence_var occurrence = object;
+  if (occurrence == NULL_var)
+    return E_FAIL;
+  KOVListValKOVISpecObject_var points;
+  if (FAILED(route->GetAllPoints(points)) || points.Size() < 1)
+    return E_FAIL;
+  const KOVISpecObject_var feature = searched.get();
+  if (feature == NULL_var)
+    return E_FAIL;
+  int index = 0;
+  for (int i = 1; i <= points.Size() && !index; ++i)
+    if (KOVComCmp(points[i], feature))
+      index = i;
+  if (!index)
+    return S_OK;
+
+  KOVL3dRouteNodeData* node = nullptr;
+  bool fromOffsetPoint =
+      Took(route->ListAssociatedNodesFromOffestPoint(index, occurrence, node), node);
+  if (!fromOffsetPoint) {
+    unsigned char found = 0;
+    if (!Took(route->ListAssociatedNodesForSupport(index, occurrence, node, found), node) &&
+        !Took(route->ListAssociatedNodes(index, occurrence, node), node))
+      return S_FALSE;
+  }
+  KOVRawCollint related;
+  node->GetRelatedPoints(related);
+  node->Release();
+  if (related.Size() < 1)
+    return E_FAIL;
+
+  int chosen = 0;
+  if (fromOffsetPoint) {
+    // The offset point and its port point are a pair: the connection is on the other one.
+    if (related.Size() < 2)
+      return E_FAIL;
+    if (related[1] != index)
+      chosen = related[1];
+    else if (related[2] != index)
+      chosen = related[2];
+  } else if (related[1] == index || (related.Size() > 1 && related[2] == index)) {
+    chosen = index;
+  }
+  if (!chosen)
+    return E_FAIL;
+
+  KOVISpecObject* point = nullptr;
+  const long rc = route->GetPoint(chosen, point);
+  KOVISpecObject_var held;
+  held.Attach(point);
+  if (FAILED(rc) || held == NULL_var)
+    return E_FAIL;
+  searched = QueryBase(held);
+  return searched != NULL_var ? S_OK : E_FAIL;
+}
+
+}  // namespace
+
+long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstProduct,
+                                                const KOVBaseUnknown_var& firstPort,
+                                                const KOVBaseUnknown_var& secondProduct,
+                                                const KOVBaseUnknown_var& secondPort,
+                                                KOVBaseUnknown_var& connection, unsigned char keep,
+                                                unsigned char clocking, const double& gap,
+                                                unsigned char masterSlave) {
+  if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
+      secondPort == NULL_var)
+    return E_INVALIDARG;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVITevConnectionFactory_var factory;
+    if (FAILED(MakeFactory(factory)))
+      return E_FAIL;
+    if (KOVGetEnv("NoMCX"))
+      return E_FAIL;
+    unsigned char accepted = 0;
+    if (FAILED(factory->CanConnect(secondProduct, secondPort, firstProduct, firstPort, accepted)) ||
+        !accepted)
+      return E_FAIL;
+
+    KOVBaseUnknown* made = nullptr;
+    factory->CreateConnection(nullptr, secondProduct, secondPort, firstProduct, firstPort, clocking,
+                              made, gap, masterSlave);
+    KOVBaseUnknown_var created;
+    created.Attach(made);
+    if (created == NULL_var)
+      return E_FAIL;
+    // The first end's other connections go only once the new one exists, so that a failed
+    // creation loses nothing.
+    if (keep == 0)
+      RemoveOtherConnections(firstProduct, firstPort, created);
+    if (clocking == 1) {
+      double angle = 0.0;
+      UpdateClockingAngle(firstProduct, firstPort, secondProduct, secondPort, angle);
+    }
+    connection = created;
+    return S_OK;
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+    return E_UNEXPECTED;
+  }
+}
+
+long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionData* request,
+                                                            KOVBaseUnknown_var& connection,
+                                                            unsigned char keep) {
+  if (!request)
+    return E_INVALIDARG;
+  connection = NULL_var;
+  long rc = S_OK;
+  try {
+    ZRTTkCompatCtx guard;
+    const int count = request->NumberAssignments();
+    Held<KOVL3dPortData> placeOn, assigned, assignedSecond;
+    rc = request->GetPlaceOnPort(count, placeOn.p);
+    rc = request->GetAssignedPartPorts(count, assigned.p, assignedSecond.p);
+    if (FAILED(rc))
+      return E_INVALIDARG;
+    if (!placeOn.p || !assigned.p || placeOn.p->PortType() != KOVL3dPortTypePartPort ||
+        assigned.p->PortType() != KOVL3dPortTypePartPort)
+      return rc;
+
+    const unsigned char masterSlave = request->GetIfMasterSlaveInMCx();
+    const double gap = request->GetGapValue();
+
+    KOVIPLMNavOccurrence* firstContext = nullptr;
+    KOVBaseUnknown* firstPort = nullptr;
+    KOVIPLMNavOccurrence* secondContext = nullptr;
+    KOVBaseUnknown* secondPort = nullptr;
+    const long reads[] = {placeOn.p->GetPortContext(firstContext), placeOn.p->GetPort(firstPort),
+                          assigned.p->GetPortContext(secondContext),
+                          assigned.p->GetPort(secondPort)};
+    KOVIPLMNavOccurrence_var firstProduct, secondProduct;
+    KOVBaseUnknown_var firstPortVar, secondPortVar;
+    firstProduct.Attach(firstContext);
+    firstPortVar.Attach(firstPort);
+    secondProduct.Attach(secondContext);
+    secondPortVar.Attach(secondPort);
+    for (const long read : reads)
+      if (FAILED(read))
+        return E_INVALIDARG;
+    if (firstProduct == NULL_var || firstPortVar == NULL_var || secondProduct == NULL_var ||
+        secondPortVar == NULL_var)
+      return rc;
+
+    rc = CreateConnection(KOVBaseUnknown_var(firstProduct), firstPortVar,
+                          KOVBaseUnknown_var(secondProduct), secondPortVar, connection, keep, 1,
+                          gap, masterSlave);
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+  }
+  return rc;
+}
+
+long KOVL3dConnectionServices::DeleteConnection(const KOVBaseUnknown_var& firstProduct,
+                                                const KOVBaseUnknown_var& firstPort,
+                                                const KOVBaseUnknown_var& secondProduct,
+                                                const KOVBaseUnknown_var& secondPort) {
+  if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
+      secondPort == NULL_var)
+    return E_INVALIDARG;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVITevConnectionFactory_var factory;
+    if (FAILED(MakeFactory(factory)))
+      return E_FAIL;
+    unsigned char connected = 0;
+    if (FAILED(
+            factory->IsConnected(secondProduct, secondPort, firstProduct, firstPort, connected)) ||
+        !connected)
+      return E_FAIL;
+    return SUCCEEDED(factory->RemoveConnections(secondProduct, secondPort)) ? S_OK : E_FAIL;
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+    return E_UNEXPECTED;
+  }
+}
+
+long KOVL3dConnectionServices::ConvertMCXType(KOVBaseUnknown_var& connection,
+                                              KOVIPrdObject_var& context,
+                                              const unsigned char& type) {
+  if (connection == NULL_var || context == NULL_var)
+    return E_INVALIDARG;
+  KOVBaseUnknown *firstProduct = nullptr, *secondProduct = nullptr;
+  KOVBaseUnknown *firstPort = nullptr, *secondPort = nullptr;
+  const long rc = KOVTevAsmServices::GetMCXPortsAndProducts(connection, context, firstProduct,
+                                                            secondProduct, firstPort, secondPort);
+  KOVBaseUnknown_var product1, product2, port1, port2;
+  product1.Attach(firstProduct);
+  product2.Attach(secondProduct);
+  port1.Attach(firstPort);
+  port2.Attach(secondPort);
+  if (FAILED(rc))
+    return E_FAIL;
+
+  // The new connection is made before the old one goes, so that a failed creation keeps it.
+  KOVBaseUnknown* made = nullptr;
+  const long created =
+      KOVTevAsmServices::CreateMCX(nullptr, product1, port1, product2, port2, made, 0, type);
+  KOVBaseUnknown_var newConnection;
+  newConnection.Attach(made);
+  if (FAILED(created) || newConnection == NULL_var)
+    return E_FAIL;
+  const KOVBaseUnknown_var oldConnection = connection;
+  connection = newConnection;
+  if (FAILED(KOVTevAsmServices::DeleteMCX(oldConnection)))
+    return E_FAIL;
+
+  double angle = 0.0;
+  if (FAILED(UpdateClockingAngle(product1, port1, product2, port2, angle, newConnection)))
+    return E_FAIL;
+  if (FAILED(
+          KOVTevAsmServices::SetMCXParameter(newConnection, KOVTevAsmServices::KOVAsmMCXGap, 0.0)))
+    return E_FAIL;
+  return S_OK;
+}
+
+long KOVL3dConnectionServices::UpdateConnectionForGap(KOVBaseUnknown* connection,
+                                                      const double& gap) {
+  if (!connection)
+    return E_INVALIDARG;
+  KOVITevConnectionFactory_var factory;
+  if (FAILED(MakeFactory(factory)))
+    return E_FAIL;
+  return factory->SetGap(connection, gap);
+}
+
+long KOVL3dConnectionServices::GetGapValueFromCnx(KOVBaseUnknown* connection, double& gap) {
+  if (!connection)
+    return E_INVALIDARG;
+  return KOVTevAsmServices::GetMCXParameter(connection, KOVTevAsmServices::KOVAsmMCXGap, gap);
+}
+
+long KOVL3dConnectionServices::UpdateClockingAngle(const KOVBaseUnknown_var& firstProduct,
+                                                   const KOVBaseUnknown_var& firstPort,
+                                                   const KOVBaseUnknown_var& secondProduct,
+                                                   const KOVBaseUnknown_var& secondPort,
+                                                   double& angle, KOVBaseUnknown* connection) {
+  try {
+    ZRTTkCompatCtx guard;
+    if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
+        secondPort == NULL_var)
+      return E_INVALIDARG;
+    const KOVIPrdObject_var product1 = firstProduct;
+    const KOVIPrdObject_var product2 = secondProduct;
+    const KOVIPLMPort_var port1 = firstPort;
+    const KOVIPLMPort_var port2 = secondPort;
+    if (product1 == NULL_var || product2 == NULL_var || port1 == NULL_var || port2 == NULL_var)
+      return E_FAIL;
+    const KOVIL3dPort_var geometry1 = PortGeometryOf(product1, port1);
+    const KOVIL3dPort_var geometry2 = PortGeometryOf(product2, port2);
+    if (geometry1 == NULL_var || geometry2 == NULL_var)
+      return E_FAIL;
+
+    KOVMathVector reference1(1, 0, 0), reference2(1, 0, 0), axis2(1, 0, 0);
+    ReadPortDirections(geometry1, product1, reference1, nullptr);
+    ReadPortDirections(geometry2, product2, reference2, &axis2);
+    angle = reference1.GetAngleTo(reference2, axis2);
+
+    const KOVITevConnectable_var connectable = secondProduct;
+    if (connectable == NULL_var)
+      return E_FAIL;
+    return connectable->SetClockingAngle(secondPort, connection, angle);
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+    return E_UNEXPECTED;
+  }
+}
+
+long KOVL3dConnectionServices::GetConnectedObject(KOVBaseUnknown* object, KOVBaseUnknown* port,
+                                                  KOVBaseUnknown*& connectedPort,
+                                                  KOVBaseUnknown*& connectedObject, int* portKind,
+                                                  int* connectedKind) {
+  if (!object || !port || connectedPort || connectedObject || (!portKind != !connectedKind))
+    return E_INVALIDARG;
+
+  const KOVITevConnectable_var connectable = object;
+  if (connectable == NULL_var)
+    return E_FAIL;
+  KOVListPtrKOVBaseUnknown ownPorts, objects, ports;
+  if (FAILED(connectable->ListConnections(ownPorts, objects, ports, 1)))
+    return E_FAIL;
+  if (ownPorts.Size() != objects.Size() || ownPorts.Size() != ports.Size())
+    return E_FAIL;
+  if (ownPorts.Size() == 0)
+    return S_OK;
+
+  KOVBaseUnknown_var searched = QueryBase(port);
+  if (searched == NULL_var)
+    return E_FAIL;
+  const KOVIL3dRoute_var route = object;
+  const KOVIPLMPort_var plmPort = port;
+  if (route != NULL_var && plmPort == NULL_var) {
+    const long rc = MoveSearchToConnectionPoint(route, object, searched);
+    if (rc == S_FALSE)
+      return S_OK;
+    if (FAILED(rc))
+      return E_FAIL;
+  }
+
+  KOVRawCollint positions;
+  if (FAILED(KOVTevServListTool::LocateInList(ownPorts, searched, positions)))
+    return E_FAIL;
+  if (positions.Size() < 1)
+    return S_OK;
+  const int position = positions[1];
+  if (position < 1 || position > objects.Size() || !objects[position] || !ports[position])
+    return E_FAIL;
+  KOVBaseUnknown_var foundObject = QueryBase(objects[position]);
+  KOVBaseUnknown_var foundPort = QueryBase(ports[position]);
+  if (foundObject == NULL_var || foundPort == NULL_var)
+    return E_FAIL;
+
+  if (portKind) {
+    *portKind = 0;
+    *connectedKind = 0;
+    if (FAILED(PortKind(object, searched, *portKind)) ||
+        FAILED(PortKind(foundObject, foundPort, *connectedKind)))
+      return E_FAIL;
+  }
+  connectedObject = foundObject;
+  connectedObject->AddRef();
+  connectedPort = foundPort;
+  connectedPort->AddRef();
+  return S_OK;
+}
+
+long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData* routePoint,
+                                                                 KOVL3dPortData* firstPartPort,
+                                                                 KOVL3dPortData* secondPartPort) {
+  if (!routePoint || !firstPartPort)
+    return E_INVALIDARG;
+  KOVIPLMNavOccurrence* context = nullptr;
+  routePoint->GetPortContext(context);
+  KOVIPLMNavOccurrence_var routeOccurrence;
+  routeOccurrence.Attach(context);
+  if (routeOccurrence == NULL_var)
+    return E_INVALIDARG;
+  const KOVIL3dRoute_var route = routeOccurrence;
+  if (route == NULL_var)
+    return E_INVALIDARG;
+  int pointCount = 0;
+  if (FAILED(route->GetNumberOfPoints(pointCount)) || pointCount < 1)
+    return E_INVALIDARG;
+  const int portType = routePoint->PortType();
+  auto* node = static_cast<KOVL3dPortDataRoutePoint*>(
+      KOVSysDynamicCast("KOVL3dPortDataRoutePoint", routePoint));
+  if ((portType != KOVL3dPortTypeExtremityNode && portType != KOVL3dPortTypeNode &&
+       portType != KOVL3dPortTypeSegmentPoint) ||
+      !node)
+    return E_INVALIDARG;
+  const int nodeIndex = node->NodeIndex();
+  if (nodeIndex < 1 || nodeIndex > pointCount)
+    return E_INVALIDARG;
+
+  KOVISpecObject* nodePoint = nullptr;
+  const long pointRead = route->GetPoint(nodeIndex, nodePoint);
+  KOVISpecObject_var nodeFeature;
+  nodeFeature.Attach(nodePoint);
+  KOVMathPoint nodePosition;
+  if (FAILED(pointRead) || nodeFeature == NULL_var ||
+      FAILED(KOVL3dGeometryServices::GetMathPoint(nodeFeature, nodePosition, routeOccurrence)))
+    return E_FAIL;
+  KOVMathDirection routeDirection;
+  if (FAILED(route->GetAlignmentDirection(routeOccurrence, nodeIndex, routeDirection)))
+    return E_FAIL;
+
+  KOVIPLMNavOccurrence* firstContext = nullptr;
+  const long contextRead = firstPartPort->GetPortContext(firstContext);
+  KOVIPLMNavOccurrence_var partOccurrence;
+  partOccurrence.Attach(firstContext);
+  if (FAILED(contextRead) || partOccurrence == NULL_var)
+    return E_INVALIDARG;
+  auto* first = static_cast<KOVL3dPortDataTevPort*>(
+      KOVSysDynamicCast("KOVL3dPortDataTevPort", firstPartPort));
+  KOVIL3dPort* geometryPort = nullptr;
+  if (first)
+    first->GetGeometryPort(geometryPort);
+  KOVIL3dPort_var geometry;
+  geometry.Attach(geometryPort);
+  if (geometry == NULL_var)
+    return E_FAIL;
+  KOVL3gGeomPortTypeEnum geometryType = KOVL3gGeomPortNone;
+  if (FAILED(geometry->GetGeometryPortType(geometryType)))
+    return E_FAIL;
+  if (geometryType != KOVL3gGeomPortTwoPoint && geometryType != KOVL3gGeomPortTwoPointOffset)
+    return E_INVALIDARG;
+  // Distances to the node are taken in global coordinates, where the node position is.
+  KOVMathPoint firstPosition;
+  if (FAILED(first->GetPortPosition(firstPosition)))
+    return E_FAIL;
+  const double d1 = firstPosition.DistanceTo(nodePosition);
+
+  if (geometryType == KOVL3gGeomPortTwoPointOffset) {
+    KOVISpecObject* offsetPoint = nullptr;
+    const long offsetRead = geometry->GetOffsetPoint(offsetPoint);
+    KOVISpecObject_var offset;
+    offset.Attach(offsetPoint);
+    KOVMathPoint offsetPosition;
+    if (offsetRead == S_OK && offset != NULL_var &&
+        SUCCEEDED(KOVL3dGeometryServices::GetMathPoint(offset, offsetPosition, partOccurrence))) {
+      const double d2 = offsetPosition.DistanceTo(nodePosition);
+      const bool invert = SUCCEEDED(geometry->TestOffsetPoint()) ? d1 > d2 : d2 > d1;
+      if (invert)
+        first->InvertAlignment();
+    }
+  } else {
+    KOVMathDirection alignment;
+    if (FAILED(first->GetPortAlignment(alignment)))
+      return E_FAIL;
+    KOVMathVector along = routeDirection;
+    if (nodeIndex == 1)
+      along = -along;  // the route leaves its first node: compare with the way into it
+    unsigned char parallel = 0, opposite = 0;
+    KOVL3dMathServices::CheckIfVectorsAreParallel(alignment, along, parallel,
+                                                  kHolePortAngleTolerance, nullptr, &opposite);
+    const bool opposed = parallel && opposite;
+    if (secondPartPort ? !opposed : opposed)
+      first->ReverseAlignment();
+  }
+
+  KOVL3dPortData* assignedFirst = firstPartPort;
+  KOVL3dPortData* assignedSecond = nullptr;
+  if (secondPartPort && geometryType == KOVL3gGeomPortTwoPoint) {
+    KOVIPLMNavOccurrence* secondContext = nullptr;
+    const long secondRead = secondPartPort->GetPortContext(secondContext);
+    KOVIPLMNavOccurrence_var secondOccurrence;
+    secondOccurrence.Attach(secondContext);
+    if (FAILED(secondRead) || secondOccurrence == NULL_var)
+      return E_INVALIDARG;
+    KOVMathPoint secondPosition;
+    if (FAILED(secondPartPort->GetPortPosition(secondPosition)))
+      return E_FAIL;
+    // The port nearer to the node goes first; on a tie the second one.
+    if (secondPosition.DistanceTo(nodePosition) > d1) {
+      assignedSecond = secondPartPort;
+    } else {
+      assignedFirst = secondPartPort;
+      assignedSecond = firstPartPort;
+    }
+  }
+
+  auto* request = new KOVL3dPartPositionData(routePoint);
+  long rc = request->AssignPartPort(assignedFirst, assignedSecond, 0);
+  if (SUCCEEDED(rc)) {
+    KOVRawCollint newIndices;
+    rc = route->ImportPorts(request, newIndices, nullptr, 0, 0, 0, nullptr, 1, -1, nullptr);
+    if (SUCCEEDED(rc))
+      rc = route->Update(nullptr);
+  }
+  request->Release();
+  return SUCCEEDED(rc) ? S_OK : E_FAIL;
+}

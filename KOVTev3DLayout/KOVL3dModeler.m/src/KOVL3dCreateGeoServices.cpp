@@ -1,0 +1,74 @@
+#include "KOVL3dCreateGeoServices.h"
+
+#include "KOVError.h"
+#include "KOVFluCreateGeoServices.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVL3gDirPointServices.h"
+#include "KOVTevSpecUpdate.h"
+#include "ZRTTkCompatCtx.h"
+
+long KOVL3dCreateGeoServices::CreateDirectionalPoint(const KOVISpecObject_var& owner,
+                                                     const KOVISpecObject_var& start,
+                                                     const KOVISpecObject_var& direction,
+                                                     double length, KOVISpecObject*& point,
+                                                     unsigned char invert, int visibility) {
+  if (point) {
+    point->Release();
+    point = nullptr;
+  }
+  if (!owner || !start || !direction)
+    return E_INVALIDARG;
+  long rc = E_FAIL;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVL3gDirPointServices services;
+    // The owner stands as the reference too until the start point is set.
+    if (FAILED(services.CreatePointInDirection(owner, owner, point)) || !point)
+      return E_FAIL;
+    rc = S_OK;
+    if (FAILED(services.SetStartPoint(start)) || FAILED(services.SetDirection(direction)))
+      rc = E_FAIL;
+    KOVISpecObject* element = nullptr;
+    services.GetRPFDirection(element);
+    KOVBaseUnknown_var directionElement;
+    directionElement.Attach(element);
+    if (directionElement)
+      KOVL3dGeometryServices::SetVisibility(directionElement, 0);
+    if (FAILED(services.SetLength(length)) || (invert && FAILED(services.InvertDirection())))
+      rc = E_FAIL;
+    try {
+      ZRTTkCompatCtx updateGuard;
+      if (FAILED(KOVTevSpecUpdate::UpdateP(point, 1, KOVUnicodeString())))
+        rc = E_FAIL;
+    } catch (KOVError* error) {
+      // The point stands without its update; the creation goes on.
+      KOVXHContextCxx::CatchBlockProlog(error);
+      Flush(error);
+      rc = E_FAIL;
+    }
+    KOVL3dGeometryServices::SetVisibility(KOVBaseUnknown_var(point), visibility);
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+    rc = E_FAIL;
+  }
+  return rc;
+}
+
+long KOVL3dCreateGeoServices::CreatePOFPoint(const KOVISpecObject_var& curve,
+                                             const KOVIVrqParm_var& offset,
+                                             const KOVMathPoint& first, const KOVMathPoint& second,
+                                             KOVBaseUnknown_var& point) {
+  return KOVFluCreateGeoServices::CreatePOFPoint(curve, offset, first, second, point);
+}
+
+long KOVL3dCreateGeoServices::IsPOFPoint(const KOVISpecObject_var& point, unsigned char& flag) {
+  return KOVFluCreateGeoServices::IsPOFPoint(point, flag);
+}
+
+long KOVL3dCreateGeoServices::UpdateAsPOFPoint(const KOVISpecObject_var& point,
+                                               const KOVISpecObject_var& curve,
+                                               const KOVISpecObject_var& reference,
+                                               const KOVIVrqParm_var& offset) {
+  return KOVFluCreateGeoServices::UpdateAsPOFPoint(point, curve, reference, offset);
+}

@@ -1,0 +1,74 @@
+#include "KOVL3dFlexCurveServices.h"
+
+#include "KOVError.h"
+#include "KOVIFluMovable.h"
+#include "KOVIRPFSpline.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVTevSpecServices.h"
+#include "ZRTTkCompatCtx.h"
+
+const char* const KOVL3dFlexPointExtension = "`KOVGdxFlexPointExt`@`KOVVemlornModeler.feat`";
+
+long KOVL3dFlexCurveServices::SetFlexPointAttr(const KOVISpecObject* point,
+                                               const KOVUnicodeString& segmentType,
+                                               double segmentLength) {
+  if (!point || segmentType.IsNull())
+    return E_FAIL;
+  auto* feature = const_cast<KOVISpecObject*>(point);
+  long rc = E_FAIL;
+  // A record the point carries itself belongs to whoever made it: it is not overwritten.
+  if (!feature->HasAttribute("GdxCrvSegmentType")) {
+    KOVBaseUnknown* added = nullptr;
+    KOVTevSpecServices::AddApplExtension(feature, KOVUnicodeString(KOVL3dFlexPointExtension),
+                                         added);
+    KOVBaseUnknown_var extension;
+    extension.Attach(added);
+    if (extension != NULL_var) {
+      KOVTevSpecServices::SetExtStringValue(extension, "GdxCrvSegmentType", segmentType);
+      rc = KOVTevSpecServices::SetExtDoubleValue(extension, "GdxCrvSegmentLength", segmentLength);
+    }
+  }
+  feature->SetUpToDate(0);
+  return rc;
+}
+
+long KOVL3dFlexCurveServices::GetAlignmentDirection(KOVBaseUnknown* context,
+                                                    const KOVISpecObject_var& curve,
+                                                    const int& index, KOVMathDirection& direction) {
+  KOVIRPFSpline_var spline = curve;
+  if (spline == NULL_var)
+    return E_FAIL;
+  int count = 0;
+  if (FAILED(spline->GetNumberOfControlPoints(count)) || count < 2 || index < 1 || index > count)
+    return E_FAIL;
+  long rc = E_FAIL;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVISpecObject* controlPoint = nullptr;
+    rc = spline->GetControlPoint(index, controlPoint);
+    KOVISpecObject_var point;
+    point.Attach(controlPoint);
+    if (FAILED(rc) || point == NULL_var)
+      return rc;
+    KOVMathDirection tangent;
+    rc = KOVL3dGeometryServices::GetTangentAtPoint(curve, point, tangent);
+    if (FAILED(rc))
+      return rc;
+    KOVMathVector value = tangent;
+    KOVIFluMovable_var movable = context;
+    KOVMathTransformation position;
+    if (movable != NULL_var && SUCCEEDED(movable->GetPosition(position, 1)))
+      value = position * value;
+    if (!value.Normalize())
+      value = KOVMathVector(1, 0, 0);
+    // The curve runs from its first control point: reversed there, it points out of the route.
+    if (index == 1)
+      value = -value;
+    direction = value;
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+    rc = E_FAIL;
+  }
+  return rc;
+}

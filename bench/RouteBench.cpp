@@ -1,0 +1,172 @@
+// Route reads over generated rigid routes of growing length: bend data, manufacturing points
+// of a route with long straight runs, and locating a pick. Each reports time per point, so
+// that any growth beyond linear shows as a rising per_point counter.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "KOVAL3dRouteRigid.h"
+#include "KOVDictionary.h"
+#include "KOVIDescendants.h"
+#include "KOVIPrtContainer.h"
+#include "KOVL3dPortData.h"
+#include "model/Builder.h"
+
+namespace {
+
+// A rigid pipe as another module writes it: its geometric route is the first one right under
+// its part (not any descendant: that walk would cost the route's whole point tree on every
+// lookup, and the adapter looks the geometric route up for each point it reads).
+class BenchPipe : public KOVAL3dRouteRigid {
+ public:
+  long GetGeomRoute(KOVISpecObject_var& geometricRoute) override {
+    geometricRoute = NULL_var;
+    KOVIPLMNavOccurrence_var occurrence = GetImpl();
+    if (occurrence == NULL_var)
+      return E_FAIL;
+    KOVListValKOVBaseUnknown_var representations;
+    occurrence->ListRepOccurrences(representations);
+    if (representations.Size() < 1)
+      return E_FAIL;
+    KOVIPrtContainer_var container = representations[1];
+    KOVISpecObject* part = nullptr;
+    if (container == NULL_var || FAILED(container->GetPart(part)) || !part)
+      return E_FAIL;
+    KOVIDescendants_var descendants = part;
+    part->Release();
+    KOVListValKOVBaseUnknown_var routes;
+    if (descendants != NULL_var)
+      descendants->GetDirectChildren("KOVL3gGeomRoute", routes);
+    if (routes.Size() < 1)
+      return E_FAIL;
+    geometricRoute = routes[1];
+    return S_OK;
+  }
+  long SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) override {
+    return S_OK;
+  }
+};
+
+KOVBaseUnknown* MakeBenchPipe() {
+  return static_cast<KOVIL3dRoute*>(new BenchPipe);
+}
+
+// A scene holding one route of the points.
+struct Scene {
+  explicit Scene(std::vector<KOVMathPoint> points) {
+    static const bool registered = [] {
+      KOVFillDictionary("KOVBenchRigidRoute", IID_KOVIL3dRoute, &MakeBenchPipe);
+      return true;
+    }();
+    (void)registered;
+    KOVStandIn::RouteSpec spec;
+    spec.type = "KOVBenchRigidRoute";
+    spec.points = std::move(points);
+    spec.bendRadius = 100.0;
+    occurrence = builder.RigidRoute(builder.Root("Plant"), spec);
+    route = occurrence;
+  }
+  KOVStandIn::Model model;
+  KOVStandIn::Builder builder{model};
+  KOVIPLMNavOccurrence_var occurrence;
+  KOVIL3dRoute_var route;
+};
+
+// A zigzag: a right-angle bend at every inner point.
+std::vector<KOVMathPoint> Zigzag(int count) {
+  std::vector<KOVMathPoint> points;
+  for (int i = 0; i < count; ++i)
+    points.emplace_back(1000.0 * ((i + 1) / 2), 1000.0 * (i / 2), 0.0);
+  return points;
+}
+
+// Runs of ten collinear points between right-angle corners.
+std::vector<KOVMathPoint> StraightRuns(int count) {
+  std::vector<KOVMathPoint> points;
+  for (int i = 0; i < count; ++i) {
+    const int run = i / 10, step = i % 10;
+    points.emplace_back(100.0 * (10 * ((run + 1) / 2) + (run % 2 ? 0 : step)),
+                        100.0 * (10 * (run / 2) + (run % 2 ? step : 0)), 0.0);
+  }
+  return points;
+}
+
+void PerPoint(benchmark::State& state, int count) {
+  state.SetComplexityN(count);
+  state.counters["per_point"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+
+void BM_Route_GetSegmentStraightLengths(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene(Zigzag(count));
+  for (auto _ : state) {
+    KOVRawColldouble lengths;
+    benchmark::DoNotOptimize(scene.route->GetSegmentStraightLengths(lengths));
+  }
+  PerPoint(state, count);
+}
+BENCHMARK(BM_Route_GetSegmentStraightLengths)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+
+void BM_Route_GetNodeBendAngles(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene(Zigzag(count));
+  for (auto _ : state) {
+    KOVRawColldouble angles;
+    benchmark::DoNotOptimize(scene.route->GetNodeBendAngles(angles));
+  }
+  PerPoint(state, count);
+}
+BENCHMARK(BM_Route_GetNodeBendAngles)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+
+void BM_Route_GetOnlyManufacturingPoints(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene(StraightRuns(count));
+  for (auto _ : state) {
+    KOVListValKOVISpecObject_var points;
+    benchmark::DoNotOptimize(scene.route->GetOnlyManufacturingPoints(points));
+  }
+  PerPoint(state, count);
+}
+BENCHMARK(BM_Route_GetOnlyManufacturingPoints)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Complexity();
+
+// A pick beside the middle of the route.
+KOVMathPoint MiddlePick(int count) {
+  const std::vector<KOVMathPoint> points = Zigzag(count);
+  const KOVMathPoint& a = points[static_cast<std::size_t>(count / 2)];
+  const KOVMathPoint& b = points[static_cast<std::size_t>(count / 2 + 1)];
+  return KOVMathPoint(0.5 * (a.GetX() + b.GetX()) + 3.0, 0.5 * (a.GetY() + b.GetY()) + 3.0, 0.0);
+}
+
+void BM_Route_GetClosestNode(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene(Zigzag(count));
+  const KOVMathPoint pick = MiddlePick(count);
+  for (auto _ : state) {
+    void* portData = nullptr;
+    benchmark::DoNotOptimize(scene.route->GetClosestNode(scene.occurrence, pick, portData));
+    if (portData)
+      static_cast<KOVL3dPortData*>(portData)->Release();
+  }
+  PerPoint(state, count);
+}
+BENCHMARK(BM_Route_GetClosestNode)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+
+void BM_Route_GetSelectedSegment(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Scene scene(Zigzag(count));
+  const KOVMathPoint pick = MiddlePick(count);
+  for (auto _ : state) {
+    int segment = 0, node = 0;
+    benchmark::DoNotOptimize(
+        scene.route->GetSelectedSegment(scene.occurrence, pick, segment, &node));
+  }
+  PerPoint(state, count);
+}
+BENCHMARK(BM_Route_GetSelectedSegment)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// What an application (discipline) tells about its attributes: which one holds the
+// specification, which one the nominal size, and which ones two objects must share to be
+// compatible. Answered by the application component, a KOVObject of the application's name.
+#include "KOVBaseUnknown.h"
+#include "KOVListValKOVUnicodeString.h"
+#include "KOVUnicodeString.h"
+
+KOV_DECLARE_IID(KOVITevApplication);
+
+class KOV_PLATFORM_API KOVITevApplication : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVITevApplication, KOVBaseUnknown)
+
+ public:
+  // Empty when the application has no specification attribute of its own.
+  virtual long GetSpecificationAttributeName(KOVUnicodeString& name) = 0;
+  virtual long GetNominalSizeAttributeName(KOVUnicodeString& name) = 0;
+  // Appends the names of the compatibility attributes.
+  virtual long ListCompatibilityAttributes(KOVListValKOVUnicodeString& names) = 0;
+};
+KOV_DECLARE_VAR(KOVITevApplication);

@@ -1,0 +1,33 @@
+#pragma once
+// Assembly services of the domain for engineering connections: making one of a given type,
+// deleting one, its ends and its parameters.
+#include "KOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+
+class KOV_PLATFORM_API KOVTevAsmServices {
+ public:
+  enum KOVAsmServiceMCXParameter {
+    KOVAsmMCXGap = 1  // metres
+  };
+
+  // A new connection from the first end to the second (one reference), of the type. The
+  // parent and the option are accepted and not read.
+  static long CreateMCX(KOVBaseUnknown* parent, KOVBaseUnknown* firstProduct,
+                        KOVBaseUnknown* firstPort, KOVBaseUnknown* secondProduct,
+                        KOVBaseUnknown* secondPort, KOVBaseUnknown*& connection, int option,
+                        const unsigned char& type);
+  static long DeleteMCX(KOVBaseUnknown* connection);
+  // The ends of the connection seen from the context (one reference each): the context's own
+  // end first when it is one of the two, else the order it was made in when the context holds
+  // both products. E_FAIL otherwise.
+  static long GetMCXPortsAndProducts(KOVBaseUnknown* connection, KOVBaseUnknown* contextProduct,
+                                     KOVBaseUnknown*& firstProduct, KOVBaseUnknown*& secondProduct,
+                                     KOVBaseUnknown*& firstPort, KOVBaseUnknown*& secondPort);
+  static long GetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
+                              double& value);
+  static long SetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
+                              const double& value);
+  // The connections at one end, replacing the list's content.
+  static long ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,
+                            KOVListValKOVBaseUnknown_var& connections);
+};

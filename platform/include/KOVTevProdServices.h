@@ -1,0 +1,37 @@
+#pragma once
+// Product services of the domain: imports of features across products and their sources.
+#include "KOVBaseUnknown.h"
+#include "KOVIPLMProducts.h"
+
+class KOV_PLATFORM_API KOVTevProdServices {
+ public:
+  // A linked copy of the source feature, made in the geometric set "External References" of
+  // the target's part (made when missing) with its geometry carried from the source
+  // occurrence's frame into the target occurrence's. The products give those occurrences; the
+  // source feature must belong to the source's product and the target (a feature, or the
+  // occurrence itself) to the target's. With the first flag set the copy follows its source
+  // (a contextual import); a feature already imported from the same occurrence and still
+  // linked gives its copy again. The mode and the other flags are not read. Non-negative with
+  // the copy (one reference) on success.
+  static long Import(KOVBaseUnknown* source, KOVBaseUnknown* target, short mode,
+                     KOVBaseUnknown*& imported, KOVIPLMProducts* sourceProducts,
+                     KOVIPLMProducts* targetProducts, const unsigned char& flag1,
+                     const unsigned char& flag2, const unsigned char& flag3,
+                     const unsigned char& flag4);
+
+  // The source of an imported feature, one import back: the occurrence the copy was made in,
+  // the source feature and the occurrence that holds it (one reference each; the first is null
+  // once its occurrence is gone). E_FAIL with all three null for a feature that is no linked
+  // import or whose source is gone. The flags and the context are not read: the stand-in
+  // records the occurrences with the import.
+  static long GetImportFeatureSourceShallow(KOVBaseUnknown* feature, KOVBaseUnknown*& product,
+                                            KOVBaseUnknown*& source, KOVBaseUnknown*& sourceProduct,
+                                            unsigned char flag1, unsigned char flag2,
+                                            KOVBaseUnknown* context);
+  // The same, followed through chains of imports to the origin feature and its occurrence;
+  // the product is the one the feature itself was made in.
+  static long GetImportFeatureSourceDeep(KOVBaseUnknown* feature, KOVBaseUnknown*& product,
+                                         KOVBaseUnknown*& source, KOVBaseUnknown*& sourceProduct,
+                                         unsigned char flag1, unsigned char flag2,
+                                         KOVBaseUnknown* context);
+};

@@ -1,0 +1,43 @@
+// The builder's route points of other kinds.
+#include "layout/GeomRoute.h"
+#include "model/Builder.h"
+
+namespace KOVStandIn {
+namespace {
+// Aggregates the feature under the route's geometric route and hands out a handle on it.
+KOVISpecObject_var UnderRoute(KOVBaseUnknown* routeOccurrence, Feature* feature) {
+  Feature* geometry = Feature::FromInterface(Builder::GeomRouteOf(routeOccurrence));
+  if (!geometry) {
+    feature->Release();
+    return KOVISpecObject_var();
+  }
+  geometry->Append(feature);
+  KOVISpecObject_var handle(static_cast<KOVISpecObject*>(feature));
+  feature->Release();
+  return handle;
+}
+}  // namespace
+
+KOVISpecObject_var Builder::ComputedPoint(KOVBaseUnknown* routeOccurrence,
+                                          const KOVMathPoint& local) {
+  return UnderRoute(routeOccurrence, new KOVStandIn::ComputedPoint(local));
+}
+
+KOVISpecObject_var Builder::PortPoint(KOVBaseUnknown* routeOccurrence,
+                                      const KOVISpecObject_var& underlying) {
+  Feature* on = Feature::FromInterface(underlying);
+  if (!on)
+    return KOVISpecObject_var();
+  return UnderRoute(routeOccurrence, new KOVStandIn::PortPoint(on));
+}
+
+KOVISpecObject_var Builder::Direction(KOVBaseUnknown* routeOccurrence,
+                                      const KOVMathVector& direction) {
+  auto* feature = new Feature({"Direction"}, KOVUnicodeString("Direction"));
+  feature->SetDouble("X", direction.GetX());
+  feature->SetDouble("Y", direction.GetY());
+  feature->SetDouble("Z", direction.GetZ());
+  return UnderRoute(routeOccurrence, feature);
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,18 @@
+#include "KOVVrqObjectAttrReadServices.h"
+
+#include "model/Faults.h"
+
+long KOVVrqObjectAttrReadServices::GetValueAsString(KOVIVrqObject* object,
+                                                    const KOVUnicodeString& name,
+                                                    KOVUnicodeString& value) {
+  if (KOVStandIn::CheckFault("KOVVrqObjectAttrReadServices::GetValueAsString"))
+    return E_FAIL;
+  if (!object)
+    return E_FAIL;
+  KOVIVrqParm* parameter = nullptr;
+  if (FAILED(object->GetValue(name, parameter)) || !parameter)
+    return E_FAIL;
+  value = parameter->Show();
+  parameter->Release();
+  return S_OK;
+}

@@ -1,0 +1,106 @@
+#include "KOVTevGeometryServices.h"
+
+#include "KOVIFluMovable.h"
+#include "KOVMathLine.h"
+#include "layout/GeomRoute.h"
+#include "model/Faults.h"
+
+namespace {
+long PositionOf(KOVBaseUnknown* context, KOVMathTransformation& position) {
+  KOVIFluMovable_var movable(context);
+  if (!movable)
+    return E_FAIL;
+  return movable->GetPosition(position, 1);
+}
+
+// The points of the curve features the stand-in knows: polylines and splines.
+bool CurvePoints(KOVISpecObject* curve, std::vector<KOVMathPoint>& points) {
+  auto* feature = KOVStandIn::Feature::FromInterface(curve);
+  if (auto* polyline = dynamic_cast<KOVStandIn::Curve*>(feature)) {
+    points = polyline->Points();
+    return true;
+  }
+  if (auto* spline = dynamic_cast<KOVStandIn::Spline*>(feature)) {
+    points.clear();
+    for (KOVStandIn::PointBase* point : spline->ControlPoints()) {
+      KOVMathPoint coordinates;
+      if (FAILED(point->Coordinates(coordinates)))
+        return false;
+      points.push_back(coordinates);
+    }
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+long KOVTevGeometryServices::ConvertGlobalToLocal(const KOVMathPoint& point,
+                                                  KOVBaseUnknown* context, KOVMathPoint& result) {
+  if (KOVStandIn::CheckFault("KOVTevGeometryServices::ConvertGlobalToLocal"))
+    return E_FAIL;
+  KOVMathTransformation position, inverse;
+  if (FAILED(PositionOf(context, position)) || FAILED(position.ComputeInverse(inverse)))
+    return E_FAIL;
+  result = inverse * point;
+  return S_OK;
+}
+
+long KOVTevGeometryServices::ConvertLocalToGlobal(const KOVMathPoint& point,
+                                                  KOVBaseUnknown* context, KOVMathPoint& result) {
+  if (KOVStandIn::CheckFault("KOVTevGeometryServices::ConvertLocalToGlobal"))
+    return E_FAIL;
+  KOVMathTransformation position;
+  if (FAILED(PositionOf(context, position)))
+    return E_FAIL;
+  result = position * point;
+  return S_OK;
+}
+
+long KOVTevGeometryServices::ConvertLocalToGlobal(const KOVMathVector& vector,
+                                                  KOVBaseUnknown* context, KOVMathVector& result) {
+  if (KOVStandIn::CheckFault("KOVTevGeometryServices::ConvertLocalToGlobal"))
+    return E_FAIL;
+  KOVMathTransformation position;
+  if (FAILED(PositionOf(context, position)))
+    return E_FAIL;
+  result = position * vector;
+  return S_OK;
+}
+
+long KOVTevGeometryServices::GetCurveExtremities(const KOVISpecObject_var& curve,
+                                                 KOVMathPoint& start, KOVMathPoint& end) {
+  if (KOVStandIn::CheckFault("KOVTevGeometryServices::GetCurveExtremities"))
+    return E_FAIL;
+  std::vector<KOVMathPoint> points;
+  if (!CurvePoints(curve, points) || points.size() < 2)
+    return E_FAIL;
+  start = points.front();
+  end = points.back();
+  return S_OK;
+}
+
+// The nearest point of the polyline through the curve's points (one pass over its segments).
+long KOVTevGeometryServices::GetPointProjectionOnCurve(const KOVMathPoint& input,
+                                                       const KOVISpecObject_var& curve,
+                                                       KOVMathPoint& projection) {
+  const KOVMathPoint point = input;  // the caller may project a point onto itself
+  if (KOVStandIn::CheckFault("KOVTevGeometryServices::GetPointProjectionOnCurve"))
+    return E_FAIL;
+  std::vector<KOVMathPoint> points;
+  if (!CurvePoints(curve, points) || points.empty())
+    return E_FAIL;
+  double best = points.front().DistanceTo(point);
+  projection = points.front();
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const KOVMathLine segment(points[i - 1], points[i]);
+    double t = 0.0;
+    segment.GetParam(point, t);
+    const KOVMathPoint foot = segment.EvalPoint(t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
+    const double distance = foot.DistanceTo(point);
+    if (distance < best) {
+      best = distance;
+      projection = foot;
+    }
+  }
+  return S_OK;
+}

@@ -1,0 +1,306 @@
+#include "layout/RPFPoints.h"
+
+#include <cstring>
+#include <limits>
+
+#include "KOVParmDictionary.h"
+#include "layout/GeomRoute.h"
+#include "model/Faults.h"
+
+namespace KOVStandIn {
+namespace {
+long CoordinatesOf(Feature* feature, KOVMathPoint& coordinates) {
+  auto* point = dynamic_cast<PointBase*>(feature);
+  return point ? point->Coordinates(coordinates) : E_FAIL;
+}
+
+long HandOut(Feature* feature, KOVISpecObject*& out) {
+  out = feature;
+  if (!out)
+    return E_FAIL;
+  out->AddRef();
+  return S_OK;
+}
+
+// The nearest place of the polyline to the point: the point there and its length along it.
+KOVMathPoint Nearest(const std::vector<KOVMathPoint>& line, const KOVMathPoint& point,
+                     double* along = nullptr) {
+  KOVMathPoint best = line.front();
+  double bestDistance = std::numeric_limits<double>::max(), run = 0.0, bestAlong = 0.0;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const KOVMathVector segment = line[i + 1] - line[i];
+    const double length = segment.Norm();
+    double t = length > 0.0 ? ((point - line[i]) * segment) / (length * length) : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    const KOVMathPoint candidate = line[i] + t * segment;
+    if (const double d = candidate.DistanceTo(point); d < bestDistance) {
+      bestDistance = d;
+      best = candidate;
+      bestAlong = run + t * length;
+    }
+    run += length;
+  }
+  if (along)
+    *along = bestAlong;
+  return best;
+}
+
+// The place at a length along the polyline, held to its ends.
+KOVMathPoint At(const std::vector<KOVMathPoint>& line, double along) {
+  if (along <= 0.0)
+    return line.front();
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const KOVMathVector segment = line[i + 1] - line[i];
+    const double length = segment.Norm();
+    if (along <= length && length > 0.0)
+      return line[i] + (along / length) * segment;
+    along -= length;
+  }
+  return line.back();
+}
+}  // namespace
+
+bool PolylineOf(Feature* curve, std::vector<KOVMathPoint>& points) {
+  points.clear();
+  if (auto* polyline = dynamic_cast<Curve*>(curve)) {
+    points = polyline->Points();
+  } else if (auto* spline = dynamic_cast<Spline*>(curve)) {
+    for (PointBase* control : spline->ControlPoints()) {
+      KOVMathPoint coordinates;
+      if (SUCCEEDED(control->Coordinates(coordinates)))
+        points.push_back(coordinates);
+    }
+  }
+  return !points.empty();
+}
+
+// ---------------------------------------------------------------------------------- on curve
+
+PointOnCurve::PointOnCurve(Feature* curve, Feature* reference, double offsetMetres)
+    : KOVImplementsOn(std::vector<std::string>{"PointOnCurve", "Point"},
+                      KOVUnicodeString("PointOnCurve")) {
+  SetLink("Curve", curve);
+  SetLink("ReferencePoint", reference);
+  _offset.Attach(KOVParmDictionary::CreateLength(KOVUnicodeString("Offset"), offsetMetres));
+}
+
+int PointOnCurve::IsAKindOf(const char* className) const {
+  return (className && (std::strcmp(className, "PointOnCurve") == 0 ||
+                        std::strcmp(className, "KOVIRPFPointOnCurve") == 0)) ||
+         Feature::IsAKindOf(className);
+}
+
+long PointOnCurve::Coordinates(KOVMathPoint& coordinates) {
+  KOVMathPoint reference;
+  const long rc = CoordinatesOf(Link("ReferencePoint"), reference);
+  if (FAILED(rc))
+    return rc;
+  std::vector<KOVMathPoint> line;
+  if (!PolylineOf(Link("Curve"), line)) {
+    coordinates = reference;
+    return S_OK;
+  }
+  double along = 0.0;
+  Nearest(line, reference, &along);
+  coordinates = At(line, along + _offset->Value() * 1000.0);
+  return S_OK;
+}
+
+long PointOnCurve::GetCurve(KOVISpecObject*& curve) {
+  curve = nullptr;
+  if (CheckFault("KOVIRPFPointOnCurve::GetCurve"))
+    return E_FAIL;
+  return HandOut(Link("Curve"), curve);
+}
+
+long PointOnCurve::SetCurve(KOVISpecObject* curve) {
+  return SetSpecObject("Curve", curve);
+}
+
+long PointOnCurve::GetReferencePoint(KOVISpecObject*& point) {
+  point = nullptr;
+  if (CheckFault("KOVIRPFPointOnCurve::GetReferencePoint"))
+    return E_FAIL;
+  return HandOut(Link("ReferencePoint"), point);
+}
+
+long PointOnCurve::SetReferencePoint(KOVISpecObject* point) {
+  return SetSpecObject("ReferencePoint", point);
+}
+
+long PointOnCurve::GetOffsetParameter(KOVIVrqParm*& offset) {
+  offset = _offset.get();
+  offset->AddRef();
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------- projection
+
+Projection::Projection(Feature* input, Feature* support)
+    : KOVImplementsOn(std::vector<std::string>{"Project", "Point"}, KOVUnicodeString("Project")) {
+  SetLink("Input", input);
+  SetLink("Support", support);
+}
+
+long Projection::Coordinates(KOVMathPoint& coordinates) {
+  KOVMathPoint input;
+  const long rc = CoordinatesOf(Link("Input"), input);
+  if (FAILED(rc))
+    return rc;
+  std::vector<KOVMathPoint> line;
+  coordinates = PolylineOf(Link("Support"), line) ? Nearest(line, input) : input;
+  return S_OK;
+}
+
+long Projection::GetInputElement(KOVISpecObject*& element) {
+  element = nullptr;
+  if (CheckFault("KOVIRPFProject::GetInputElement"))
+    return E_FAIL;
+  return HandOut(Link("Input"), element);
+}
+
+long Projection::GetSupport(KOVISpecObject*& support) {
+  return HandOut(Link("Support"), support);
+}
+
+// ---------------------------------------------------------------------------------- centre
+
+PointCenter::PointCenter(Feature* curve)
+    : KOVImplementsOn(std::vector<std::string>{"PointCenter", "Point"},
+                      KOVUnicodeString("PointCenter")) {
+  SetLink("Curve", curve);
+}
+
+long PointCenter::Coordinates(KOVMathPoint& coordinates) {
+  std::vector<KOVMathPoint> line;
+  if (!PolylineOf(Link("Curve"), line))
+    return E_FAIL;
+  KOVMathVector sum;
+  for (const KOVMathPoint& point : line)
+    sum += point - KOVMathPoint();
+  coordinates = KOVMathPoint() + sum / static_cast<double>(line.size());
+  return S_OK;
+}
+
+long PointCenter::GetCurve(KOVISpecObject*& curve) {
+  curve = nullptr;
+  if (CheckFault("KOVIRPFPointCenter::GetCurve"))
+    return E_FAIL;
+  return HandOut(Link("Curve"), curve);
+}
+
+// ---------------------------------------------------------------------------------- between
+
+PointBetween::PointBetween(Feature* first, Feature* second, double ratio)
+    : KOVImplementsOn(std::vector<std::string>{"PointBetween", "Point"},
+                      KOVUnicodeString("PointBetween")),
+      _ratio(ratio) {
+  SetLink("First", first);
+  SetLink("Second", second);
+}
+
+long PointBetween::Coordinates(KOVMathPoint& coordinates) {
+  KOVMathPoint first, second;
+  if (FAILED(CoordinatesOf(Link("First"), first)) || FAILED(CoordinatesOf(Link("Second"), second)))
+    return E_FAIL;
+  coordinates = first + _ratio * (second - first);
+  return S_OK;
+}
+
+long PointBetween::GetFirstPoint(KOVISpecObject*& point) {
+  point = nullptr;
+  if (CheckFault("KOVIRPFPointBetween::GetFirstPoint"))
+    return E_FAIL;
+  return HandOut(Link("First"), point);
+}
+
+long PointBetween::GetSecondPoint(KOVISpecObject*& point) {
+  return HandOut(Link("Second"), point);
+}
+
+long PointBetween::GetRatio(double& ratio) {
+  ratio = _ratio;
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------- on plane
+
+PointOnPlane::PointOnPlane(Feature* plane, Feature* reference)
+    : KOVImplementsOn(std::vector<std::string>{"PointOnPlane", "Point"},
+                      KOVUnicodeString("PointOnPlane")) {
+  SetLink("Plane", plane);
+  SetLink("ReferencePoint", reference);
+}
+
+long PointOnPlane::Coordinates(KOVMathPoint& coordinates) {
+  return CoordinatesOf(Link("ReferencePoint"), coordinates);
+}
+
+long PointOnPlane::GetPlane(KOVISpecObject*& plane) {
+  plane = nullptr;
+  if (CheckFault("KOVIRPFPointOnPlane::GetPlane"))
+    return E_FAIL;
+  return HandOut(Link("Plane"), plane);
+}
+
+long PointOnPlane::GetReferencePoint(KOVISpecObject*& point) {
+  return HandOut(Link("ReferencePoint"), point);
+}
+
+// ---------------------------------------------------------------------------------- tangent
+
+PointTangent::PointTangent(Feature* curve, const KOVMathVector& direction)
+    : KOVImplementsOn(std::vector<std::string>{"PointTangent", "Point"},
+                      KOVUnicodeString("PointTangent")),
+      _direction(direction) {
+  SetLink("Curve", curve);
+}
+
+long PointTangent::Coordinates(KOVMathPoint& coordinates) {
+  std::vector<KOVMathPoint> line;
+  if (!PolylineOf(Link("Curve"), line))
+    return E_FAIL;
+  coordinates = line.front();
+  for (const KOVMathPoint& point : line)
+    if ((point - coordinates) * _direction > 0.0)
+      coordinates = point;
+  return S_OK;
+}
+
+long PointTangent::GetCurve(KOVISpecObject*& curve) {
+  curve = nullptr;
+  if (CheckFault("KOVIRPFPointTangent::GetCurve"))
+    return E_FAIL;
+  return HandOut(Link("Curve"), curve);
+}
+
+long PointTangent::GetDirection(KOVMathVector& direction) {
+  direction = _direction;
+  return S_OK;
+}
+
+// ---------------------------------------------------------------------------------- on surface
+
+PointOnSurface::PointOnSurface(Feature* surface, Feature* reference)
+    : KOVImplementsOn(std::vector<std::string>{"PointOnSurface", "Point"},
+                      KOVUnicodeString("PointOnSurface")) {
+  SetLink("Surface", surface);
+  SetLink("ReferencePoint", reference);
+}
+
+long PointOnSurface::Coordinates(KOVMathPoint& coordinates) {
+  return CoordinatesOf(Link("ReferencePoint"), coordinates);
+}
+
+long PointOnSurface::GetSurface(KOVISpecObject*& surface) {
+  surface = nullptr;
+  if (CheckFault("KOVIRPFPointOnSurface::GetSurface"))
+    return E_FAIL;
+  return HandOut(Link("Surface"), surface);
+}
+
+long PointOnSurface::GetReferencePoint(KOVISpecObject*& point) {
+  return HandOut(Link("ReferencePoint"), point);
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,169 @@
+// The flexible curve's control points and tangents.
+#include "layout/GeomRoute.h"
+#include "model/Faults.h"
+
+namespace KOVStandIn {
+namespace {
+KOVMathVector Unit(KOVMathVector v) {
+  return v.Normalize() ? v : KOVMathVector(1, 0, 0);
+}
+
+KOVMathPoint At(PointBase* point) {
+  KOVMathPoint coordinates;
+  point->Coordinates(coordinates);
+  return coordinates;
+}
+}  // namespace
+
+std::vector<Spline::Tangent>& Spline::Tangents() {
+  _tangents.resize(_controlPoints.size());
+  return _tangents;
+}
+
+long Spline::GetNumberOfControlPoints(int& count) {
+  count = 0;
+  if (CheckFault("KOVIRPFSpline::GetNumberOfControlPoints"))
+    return E_FAIL;
+  count = static_cast<int>(_controlPoints.size());
+  return S_OK;
+}
+
+long Spline::GetControlPoint(int index, KOVISpecObject*& point) {
+  point = nullptr;
+  if (CheckFault("KOVIRPFSpline::GetControlPoint"))
+    return E_FAIL;
+  if (!Valid(index))
+    return E_INVALIDARG;
+  point = _controlPoints[static_cast<std::size_t>(index - 1)];
+  point->AddRef();
+  return S_OK;
+}
+
+// Puts the point so that it becomes control point at (1 to count + 1).
+long Spline::Put(KOVISpecObject* point, int at) {
+  PointBase* feature = PointBase::FromInterface(point);
+  if (!feature || at < 1 || at > static_cast<int>(_controlPoints.size()) + 1)
+    return E_INVALIDARG;
+  std::vector<Tangent>& tangents = Tangents();
+  feature->AddRef();
+  _controlPoints.insert(_controlPoints.begin() + (at - 1), feature);
+  tangents.insert(tangents.begin() + (at - 1), Tangent());
+  return S_OK;
+}
+
+long Spline::AppendControlPoint(KOVISpecObject* point) {
+  if (CheckFault("KOVIRPFSpline::AppendControlPoint"))
+    return E_FAIL;
+  return Put(point, static_cast<int>(_controlPoints.size()) + 1);
+}
+
+long Spline::AddControlPoint(KOVISpecObject* point, int position) {
+  if (CheckFault("KOVIRPFSpline::AddControlPoint"))
+    return E_FAIL;
+  return Put(point, position + 1);
+}
+
+long Spline::InsertControlPoint(KOVISpecObject* point, int position) {
+  if (CheckFault("KOVIRPFSpline::InsertControlPoint"))
+    return E_FAIL;
+  return Put(point, position);
+}
+
+long Spline::RemoveControlPoint(int position) {
+  if (CheckFault("KOVIRPFSpline::RemoveControlPoint"))
+    return E_FAIL;
+  if (!Valid(position))
+    return E_INVALIDARG;
+  std::vector<Tangent>& tangents = Tangents();
+  const auto at = static_cast<long>(position - 1);
+  PointBase* removed = _controlPoints[static_cast<std::size_t>(at)];
+  _controlPoints.erase(_controlPoints.begin() + at);
+  tangents.erase(tangents.begin() + at);
+  removed->Release();
+  return S_OK;
+}
+
+long Spline::ReplaceControlPoint(KOVISpecObject* point, int position) {
+  if (CheckFault("KOVIRPFSpline::ReplaceControlPoint"))
+    return E_FAIL;
+  PointBase* feature = PointBase::FromInterface(point);
+  if (!feature || !Valid(position))
+    return E_INVALIDARG;
+  feature->AddRef();
+  std::swap(_controlPoints[static_cast<std::size_t>(position - 1)], feature);
+  feature->Release();
+  Tangents()[static_cast<std::size_t>(position - 1)] = Tangent();
+  return S_OK;
+}
+
+long Spline::GetTangent(int index, KOVISpecObject*& direction) {
+  direction = nullptr;
+  if (!Valid(index))
+    return E_INVALIDARG;
+  direction = Tangents()[static_cast<std::size_t>(index - 1)].direction;
+  if (!direction)
+    return S_FALSE;
+  direction->AddRef();
+  return S_OK;
+}
+
+long Spline::SetTangent(int index, KOVISpecObject* direction) {
+  if (CheckFault("KOVIRPFSpline::SetTangent"))
+    return E_FAIL;
+  if (!Valid(index) || !direction)
+    return E_INVALIDARG;
+  Tangents()[static_cast<std::size_t>(index - 1)] = Tangent{direction, 1};
+  return S_OK;
+}
+
+long Spline::InvertTangent(int index) {
+  if (CheckFault("KOVIRPFSpline::InvertTangent"))
+    return E_FAIL;
+  if (!Valid(index))
+    return E_INVALIDARG;
+  Tangent& tangent = Tangents()[static_cast<std::size_t>(index - 1)];
+  if (!tangent.state)
+    return E_FAIL;
+  tangent.state = -tangent.state;
+  return S_OK;
+}
+
+long Spline::GetTangentState(int index, int& state) {
+  state = 0;
+  if (!Valid(index))
+    return E_INVALIDARG;
+  state = Tangents()[static_cast<std::size_t>(index - 1)].state;
+  return S_OK;
+}
+
+KOVMathVector Spline::TangentAt(int index) {
+  const int count = static_cast<int>(_controlPoints.size());
+  if (!Valid(index) || count < 2)
+    return KOVMathVector(1, 0, 0);
+  const Tangent& imposed = Tangents()[static_cast<std::size_t>(index - 1)];
+  if (imposed.state) {
+    KOVMathVector v;
+    double x = 0, y = 0, z = 0;
+    imposed.direction->GetDouble("X", x);
+    imposed.direction->GetDouble("Y", y);
+    imposed.direction->GetDouble("Z", z);
+    v.SetCoord(x, y, z);
+    return Unit(v * static_cast<double>(imposed.state));
+  }
+  const int before = index > 1 ? index - 1 : index;
+  const int after = index < count ? index + 1 : index;
+  return Unit(At(_controlPoints[static_cast<std::size_t>(after - 1)]) -
+              At(_controlPoints[static_cast<std::size_t>(before - 1)]));
+}
+
+Body* Spline::MakeBody() {
+  std::vector<KOVMathPoint> path;
+  std::vector<KOVMathVector> tangents;
+  for (std::size_t i = 0; i < _controlPoints.size(); ++i) {
+    path.push_back(At(_controlPoints[i]));
+    tangents.push_back(TangentAt(static_cast<int>(i + 1)));
+  }
+  return Body::MakeWire(path, tangents);
+}
+
+}  // namespace KOVStandIn

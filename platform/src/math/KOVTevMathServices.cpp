@@ -1,0 +1,12 @@
+#include "KOVTevMathServices.h"
+
+#include "model/Faults.h"
+
+long KOVTevMathServices::CheckIfPointsAreSame(const KOVMathPoint& first, const KOVMathPoint& second,
+                                              unsigned char& same, double tolerance) {
+  same = 0;
+  if (KOVStandIn::CheckFault("KOVTevMathServices::CheckIfPointsAreSame"))
+    return E_FAIL;
+  same = first.DistanceTo(second) <= tolerance ? 1 : 0;
+  return S_OK;
+}

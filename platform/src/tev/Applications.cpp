@@ -1,0 +1,143 @@
+// The application components of the piping, HVAC and raceway disciplines: bare KOVObjects of
+// the application's name answer KOVITevApplication and KOVITevAppTypes.
+#include <cstring>
+
+#include "KOVDictionary.h"
+#include "KOVITevAppTypes.h"
+#include "KOVITevApplication.h"
+#include "KOVParmDictionary.h"
+#include "model/Faults.h"
+#include "tev/TevAttributes.h"
+
+namespace KOVStandIn {
+namespace {
+
+struct AppDefinition {
+  const char* name;
+  const char* specification;  // empty: the application has none of its own
+  const char* nominalSize;
+  std::vector<const char*> compatibility;
+  std::vector<AppAttribute> attributes;
+};
+
+const std::vector<AppDefinition>& Definitions() {
+  static const std::vector<AppDefinition> definitions = {
+      {"KOVPiping",
+       "V_PipeSpecification",
+       "V_NominalSize",
+       {"V_NominalSize", "V_PipeSpecification", "V_Standard"},
+       {{"V_NominalSize", "STRING"},
+        {"V_PipeSpecification", "STRING"},
+        {"V_Standard", "STRING"},
+        {"V_Shape", "STRING"},
+        {"V_Direction", "STRING"},
+        {"V_SubPartType", "STRING"},
+        {"V_OutsideDiameter", "LENGTH"},
+        {"V_WallThickness", "LENGTH"}}},
+      {"KOVHVAC",
+       "V_HVACSpecification",
+       "V_Size",
+       {"V_Size", "V_Shape"},
+       {{"V_Size", "STRING"},
+        {"V_HVACSpecification", "STRING"},
+        {"V_Shape", "STRING"},
+        {"V_Direction", "STRING"},
+        {"V_SubPartType", "STRING"},
+        {"V_Width", "LENGTH"},
+        {"V_Height", "LENGTH"}}},
+      {"KOVRaceway",
+       "",
+       "V_NominalSize",
+       {"V_NominalSize", "V_RealisationType"},
+       {{"V_NominalSize", "STRING"},
+        {"V_RealisationType", "STRING"},
+        {"V_SubPartType", "STRING"},
+        {"V_Width", "LENGTH"},
+        {"V_Height", "LENGTH"}}},
+  };
+  return definitions;
+}
+
+const AppDefinition* Find(const char* application) {
+  for (const AppDefinition& definition : Definitions())
+    if (application && std::strcmp(definition.name, application) == 0)
+      return &definition;
+  return nullptr;
+}
+
+class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevAppTypes> {
+  KOV_DECLARE_CLASS(ApplicationComponent, KOVBaseUnknown)
+
+ public:
+  long GetSpecificationAttributeName(KOVUnicodeString& name) override {
+    if (CheckFault("KOVITevApplication::GetSpecificationAttributeName"))
+      return E_FAIL;
+    const AppDefinition* definition = Definition();
+    if (!definition)
+      return E_FAIL;
+    name = KOVUnicodeString(definition->specification);
+    return S_OK;
+  }
+  long GetNominalSizeAttributeName(KOVUnicodeString& name) override {
+    if (CheckFault("KOVITevApplication::GetNominalSizeAttributeName"))
+      return E_FAIL;
+    const AppDefinition* definition = Definition();
+    if (!definition)
+      return E_FAIL;
+    name = KOVUnicodeString(definition->nominalSize);
+    return S_OK;
+  }
+  long ListCompatibilityAttributes(KOVListValKOVUnicodeString& names) override {
+    if (CheckFault("KOVITevApplication::ListCompatibilityAttributes"))
+      return E_FAIL;
+    const AppDefinition* definition = Definition();
+    if (!definition)
+      return E_FAIL;
+    for (const char* name : definition->compatibility)
+      names.Append(KOVUnicodeString(name));
+    return S_OK;
+  }
+  // Every object type of the stand-in's applications has all the application's attributes.
+  long ListAttributes(const KOVUnicodeString&, KOVListValKOVUnicodeString& names,
+                      KOVListValKOVBaseUnknown_var& parameters) override {
+    if (CheckFault("KOVITevAppTypes::ListAttributes"))
+      return E_FAIL;
+    const AppDefinition* definition = Definition();
+    if (!definition)
+      return E_FAIL;
+    for (const AppAttribute& attribute : definition->attributes) {
+      names.Append(KOVUnicodeString(attribute.name));
+      KOVIVrqParm* parameter = KOVParmDictionary::Create(KOVUnicodeString(attribute.name),
+                                                         KOVUnicodeString(attribute.type));
+      parameters.Append(KOVBaseUnknown_var(parameter));
+      parameter->Release();
+    }
+    return S_OK;
+  }
+
+ private:
+  const AppDefinition* Definition() { return Find(GetImpl()->IsA()); }
+};
+
+KOVBaseUnknown* MakeApplication() {
+  return static_cast<KOVITevApplication*>(new ApplicationComponent);
+}
+
+[[maybe_unused]] const bool registered = [] {
+  for (const AppDefinition& definition : Definitions()) {
+    KOVFillDictionary(definition.name, IID_KOVITevApplication, MakeApplication);
+    KOVFillDictionary(definition.name, IID_KOVITevAppTypes, MakeApplication);
+  }
+  return true;
+}();
+
+}  // namespace
+
+const std::vector<AppAttribute>& ApplicationAttributes(const KOVUnicodeString& application) {
+  static const std::vector<AppAttribute> none;
+  const std::string name = application.ToUtf8();
+  const AppDefinition* definition = Find(name.c_str());
+  return definition ? definition->attributes : none;
+}
+
+}  // namespace KOVStandIn

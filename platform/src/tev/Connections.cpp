@@ -1,0 +1,211 @@
+#include "tev/Connections.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "model/Faults.h"
+#include "product/Port.h"
+#include "product/Product.h"
+
+namespace KOVStandIn {
+namespace {
+
+// Ends are keyed by implementation objects, so that any interface of a product or port finds
+// them.
+KOVBaseUnknown* Key(KOVBaseUnknown* object) {
+  return object ? object->GetImpl() : nullptr;
+}
+
+struct Registry {
+  std::map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>> byEnd;
+  std::unordered_map<KOVBaseUnknown*, std::vector<Connection*>> byProduct;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+void Unlist(std::vector<Connection*>& list, Connection* connection) {
+  list.erase(std::remove(list.begin(), list.end(), connection), list.end());
+}
+
+// The discipline of an end: its port's application, else its product's. Empty when unknown.
+KOVUnicodeString DisciplineOf(Occurrence* occurrence, KOVBaseUnknown* port) {
+  KOVUnicodeString application;
+  if (Port* plm = Port::FromInterface(port))
+    plm->GetApplicationName(application);
+  else
+    occurrence->GetApplicationName(application);
+  return application;
+}
+
+bool IsPortOf(Occurrence* occurrence, KOVBaseUnknown* port) {
+  Product* reference = occurrence->Reference();
+  if (Port* plm = Port::FromInterface(port))
+    return plm->Owner() == reference;
+  Feature* feature = Feature::FromInterface(port);
+  PartContainer* container = reference->Container();
+  return feature && container && feature->Container() == static_cast<KOVBaseUnknown*>(container);
+}
+
+}  // namespace
+
+int Connection::EndOf(KOVBaseUnknown* product, KOVBaseUnknown* port) const {
+  for (int e = 0; e < 2; ++e)
+    if (ends[e].product == Key(product) && ends[e].port.get() == Key(port))
+      return e;
+  return -1;
+}
+
+int Connection::EndOfProduct(KOVBaseUnknown* product) const {
+  for (int e = 0; e < 2; ++e)
+    if (ends[e].product == Key(product))
+      return e;
+  return -1;
+}
+
+Connection* Connection::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<Connection*>(object->GetImpl()) : nullptr;
+}
+
+bool MayConnect(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
+                KOVBaseUnknown* portB) {
+  Occurrence* a = Occurrence::FromInterface(productA);
+  Occurrence* b = Occurrence::FromInterface(productB);
+  if (!a || !b || a == b || !portA || !portB)
+    return false;
+  if (!IsPortOf(a, Key(portA)) || !IsPortOf(b, Key(portB)))
+    return false;
+  const KOVUnicodeString disciplineA = DisciplineOf(a, Key(portA));
+  const KOVUnicodeString disciplineB = DisciplineOf(b, Key(portB));
+  return disciplineA.IsNull() || disciplineB.IsNull() || disciplineA == disciplineB;
+}
+
+Connection* AddConnection(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
+                          KOVBaseUnknown* portB, double gap, unsigned char clocking,
+                          unsigned char masterSlave, unsigned char type) {
+  auto* connection = new Connection;  // the registry keeps the creation's reference
+  connection->ends[0].product = Key(productA);
+  connection->ends[0].port = Key(portA);
+  connection->ends[1].product = Key(productB);
+  connection->ends[1].port = Key(portB);
+  connection->gap = gap;
+  connection->clocking = clocking;
+  connection->masterSlave = masterSlave;
+  connection->type = type;
+  Registry& registry = TheRegistry();
+  for (const Connection::End& end : connection->ends) {
+    registry.byEnd[{end.product, end.port.get()}].push_back(connection);
+    registry.byProduct[end.product].push_back(connection);
+  }
+  return connection;
+}
+
+void RemoveConnection(Connection* connection) {
+  if (!connection || !connection->live)
+    return;
+  Registry& registry = TheRegistry();
+  for (Connection::End& end : connection->ends) {
+    auto atEnd = registry.byEnd.find({end.product, end.port.get()});
+    if (atEnd != registry.byEnd.end()) {
+      Unlist(atEnd->second, connection);
+      if (atEnd->second.empty())
+        registry.byEnd.erase(atEnd);
+    }
+    auto ofProduct = registry.byProduct.find(end.product);
+    if (ofProduct != registry.byProduct.end()) {
+      Unlist(ofProduct->second, connection);
+      if (ofProduct->second.empty())
+        registry.byProduct.erase(ofProduct);
+    }
+  }
+  connection->live = false;
+  for (Connection::End& end : connection->ends) {
+    end.product = nullptr;
+    end.port = NULL_var;
+  }
+  connection->Release();
+}
+
+std::vector<Connection*> ConnectionsAt(KOVBaseUnknown* product, KOVBaseUnknown* port) {
+  const Registry& registry = TheRegistry();
+  auto it = registry.byEnd.find({Key(product), Key(port)});
+  return it == registry.byEnd.end() ? std::vector<Connection*>() : it->second;
+}
+
+std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product) {
+  const Registry& registry = TheRegistry();
+  auto it = registry.byProduct.find(Key(product));
+  return it == registry.byProduct.end() ? std::vector<Connection*>() : it->second;
+}
+
+void ForgetConnections(KOVBaseUnknown* product) {
+  for (Connection* connection : ConnectionsOf(product))
+    RemoveConnection(connection);
+}
+
+long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
+                       KOVListPtrKOVBaseUnknown& connectedObjects,
+                       KOVListPtrKOVBaseUnknown& connectedPorts) {
+  ownPorts.RemoveAll();
+  connectedObjects.RemoveAll();
+  connectedPorts.RemoveAll();
+  if (CheckFault("KOVITevConnectable::ListConnections"))
+    return E_FAIL;
+  for (Connection* connection : ConnectionsOf(product)) {
+    const int own = connection->EndOfProduct(product);
+    const Connection::End& mine = connection->ends[own];
+    const Connection::End& other = connection->ends[1 - own];
+    ownPorts.Append(mine.port.get());
+    connectedObjects.Append(other.product);
+    connectedPorts.Append(other.port.get());
+  }
+  return S_OK;
+}
+
+long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
+                        double angle) {
+  if (CheckFault("KOVITevConnectable::SetClockingAngle"))
+    return E_FAIL;
+  std::vector<Connection*> targets;
+  if (connection) {
+    if (Connection* model = Connection::FromInterface(connection); model && model->live)
+      targets.push_back(model);
+  } else {
+    targets = ConnectionsAt(product, port);
+  }
+  bool stored = false;
+  for (Connection* target : targets) {
+    const int end = target->EndOf(product, port);
+    if (end < 0)
+      continue;
+    target->ends[end].hasAngle = true;
+    target->ends[end].angle = angle;
+    stored = true;
+  }
+  return stored ? S_OK : E_FAIL;
+}
+
+long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
+                        double& angle) {
+  angle = 0.0;
+  Connection* model = nullptr;
+  if (connection) {
+    model = Connection::FromInterface(connection);
+  } else {
+    const std::vector<Connection*> atPort = ConnectionsAt(product, port);
+    model = atPort.empty() ? nullptr : atPort.front();
+  }
+  const int end = model && model->live ? model->EndOf(product, port) : -1;
+  if (end < 0)
+    return E_FAIL;
+  if (!model->ends[end].hasAngle)
+    return S_FALSE;
+  angle = model->ends[end].angle;
+  return S_OK;
+}
+
+}  // namespace KOVStandIn

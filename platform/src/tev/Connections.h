@@ -1,0 +1,65 @@
+#pragma once
+// Engineering connections of the stand-in: each joins two ends (a product occurrence and one
+// of its ports, or a route point of a route), carries a gap in metres as callers give it, a
+// type, a master/slave flag and a clocking angle per end. One registry holds them, indexed by
+// end and by product, so that both ends see a connection without a scan.
+#include <vector>
+
+#include "KOVBaseUnknown.h"
+#include "KOVListPtrKOVBaseUnknown.h"
+
+namespace KOVStandIn {
+
+class Connection : public KOVBaseUnknown {
+  KOV_DECLARE_CLASS(EngConnection, KOVBaseUnknown)
+
+ public:
+  struct End {
+    KOVBaseUnknown* product = nullptr;  // the registry drops the connection before it goes
+    KOVBaseUnknown_var port;
+    bool hasAngle = false;
+    double angle = 0.0;
+  };
+
+  End ends[2];
+  double gap = 0.0;
+  unsigned char clocking = 0;
+  unsigned char masterSlave = 0;
+  unsigned char type = 0;
+  bool live = true;  // false once removed; holders may still keep the object
+
+  // 0 or 1 for the end made of (product, port), -1 when neither.
+  int EndOf(KOVBaseUnknown* product, KOVBaseUnknown* port) const;
+  int EndOfProduct(KOVBaseUnknown* product) const;
+
+  static Connection* FromInterface(KOVBaseUnknown* object);
+};
+
+// Whether a connection may join the two ends: both are occurrences, different ones, each port
+// is its product's (a published port or a feature of its part), and the disciplines agree
+// where both are known.
+bool MayConnect(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
+                KOVBaseUnknown* portB);
+
+// A new live connection from end A to end B, held by the registry (no reference for the
+// caller).
+Connection* AddConnection(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
+                          KOVBaseUnknown* portB, double gap, unsigned char clocking,
+                          unsigned char masterSlave, unsigned char type);
+void RemoveConnection(Connection* connection);
+// The live connections at the end, in the order they were made.
+std::vector<Connection*> ConnectionsAt(KOVBaseUnknown* product, KOVBaseUnknown* port);
+std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product);
+// Drops every connection of a product that goes away.
+void ForgetConnections(KOVBaseUnknown* product);
+
+// The connectable view of a product, in terms of the registry.
+long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
+                       KOVListPtrKOVBaseUnknown& connectedObjects,
+                       KOVListPtrKOVBaseUnknown& connectedPorts);
+long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
+                        double angle);
+long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
+                        double& angle);
+
+}  // namespace KOVStandIn

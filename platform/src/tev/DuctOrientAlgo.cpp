@@ -1,0 +1,98 @@
+// The duct orientation component. Its rule for a bend: the bend at an inner point deflects the
+// run by the angle between its two segments and takes, from each of them, the setback
+// outer radius x tan(angle / 2). It cannot be made when the run doubles back there, or when
+// one of its two segments is shorter than the setbacks of the bends at both of its ends plus
+// the minimum straight on that side (before the bend on the incoming segment, after it on the
+// outgoing one). Points where the run goes straight on are no bends. The reference vector is
+// kept for the section's orientation and plays no part in the rule.
+#include <cmath>
+
+#include "KOVDictionary.h"
+#include "KOVITevDuctOrientAlgo.h"
+#include "KOVMathConstants.h"
+#include "model/Faults.h"
+
+namespace KOVStandIn {
+namespace {
+
+class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
+  KOV_DECLARE_CLASS(DuctOrientAlgo, KOVBaseUnknown)
+
+ public:
+  long SetPoints(const KOVListValKOVMathPoint& points) override {
+    if (CheckFault("KOVITevDuctOrientAlgo::SetPoints"))
+      return E_FAIL;
+    _points.assign(points.begin(), points.end());
+    return S_OK;
+  }
+  long SetReferenceVector(const KOVMathVector& reference, int) override {
+    if (CheckFault("KOVITevDuctOrientAlgo::SetReferenceVector"))
+      return E_FAIL;
+    _reference = reference;
+    return S_OK;
+  }
+  long SetBendRadii(double inner, double outer) override {
+    if (CheckFault("KOVITevDuctOrientAlgo::SetBendRadii"))
+      return E_FAIL;
+    _inner = inner;
+    _outer = outer;
+    return S_OK;
+  }
+  long SetMinimumStraights(double before, double after) override {
+    if (CheckFault("KOVITevDuctOrientAlgo::SetMinimumStraights"))
+      return E_FAIL;
+    _before = before;
+    _after = after;
+    return S_OK;
+  }
+  long Compute() override {
+    if (CheckFault("KOVITevDuctOrientAlgo::Compute"))
+      return E_FAIL;
+    _result.RemoveAll();
+    const std::size_t n = _points.size();
+    std::vector<double> setback(n, 0.0);
+    std::vector<bool> reversed(n, false), bend(n, false);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      const double angle = (_points[i] - _points[i - 1]).GetAngleTo(_points[i + 1] - _points[i]);
+      bend[i] = angle > 1e-9;
+      reversed[i] = angle >= KOVPI - 1e-6;
+      if (bend[i] && !reversed[i])
+        setback[i] = std::max(_inner, _outer) * std::tan(angle / 2.0);
+    }
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      if (!bend[i])
+        continue;
+      const double incoming = _points[i].DistanceTo(_points[i - 1]);
+      const double outgoing = _points[i + 1].DistanceTo(_points[i]);
+      if (reversed[i] || incoming < setback[i - 1] + setback[i] + _before ||
+          outgoing < setback[i] + setback[i + 1] + _after)
+        _result.Append(static_cast<int>(i + 1));
+    }
+    _computed = true;
+    return S_OK;
+  }
+  long GetNonManufacturablePointIndices(KOVRawCollint& indices) override {
+    if (CheckFault("KOVITevDuctOrientAlgo::GetNonManufacturablePointIndices") || !_computed)
+      return E_FAIL;
+    indices.Append(_result);
+    return S_OK;
+  }
+
+ private:
+  std::vector<KOVMathPoint> _points;
+  KOVMathVector _reference{0, 0, 1};
+  double _inner = 0.0, _outer = 0.0, _before = 0.0, _after = 0.0;
+  KOVRawCollint _result;
+  bool _computed = false;
+};
+
+KOVBaseUnknown* MakeDuctOrientAlgo() {
+  return static_cast<KOVITevDuctOrientAlgo*>(new DuctOrientAlgo);
+}
+
+struct Registration {
+  Registration() { KOVFillDictionary("KOVTevDuctOrientAlgo", MakeDuctOrientAlgo); }
+} registration;
+
+}  // namespace
+}  // namespace KOVStandIn

@@ -1,0 +1,112 @@
+#include "KOVTevAsmServices.h"
+
+#include "model/Faults.h"
+#include "product/Product.h"
+#include "tev/Connections.h"
+
+namespace {
+using KOVStandIn::CheckFault;
+using KOVStandIn::Connection;
+
+Connection* Live(KOVBaseUnknown* connection) {
+  Connection* model = Connection::FromInterface(connection);
+  return model && model->live ? model : nullptr;
+}
+
+// True when the occurrence is the product or one of its fathers.
+bool Holds(KOVStandIn::Occurrence* context, KOVBaseUnknown* product) {
+  for (auto* occurrence = KOVStandIn::Occurrence::FromInterface(product); occurrence;
+       occurrence = occurrence->Father())
+    if (occurrence == context)
+      return true;
+  return false;
+}
+
+void HandOut(KOVBaseUnknown* object, KOVBaseUnknown*& out) {
+  out = object;
+  if (out)
+    out->AddRef();
+}
+}  // namespace
+
+long KOVTevAsmServices::CreateMCX(KOVBaseUnknown*, KOVBaseUnknown* firstProduct,
+                                  KOVBaseUnknown* firstPort, KOVBaseUnknown* secondProduct,
+                                  KOVBaseUnknown* secondPort, KOVBaseUnknown*& connection, int,
+                                  const unsigned char& type) {
+  connection = nullptr;
+  if (CheckFault("KOVTevAsmServices::CreateMCX"))
+    return E_FAIL;
+  if (!KOVStandIn::MayConnect(firstProduct, firstPort, secondProduct, secondPort))
+    return E_FAIL;
+  HandOut(KOVStandIn::AddConnection(firstProduct, firstPort, secondProduct, secondPort, 0.0, 0, 0,
+                                    type),
+          connection);
+  return S_OK;
+}
+
+long KOVTevAsmServices::DeleteMCX(KOVBaseUnknown* connection) {
+  if (CheckFault("KOVTevAsmServices::DeleteMCX"))
+    return E_FAIL;
+  Connection* model = Live(connection);
+  if (!model)
+    return E_INVALIDARG;
+  KOVStandIn::RemoveConnection(model);
+  return S_OK;
+}
+
+long KOVTevAsmServices::GetMCXPortsAndProducts(
+    KOVBaseUnknown* connection, KOVBaseUnknown* contextProduct, KOVBaseUnknown*& firstProduct,
+    KOVBaseUnknown*& secondProduct, KOVBaseUnknown*& firstPort, KOVBaseUnknown*& secondPort) {
+  firstProduct = secondProduct = firstPort = secondPort = nullptr;
+  if (CheckFault("KOVTevAsmServices::GetMCXPortsAndProducts"))
+    return E_FAIL;
+  Connection* model = Live(connection);
+  auto* context = KOVStandIn::Occurrence::FromInterface(contextProduct);
+  if (!model || !context)
+    return E_INVALIDARG;
+  int first = model->EndOfProduct(contextProduct);
+  if (first < 0) {
+    if (!Holds(context, model->ends[0].product) || !Holds(context, model->ends[1].product))
+      return E_FAIL;
+    first = 0;
+  }
+  HandOut(model->ends[first].product, firstProduct);
+  HandOut(model->ends[first].port, firstPort);
+  HandOut(model->ends[1 - first].product, secondProduct);
+  HandOut(model->ends[1 - first].port, secondPort);
+  return S_OK;
+}
+
+long KOVTevAsmServices::GetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
+                                        double& value) {
+  if (CheckFault("KOVTevAsmServices::GetMCXParameter"))
+    return E_FAIL;
+  Connection* model = Live(connection);
+  if (!model || kind != KOVAsmMCXGap)
+    return E_INVALIDARG;
+  value = model->gap;
+  return S_OK;
+}
+
+long KOVTevAsmServices::SetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
+                                        const double& value) {
+  if (CheckFault("KOVTevAsmServices::SetMCXParameter"))
+    return E_FAIL;
+  Connection* model = Live(connection);
+  if (!model || kind != KOVAsmMCXGap)
+    return E_INVALIDARG;
+  model->gap = value;
+  return S_OK;
+}
+
+long KOVTevAsmServices::ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,
+                                      KOVListValKOVBaseUnknown_var& connections) {
+  connections.RemoveAll();
+  if (CheckFault("KOVTevAsmServices::ListMCXAtPort"))
+    return E_FAIL;
+  if (!product || !port)
+    return E_INVALIDARG;
+  for (Connection* connection : KOVStandIn::ConnectionsAt(product, port))
+    connections.Append(connection);
+  return S_OK;
+}

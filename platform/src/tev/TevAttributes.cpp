@@ -1,0 +1,369 @@
+#include "tev/TevAttributes.h"
+
+#include "KOVDictionary.h"
+#include "KOVISptSupportDefinitionOcc.h"
+#include "KOVITevAttribute.h"
+#include "KOVITevEquipment.h"
+#include "KOVITevExtAttribute.h"
+#include "KOVITevObject.h"
+#include "KOVITevPLMAttrAccess.h"
+#include "KOVITevPort.h"
+#include "KOVIVrqInst.h"
+#include "KOVIVrqObject.h"
+#include "KOVTevExtServices.h"
+#include "knowledge/Parameter.h"
+#include "model/Faults.h"
+#include "model/TevObjects.h"
+#include "product/Port.h"
+#include "product/Product.h"
+
+namespace KOVStandIn {
+
+Feature* AttributeHolder(KOVBaseUnknown* object) {
+  if (!object)
+    return nullptr;
+  if (Port* port = Port::FromInterface(object))
+    return port->Geometry();
+  if (Occurrence* occurrence = Occurrence::FromInterface(object))
+    return occurrence->Reference()->Part();
+  return Feature::FromInterface(object);
+}
+
+namespace {
+
+enum class Kind { None, Text, Real };
+
+Kind StoredKind(Feature* holder, const std::string& name) {
+  KOVUnicodeString text;
+  double real = 0.0;
+  if (SUCCEEDED(holder->GetString(name.c_str(), text)))
+    return Kind::Text;
+  if (SUCCEEDED(holder->GetDouble(name.c_str(), real)))
+    return Kind::Real;
+  return Kind::None;
+}
+
+KOVUnicodeString ApplicationOf(KOVBaseUnknown* object) {
+  KOVUnicodeString application;
+  KOVITevObject_var tev(object);
+  if (tev)
+    tev->GetApplicationName(application);
+  return application;
+}
+
+// What the object's application says of an attribute it does not hold yet.
+Kind DeclaredKind(KOVBaseUnknown* object, const std::string& name) {
+  for (const AppAttribute& attribute : ApplicationAttributes(ApplicationOf(object)))
+    if (name == attribute.name)
+      return std::string(attribute.type) == "STRING" ? Kind::Text : Kind::Real;
+  return Kind::None;
+}
+
+// A live view of one attribute: reads and writes go to the holder.
+class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
+  KOV_DECLARE_CLASS(AttributeParameter, KOVBaseUnknown)
+
+ public:
+  AttributeParameter(Feature* holder, const std::string& name) : _holder(holder), _name(name) {
+    static_cast<KOVISpecObject*>(_holder)->AddRef();
+  }
+
+  KOVUnicodeString GetName() override { return KOVUnicodeString(_name); }
+  KOVUnicodeString GetTypeName() override {
+    return KOVUnicodeString(StoredKind(_holder, _name) == Kind::Real ? "LENGTH" : "STRING");
+  }
+  double Value() override {
+    double real = 0.0;
+    _holder->GetDouble(_name.c_str(), real);
+    return real;
+  }
+  KOVUnicodeString Show() override {
+    KOVUnicodeString text;
+    if (SUCCEEDED(_holder->GetString(_name.c_str(), text)))
+      return text;
+    double real = 0.0;
+    if (SUCCEEDED(_holder->GetDouble(_name.c_str(), real)))
+      return KOVUnicodeString::FromNum(real, "%g");
+    return KOVUnicodeString();
+  }
+  // A text attribute holds a value once its text is not empty.
+  int HasValue() override {
+    const Kind kind = StoredKind(_holder, _name);
+    return kind == Kind::Real || (kind == Kind::Text && !Show().IsNull()) ? 1 : 0;
+  }
+  long Valuate(double value) override {
+    if (CheckFault("KOVIVrqParm::Valuate"))
+      return E_FAIL;
+    if (StoredKind(_holder, _name) == Kind::Text)
+      return _holder->SetString(_name.c_str(), KOVUnicodeString::FromNum(value, "%g"));
+    return _holder->SetDouble(_name.c_str(), value);
+  }
+  long Valuate(const KOVUnicodeString& value) override {
+    if (CheckFault("KOVIVrqParm::Valuate"))
+      return E_FAIL;
+    if (StoredKind(_holder, _name) == Kind::Real) {
+      double real = 0.0;
+      if (!value.ConvertToNum(&real, "%le"))
+        return E_FAIL;
+      return _holder->SetDouble(_name.c_str(), real);
+    }
+    return _holder->SetString(_name.c_str(), value);
+  }
+  long ValuateFrom(KOVIVrqParm* other) override {
+    if (!other || !other->HasValue())
+      return E_FAIL;
+    return StoredKind(_holder, _name) == Kind::Real ? Valuate(other->Value())
+                                                    : Valuate(other->Show());
+  }
+  long Unset() override {
+    if (StoredKind(_holder, _name) == Kind::Real)
+      return _holder->RemoveAttribute(_name.c_str());
+    return _holder->SetString(_name.c_str(), KOVUnicodeString());
+  }
+  int IsValuated() override { return HasValue(); }
+  long GetType(KOVIType*& type) override {
+    type = ParameterType::OfTypeName(GetTypeName());
+    return type ? S_OK : E_FAIL;
+  }
+
+ protected:
+  ~AttributeParameter() override { static_cast<KOVISpecObject*>(_holder)->Release(); }
+
+ private:
+  Feature* _holder;  // one reference
+  std::string _name;
+};
+
+long ParameterOf(Feature* holder, const KOVUnicodeString& name, KOVIVrqParm*& parameter) {
+  parameter = nullptr;
+  const std::string key = name.ToUtf8();
+  if (!holder || key.empty() || StoredKind(holder, key) == Kind::None)
+    return E_FAIL;
+  parameter = new AttributeParameter(holder, key);
+  return S_OK;
+}
+
+// The attribute views of one object. As a sub-object it holds its object; as an extension it
+// works on the object it extends.
+class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribute, KOVIVrqObject> {
+  KOV_DECLARE_CLASS(AttributeAccess, KOVBaseUnknown)
+
+ public:
+  explicit AttributeAccess(KOVBaseUnknown* target = nullptr) : _target(target) {}
+
+  // KOVITevAttribute
+  long GetAttribute(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
+    parameter = nullptr;
+    if (CheckFault("KOVITevAttribute::GetAttribute"))
+      return E_FAIL;
+    return ParameterOf(Holder(), name, parameter);
+  }
+  long ListAttributes(KOVListValKOVUnicodeString& names) override {
+    if (CheckFault("KOVITevAttribute::ListAttributes"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    if (!holder)
+      return E_FAIL;
+    for (const std::string& name : holder->TextAttributeNames())
+      names.Append(KOVUnicodeString(name));
+    // Real attributes are listed as the application knows them.
+    for (const AppAttribute& attribute : ApplicationAttributes(ApplicationOf(Target())))
+      if (StoredKind(holder, attribute.name) == Kind::Real)
+        names.Append(KOVUnicodeString(attribute.name));
+    return S_OK;
+  }
+  long SetAttribute(const KOVUnicodeString& name, KOVIVrqParm* value) override {
+    if (CheckFault("KOVITevAttribute::SetAttribute"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    const std::string key = name.ToUtf8();
+    if (!holder || key.empty() || !value)
+      return E_INVALIDARG;
+    Kind kind = StoredKind(holder, key);
+    if (kind == Kind::None)
+      kind = DeclaredKind(Target(), key);
+    if (kind == Kind::None)
+      kind = value->GetTypeName() == KOVUnicodeString("STRING") ? Kind::Text : Kind::Real;
+    if (kind == Kind::Text)
+      return holder->SetString(key.c_str(), value->HasValue() ? value->Show() : KOVUnicodeString());
+    if (!value->HasValue()) {
+      holder->RemoveAttribute(key.c_str());
+      return S_OK;
+    }
+    double real = value->Value();
+    if (value->GetTypeName() == KOVUnicodeString("STRING") &&
+        !value->Show().ConvertToNum(&real, "%le"))
+      return E_FAIL;
+    return holder->SetDouble(key.c_str(), real);
+  }
+
+  // KOVITevExtAttribute
+  long GetAttributeType(const KOVUnicodeString& name, KOVUnicodeString& typeName) override {
+    if (CheckFault("KOVITevExtAttribute::GetAttributeType"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    const std::string key = name.ToUtf8();
+    if (!holder || key.empty())
+      return E_FAIL;
+    Kind kind = StoredKind(holder, key);
+    if (kind == Kind::None)
+      kind = DeclaredKind(Target(), key);
+    if (kind == Kind::None)
+      return E_FAIL;
+    typeName = KOVUnicodeString(kind == Kind::Text ? "String" : "LENGTH");
+    return S_OK;
+  }
+  long GetRealValue(const KOVUnicodeString& name, double& value) override {
+    if (CheckFault("KOVITevExtAttribute::GetRealValue"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    return holder ? holder->GetDouble(name.ToUtf8().c_str(), value) : E_FAIL;
+  }
+  long GetStringValue(const KOVUnicodeString& name, KOVUnicodeString& value) override {
+    if (CheckFault("KOVITevExtAttribute::GetStringValue"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    return holder ? holder->GetString(name.ToUtf8().c_str(), value) : E_FAIL;
+  }
+  long GetAttributeParm(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
+    parameter = nullptr;
+    if (CheckFault("KOVITevExtAttribute::GetAttributeParm"))
+      return E_FAIL;
+    return ParameterOf(Holder(), name, parameter);
+  }
+  long SetRealValue(const KOVUnicodeString& name, double value) override {
+    if (CheckFault("KOVITevExtAttribute::SetRealValue"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    return holder ? holder->SetDouble(name.ToUtf8().c_str(), value) : E_FAIL;
+  }
+  long SetStringValue(const KOVUnicodeString& name, const KOVUnicodeString& value) override {
+    if (CheckFault("KOVITevExtAttribute::SetStringValue"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    return holder ? holder->SetString(name.ToUtf8().c_str(), value) : E_FAIL;
+  }
+
+  // KOVIVrqObject
+  long GetValue(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
+    parameter = nullptr;
+    if (CheckFault("KOVIVrqObject::GetValue"))
+      return E_FAIL;
+    return ParameterOf(Holder(), name, parameter);
+  }
+
+ private:
+  KOVBaseUnknown* Target() { return _target ? _target.get() : GetImpl(); }
+  Feature* Holder() { return AttributeHolder(Target()); }
+
+  KOVBaseUnknown_var _target;
+};
+
+// Supports: their attributes through the PLM access, and their definition, the reference.
+class SupportAccess : public KOVImplements<KOVITevPLMAttrAccess, KOVISptSupportDefinitionOcc> {
+  KOV_DECLARE_CLASS(SupportAccess, KOVBaseUnknown)
+
+ public:
+  long GetParameter(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
+    parameter = nullptr;
+    if (CheckFault("KOVITevPLMAttrAccess::GetParameter"))
+      return E_FAIL;
+    return ParameterOf(AttributeHolder(GetImpl()), name, parameter);
+  }
+  long GetDefinition(KOVBaseUnknown*& definition) override {
+    definition = nullptr;
+    Occurrence* occurrence = Occurrence::FromInterface(GetImpl());
+    if (!occurrence)
+      return E_FAIL;
+    definition = static_cast<KOVIPrdObject*>(occurrence->Reference());
+    definition->AddRef();
+    return S_OK;
+  }
+};
+
+// Equipment are the occurrences of the "KOVEquipment" application; the sub type of one is its
+// reference's type.
+class Equipment : public KOVImplements<KOVITevEquipment> {
+  KOV_DECLARE_CLASS(Equipment, KOVBaseUnknown)
+
+ public:
+  explicit Equipment(const KOVUnicodeString& subType) : _subType(subType) {}
+  long GetSubType(KOVUnicodeString& subType) override {
+    if (CheckFault("KOVITevEquipment::GetSubType"))
+      return E_FAIL;
+    subType = _subType;
+    return S_OK;
+  }
+
+ private:
+  KOVUnicodeString _subType;
+};
+
+KOVBaseUnknown* MakeAttributeExtension() {
+  return static_cast<KOVITevAttribute*>(new AttributeAccess);
+}
+KOVBaseUnknown* MakeSupportExtension() {
+  return static_cast<KOVITevPLMAttrAccess*>(new SupportAccess);
+}
+
+KOVBaseUnknown* MakeAttributeSubObject(KOVBaseUnknown* object, const KOVUnicodeString&) {
+  if (!AttributeHolder(object))
+    return nullptr;
+  return static_cast<KOVITevAttribute*>(new AttributeAccess(object));
+}
+
+KOVBaseUnknown* MakeEquipmentSubObject(KOVBaseUnknown* object, const KOVUnicodeString&) {
+  Occurrence* occurrence = Occurrence::FromInterface(object);
+  KOVUnicodeString application;
+  if (!occurrence || FAILED(occurrence->GetApplicationName(application)) ||
+      application != KOVUnicodeString("KOVEquipment"))
+    return nullptr;
+  return static_cast<KOVITevEquipment*>(new Equipment(KOVUnicodeString(occurrence->IsA())));
+}
+
+[[maybe_unused]] const bool registered = [] {
+  RegisterTevSubObject(IID_KOVITevAttribute, MakeAttributeSubObject);
+  RegisterTevSubObject(IID_KOVITevExtAttribute, MakeAttributeSubObject);
+  RegisterTevSubObject(IID_KOVITevEquipment, MakeEquipmentSubObject);
+  for (const KOVIID& iid : {IID_KOVITevAttribute, IID_KOVITevExtAttribute, IID_KOVIVrqObject})
+    KOVFillDictionary("Port", iid, MakeAttributeExtension);
+  return true;
+}();
+
+}  // namespace
+
+void BindTevInterfaces(const char* type) {
+  for (const KOVIID& iid : {IID_KOVITevAttribute, IID_KOVITevExtAttribute, IID_KOVIVrqObject})
+    KOVFillDictionary(type, iid, MakeAttributeExtension);
+}
+
+void BindSupportInterfaces(const char* type) {
+  KOVFillDictionary(type, IID_KOVITevPLMAttrAccess, MakeSupportExtension);
+  KOVFillDictionary(type, IID_KOVISptSupportDefinitionOcc, MakeSupportExtension);
+}
+
+}  // namespace KOVStandIn
+
+long KOVITevPort::IsAttachmentPort(int& yes) {
+  yes = 0;
+  if (KOVStandIn::CheckFault("KOVITevPort::IsAttachmentPort"))
+    return E_FAIL;
+  KOVStandIn::Port* port = KOVStandIn::Port::FromInterface(this);
+  if (!port)
+    return E_FAIL;
+  int flag = 0;
+  if (SUCCEEDED(port->Geometry()->GetInteger(KOVStandIn::kAttachmentPortAttribute, flag)))
+    yes = flag ? 1 : 0;
+  return S_OK;
+}
+
+long KOVTevExtServices::GetStringAttributeFromElecEntity(KOVBaseUnknown* entity,
+                                                         const KOVUnicodeString& name,
+                                                         KOVUnicodeString& value) {
+  if (KOVStandIn::CheckFault("KOVTevExtServices::GetStringAttributeFromElecEntity"))
+    return E_FAIL;
+  KOVStandIn::Feature* holder = KOVStandIn::AttributeHolder(entity);
+  if (!holder || name.IsNull())
+    return E_FAIL;
+  return holder->GetString(name.ToUtf8().c_str(), value);
+}
