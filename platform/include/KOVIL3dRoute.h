@@ -104,8 +104,7 @@ class KOV_PLATFORM_API KOVIL3dRoute : public virtual KOVBaseUnknown {
                                    KOVMathPoint& end) = 0;
   // The picked segment's straight part; with force, sharp corners take half the section too.
   virtual long GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick, int& segment,
-                                   KOVMathPoint& start, KOVMathPoint& end,
-                                   unsigned char force) = 0;
+                                   KOVMathPoint& start, KOVMathPoint& end, unsigned char force) = 0;
 
   // ---- Update, nodes and links
 

@@ -362,9 +362,8 @@ long Occurrence::UpdateInsulation() {
 
 // The notices are journaled: index, kind and the count of related objects (-1: no list).
 long Occurrence::PointAdded(int index, int kind, const KOVListPtrKOVBaseUnknown* related) {
-  Record("KOVIL3dInsulatedRoute::PointAdded",
-         {std::to_string(index), std::to_string(kind),
-          std::to_string(related ? related->Size() : -1)});
+  Record("KOVIL3dInsulatedRoute::PointAdded", {std::to_string(index), std::to_string(kind),
+                                               std::to_string(related ? related->Size() : -1)});
   return S_OK;
 }
 
