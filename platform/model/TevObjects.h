@@ -12,8 +12,12 @@ using TevSubObjectMaker = KOVBaseUnknown* (*)(KOVBaseUnknown* object,
                                               const KOVUnicodeString& application);
 
 KOV_PLATFORM_API void RegisterTevSubObject(const KOVIID& iid, TevSubObjectMaker maker);
-// The sub-object for the interface, queried for it; E_NOINTERFACE when no maker gives one.
-KOV_PLATFORM_API long MakeTevSubObject(KOVBaseUnknown* object, const KOVUnicodeString& application,
-                                       const KOVIID& iid, void** out);
+// The sub-object of an object of the application ownApplication, for the application asked
+// (empty: its own): the object itself for its application object, else what the maker of the
+// interface gives, queried for it; E_NOINTERFACE for another application or no maker.
+KOV_PLATFORM_API long MakeTevSubObject(KOVBaseUnknown* object,
+                                       const KOVUnicodeString& ownApplication,
+                                       const KOVUnicodeString& application, const KOVIID& iid,
+                                       void** out);
 
 }  // namespace KOVStandIn

@@ -114,14 +114,7 @@ long Port::GetApplicationName(KOVUnicodeString& name) {
 }
 
 long Port::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
-  if (!out)
-    return E_INVALIDARG;
-  *out = nullptr;
-  if (!application.IsNull() && application != _application)
-    return E_NOINTERFACE;
-  if (iid == IID_KOVITevAppObject)
-    return QueryInterface(iid, out);
-  return MakeTevSubObject(static_cast<KOVIPLMPort*>(this), application, iid, out);
+  return MakeTevSubObject(static_cast<KOVIPLMPort*>(this), _application, application, iid, out);
 }
 
 long Port::GetTypeName(KOVUnicodeString& name) {

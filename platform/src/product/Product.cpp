@@ -334,15 +334,8 @@ long Occurrence::IsApplicationObject(int& yes) {
 }
 
 long Occurrence::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
-  if (!out)
-    return E_INVALIDARG;
-  *out = nullptr;
-  if (!application.IsNull() && application != _application)
-    return E_NOINTERFACE;
-  // The application object is the occurrence itself; other sub-objects come from their area.
-  if (iid == IID_KOVITevAppObject)
-    return QueryInterface(iid, out);
-  return MakeTevSubObject(static_cast<KOVIPLMNavOccurrence*>(this), application, iid, out);
+  return MakeTevSubObject(static_cast<KOVIPLMNavOccurrence*>(this), _application, application, iid,
+                          out);
 }
 
 long Occurrence::ListProducts(KOVListValKOVBaseUnknown_var& products) {

@@ -1,5 +1,7 @@
 #include "model/TevObjects.h"
 
+#include "KOVITevAppObject.h"
+
 #include <map>
 #include <string>
 
@@ -16,11 +18,15 @@ void RegisterTevSubObject(const KOVIID& iid, TevSubObjectMaker maker) {
     Makers()[iid.name] = maker;
 }
 
-long MakeTevSubObject(KOVBaseUnknown* object, const KOVUnicodeString& application,
-                      const KOVIID& iid, void** out) {
+long MakeTevSubObject(KOVBaseUnknown* object, const KOVUnicodeString& ownApplication,
+                      const KOVUnicodeString& application, const KOVIID& iid, void** out) {
   if (!out)
     return E_INVALIDARG;
   *out = nullptr;
+  if (!application.IsNull() && application != ownApplication)
+    return E_NOINTERFACE;
+  if (object && iid == IID_KOVITevAppObject)
+    return object->QueryInterface(iid, out);
   auto it = Makers().find(iid.name);
   if (!object || it == Makers().end())
     return E_NOINTERFACE;
