@@ -26,6 +26,7 @@
 #include "model/ObjectControl.h"
 
 #include "support/CaseName.h"
+#include "support/PlantScene.h"
 
 namespace {
 
@@ -281,11 +282,7 @@ TEST(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) 
 
 class AttributeServices : public ::testing::Test {
  protected:
-  struct Scene {
-    KOVStandIn::Model model;
-    Builder builder{model};
-    KOVIPLMNavOccurrence_var root = builder.Root("Plant");
-  };
+  using Scene = KOVTest::PlantScene;
 
   void SetUp() override {
     baseline = KOVStandIn::LiveObjectCount();

@@ -30,6 +30,7 @@
 #include "model/ObjectControl.h"
 
 #include "support/CaseName.h"
+#include "support/PlantScene.h"
 #include "support/TestRoutes.h"
 
 namespace {
@@ -64,11 +65,7 @@ KOVMathTransformation Translated(double x, double y, double z) {
 
 class GeometryServices : public ::testing::Test {
  protected:
-  struct Scene {
-    KOVStandIn::Model model;
-    KOVStandIn::Builder builder{model};
-    KOVIPLMNavOccurrence_var root = builder.Root("Plant");
-  };
+  using Scene = KOVTest::PlantScene;
 
   void SetUp() override {
     KOVStandIn::ClearJournal();

@@ -39,6 +39,7 @@
 #include "model/ObjectControl.h"
 
 #include "support/CaseName.h"
+#include "support/PlantScene.h"
 
 namespace {
 
@@ -104,11 +105,7 @@ Source Trace(KOVBaseUnknown* feature, bool deep = false) {
 
 class PortServices : public ::testing::Test {
  protected:
-  struct Scene {
-    KOVStandIn::Model model;
-    KOVStandIn::Builder builder{model};
-    KOVIPLMNavOccurrence_var root = builder.Root("Plant");
-  };
+  using Scene = KOVTest::PlantScene;
 
   void SetUp() override {
     KOVStandIn::ClearJournal();

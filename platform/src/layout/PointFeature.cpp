@@ -3,20 +3,18 @@
 #include "model/Faults.h"
 
 namespace KOVStandIn {
-namespace {
-long CoordinatesOf(Feature* feature, KOVMathPoint& coordinates) {
+long PointBase::CoordinatesOf(Feature* feature, KOVMathPoint& coordinates) {
   auto* point = dynamic_cast<PointBase*>(feature);
   return point ? point->Coordinates(coordinates) : E_FAIL;
 }
 
-long HandOut(Feature* feature, KOVISpecObject*& out) {
+long PointBase::HandOut(Feature* feature, KOVISpecObject*& out) {
   out = feature;
   if (!out)
     return E_FAIL;
   out->AddRef();
   return S_OK;
 }
-}  // namespace
 
 PointBase* PointBase::FromInterface(KOVBaseUnknown* object) {
   return object ? dynamic_cast<PointBase*>(object->GetImpl()) : nullptr;

@@ -18,6 +18,10 @@ class PointBase : public Feature {
   virtual long Coordinates(KOVMathPoint& coordinates) = 0;
 
   static PointBase* FromInterface(KOVBaseUnknown* object);
+  // Coordinates of a feature that is a point of the model; E_FAIL for any other feature.
+  static long CoordinatesOf(Feature* feature, KOVMathPoint& coordinates);
+  // Hands the feature out with one reference; E_FAIL with null when there is none.
+  static long HandOut(Feature* feature, KOVISpecObject*& out);
 };
 
 // A point by coordinates.

@@ -9,18 +9,6 @@
 
 namespace KOVStandIn {
 namespace {
-long CoordinatesOf(Feature* feature, KOVMathPoint& coordinates) {
-  auto* point = dynamic_cast<PointBase*>(feature);
-  return point ? point->Coordinates(coordinates) : E_FAIL;
-}
-
-long HandOut(Feature* feature, KOVISpecObject*& out) {
-  out = feature;
-  if (!out)
-    return E_FAIL;
-  out->AddRef();
-  return S_OK;
-}
 
 // The nearest place of the polyline to the point: the point there and its length along it.
 KOVMathPoint Nearest(const std::vector<KOVMathPoint>& line, const KOVMathPoint& point,
