@@ -5,62 +5,18 @@
 
 #include <vector>
 
-#include "KOVAL3dRouteRigid.h"
-#include "KOVDictionary.h"
-#include "KOVIDescendants.h"
-#include "KOVIPrtContainer.h"
+#include "KOVIL3dRoute.h"
 #include "KOVL3dPortData.h"
 #include "model/Builder.h"
+#include "support/TestRoutes.h"
 
 namespace {
-
-// A rigid pipe as another module writes it: its geometric route is the first one right under
-// its part (not any descendant: that walk would cost the route's whole point tree on every
-// lookup, and the adapter looks the geometric route up for each point it reads).
-class BenchPipe : public KOVAL3dRouteRigid {
- public:
-  long GetGeomRoute(KOVISpecObject_var& geometricRoute) override {
-    geometricRoute = NULL_var;
-    KOVIPLMNavOccurrence_var occurrence = GetImpl();
-    if (occurrence == NULL_var)
-      return E_FAIL;
-    KOVListValKOVBaseUnknown_var representations;
-    occurrence->ListRepOccurrences(representations);
-    if (representations.Size() < 1)
-      return E_FAIL;
-    KOVIPrtContainer_var container = representations[1];
-    KOVISpecObject* part = nullptr;
-    if (container == NULL_var || FAILED(container->GetPart(part)) || !part)
-      return E_FAIL;
-    KOVIDescendants_var descendants = part;
-    part->Release();
-    KOVListValKOVBaseUnknown_var routes;
-    if (descendants != NULL_var)
-      descendants->GetDirectChildren("KOVL3gGeomRoute", routes);
-    if (routes.Size() < 1)
-      return E_FAIL;
-    geometricRoute = routes[1];
-    return S_OK;
-  }
-  long SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) override {
-    return S_OK;
-  }
-};
-
-KOVBaseUnknown* MakeBenchPipe() {
-  return static_cast<KOVIL3dRoute*>(new BenchPipe);
-}
 
 // A scene holding one route of the points.
 struct Scene {
   explicit Scene(std::vector<KOVMathPoint> points) {
-    static const bool registered = [] {
-      KOVFillDictionary("KOVBenchRigidRoute", IID_KOVIL3dRoute, &MakeBenchPipe);
-      return true;
-    }();
-    (void)registered;
+    KOVTest::RegisterTestRoutes();
     KOVStandIn::RouteSpec spec;
-    spec.type = "KOVBenchRigidRoute";
     spec.points = std::move(points);
     spec.bendRadius = 100.0;
     occurrence = builder.RigidRoute(builder.Root("Plant"), spec);
