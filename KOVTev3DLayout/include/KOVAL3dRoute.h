@@ -3,7 +3,10 @@
 // modules derive from, through its rigid or flexible variant. It answers each operation with
 // behaviour shared by all routes or with a default answer, and keeps no state: a route lives
 // in its model features, reached through the geometric route the concrete class gives.
+#include <functional>
+
 #include "KOVIL3dRoute.h"
+#include "KOVIVrqParm.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVMathPlane.h"
 
@@ -157,6 +160,21 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                                KOVIPrdObject_var& support, unsigned char& indirect,
                                int& supportElementPosition, KOVISpecObject* point,
                                KOVBaseUnknown_var context) override;
+  // Node attachments: the route's directional points whose direction rests on the feature,
+  // appended in route order; E_FAIL when there is none.
+  long GetAssociatedDirectionalPoints(const KOVISpecObject_var& feature,
+                                      KOVListValKOVISpecObject_var& points,
+                                      KOVRawCollint& indices);
+  // Whether the directional point at the index starts from a point of the support (any
+  // support when it is empty), with its length parameter and the lookup's indirect flag.
+  long IsDirPtFromSupport(const KOVIL3dRoute_var& route, const int& index,
+                          unsigned char& fromSupport, KOVIVrqParm_var& lengthParameter,
+                          KOVIPrdObject_var& support, unsigned char& indirect,
+                          KOVBaseUnknown_var context);
+  long GetAssociatedDirectionalPointsForSupport(KOVAL3dRoute* route, KOVIPrdObject_var& support,
+                                                KOVListValKOVISpecObject_var& points,
+                                                KOVRawCollint& indices,
+                                                KOVBaseUnknown_var context);
 
   // Updates the point feature alone; E_FAIL for no point.
   long IsPointGood(const KOVISpecObject* point);
@@ -177,4 +195,38 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // The straight part of the segment once the bends at both of its nodes have taken theirs.
   long StraightPart(KOVBaseUnknown* context, int segment, unsigned char force, KOVMathPoint& start,
                     KOVMathPoint& end);
+
+  // Removed points: the copy of the point that the connected object imported into its
+  // "External References" set from the route occurrence (S_FALSE without that set; S_OK
+  // with the outputs untouched when there is no copy).
+  long GetPointingElementsFromFeature(const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                      KOVBaseUnknown* connectedObject, KOVISpecObject* point,
+                                      KOVBaseUnknown*& product, KOVBaseUnknown*& importedCopy);
+
+  // Parallel routes. Both creation forms share one loop; the coordinates of position i come
+  // from the form's own source.
+  long CreateParallelPoints(KOVIL3dRoute* masterRoute, KOVL3gParallelPointData* pointData,
+                            KOVISpecObject* previousSlavePoint, int count,
+                            const std::function<long(int, KOVRawColldouble&)>& coordinatesAt,
+                            KOVListValKOVBaseUnknown_var& masterPoints,
+                            KOVListValKOVBaseUnknown_var& nextMasterReferences,
+                            KOVListValKOVBaseUnknown_var& createdPoints);
+  long GetSlavePipePrtPart(KOVBaseUnknown_var& part);
+  long GetSlaveSection(KOVISpecObject_var& section);
+  long CreateExtRefOfMasterCrvAndMasterSection(KOVIL3dRoute* masterRoute,
+                                               KOVBaseUnknown_var& slavePart,
+                                               KOVISpecObject_var& masterCurveReference,
+                                               KOVISpecObject_var& masterSectionReference);
+  long CreateExtRefForCurrentAndNextMaster(KOVIL3dRoute* masterRoute,
+                                           KOVBaseUnknown_var& slavePart,
+                                           KOVBaseUnknown_var& masterPoint,
+                                           KOVBaseUnknown_var& nextMasterPoint,
+                                           KOVISpecObject_var& masterReference,
+                                           KOVISpecObject_var& nextMasterReference);
+  // x, y, z of the point in its own part's frame: a parallel point's own coordinates.
+  long GetCoordinatesOfRoutePtInSlaveLocal(KOVISpecObject_var& point,
+                                           KOVRawColldouble& coordinates);
+  long CalcVectorFromCurrentToNextMasterPt(KOVISpecObject_var& masterReference,
+                                           KOVISpecObject_var& nextMasterReference,
+                                           KOVRawColldouble& direction);
 };

@@ -14,5 +14,8 @@ class KOV_PLATFORM_API KOVIL3gGeomPortPoint : public virtual KOVBaseUnknown {
   // The port point's yes/no flag (set when the port's direction is reversed on the route).
   virtual int GetFlag() = 0;
   virtual void SetFlag(int flag) = 0;
+  // The port point's offsets from the port it is bound to; the first is the distance (mm) by
+  // which the point may lie off what it was built on.
+  virtual long GetOffset(double& offset, double& second, double& third) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3gGeomPortPoint);

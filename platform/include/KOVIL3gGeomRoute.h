@@ -48,5 +48,7 @@ class KOV_PLATFORM_API KOVIL3gGeomRoute : public virtual KOVBaseUnknown {
   virtual long GetGuideCurve(KOVISpecObject*& curve, int mode) = 0;
   // The flexible curve (one reference); S_FALSE with null for a rigid route.
   virtual long GetFlexibleCurve(KOVISpecObject*& curve) = 0;
+  // The section feature of the route (one reference), which the section values belong to.
+  virtual long GetSection(KOVISpecObject*& section) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3gGeomRoute);

@@ -12,5 +12,7 @@ class KOV_PLATFORM_API KOVIL3gSketchSection : public virtual KOVBaseUnknown {
   virtual long GetFirstSize(double& size) = 0;
   virtual long GetSecondSize(double& size) = 0;
   virtual long GetSectionType(KOVUnicodeString& type) = 0;
+  // The kind of sketched section (rectangular 1, flat oval 2, ...).
+  virtual long GetSectionKind(unsigned char& kind) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3gSketchSection);

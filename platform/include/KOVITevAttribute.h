@@ -16,6 +16,10 @@ class KOV_PLATFORM_API KOVITevAttribute : public virtual KOVBaseUnknown {
   virtual long GetAttribute(const KOVUnicodeString& name, KOVIVrqParm*& parameter) = 0;
   // The names of the object's attributes.
   virtual long ListAttributes(KOVListValKOVUnicodeString& names) = 0;
+  // The names as two lists, appended to: the attributes the application declares for its
+  // objects (in the application's order), then the object's own further attributes.
+  virtual long ListAttributeNames(KOVListValKOVUnicodeString& declared,
+                                  KOVListValKOVUnicodeString& own) = 0;
   // Writes the parameter's value into the attribute of the name (made when missing).
   virtual long SetAttribute(const KOVUnicodeString& name, KOVIVrqParm* value) = 0;
 };

@@ -2,6 +2,8 @@
 // Product services of the domain: imports of features across products and their sources.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMProducts.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVUnicodeString.h"
 
 class KOV_PLATFORM_API KOVTevProdServices {
  public:
@@ -34,4 +36,18 @@ class KOV_PLATFORM_API KOVTevProdServices {
                                          KOVBaseUnknown*& source, KOVBaseUnknown*& sourceProduct,
                                          unsigned char flag1, unsigned char flag2,
                                          KOVBaseUnknown* context);
+  // The instance (one reference, a KOVIPrdObject) of an occurrence's product seen from the
+  // context product. E_INVALIDARG without a product or a context; E_FAIL for a root
+  // occurrence or anything that is no occurrence.
+  static long GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUnknown* context,
+                                   KOVBaseUnknown*& instance);
+  // The part features (appended) of the representation instances of a product occurrence
+  // (its KOVIPLMRepInstances view). The filter is not read. E_INVALIDARG for null.
+  static long ListPartsFromProduct(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& parts,
+                                   KOVBaseUnknown* filter);
+  // The product's representation of that name, as a reference and an instance (one reference
+  // each). A stand-in product has one representation, its part's feature container, named "";
+  // it serves as both. E_FAIL for another name or a product without a part.
+  static long GetProdRefRepByName(KOVIPLMProducts* products, const KOVUnicodeString& name,
+                                  KOVBaseUnknown*& representation, KOVBaseUnknown*& instance);
 };

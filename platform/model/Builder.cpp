@@ -4,6 +4,7 @@
 #include "model/ObjectControl.h"
 #include "product/Port.h"
 #include "product/Product.h"
+#include "tev/LayoutParts.h"
 
 namespace KOVStandIn {
 
@@ -30,6 +31,7 @@ KOVIPLMNavOccurrence_var Builder::Part(KOVIPLMNavOccurrence* father, const std::
   Occurrence* parent = Occurrence::FromInterface(father);
   if (!parent)
     return KOVIPLMNavOccurrence_var();
+  BindLayoutPartInterfaces(type);
   auto* product = new Product(type, KOVUnicodeString(name), true);
   auto* occurrence = new Occurrence(product, parent, position);  // the father holds it
   static_cast<KOVIPrdObject*>(product)->Release();
@@ -81,6 +83,7 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
   if (!occurrence)
     return route;
   occurrence->SetApplication(KOVUnicodeString(spec.application));
+  BindTevRouteInterface(spec.type);
   occurrence->SetTypedAlias(KOVUnicodeString(spec.alias));
   if (spec.insulated)
     Answer(static_cast<KOVIPLMNavOccurrence*>(occurrence), IID_KOVIL3dInsulatedRoute);

@@ -212,6 +212,52 @@ class KOV_PLATFORM_API Builder {
                                          const KOVISpecObject_var& element,
                                          const KOVISpecObject_var& other = KOVISpecObject_var());
 
+  // Supports (BuilderSupports.cpp). The occurrence's type becomes a support (MakeSupport)
+  // whose reference answers KOVISptSupportDefinition.
+  // A point feature at local coordinates in the support's part, appended to the definition's
+  // element list; null when the occurrence has no part.
+  static KOVISpecObject_var SupportElement(KOVBaseUnknown* supportOccurrence,
+                                           const KOVMathPoint& local,
+                                           const std::string& name = "SupportPoint");
+  // A new item of the definition offering the elements (features of the support's part): its
+  // number from 1, or 0.
+  static int SupportItem(KOVBaseUnknown* supportOccurrence,
+                         const std::vector<KOVISpecObject_var>& elements);
+  // A point translated from the element along the vector, in the occurrence's part.
+  static KOVISpecObject_var Translation(KOVBaseUnknown* occurrence,
+                                        const KOVISpecObject_var& element,
+                                        const KOVMathVector& vector);
+
+  // Removed points and parallel routes (BuilderParallel.cpp).
+  // A vertex reference feature (KOVIMfFvertex) of the point, in the occurrence's part; the
+  // life-cycle services refuse to delete it on its own.
+  static KOVISpecObject_var VertexFeature(KOVBaseUnknown* occurrence,
+                                          const KOVISpecObject_var& point);
+  // What a parallel point was made from beyond its interface: the master point's coordinates
+  // and the direction to the next master point (empty when none). False for another object.
+  static bool ParallelPointRecord(KOVBaseUnknown* point, std::vector<double>& masterCoordinates,
+                                  std::vector<double>& zDirection);
+
+  // Extremity ports, logical lines, branch points and insulations (BuilderLayoutParts.cpp).
+  // Parts and routes answer KOVIL3dPart (their specification: the value of their
+  // application's specification attribute) and KOVITevGroupable; routes answer KOVITevRoute.
+  // The route's extremity ports (kind 2, of its application) at its first and last points,
+  // pointing out of the route, in that order. They do not follow later point edits.
+  static KOVListValKOVBaseUnknown_var AddExtremityPorts(KOVBaseUnknown* routeOccurrence);
+  // A port of the spec added to the occurrence's reference, of the kind (KOVITevPort); the
+  // occurrence's type then answers KOVITevPorts.
+  static KOVBaseUnknown_var AddPort(KOVBaseUnknown* occurrence, const PortSpec& spec, int kind = 0);
+  // The first of a port point's offsets (millimetres).
+  static void SetPortPointOffset(const KOVISpecObject_var& portPoint, double offset);
+  static KOVBaseUnknown_var LogicalLine(const std::string& name);
+  // The object joins the line (a null line is listed as a null entry).
+  static bool AddToLogicalLine(KOVBaseUnknown* object, KOVBaseUnknown* line);
+  // The route's point becomes a branch point, with the other route (not held) beside it.
+  static bool AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,
+                             KOVBaseUnknown* otherRoute = nullptr);
+  // An insulation route (KOVIL3dInsulationRoute) of the type and thickness (millimetres).
+  static KOVBaseUnknown_var InsulationRoute(const std::string& type, double thickness);
+
  private:
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
                                  bool flexible);

@@ -12,6 +12,7 @@ struct Armed {
   FaultCount count;
   int hits = 0;
   bool spent = false;
+  int passes = 0;
 };
 
 std::map<std::string, Armed>& Registry() {
@@ -22,6 +23,12 @@ std::map<std::string, Armed>& Registry() {
 
 void ArmFault(const std::string& call, FaultKind kind, FaultCount count) {
   Registry()[call] = Armed{kind, count};
+}
+
+void ArmFaultAfter(const std::string& call, int passes, FaultKind kind, FaultCount count) {
+  Armed armed{kind, count};
+  armed.passes = passes;
+  Registry()[call] = armed;
 }
 
 void DisarmFault(const std::string& call) {
@@ -41,6 +48,10 @@ int CheckFault(const char* call) {
   if (it == Registry().end() || it->second.spent)
     return 0;
   Armed& armed = it->second;
+  if (armed.passes > 0) {
+    --armed.passes;
+    return 0;
+  }
   ++armed.hits;
   if (armed.count == FaultCount::Once)
     armed.spent = true;

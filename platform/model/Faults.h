@@ -15,6 +15,9 @@ enum class FaultCount { Once, Always };
 
 KOV_PLATFORM_API void ArmFault(const std::string& call, FaultKind kind,
                                FaultCount count = FaultCount::Always);
+// The same, after the call has gone through as usual that many times.
+KOV_PLATFORM_API void ArmFaultAfter(const std::string& call, int passes, FaultKind kind,
+                                    FaultCount count = FaultCount::Once);
 KOV_PLATFORM_API void DisarmFault(const std::string& call);
 KOV_PLATFORM_API void DisarmAllFaults();
 // How many times the armed call has fired.

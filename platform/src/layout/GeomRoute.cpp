@@ -67,6 +67,7 @@ long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
   if (index < 1 || index > count + 1)
     return E_INVALIDARG;
   feature->AddRef();
+  Moved();
   _points.insert(_points.begin() + (index - 1), feature);
   _radii.insert(_radii.begin() + (index - 1), 0.0);
   Changed(flag);
@@ -90,6 +91,7 @@ long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int positi
   }
   for (PointBase* feature : added)
     feature->AddRef();
+  Moved();
   _points.insert(_points.begin() + (position - 1), added.begin(), added.end());
   _radii.insert(_radii.begin() + (position - 1), added.size(), 0.0);
   Changed(flag);
@@ -101,9 +103,16 @@ long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& in
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
     return E_INVALIDARG;
-  for (std::size_t i = 0; i < _points.size(); ++i)
-    if (_points[i] == feature)
-      indices.Append(static_cast<int>(i + 1));
+  if (!_positionsValid) {
+    _positions.clear();
+    for (std::size_t i = 0; i < _points.size(); ++i)
+      _positions[_points[i]].push_back(static_cast<int>(i + 1));
+    _positionsValid = true;
+  }
+  auto found = _positions.find(feature);
+  if (found != _positions.end())
+    for (int index : found->second)
+      indices.Append(index);
   return indices.Size() ? S_OK : S_FALSE;
 }
 
@@ -125,6 +134,7 @@ long GeomRoute::RemovePoint(int index, int flag) {
     return E_INVALIDARG;
   const auto at = static_cast<std::size_t>(index - 1);
   PointBase* removed = _points[at];
+  Moved();
   _points.erase(_points.begin() + static_cast<long>(at));
   _radii.erase(_radii.begin() + static_cast<long>(at));
   removed->Release();
@@ -154,6 +164,7 @@ long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
   if (!Valid(index))
     return E_INVALIDARG;
   feature->AddRef();
+  Moved();
   PointBase*& slot = _points[static_cast<std::size_t>(index - 1)];
   std::swap(slot, feature);
   feature->Release();
@@ -247,6 +258,20 @@ long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
   return S_OK;
 }
 
+long GeomRoute::GetSection(KOVISpecObject*& section) {
+  section = nullptr;
+  if (CheckFault("KOVIL3gGeomRoute::GetSection"))
+    return E_FAIL;
+  if (!_sectionFeature || Feature::FromInterface(_sectionFeature)->Father() != this) {
+    auto* made = new Feature({"L3gSection"}, KOVUnicodeString("Section"));
+    _sectionFeature.Attach(made);
+    Append(made);
+  }
+  section = _sectionFeature;
+  section->AddRef();
+  return S_OK;
+}
+
 long GeomRoute::GetFlexibleCurve(KOVISpecObject*& curve) {
   curve = _flexible;
   if (!curve)
@@ -281,6 +306,18 @@ long GeomRoute::GetSecondSize(double& size) {
 
 long GeomRoute::GetSectionType(KOVUnicodeString& type) {
   type = _section.type;
+  return S_OK;
+}
+
+long GeomRoute::GetSectionKind(unsigned char& kind) {
+  kind = 0;
+  if (CheckFault("KOVIL3gSketchSection::GetSectionKind"))
+    return E_FAIL;
+  // The number the section's type names; 1 when it names none.
+  int number = 1;
+  if (!_section.type.IsNull() && !_section.type.ConvertToNum(&number))
+    number = 1;
+  kind = static_cast<unsigned char>(number > 0 ? number : 1);
   return S_OK;
 }
 

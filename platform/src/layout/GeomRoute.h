@@ -1,5 +1,6 @@
 #pragma once
 // The geometric route feature of the stand-in, with its curves.
+#include <unordered_map>
 #include <vector>
 
 #include "KOVIL3gGeomRoute.h"
@@ -101,11 +102,14 @@ class GeomRoute
   long SetOrientation(const KOVMathVector& orientation) override;
   long GetGuideCurve(KOVISpecObject*& curve, int mode) override;
   long GetFlexibleCurve(KOVISpecObject*& curve) override;
+  // Made on first use, as a child of the route, so that it can be imported like its curves.
+  long GetSection(KOVISpecObject*& section) override;
 
   long GetDiameter(double& diameter) override;
   long GetFirstSize(double& size) override;
   long GetSecondSize(double& size) override;
   long GetSectionType(KOVUnicodeString& type) override;
+  long GetSectionKind(unsigned char& kind) override;
 
   // Model side.
   const std::vector<PointBase*>& Points() const { return _points; }
@@ -121,6 +125,8 @@ class GeomRoute
 
  private:
   bool Valid(int index) const { return index >= 1 && index <= static_cast<int>(_points.size()); }
+  // Any change of the point list; the point index is rebuilt on its next use.
+  void Moved() { _positionsValid = false; }
   void Changed(int flag);
   void Rebuild(Curve* curve);
 
@@ -133,6 +139,10 @@ class GeomRoute
   Curve* _routeCurve;  // children of the route
   Curve* _guideCurve = nullptr;
   Spline* _flexible = nullptr;
+  KOVISpecObject_var _sectionFeature;  // also a child of the route while it is not deleted
+  // Where each point stands (indices from 1, in order), as the modeler indexes its points.
+  std::unordered_map<const PointBase*, std::vector<int>> _positions;
+  bool _positionsValid = false;
 };
 
 }  // namespace KOVStandIn

@@ -14,6 +14,8 @@ ParallelPoint::ParallelPoint(const KOVMathPoint& coordinates, const KOVL3gParall
                       KOVUnicodeString("ParallelPoint")),
       _coordinates(coordinates) {
   data.GetAlgoDetailsForParallelPoint(_offset, _firstMode, _secondMode);
+  data.GetMasterCoordsInSlaveContextForParallelPoint(_masterCoordinates);
+  data.GetZDirInSlaveContextForParallelPoint(_zDirection);
   const auto link = [this](const char* name, KOVISpecObject* feature) {
     if (feature) {
       Relink(name, feature);

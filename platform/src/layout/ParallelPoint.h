@@ -31,6 +31,10 @@ class ParallelPoint : public KOVImplementsOn<PointBase, KOVIL3gParallelPoint> {
 
   static constexpr const char* PreviousSlaveLink = "PrevSlavePtParallelRoute";
 
+  // The record's master coordinates and Z direction, as given.
+  const KOVRawColldouble& MasterCoordinates() const { return _masterCoordinates; }
+  const KOVRawColldouble& ZDirection() const { return _zDirection; }
+
  private:
   long Linked(const char* name, KOVISpecObject*& feature);
   long Relink(const char* name, KOVISpecObject* feature);
@@ -39,6 +43,8 @@ class ParallelPoint : public KOVImplementsOn<PointBase, KOVIL3gParallelPoint> {
   double _offset = 0.0;
   int _firstMode = 0;
   int _secondMode = 0;
+  KOVRawColldouble _masterCoordinates;
+  KOVRawColldouble _zDirection;
 };
 
 }  // namespace KOVStandIn

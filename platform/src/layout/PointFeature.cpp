@@ -52,6 +52,14 @@ long PortPoint::SetUnderlyingPoint(KOVISpecObject* point) {
   return SetSpecObject("UnderlyingPoint", point);
 }
 
+long PortPoint::GetOffset(double& offset, double& second, double& third) {
+  offset = second = third = 0.0;
+  if (CheckFault("KOVIL3gGeomPortPoint::GetOffset"))
+    return E_FAIL;
+  offset = _offset;
+  return S_OK;
+}
+
 DirectionalPoint::DirectionalPoint(Feature* start, const KOVMathVector& direction, double length)
     : KOVImplementsOn(std::vector<std::string>{"L3gGeomDirectionalPoint", "Point"},
                       KOVUnicodeString("DirectionalPoint")),

@@ -53,9 +53,12 @@ class PortPoint : public KOVImplementsOn<PointBase, KOVIL3gGeomPortPoint> {
   long SetUnderlyingPoint(KOVISpecObject* point) override;
   int GetFlag() override { return _flag; }
   void SetFlag(int flag) override { _flag = flag; }
+  long GetOffset(double& offset, double& second, double& third) override;
+  void SetOffset(double offset) { _offset = offset; }
 
  private:
   int _flag = 0;
+  double _offset = 0.0;  // the other two offsets are not modelled: always 0.0
 };
 
 // A point at a length from its start point along a direction: the direction element's when

@@ -242,6 +242,10 @@ long Occurrence::ListRepOccurrences(KOVListValKOVBaseUnknown_var& representation
   return S_OK;
 }
 
+long Occurrence::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
+  return ListRepOccurrences(instances);
+}
+
 long Occurrence::GetPosition(KOVMathTransformation& position, int mode) {
   if (CheckFault("KOVIFluMovable::GetPosition"))
     return E_FAIL;

@@ -10,6 +10,7 @@
 #include "KOVIMovable.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPLMProducts.h"
+#include "KOVIPLMRepInstances.h"
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVITevAppObject.h"
@@ -114,7 +115,8 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
 class Occurrence
     : public WithGeoVisu<WithGraphics<KOVImplements<
           KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable, KOVIPrdObject, KOVITevAppObject,
-          KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts, KOVITevConnectable>>> {
+          KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts, KOVITevConnectable,
+          KOVIPLMRepInstances>>> {
  public:
   Occurrence(Product* reference, Occurrence* father, const KOVMathTransformation& position);
 
@@ -154,6 +156,9 @@ class Occurrence
   // KOVIPLMProducts
   long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
   long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
+
+  // KOVIPLMRepInstances: the reference's part container, the stand-in's one representation.
+  long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   // KOVIL3dInsulatedRoute (answered only by insulated routes)
   long UpdateInsulation() override;

@@ -274,8 +274,13 @@ long Feature::GetPointingFeatures(KOVListValKOVBaseUnknown_var& features, const 
   if (CheckFault("KOVIStructureAnalyse::GetPointingFeatures"))
     return E_FAIL;
   std::vector<Feature*> seen;
+  KOVBaseUnknown* const container = Container();
   for (const auto& [source, name] : PointingLinks()) {
     if (std::find(seen.begin(), seen.end(), source) != seen.end())
+      continue;
+    // A link from another part is an external reference, which the part's structure does not
+    // hold.
+    if (container && source->Container() && source->Container() != container)
       continue;
     seen.push_back(source);
     if (className && !source->IsAKindOf(className) && !source->HasType(className))

@@ -1,5 +1,6 @@
 #include "KOVTevServicesFactory.h"
 
+#include "KOVIMfFvertex.h"
 #include "layout/PointFeature.h"
 #include "model/Faults.h"
 
@@ -26,6 +27,9 @@ class LifeCycleServices : public KOVImplements<KOVITevLifeCycleServices> {
     auto* model = KOVStandIn::Feature::FromInterface(feature);
     if (!model)
       return E_INVALIDARG;
+    // A vertex reference goes with the feature whose vertex it is.
+    if (KOVIMfFvertex_var vertex = feature)
+      return E_FAIL;
     model->Detach();
     return S_OK;
   }

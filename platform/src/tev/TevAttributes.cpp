@@ -172,6 +172,27 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
         names.Append(KOVUnicodeString(attribute.name));
     return S_OK;
   }
+  long ListAttributeNames(KOVListValKOVUnicodeString& declared,
+                          KOVListValKOVUnicodeString& own) override {
+    if (CheckFault("KOVITevAttribute::ListAttributeNames"))
+      return E_FAIL;
+    Feature* holder = Holder();
+    if (!holder)
+      return E_FAIL;
+    // Declared ones are listed whether the object holds them or not, so that two objects of
+    // one application list the same names at the same positions.
+    const std::vector<AppAttribute>& application = ApplicationAttributes(ApplicationOf(Target()));
+    for (const AppAttribute& attribute : application)
+      declared.Append(KOVUnicodeString(attribute.name));
+    for (const std::string& name : holder->TextAttributeNames()) {
+      bool isDeclared = false;
+      for (const AppAttribute& attribute : application)
+        isDeclared = isDeclared || name == attribute.name;
+      if (!isDeclared)
+        own.Append(KOVUnicodeString(name));
+    }
+    return S_OK;
+  }
   long SetAttribute(const KOVUnicodeString& name, KOVIVrqParm* value) override {
     if (CheckFault("KOVITevAttribute::SetAttribute"))
       return E_FAIL;

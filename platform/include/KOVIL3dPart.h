@@ -1,0 +1,16 @@
+#pragma once
+// A layout part (a route or a part placed by the layout modelers), as its specification
+// governs it.
+#include "KOVBaseUnknown.h"
+#include "KOVUnicodeString.h"
+
+KOV_DECLARE_IID(KOVIL3dPart);
+
+class KOV_PLATFORM_API KOVIL3dPart : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVIL3dPart, KOVBaseUnknown)
+
+ public:
+  // The name of the specification the part follows; empty when it follows none.
+  virtual long GetSpecification(KOVUnicodeString& specification) = 0;
+};
+KOV_DECLARE_VAR(KOVIL3dPart);

@@ -1,0 +1,17 @@
+#pragma once
+// A route as a technological object of its application: where branches meet it.
+#include "KOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+
+KOV_DECLARE_IID(KOVITevRoute);
+
+class KOV_PLATFORM_API KOVITevRoute : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVITevRoute, KOVBaseUnknown)
+
+ public:
+  // Appends the route's branch points (its points where a branch meets it, or where it meets
+  // its main route) and, beside each, the route on the other side (null when unknown).
+  virtual long ListBranchPoints(KOVListValKOVBaseUnknown_var& points,
+                                KOVListValKOVBaseUnknown_var& routes) = 0;
+};
+KOV_DECLARE_VAR(KOVITevRoute);

@@ -1,0 +1,29 @@
+// The instance of a product seen from a context product.
+#include "KOVTevProdServices.h"
+#include "model/Faults.h"
+#include "product/Product.h"
+
+using namespace KOVStandIn;
+
+// An occurrence stands for one instance whatever product it is seen from, so the stand-in
+// only asks that a context be given.
+long KOVTevProdServices::GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUnknown* context,
+                                              KOVBaseUnknown*& instance) {
+  instance = nullptr;
+  if (CheckFault("KOVTevProdServices::GetInstanceInContext"))
+    return E_FAIL;
+  if (!product || !context)
+    return E_INVALIDARG;
+  Occurrence* occurrence = Occurrence::FromInterface(product);
+  KOVBaseUnknown* related = nullptr;
+  if (!occurrence || FAILED(occurrence->GetRelatedInstance(related)) || !related)
+    return E_FAIL;
+  KOVBaseUnknown_var held;
+  held.Attach(related);
+  KOVIPrdObject_var asProduct(held.get());
+  if (!asProduct)
+    return E_FAIL;
+  instance = asProduct;
+  instance->AddRef();
+  return S_OK;
+}

@@ -1,0 +1,51 @@
+// The representation side of the product services: parts of a product and its representation
+// by name.
+#include "KOVIPLMRepInstances.h"
+#include "KOVIPrtContainer.h"
+#include "KOVTevProdServices.h"
+#include "model/Faults.h"
+
+long KOVTevProdServices::ListPartsFromProduct(KOVBaseUnknown* product,
+                                              KOVListValKOVBaseUnknown_var& parts,
+                                              KOVBaseUnknown*) {
+  if (KOVStandIn::CheckFault("KOVTevProdServices::ListPartsFromProduct"))
+    return E_FAIL;
+  KOVIPLMRepInstances_var instances(product);
+  if (!instances)
+    return E_INVALIDARG;
+  KOVListValKOVBaseUnknown_var representations;
+  if (FAILED(instances->ListRepInstances(representations)))
+    return E_FAIL;
+  for (const KOVBaseUnknown_var& representation : representations) {
+    KOVIPrtContainer_var container(representation.get());
+    KOVISpecObject* part = nullptr;
+    if (!container || FAILED(container->GetPart(part)) || !part)
+      continue;
+    parts.Append(part);
+    part->Release();
+  }
+  return S_OK;
+}
+
+long KOVTevProdServices::GetProdRefRepByName(KOVIPLMProducts* products,
+                                             const KOVUnicodeString& name,
+                                             KOVBaseUnknown*& representation,
+                                             KOVBaseUnknown*& instance) {
+  representation = instance = nullptr;
+  if (KOVStandIn::CheckFault("KOVTevProdServices::GetProdRefRepByName"))
+    return E_FAIL;
+  if (!products)
+    return E_INVALIDARG;
+  if (!name.IsNull())
+    return E_FAIL;
+  KOVIPLMRepInstances_var instances(products);
+  KOVListValKOVBaseUnknown_var representations;
+  if (!instances || FAILED(instances->ListRepInstances(representations)) ||
+      representations.Size() < 1 || representations[1] == NULL_var)
+    return E_FAIL;
+  representation = representations[1].get();
+  representation->AddRef();
+  instance = representation;
+  instance->AddRef();
+  return S_OK;
+}

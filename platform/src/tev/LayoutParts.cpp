@@ -1,0 +1,183 @@
+#include "tev/LayoutParts.h"
+
+#include "KOVDictionary.h"
+#include "KOVIL3dInsulationRoute.h"
+#include "KOVIL3dPart.h"
+#include "KOVITevApplication.h"
+#include "KOVITevGroupable.h"
+#include "KOVITevObject.h"
+#include "KOVITevRoute.h"
+#include "KOVObject.h"
+#include "imports/Imports.h"
+#include "model/Faults.h"
+#include "product/Product.h"
+#include "tev/TevAttributes.h"
+
+namespace KOVStandIn {
+namespace {
+
+class LogicalLine : public KOVBaseUnknown {
+  KOV_DECLARE_CLASS(LogicalLine, KOVBaseUnknown)
+
+ public:
+  explicit LogicalLine(const KOVUnicodeString& name) : _name(name) {}
+
+ private:
+  KOVUnicodeString _name;
+};
+
+class InsulationRoute : public KOVImplements<KOVIL3dInsulationRoute> {
+  KOV_DECLARE_CLASS(InsulationRoute, KOVBaseUnknown)
+
+ public:
+  InsulationRoute(const KOVUnicodeString& type, double thickness)
+      : _type(type), _thickness(thickness) {}
+
+  long GetInsulationType(KOVUnicodeString& type) override {
+    if (CheckFault("KOVIL3dInsulationRoute::GetInsulationType"))
+      return E_FAIL;
+    type = _type;
+    return S_OK;
+  }
+  long GetThickness(double& thickness) override {
+    if (CheckFault("KOVIL3dInsulationRoute::GetThickness"))
+      return E_FAIL;
+    thickness = _thickness;
+    return S_OK;
+  }
+
+ private:
+  KOVUnicodeString _type;
+  double _thickness;
+};
+
+// The application of a part or route occurrence; a reference has none.
+KOVUnicodeString ApplicationOf(KOVBaseUnknown* object) {
+  KOVUnicodeString application;
+  KOVITevObject_var tev(object);
+  if (tev)
+    tev->GetApplicationName(application);
+  return application;
+}
+
+Feature* HolderOf(KOVBaseUnknown* object) {
+  if (Product* product = Product::FromInterface(object))
+    return product->Part();
+  return AttributeHolder(object);
+}
+
+// The specification is the value of the application's specification attribute.
+class LayoutPart : public KOVImplements<KOVIL3dPart, KOVITevGroupable> {
+  KOV_DECLARE_CLASS(LayoutPart, KOVBaseUnknown)
+
+ public:
+  long GetSpecification(KOVUnicodeString& specification) override {
+    specification = KOVUnicodeString();
+    if (CheckFault("KOVIL3dPart::GetSpecification"))
+      return E_FAIL;
+    const KOVUnicodeString application = ApplicationOf(GetImpl());
+    if (application.IsNull())
+      return S_OK;
+    const std::string lateType = application.ToUtf8();
+    KOVObject* component = new KOVObject(lateType.c_str());
+    KOVITevApplication_var definition(static_cast<KOVBaseUnknown*>(component));
+    component->Release();
+    KOVUnicodeString attribute;
+    if (definition)
+      definition->GetSpecificationAttributeName(attribute);
+    Feature* holder = HolderOf(GetImpl());
+    if (!attribute.IsNull() && holder)
+      holder->GetString(attribute.ToUtf8().c_str(), specification);
+    return S_OK;
+  }
+
+  long ListGroups(KOVListValKOVBaseUnknown_var& groups, int) override {
+    if (CheckFault("KOVITevGroupable::ListGroups"))
+      return E_FAIL;
+    groups.Append(_groups);
+    return S_OK;
+  }
+
+  void Join(KOVBaseUnknown* group) { _groups.Append(KOVBaseUnknown_var(group)); }
+
+ private:
+  KOVListValKOVBaseUnknown_var _groups;
+};
+
+class TevRoute : public KOVImplements<KOVITevRoute> {
+  KOV_DECLARE_CLASS(TevRoute, KOVBaseUnknown)
+
+ public:
+  long ListBranchPoints(KOVListValKOVBaseUnknown_var& points,
+                        KOVListValKOVBaseUnknown_var& routes) override {
+    if (CheckFault("KOVITevRoute::ListBranchPoints"))
+      return E_FAIL;
+    for (const Branch& branch : _branches) {
+      points.Append(branch.point);
+      Occurrence* other = branch.other.Get();
+      routes.Append(
+          KOVBaseUnknown_var(other ? static_cast<KOVIPLMNavOccurrence*>(other) : nullptr));
+    }
+    return S_OK;
+  }
+
+  void Add(KOVISpecObject* point, KOVBaseUnknown* other) {
+    // The other route is seen, not held: two routes that branch on each other would hold
+    // each other.
+    _branches.push_back(
+        {KOVBaseUnknown_var(point), OccurrenceHandle(Occurrence::FromInterface(other))});
+  }
+
+ private:
+  struct Branch {
+    KOVBaseUnknown_var point;
+    OccurrenceHandle other;
+  };
+  std::vector<Branch> _branches;
+};
+
+KOVBaseUnknown* MakeLayoutPart() {
+  return static_cast<KOVIL3dPart*>(new LayoutPart);
+}
+KOVBaseUnknown* MakeTevRoute() {
+  return static_cast<KOVITevRoute*>(new TevRoute);
+}
+
+}  // namespace
+
+void BindLayoutPartInterfaces(const std::string& type) {
+  KOVFillDictionary(type.c_str(), IID_KOVIL3dPart, MakeLayoutPart);
+  KOVFillDictionary(type.c_str(), IID_KOVITevGroupable, MakeLayoutPart);
+}
+
+void BindTevRouteInterface(const std::string& type) {
+  KOVFillDictionary(type.c_str(), IID_KOVITevRoute, MakeTevRoute);
+}
+
+KOVBaseUnknown* MakeLogicalLine(const KOVUnicodeString& name) {
+  return new LogicalLine(name);
+}
+
+KOVBaseUnknown* MakeInsulationRoute(const KOVUnicodeString& type, double thickness) {
+  return static_cast<KOVIL3dInsulationRoute*>(new InsulationRoute(type, thickness));
+}
+
+bool JoinGroup(KOVBaseUnknown* object, KOVBaseUnknown* group) {
+  KOVITevGroupable_var groupable(object);
+  auto* part = groupable ? dynamic_cast<LayoutPart*>(groupable.get()) : nullptr;
+  if (!part)
+    return false;
+  part->Join(group);
+  return true;
+}
+
+bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown* other) {
+  KOVITevRoute_var tev(route);
+  auto* branches = tev ? dynamic_cast<TevRoute*>(tev.get()) : nullptr;
+  if (!branches || !point)
+    return false;
+  branches->Add(point, other);
+  return true;
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,30 @@
+#pragma once
+// Layout parts of the stand-in: the specification a part or route follows (KOVIL3dPart), the
+// groups such as logical lines it belongs to (KOVITevGroupable), the branch points of a route
+// (KOVITevRoute) and insulation routes. They are extensions bound to the types of the
+// builder's parts and routes.
+#include <string>
+
+#include "KOVBaseUnknown.h"
+#include "KOVISpecObject.h"
+#include "KOVUnicodeString.h"
+
+namespace KOVStandIn {
+
+// Occurrences and references of the type answer KOVIL3dPart and KOVITevGroupable.
+void BindLayoutPartInterfaces(const std::string& type);
+// Occurrences of the type answer KOVITevRoute.
+void BindTevRouteInterface(const std::string& type);
+
+// A logical line (one reference for the caller).
+KOVBaseUnknown* MakeLogicalLine(const KOVUnicodeString& name);
+// An insulation route of the type and thickness (one reference for the caller).
+KOVBaseUnknown* MakeInsulationRoute(const KOVUnicodeString& type, double thickness);
+// The object joins the group (a null group is listed as a null entry); false when the object
+// is no groupable.
+bool JoinGroup(KOVBaseUnknown* object, KOVBaseUnknown* group);
+// The point becomes a branch point of the route, with the other route there (not held);
+// false when the route answers no KOVITevRoute.
+bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown* other);
+
+}  // namespace KOVStandIn

@@ -1,0 +1,107 @@
+#include "tev/SupportDefinition.h"
+
+#include "KOVDictionary.h"
+#include "KOVISptSupportDefinition.h"
+#include "model/Faults.h"
+#include "product/Product.h"
+
+namespace KOVStandIn {
+namespace {
+class SupportDefinition : public KOVImplements<KOVISptSupportDefinition> {
+  KOV_DECLARE_CLASS(SupportDefinition, KOVBaseUnknown)
+
+ public:
+  KOVUnicodeString GetDefinitionName() override {
+    Product* reference = Reference();
+    return reference ? reference->GetPartNumber() : KOVUnicodeString();
+  }
+
+  long GetElements(KOVListValKOVBaseUnknown_var& elements) override {
+    if (CheckFault("KOVISptSupportDefinition::GetElements"))
+      return E_FAIL;
+    SupportDefinition* own = Own();
+    if (!own)
+      return E_FAIL;
+    for (const KOVISpecObject_var& element : own->_elements)
+      elements.Append(KOVBaseUnknown_var(element.get()));
+    return S_OK;
+  }
+
+  long GetItemCount(int& count) override {
+    count = 0;
+    SupportDefinition* own = Own();
+    if (!own)
+      return E_FAIL;
+    count = static_cast<int>(own->_items.size());
+    return S_OK;
+  }
+
+  // Items have no sub-items: the flag changes nothing.
+  long GetItemElements(int item, KOVListValKOVBaseUnknown_var& elements, int) override {
+    SupportDefinition* own = Own();
+    if (!own)
+      return E_FAIL;
+    if (item < 1 || item > static_cast<int>(own->_items.size()))
+      return E_INVALIDARG;
+    for (const KOVISpecObject_var& element : own->_items[static_cast<std::size_t>(item - 1)])
+      elements.Append(KOVBaseUnknown_var(element.get()));
+    return S_OK;
+  }
+
+  void Add(Feature* element) { _elements.emplace_back(static_cast<KOVISpecObject*>(element)); }
+  int AddItem(const std::vector<Feature*>& elements) {
+    std::vector<KOVISpecObject_var>& item = _items.emplace_back();
+    for (Feature* element : elements)
+      item.emplace_back(static_cast<KOVISpecObject*>(element));
+    return static_cast<int>(_items.size());
+  }
+
+  static SupportDefinition* Of(Product* reference) {
+    if (!reference)
+      return nullptr;
+    KOVISptSupportDefinition_var definition(static_cast<KOVIPrdObject*>(reference));
+    return dynamic_cast<SupportDefinition*>(definition.get());
+  }
+
+ private:
+  // The reference the definition belongs to: the extended object, or an occurrence's reference.
+  Product* Reference() {
+    if (Occurrence* occurrence = Occurrence::FromInterface(GetImpl()))
+      return occurrence->Reference();
+    return Product::FromInterface(GetImpl());
+  }
+  // The extension that holds the lists: the reference's.
+  SupportDefinition* Own() {
+    Product* reference = Reference();
+    if (!reference)
+      return nullptr;
+    return reference == Product::FromInterface(GetImpl()) ? this : Of(reference);
+  }
+
+  std::vector<KOVISpecObject_var> _elements;
+  std::vector<std::vector<KOVISpecObject_var>> _items;
+};
+
+KOVBaseUnknown* MakeSupportDefinition() {
+  return static_cast<KOVISptSupportDefinition*>(new SupportDefinition);
+}
+}  // namespace
+
+void BindSupportDefinition(const char* type) {
+  KOVFillDictionary(type, IID_KOVISptSupportDefinition, MakeSupportDefinition);
+}
+
+long AddSupportElement(Product* reference, Feature* element) {
+  SupportDefinition* definition = SupportDefinition::Of(reference);
+  if (!definition || !element)
+    return E_FAIL;
+  definition->Add(element);
+  return S_OK;
+}
+
+int AddSupportItem(Product* reference, const std::vector<Feature*>& elements) {
+  SupportDefinition* definition = SupportDefinition::Of(reference);
+  return definition ? definition->AddItem(elements) : 0;
+}
+
+}  // namespace KOVStandIn
