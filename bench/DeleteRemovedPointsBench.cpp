@@ -70,9 +70,9 @@ void BM_DeleteRemovedPointsOptimized(benchmark::State& state) {
   state.counters["per_reference"] = benchmark::Counter(
       static_cast<double>(connections) * references,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_point"] =
-      benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["per_point"] = benchmark::Counter(
+      static_cast<double>(points),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DeleteRemovedPointsOptimized)
     ->ArgNames({"points", "connections", "references"})

@@ -163,8 +163,7 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // Node attachments: the route's directional points whose direction rests on the feature,
   // appended in route order; E_FAIL when there is none.
   long GetAssociatedDirectionalPoints(const KOVISpecObject_var& feature,
-                                      KOVListValKOVISpecObject_var& points,
-                                      KOVRawCollint& indices);
+                                      KOVListValKOVISpecObject_var& points, KOVRawCollint& indices);
   // Whether the directional point at the index starts from a point of the support (any
   // support when it is empty), with its length parameter and the lookup's indirect flag.
   long IsDirPtFromSupport(const KOVIL3dRoute_var& route, const int& index,
@@ -173,8 +172,7 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                           KOVBaseUnknown_var context);
   long GetAssociatedDirectionalPointsForSupport(KOVAL3dRoute* route, KOVIPrdObject_var& support,
                                                 KOVListValKOVISpecObject_var& points,
-                                                KOVRawCollint& indices,
-                                                KOVBaseUnknown_var context);
+                                                KOVRawCollint& indices, KOVBaseUnknown_var context);
 
   // Updates the point feature alone; E_FAIL for no point.
   long IsPointGood(const KOVISpecObject* point);
@@ -217,8 +215,7 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                                                KOVBaseUnknown_var& slavePart,
                                                KOVISpecObject_var& masterCurveReference,
                                                KOVISpecObject_var& masterSectionReference);
-  long CreateExtRefForCurrentAndNextMaster(KOVIL3dRoute* masterRoute,
-                                           KOVBaseUnknown_var& slavePart,
+  long CreateExtRefForCurrentAndNextMaster(KOVIL3dRoute* masterRoute, KOVBaseUnknown_var& slavePart,
                                            KOVBaseUnknown_var& masterPoint,
                                            KOVBaseUnknown_var& nextMasterPoint,
                                            KOVISpecObject_var& masterReference,

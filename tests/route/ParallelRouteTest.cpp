@@ -184,9 +184,8 @@ TEST_F(ParallelRoute, SecondFormTakesTheSlavePointsOwnCoordinates) {
   oldPoints.Append(PointAt(slaveRoute, 2));
   oldPoints.Append(PointAt(slaveRoute, 3));
   KOVListValKOVBaseUnknown_var created;
-  ASSERT_EQ(S_OK, slaveRoute->CreateParallelRoutePtsWithLink(masterRoute, &data, nullptr,
-                                                             oldPoints, masterPoints, nextMasters,
-                                                             created));
+  ASSERT_EQ(S_OK, slaveRoute->CreateParallelRoutePtsWithLink(masterRoute, &data, nullptr, oldPoints,
+                                                             masterPoints, nextMasters, created));
   ASSERT_EQ(3, created.Size());
   EXPECT_EQ(std::vector<double>({200, 100, 0}), Coordinates(created[1]));
   EXPECT_EQ(std::vector<double>({1000, 0, 0}), Coordinates(created[2]));
@@ -241,10 +240,10 @@ TEST_P(ParallelRouteRejects, BeforeAnyPointIsMade) {
   record.SetAlgoDetailsForParallelPoint(c.offset, c.firstMode, c.secondMode);
   KOVListPtrKOVMathPoint list = CoordinateList();
   KOVListValKOVBaseUnknown_var created;
-  EXPECT_EQ(c.expected, slaveRoute->CreateParallelRoutePtsWithLink(
-                            c.noMaster ? nullptr : masterRoute.get(),
-                            c.noRecord ? nullptr : &record, nullptr, list, givenMasters,
-                            givenNext, created));
+  EXPECT_EQ(c.expected,
+            slaveRoute->CreateParallelRoutePtsWithLink(c.noMaster ? nullptr : masterRoute.get(),
+                                                       c.noRecord ? nullptr : &record, nullptr,
+                                                       list, givenMasters, givenNext, created));
   EXPECT_EQ(0, created.Size());
   EXPECT_EQ(0, ParallelPointCount());
   EXPECT_EQ(-1, ExternalReferenceCount());
@@ -322,8 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
     , ParallelRouteUndo,
     ::testing::Values(
         UndoCase{"ThirdPointNotMade", "KOVIL3gFactory::CreateParallelPoint", 2, FaultKind::Fail},
-        UndoCase{"ThirdPointRaises", "KOVIL3gFactory::CreateParallelPoint", 2,
-                 FaultKind::Raise},
+        UndoCase{"ThirdPointRaises", "KOVIL3gFactory::CreateParallelPoint", 2, FaultKind::Raise},
         UndoCase{"NextMasterNotImported", "KOVTevProdServices::Import", 5, FaultKind::Fail},
         UndoCase{"SectionNotImported", "KOVTevProdServices::Import", 1, FaultKind::Fail}),
     KOVTest::CaseName());

@@ -102,8 +102,8 @@ class RemovedPoints : public KOVTest::RouteScene {
         root, "Valve", "V1", {Port("In", {0, 0, 0}), Port("Out", {100, 0, 0})});
     KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(valve);
     for (int p = 1; p <= 2; ++p)
-      EXPECT_NE(NULL_var, Builder::Connect(scene.occurrence, PointAt(scene.route, 1), valve,
-                                           ports[p]));
+      EXPECT_NE(NULL_var,
+                Builder::Connect(scene.occurrence, PointAt(scene.route, 1), valve, ports[p]));
     return valve;
   }
 };
@@ -122,8 +122,8 @@ TEST_F(RemovedPoints, EachFormKeepsWhatIsStillUsed) {
   Scene second = MakeScene("Second");
   KOVListValKOVISpecObject_var listed = second.All();
   KOVListValKOVISpecObject_var companions = Empties(listed.Size());
-  EXPECT_EQ(S_OK, second.route->DeleteRemovedPointsOptimized(second.occurrence, listed,
-                                                              companions));
+  EXPECT_EQ(S_OK,
+            second.route->DeleteRemovedPointsOptimized(second.occurrence, listed, companions));
   EXPECT_TRUE(Deleted(second.unused));
   EXPECT_FALSE(Deleted(second.usedByStaying));
   EXPECT_TRUE(Deleted(second.startOfRemoved));
@@ -135,8 +135,8 @@ TEST_F(RemovedPoints, OptimizedCutsEveryCopyOnceAndDeletesCompanionsFirst) {
   Scene scene = MakeScene("Main");
   KOVIPLMNavOccurrence_var valve = ConnectedValve(scene);
   // A copy cut long ago comes first in the set: it cannot be a copy of any removed point.
-  KOVISpecObject_var old = Builder::Import(Builder::Point(scene.occurrence, {5, 5, 5}, "Old"),
-                                           scene.occurrence, valve);
+  KOVISpecObject_var old =
+      Builder::Import(Builder::Point(scene.occurrence, {5, 5, 5}, "Old"), scene.occurrence, valve);
   KOVIMechanicalImportInternal_var(old.get())->BreakImportLink();
   KOVISpecObject_var second = Builder::Point(scene.occurrence, {0, 900, 0}, "Second");
   KOVISpecObject_var firstCopy = Builder::Import(scene.unused, scene.occurrence, valve);
@@ -145,8 +145,7 @@ TEST_F(RemovedPoints, OptimizedCutsEveryCopyOnceAndDeletesCompanionsFirst) {
 
   KOVListValKOVISpecObject_var points = List({scene.unused, second});
   KOVListValKOVISpecObject_var companions = List({companion, KOVISpecObject_var()});
-  EXPECT_EQ(S_OK,
-            scene.route->DeleteRemovedPointsOptimized(scene.occurrence, points, companions));
+  EXPECT_EQ(S_OK, scene.route->DeleteRemovedPointsOptimized(scene.occurrence, points, companions));
   EXPECT_TRUE(Deleted(scene.unused));
   EXPECT_TRUE(Deleted(second));
   EXPECT_TRUE(Deleted(companion));
@@ -163,17 +162,15 @@ TEST_F(RemovedPoints, PointingElementsAreCopiesInTheConnectedObjectsOwnPart) {
   // The copy is no user of the point: the point goes and the copy loses its link.
   KOVListValKOVISpecObject_var points = List({scene.unused});
   KOVListValKOVISpecObject_var companions = Empties(1);
-  EXPECT_EQ(S_OK,
-            scene.route->DeleteRemovedPointsOptimized(scene.occurrence, points, companions));
+  EXPECT_EQ(S_OK, scene.route->DeleteRemovedPointsOptimized(scene.occurrence, points, companions));
   EXPECT_TRUE(Deleted(scene.unused));
   EXPECT_FALSE(Linked(copy));
 }
 
 TEST_F(RemovedPoints, VertexReferencesAndSelfAggregatedDirectionalPointsStay) {
   Scene scene = MakeScene("Main");
-  KOVISpecObject_var vertex = Builder::VertexFeature(scene.occurrence, Builder::Point(
-                                                                           scene.occurrence,
-                                                                           {1, 1, 1}, "Corner"));
+  KOVISpecObject_var vertex = Builder::VertexFeature(
+      scene.occurrence, Builder::Point(scene.occurrence, {1, 1, 1}, "Corner"));
   KOVISpecObject_var ownStart =
       Builder::DirectionalPointWithOwnStart(scene.occurrence, {2, 2, 2}, {1, 0, 0}, 50.0);
   KOVListValKOVISpecObject_var points = List({vertex, ownStart, scene.unused});
@@ -200,8 +197,8 @@ TEST_F(RemovedPoints, BadArgumentsDeleteNothing) {
   KOVListValKOVISpecObject_var three = Empties(3);
   EXPECT_EQ(E_INVALIDARG, scene.route->DeleteRemovedPointsOptimized(scene.occurrence, two, three));
   KOVListValKOVISpecObject_var twoEmpty = Empties(2);
-  EXPECT_EQ(E_INVALIDARG, scene.route->DeleteRemovedPointsOptimized(KOVIPLMNavOccurrence_var(),
-                                                                    two, twoEmpty));
+  EXPECT_EQ(E_INVALIDARG,
+            scene.route->DeleteRemovedPointsOptimized(KOVIPLMNavOccurrence_var(), two, twoEmpty));
   EXPECT_EQ(E_INVALIDARG, scene.route->DeleteRemovedPointsOptimized(scene.occurrence, none, none));
   EXPECT_FALSE(Deleted(scene.unused));
 }
@@ -221,13 +218,11 @@ TEST_P(RemovedPointFailures, StopWithTheUnusedPointStillThere) {
   Scene scene = MakeScene("Main");
   KOVISpecObject_var companion = Builder::Point(scene.occurrence, {0, 950, 0}, "Support");
   KOVListValKOVISpecObject_var points = List({scene.unused});
-  KOVListValKOVISpecObject_var companions =
-      c.withCompanion ? List({companion}) : Empties(1);
+  KOVListValKOVISpecObject_var companions = c.withCompanion ? List({companion}) : Empties(1);
   ScopedFault fault(c.call, FaultKind::Fail);
-  const long rc = c.optimized
-                      ? scene.route->DeleteRemovedPointsOptimized(scene.occurrence, points,
-                                                                  companions)
-                      : scene.route->DeleteRemovedPoints(points);
+  const long rc =
+      c.optimized ? scene.route->DeleteRemovedPointsOptimized(scene.occurrence, points, companions)
+                  : scene.route->DeleteRemovedPoints(points);
   EXPECT_EQ(E_FAIL, rc);
   EXPECT_FALSE(Deleted(scene.unused));
 }
@@ -240,12 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         FailureCase{"OptimizedBranchUntraceable",
                     "KOVTevProdServices::GetImportFeatureSourceShallow", true},
-        FailureCase{"NoLifeCycleServices",
-                    "KOVTevServicesFactory::CreateKOVITevLifeCycleServices", false},
+        FailureCase{"NoLifeCycleServices", "KOVTevServicesFactory::CreateKOVITevLifeCycleServices",
+                    false},
         FailureCase{"OptimizedNoLifeCycleServices",
                     "KOVTevServicesFactory::CreateKOVITevLifeCycleServices", true},
-        FailureCase{"CompanionNotDeleted", "KOVITevLifeCycleServices::DeleteFeature", true,
-                    true}),
+        FailureCase{"CompanionNotDeleted", "KOVITevLifeCycleServices::DeleteFeature", true, true}),
     KOVTest::CaseName());
 
 TEST_F(RemovedPoints, AFailureLeavesTheEarlierPointsDeleted) {

@@ -4,24 +4,31 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <unordered_set>
-#include <new>
 #include <vector>
 
 #include "KOVError.h"
 #include "KOVIAlias.h"
+#include "KOVIDescendants.h"
 #include "KOVIFluMovable.h"
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3dInsulationRoute.h"
 #include "KOVIL3dPart.h"
+#include "KOVIL3gFactory.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVIL3gGeomRoute.h"
+#include "KOVIL3gParallelPoint.h"
 #include "KOVIL3gRoundSection.h"
 #include "KOVIL3gSketchSection.h"
 #include "KOVIMechanicalImportInternal.h"
 #include "KOVIMfBRep.h"
+#include "KOVIMfFvertex.h"
+#include "KOVIPLMProducts.h"
+#include "KOVIPLMRepInstances.h"
+#include "KOVIRPFPointOnCurve.h"
 #include "KOVIRPFProject.h"
 #include "KOVIRPFTranslate.h"
 #include "KOVISptSupportDefinition.h"
@@ -29,7 +36,9 @@
 #include "KOVIStructureAnalyse.h"
 #include "KOVITevAppObject.h"
 #include "KOVITevAttribute.h"
+#include "KOVITevConnectable.h"
 #include "KOVITevGroupable.h"
+#include "KOVITevLifeCycleServices.h"
 #include "KOVITevObject.h"
 #include "KOVITevRoute.h"
 #include "KOVIVrqParm.h"
@@ -43,6 +52,7 @@
 #include "KOVL3dRouteNodeData.h"
 #include "KOVL3dRouteServices.h"
 #include "KOVL3gMdlServices.h"
+#include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathConstants.h"
@@ -51,21 +61,11 @@
 #include "KOVTevMathServices.h"
 #include "KOVTevProdServices.h"
 #include "KOVTevServInternalError.h"
+#include "KOVTevServicesFactory.h"
 #include "KOVTevSpecServices.h"
 #include "KOVTevSpecUpdate.h"
 #include "KOVTolerance.h"
 #include "ZRTTkCompatCtx.h"
-#include "KOVIDescendants.h"
-#include "KOVIL3gFactory.h"
-#include "KOVIL3gParallelPoint.h"
-#include "KOVIMfFvertex.h"
-#include "KOVIPLMProducts.h"
-#include "KOVIPLMRepInstances.h"
-#include "KOVIRPFPointOnCurve.h"
-#include "KOVITevConnectable.h"
-#include "KOVITevLifeCycleServices.h"
-#include "KOVL3gParallelPointData.h"
-#include "KOVTevServicesFactory.h"
 
 using KOVL3dRoute::Guarded;
 
@@ -1545,7 +1545,7 @@ KOVISpecObject_var ExternalReferenceSet(const KOVBaseUnknown_var& part) {
 // so that a failed creation leaves the model as it found it.
 class ParallelCreation {
  public:
-  ParallelCreation(KOVListValKOVBaseUnknown_var& created) : _created(created) {
+  explicit ParallelCreation(KOVListValKOVBaseUnknown_var& created) : _created(created) {
     _createdAtEntry = created.Size();
   }
 
@@ -1607,13 +1607,11 @@ class ParallelCreation {
 };
 }  // namespace
 
-long KOVAL3dRoute::CreateParallelRoutePtsWithLink(KOVIL3dRoute* masterRoute,
-                                                  KOVL3gParallelPointData* pointData,
-                                                  KOVISpecObject* previousSlavePoint,
-                                                  KOVListPtrKOVMathPoint& coordinates,
-                                                  KOVListValKOVBaseUnknown_var& masterPoints,
-                                                  KOVListValKOVBaseUnknown_var& nextMasterReferences,
-                                                  KOVListValKOVBaseUnknown_var& createdPoints) {
+long KOVAL3dRoute::CreateParallelRoutePtsWithLink(
+    KOVIL3dRoute* masterRoute, KOVL3gParallelPointData* pointData,
+    KOVISpecObject* previousSlavePoint, KOVListPtrKOVMathPoint& coordinates,
+    KOVListValKOVBaseUnknown_var& masterPoints, KOVListValKOVBaseUnknown_var& nextMasterReferences,
+    KOVListValKOVBaseUnknown_var& createdPoints) {
   const auto coordinatesAt = [&coordinates](int i, KOVRawColldouble& xyz) -> long {
     const KOVMathPoint* at = coordinates[i];
     if (!at)
@@ -1629,13 +1627,11 @@ long KOVAL3dRoute::CreateParallelRoutePtsWithLink(KOVIL3dRoute* masterRoute,
                               coordinatesAt, masterPoints, nextMasterReferences, createdPoints);
 }
 
-long KOVAL3dRoute::CreateParallelRoutePtsWithLink(KOVIL3dRoute* masterRoute,
-                                                  KOVL3gParallelPointData* pointData,
-                                                  KOVISpecObject* previousSlavePoint,
-                                                  KOVListValKOVBaseUnknown_var& oldPoints,
-                                                  KOVListValKOVBaseUnknown_var& masterPoints,
-                                                  KOVListValKOVBaseUnknown_var& nextMasterReferences,
-                                                  KOVListValKOVBaseUnknown_var& createdPoints) {
+long KOVAL3dRoute::CreateParallelRoutePtsWithLink(
+    KOVIL3dRoute* masterRoute, KOVL3gParallelPointData* pointData,
+    KOVISpecObject* previousSlavePoint, KOVListValKOVBaseUnknown_var& oldPoints,
+    KOVListValKOVBaseUnknown_var& masterPoints, KOVListValKOVBaseUnknown_var& nextMasterReferences,
+    KOVListValKOVBaseUnknown_var& createdPoints) {
   const auto coordinatesAt = [this, &oldPoints](int i, KOVRawColldouble& xyz) -> long {
     KOVISpecObject_var point = oldPoints[i];
     if (point == NULL_var)
@@ -1831,8 +1827,7 @@ long KOVAL3dRoute::CreateExtRefOfMasterCrvAndMasterSection(
     return E_FAIL;
   // Each copy is handed out as soon as it exists, so that a caller can account for it.
   if (FAILED(ImportInto(curve, slavePart, masterProducts, slaveProducts, masterCurveReference)) ||
-      FAILED(
-          ImportInto(section, slavePart, masterProducts, slaveProducts, masterSectionReference)))
+      FAILED(ImportInto(section, slavePart, masterProducts, slaveProducts, masterSectionReference)))
     return E_FAIL;
   return S_OK;
 }
@@ -1913,7 +1908,7 @@ long PointingFeatures(KOVIStructureAnalyse* analyse, KOVListValKOVBaseUnknown_va
 
 // The import source of a feature: its source feature and the source's product, held.
 long TraceImport(KOVBaseUnknown* feature, KOVBaseUnknown* context, KOVBaseUnknown_var& source,
-                  KOVBaseUnknown_var& sourceProduct, KOVBaseUnknown_var* product = nullptr) {
+                 KOVBaseUnknown_var& sourceProduct, KOVBaseUnknown_var* product = nullptr) {
   KOVBaseUnknown *rawProduct = nullptr, *rawSource = nullptr, *rawSourceProduct = nullptr;
   const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(
       feature, rawProduct, rawSource, rawSourceProduct, 1, 0, context);
@@ -1947,7 +1942,7 @@ class BranchIndex {
         continue;
       KOVBaseUnknown_var source, sourceProduct;
       if (FAILED(TraceImport(reference, context ? context : connectedObjects[j], source,
-                              sourceProduct))) {
+                             sourceProduct))) {
         _firstFailure = j;
         break;
       }
@@ -2087,8 +2082,7 @@ long KOVAL3dRoute::DeleteRemovedPoints(KOVListValKOVISpecObject_var& removedPoin
     if (!indexed) {
       KOVListPtrKOVBaseUnknown ownPorts, connectedObjects, connectedPorts;
       if (FAILED(connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 0)) ||
-          ownPorts.Size() != connectedObjects.Size() ||
-          ownPorts.Size() != connectedPorts.Size())
+          ownPorts.Size() != connectedObjects.Size() || ownPorts.Size() != connectedPorts.Size())
         return E_FAIL;
       branches.Build(connectedObjects, connectedPorts, nullptr);
       indexed = true;

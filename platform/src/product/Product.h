@@ -113,10 +113,10 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
 // its reference's, so that a route occurrence answers the interfaces bound to its route type.
 // Occurrences also answer the graphic interfaces and give their 3D representation.
 class Occurrence
-    : public WithGeoVisu<WithGraphics<KOVImplements<
-          KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable, KOVIPrdObject, KOVITevAppObject,
-          KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts, KOVITevConnectable,
-          KOVIPLMRepInstances>>> {
+    : public WithGeoVisu<WithGraphics<
+          KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable, KOVIPrdObject,
+                        KOVITevAppObject, KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts,
+                        KOVITevConnectable, KOVIPLMRepInstances>>> {
  public:
   Occurrence(Product* reference, Occurrence* father, const KOVMathTransformation& position);
 
