@@ -154,6 +154,17 @@ long KOVAL3dRoute::GetPointRadius(const int&, double& radius) {
 // ---------------------------------------------------------------- picks on the route
 
 namespace {
+
+// The life-cycle services that delete route point features, made the first time they are
+// needed; false when none can be had.
+bool EnsureLifeCycle(KOVITevLifeCycleServices_var& services) {
+  if (services == NULL_var) {
+    KOVITevLifeCycleServices* made = nullptr;
+    KOVTevServicesFactory::CreateKOVITevLifeCycleServices(made);
+    services.Attach(made);
+  }
+  return services != NULL_var;
+}
 // The context's transformation from the route's frame to its own; the identity without a
 // movable or a readable position.
 KOVMathTransformation ContextPosition(KOVBaseUnknown* context) {
@@ -1571,11 +1582,8 @@ class ParallelCreation {
       _created.RemovePosition(_created.Size());
     if (_points.empty() && _copies.empty() && _hadSet)
       return;
-    KOVITevLifeCycleServices* made = nullptr;
-    KOVTevServicesFactory::CreateKOVITevLifeCycleServices(made);
     KOVITevLifeCycleServices_var lifeCycle;
-    lifeCycle.Attach(made);
-    if (lifeCycle == NULL_var)
+    if (!EnsureLifeCycle(lifeCycle))
       return;
     // The points first: they rest on the copies.
     for (auto point = _points.rbegin(); point != _points.rend(); ++point)
@@ -2092,13 +2100,8 @@ long KOVAL3dRoute::DeleteRemovedPoints(KOVListValKOVISpecObject_var& removedPoin
       return E_FAIL;
     if (standing == 1)
       continue;
-    if (lifeCycle == NULL_var) {
-      KOVITevLifeCycleServices* made = nullptr;
-      KOVTevServicesFactory::CreateKOVITevLifeCycleServices(made);
-      lifeCycle.Attach(made);
-      if (lifeCycle == NULL_var)
-        return E_FAIL;
-    }
+    if (!EnsureLifeCycle(lifeCycle))
+      return E_FAIL;
     if (FAILED(lifeCycle->DeleteFeature(point))) {
       KOVIMfFvertex_var vertex = point;
       if (vertex == NULL_var)
@@ -2189,13 +2192,8 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
     if (standing == 1)
       continue;
 
-    if (lifeCycle == NULL_var) {
-      KOVITevLifeCycleServices* made = nullptr;
-      KOVTevServicesFactory::CreateKOVITevLifeCycleServices(made);
-      lifeCycle.Attach(made);
-      if (lifeCycle == NULL_var)
-        return E_FAIL;
-    }
+    if (!EnsureLifeCycle(lifeCycle))
+      return E_FAIL;
     if (companion != NULL_var && FAILED(lifeCycle->DeleteFeature(companion)))
       return E_FAIL;
     lifeCycle->DeleteFeature(point);
