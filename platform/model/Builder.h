@@ -244,8 +244,8 @@ class KOV_PLATFORM_API Builder {
   // The route's extremity ports (kind 2, of its application) at its first and last points,
   // pointing out of the route, in that order. They do not follow later point edits.
   static KOVListValKOVBaseUnknown_var AddExtremityPorts(KOVBaseUnknown* routeOccurrence);
-  // A port of the spec added to the occurrence's reference, of the kind (KOVITevPort); the
-  // occurrence's type then answers KOVITevPorts.
+  // A port made from the PortSpec, added to the occurrence's reference, of the kind (KOVITevPort);
+  // the occurrence's type then answers KOVITevPorts.
   static KOVBaseUnknown_var AddPort(KOVBaseUnknown* occurrence, const PortSpec& spec, int kind = 0);
   // The first of a port point's offsets (millimetres).
   static void SetPortPointOffset(const KOVISpecObject_var& portPoint, double offset);
