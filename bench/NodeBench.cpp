@@ -17,7 +17,7 @@
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "KOVOMModule.h"
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 #include "support/CaseName.h"
 

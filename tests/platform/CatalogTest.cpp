@@ -15,7 +15,7 @@
 #include "KOVObject.h"
 #include "KOVTrace.h"
 #include "model/Model.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 
 namespace {
 

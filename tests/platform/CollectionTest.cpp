@@ -12,7 +12,7 @@
 #include "KOVObject.h"
 #include "KOVOmxVector.h"
 #include "KOVRawCollint.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 
 namespace {
 

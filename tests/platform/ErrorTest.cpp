@@ -11,8 +11,8 @@
 #include "KOVTevServInternalError.h"
 #include "KOVUBRTraceServices.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Faults.h"
-#include "model/Journal.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "KOVParmDictionary.h"
-#include "model/Faults.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 #include "KOVTevPortServices.h"
 #include "KOVTevServicesFactory.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "KOVError.h"
 #include "KOVOMModule.h"
 #include "KOVObject.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "KOVIStructureAnalyse.h"
 #include "KOVTevServicesFactory.h"
 #include "model/Builder.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "KOVMsgCatalog.h"
 #include "KOVTevServInternalError.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
-#include "model/Journal.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
+#include "control/ObjectControl.h"
 
 #include "support/CaseName.h"
 #include "support/TestRoutes.h"

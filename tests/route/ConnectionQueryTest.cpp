@@ -11,7 +11,7 @@
 #include "KOVITevGroupable.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVTevPLMObjServices.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
 

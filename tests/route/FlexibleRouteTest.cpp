@@ -17,7 +17,7 @@
 #include "KOVMathConstants.h"
 #include "KOVMathTransformation.h"
 #include "KOVTevSpecServices.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
 

@@ -14,8 +14,8 @@
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
 #include "support/TestRoutes.h"
 
 namespace {

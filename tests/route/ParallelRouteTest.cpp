@@ -12,7 +12,7 @@
 #include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVMathPoint.h"
 #include "KOVTevProdServices.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
 

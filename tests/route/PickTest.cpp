@@ -10,7 +10,7 @@
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVMathConstants.h"
 #include "KOVMathTransformation.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
 

@@ -13,7 +13,7 @@
 #include "KOVITevConnectable.h"
 #include "KOVListValKOVISpecObject_var.h"
 #include "KOVTevProdServices.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
 

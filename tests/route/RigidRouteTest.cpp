@@ -13,7 +13,7 @@
 #include "KOVL3dGeometryServices.h"
 #include "KOVMathConstants.h"
 #include "KOVMathTransformation.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
 

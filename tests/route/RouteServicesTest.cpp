@@ -9,7 +9,7 @@
 #include "KOVITevObject.h"
 #include "KOVL3dRouteServices.h"
 #include "KOVTevPLMObjServices.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
 

@@ -22,8 +22,8 @@
 #include "KOVParmDictionary.h"
 #include "ZRTTkCompatCtx.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"

@@ -26,8 +26,8 @@
 #include "KOVTevAsmServices.h"
 #include "ZRTTkCompatCtx.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
 
 #include "support/CaseName.h"
 #include "support/TestRoutes.h"

@@ -34,9 +34,9 @@
 #include "PLMIPublications.h"
 #include "ZRTTkCompatCtx.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
-#include "model/Journal.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
+#include "control/ObjectControl.h"
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"

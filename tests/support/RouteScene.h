@@ -10,8 +10,8 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "model/Builder.h"
-#include "model/Faults.h"
-#include "model/Journal.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
 #include "support/TestRoutes.h"
 
 namespace KOVTest {

@@ -5,7 +5,7 @@
 #include "KOVMathConstants.h"
 #include "geometry/ResultBody.h"
 #include "layout/PointFeature.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

@@ -6,7 +6,7 @@
 #include "KOVMathLine.h"
 #include "KOVTolerance.h"
 #include "geometry/Body.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

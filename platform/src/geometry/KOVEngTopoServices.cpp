@@ -2,7 +2,7 @@
 
 #include "KOVIGeometricalElement.h"
 #include "geometry/Body.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 KOVTopData::KOVTopData(KOVSoftwareConfiguration* configuration, KOVTopJournal* journal)
     : _configuration(configuration), _journal(journal) {

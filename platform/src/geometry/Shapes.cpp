@@ -4,7 +4,7 @@
 
 #include "KOVDictionary.h"
 #include "layout/PointFeature.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "product/Product.h"
 
 namespace KOVStandIn {

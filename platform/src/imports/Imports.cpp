@@ -2,8 +2,8 @@
 
 #include "KOVDictionary.h"
 #include "KOVTevProdServices.h"
-#include "model/Faults.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
 #include "product/Product.h"
 
 // The anchor an occurrence carries for the handles on it: it empties them when it goes with

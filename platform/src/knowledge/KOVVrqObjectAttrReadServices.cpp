@@ -1,6 +1,6 @@
 #include "KOVVrqObjectAttrReadServices.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 long KOVVrqObjectAttrReadServices::GetValueAsString(KOVIVrqObject* object,
                                                     const KOVUnicodeString& name,

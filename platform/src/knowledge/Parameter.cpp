@@ -1,7 +1,7 @@
 #include "knowledge/Parameter.h"
 
 #include "KOVParmDictionary.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 

@@ -6,7 +6,7 @@
 #include "KOVL3gParallelPointData.h"
 #include "layout/GeomRoute.h"
 #include "layout/ParallelPoint.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

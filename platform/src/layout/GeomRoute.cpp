@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "model/Faults.h"
-#include "model/ObjectControl.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
 
 namespace KOVStandIn {
 

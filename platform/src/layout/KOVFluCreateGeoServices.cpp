@@ -2,7 +2,7 @@
 
 #include "KOVIRPFPointOnCurve.h"
 #include "layout/RPFPoints.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 using KOVStandIn::Feature;
 

@@ -7,7 +7,7 @@
 #include "geometry/Shapes.h"
 #include "layout/GeomRoute.h"
 #include "layout/Sweep.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "product/Product.h"
 
 namespace {

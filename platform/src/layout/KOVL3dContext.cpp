@@ -1,7 +1,7 @@
 #include "KOVL3dContext.h"
 
 #include "KOVIFluMovable.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 long GlobalPositionOf(KOVBaseUnknown* object, KOVMathTransformation& position) {

@@ -1,6 +1,6 @@
 #include "KOVL3dPartPositionData.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 void Hold(KOVL3dPortData* port) {

@@ -5,7 +5,7 @@
 
 #include "KOVL3dContext.h"
 #include "layout/LayoutLookup.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "specs/Feature.h"
 
 KOVL3dPortData::KOVL3dPortData(KOVIPLMNavOccurrence* context) : _context(context) {}

@@ -4,7 +4,7 @@
 
 #include "layout/GeomRoute.h"
 #include "layout/LayoutLookup.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 int ChooseType(KOVIPLMNavOccurrence* route, int nodeIndex, double parameter, int given) {

@@ -1,7 +1,7 @@
 #include "KOVL3dPortDataTevPort.h"
 
 #include "KOVTevPortServices.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 KOVL3dPortDataTevPort::KOVL3dPortDataTevPort(KOVIPLMNavOccurrence* part, KOVBaseUnknown* port)
     : KOVL3dPortData(part), _port(port) {}

@@ -3,7 +3,7 @@
 #include "KOVIL3dPort.h"
 #include "KOVIMf3DAxisSystem.h"
 #include "layout/GeomRoute.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 KOVStandIn::DirectionalPoint* ModelOf(KOVBaseUnknown* point) {

@@ -2,7 +2,7 @@
 
 #include "KOVISpecObject.h"
 #include "layout/PointFeature.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 long KOVL3gFeatureServices::GetBranchPortGeomSetOfABranchPortGeomElem(
     KOVIL3gGeomRoute* route, KOVISpecObject* element, KOVISpecObject*& geometricSet,

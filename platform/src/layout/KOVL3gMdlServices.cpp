@@ -7,7 +7,7 @@
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
 #include "layout/LayoutLookup.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 long KOVL3gMdlServices::GetPartContainer(KOVBaseUnknown* object, KOVBaseUnknown*& container) {
   container = nullptr;

@@ -2,7 +2,7 @@
 
 #include "layout/GeomRoute.h"
 #include "layout/Sweep.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 class GeometricServices : public KOVImplements<KOVIL3gGeometricServices> {

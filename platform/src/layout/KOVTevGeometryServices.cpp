@@ -3,7 +3,7 @@
 #include "KOVIFluMovable.h"
 #include "KOVMathLine.h"
 #include "layout/GeomRoute.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 long PositionOf(KOVBaseUnknown* context, KOVMathTransformation& position) {

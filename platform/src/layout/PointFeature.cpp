@@ -1,6 +1,6 @@
 #include "layout/PointFeature.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 long PointBase::CoordinatesOf(Feature* feature, KOVMathPoint& coordinates) {

@@ -5,7 +5,7 @@
 
 #include "KOVParmDictionary.h"
 #include "layout/GeomRoute.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

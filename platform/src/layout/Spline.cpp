@@ -1,6 +1,6 @@
 // The flexible curve's control points and tangents.
 #include "layout/GeomRoute.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

@@ -1,6 +1,6 @@
 #include "layout/Translation.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 

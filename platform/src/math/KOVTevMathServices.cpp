@@ -1,6 +1,6 @@
 #include "KOVTevMathServices.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 long KOVTevMathServices::CheckIfPointsAreSame(const KOVMathPoint& first, const KOVMathPoint& second,
                                               unsigned char& same, double tolerance) {

@@ -6,7 +6,7 @@
 #include "KOVDictionary.h"
 #include "KOVOMInternal.h"
 #include "KOVOMModule.h"
-#include "model/ObjectControl.h"
+#include "control/ObjectControl.h"
 
 namespace {
 std::atomic<long> liveObjects{0};

@@ -1,6 +1,6 @@
 // The instance of a product seen from a context product.
 #include "KOVTevProdServices.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "product/Product.h"
 
 using namespace KOVStandIn;

@@ -2,8 +2,8 @@
 
 #include "KOVParmDictionary.h"
 #include "KOVTevPortServices.h"
-#include "model/Faults.h"
-#include "model/TevObjects.h"
+#include "control/Faults.h"
+#include "tev/TevObjects.h"
 #include "product/Product.h"
 
 namespace KOVStandIn {

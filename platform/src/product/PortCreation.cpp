@@ -17,8 +17,8 @@
 #include "PLMIOmbVirtualObjectDescriptor.h"
 #include "PLMIPublication.h"
 #include "PLMIPublications.h"
-#include "model/Faults.h"
-#include "model/Journal.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
 #include "product/Port.h"
 #include "product/Product.h"
 

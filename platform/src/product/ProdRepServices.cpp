@@ -3,7 +3,7 @@
 #include "KOVIPLMRepInstances.h"
 #include "KOVIPrtContainer.h"
 #include "KOVTevProdServices.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 long KOVTevProdServices::ListPartsFromProduct(KOVBaseUnknown* product,
                                               KOVListValKOVBaseUnknown_var& parts,

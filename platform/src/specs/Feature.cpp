@@ -4,8 +4,8 @@
 #include <unordered_map>
 
 #include "KOVListValKOVBaseUnknown_var.h"
-#include "model/Faults.h"
-#include "model/Journal.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
 
 namespace KOVStandIn {
 namespace {

@@ -1,6 +1,6 @@
 #include "KOVEngSpecServices.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "specs/Feature.h"
 
 long KOVEngSpecServices::IsAKindOf(KOVBaseUnknown* feature, const char* type) {

@@ -1,6 +1,6 @@
 #include "KOVTevSpecServices.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "specs/Feature.h"
 
 namespace {

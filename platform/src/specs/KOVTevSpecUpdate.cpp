@@ -1,7 +1,7 @@
 #include "KOVTevSpecUpdate.h"
 
-#include "model/Faults.h"
-#include "model/Journal.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
 #include "specs/Feature.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "KOVResult.h"
 #include "KOVSmartPtr.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 namespace {
 std::unique_ptr<KOVError>& LastError() {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 const char* KOVGetEnv(const char* name) {
   if (!name)

@@ -1,6 +1,6 @@
 #include "KOVTevServInternalError.h"
 
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 KOVTevServInternalError::KOVTevServInternalError(const KOVString& messageId,
                                                  const KOVString& catalogName)

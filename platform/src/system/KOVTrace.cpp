@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 namespace {
 // Activation states by trace name; a name that was never switched has no state.

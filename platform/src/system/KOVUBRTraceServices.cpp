@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 void KOVUBRTraceServices::DumpUnexpectedError(const char* category, const char* condition, int line,
                                               const char* method, const char* file) {

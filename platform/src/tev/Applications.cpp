@@ -6,7 +6,7 @@
 #include "KOVITevAppTypes.h"
 #include "KOVITevApplication.h"
 #include "KOVParmDictionary.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {

@@ -2,7 +2,7 @@
 // discipline's connections go through it.
 #include "KOVDictionary.h"
 #include "KOVITevConnectionFactory.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "tev/Connections.h"
 
 namespace KOVStandIn {

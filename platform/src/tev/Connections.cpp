@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "product/Port.h"
 #include "product/Product.h"
 

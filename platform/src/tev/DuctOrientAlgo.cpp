@@ -10,7 +10,7 @@
 #include "KOVDictionary.h"
 #include "KOVITevDuctOrientAlgo.h"
 #include "KOVMathConstants.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

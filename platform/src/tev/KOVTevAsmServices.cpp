@@ -1,6 +1,6 @@
 #include "KOVTevAsmServices.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "product/Product.h"
 #include "tev/Connections.h"
 

@@ -1,6 +1,6 @@
 #include "KOVTevServListTool.h"
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 template <class List>

@@ -2,7 +2,7 @@
 
 #include "KOVIMfFvertex.h"
 #include "layout/PointFeature.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 namespace {
 class PointServices : public KOVImplements<KOVITevPointServices> {

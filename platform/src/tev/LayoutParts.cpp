@@ -9,7 +9,7 @@
 #include "KOVITevRoute.h"
 #include "KOVObject.h"
 #include "imports/Imports.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "product/Product.h"
 #include "tev/TevAttributes.h"
 

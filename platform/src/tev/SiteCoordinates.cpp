@@ -2,7 +2,7 @@
 // per axis of the system ("%g", millimetres).
 #include "KOVObject.h"
 #include "KOVSrsInstantiateService.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {

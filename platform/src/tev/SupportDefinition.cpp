@@ -2,7 +2,7 @@
 
 #include "KOVDictionary.h"
 #include "KOVISptSupportDefinition.h"
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "product/Product.h"
 
 namespace KOVStandIn {

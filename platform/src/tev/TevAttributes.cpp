@@ -12,8 +12,8 @@
 #include "KOVIVrqObject.h"
 #include "KOVTevExtServices.h"
 #include "knowledge/Parameter.h"
-#include "model/Faults.h"
-#include "model/TevObjects.h"
+#include "control/Faults.h"
+#include "tev/TevObjects.h"
 #include "product/Port.h"
 #include "product/Product.h"
 

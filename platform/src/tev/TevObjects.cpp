@@ -1,4 +1,4 @@
-#include "model/TevObjects.h"
+#include "tev/TevObjects.h"
 
 #include "KOVITevAppObject.h"
 

@@ -6,8 +6,8 @@
 #include "KOVISpecObject.h"
 #include "KOVModifyShowAttribut.h"
 #include "layout/PointFeature.h"
-#include "model/Faults.h"
-#include "model/Journal.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
 #include "product/Product.h"
 #include "vis/PointCloudRep.h"
 

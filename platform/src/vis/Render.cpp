@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/Faults.h"
+#include "control/Faults.h"
 #include "vis/PointCloudRep.h"
 
 namespace KOVStandIn {

@@ -1,4 +1,4 @@
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 namespace KOVStandIn {
 namespace {

@@ -1,9 +1,9 @@
-#include "model/Faults.h"
+#include "control/Faults.h"
 
 #include <map>
 
 #include "KOVError.h"
-#include "model/Journal.h"
+#include "control/Journal.h"
 
 namespace KOVStandIn {
 namespace {
