@@ -51,6 +51,7 @@
 #include "KOVL3dRouteGuard.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVL3dRouteServices.h"
+#include "KOVL3dTolerances.h"
 #include "KOVL3gMdlServices.h"
 #include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVBaseUnknown.h"
@@ -181,7 +182,7 @@ KOVMathVector Unit(KOVMathVector v) {
 
 bool Parallel(const KOVMathVector& a, const KOVMathVector& b) {
   unsigned char parallel = 0;
-  KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, 0.001);
+  KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, KOVL3d::kParallelToleranceRad);
   return parallel == 1;
 }
 
@@ -229,8 +230,9 @@ long KOVAL3dRoute::_CheckIfCurveReadyForProjection(KOVISpecObject_var curve, uns
     return E_FAIL;
   }
   unsigned char startSame = 0, endSame = 0;
-  KOVTevMathServices::CheckIfPointsAreSame(firstAt, curveStart, startSame, 0.001);
-  KOVTevMathServices::CheckIfPointsAreSame(lastAt, curveEnd, endSame, 0.001);
+  KOVTevMathServices::CheckIfPointsAreSame(firstAt, curveStart, startSame,
+                                           KOVL3d::kPointToleranceMm);
+  KOVTevMathServices::CheckIfPointsAreSame(lastAt, curveEnd, endSame, KOVL3d::kPointToleranceMm);
   ready = startSame && endSame ? 1 : 0;
   return S_OK;
 }
@@ -456,7 +458,8 @@ void KOVAL3dRoute::NodeToTangentLength(KOVBaseUnknown* context, const int& node,
       KOVL3dGeometryServices::GetMathPoint(point, at[k], context);
     }
     const KOVMathVector toPrevious = at[0] - at[1], toNext = at[2] - at[1];
-    if (toPrevious.Norm() < 0.02 || toNext.Norm() < 0.02 || Parallel(toPrevious, toNext))
+    if (toPrevious.Norm() < KOVL3d::kShortestBendLegMm ||
+        toNext.Norm() < KOVL3d::kShortestBendLegMm || Parallel(toPrevious, toNext))
       return;
     // Half the route's deflection at the node.
     const double half = KOVPIBY2 - 0.5 * toPrevious.GetAngleTo(toNext);
@@ -576,7 +579,7 @@ long KOVAL3dRoute::GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoi
   if (point == NULL_var || FAILED(KOVL3dGeometryServices::GetMathPoint(point, node)))
     return E_FAIL;
   node = ContextPosition(occurrence) * node;
-  if (node.DistanceTo(straightEnd) <= 0.01)
+  if (node.DistanceTo(straightEnd) <= KOVL3d::kSegmentEndToleranceMm)
     return E_FAIL;
   // The pick's distance along the segment from its node.
   const double parameter = KOVMathPlane(node, Unit(straightEnd - node)).DistanceTo(pick);
@@ -830,10 +833,6 @@ unsigned char KOVAL3dRoute::IsFlexibleRoute(KOVISpecObject_var& flexibleCurve) {
 }
 
 namespace {
-// Route ends lie on what they were built on, or on what they are connected to, within this
-// distance (mm) beyond the port point's offset.
-constexpr double kConnectedEndTolerance = 0.0001;
-
 KOVISpecObject_var RoutePointAt(KOVIL3dRoute* route, int index) {
   KOVISpecObject* raw = nullptr;
   route->GetPoint(index, raw);
@@ -946,7 +945,7 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
         } else if (SUCCEEDED(other->GetNumberOfPoints(otherCount)) && otherCount >= 1) {
           KOVMathPoint endAt, firstAt, lastAt;
           const bool haveEnd = SUCCEEDED(GlobalPosition(occurrence, end, endAt));
-          const double reach = endOffset + kConnectedEndTolerance;
+          const double reach = endOffset + KOVL3d::kConnectedEndToleranceMm;
           for (const int index : {1, otherCount}) {
             KOVMathPoint otherAt;
             if (!haveEnd ||
@@ -1025,7 +1024,7 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
           index = otherCount;
         KOVMathPoint otherAt;
         if (index == 0 || FAILED(GlobalPosition(objects[i], otherPort, otherAt)) ||
-            !(endAt.DistanceTo(otherAt) < offset + kConnectedEndTolerance))
+            !(endAt.DistanceTo(otherAt) < offset + KOVL3d::kConnectedEndToleranceMm))
           continue;
         if (throughConnection)
           *throughConnection = 1;
@@ -1156,7 +1155,8 @@ long KOVAL3dRoute::IsCompatible(KOVBaseUnknown* object, unsigned char& compatibl
       if (FAILED(routeInsulation->GetThickness(routeThickness)) ||
           FAILED(objectInsulation->GetThickness(objectThickness)))
         return E_FAIL;
-      if (routeThickness != objectThickness)
+      if (!KOVL3dMathServices::IsEqual(routeThickness, objectThickness,
+                                       KOVL3d::kThicknessToleranceMm))
         continue;
       if (unmatchedRouteInsulations)
         unmatchedRouteInsulations->RemovePosition(routeBase + k - matched);

@@ -18,6 +18,7 @@
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPortServices.h"
 #include "KOVL3dRouteGuard.h"
+#include "KOVL3dTolerances.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathLine.h"
 #include "KOVMathTransformation.h"
@@ -68,7 +69,7 @@ KOVMathVector InContext(KOVBaseUnknown* context, const KOVMathVector& vector) {
 
 bool Parallel(const KOVMathVector& a, const KOVMathVector& b) {
   unsigned char parallel = 0;
-  KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, 0.001);
+  KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, KOVL3d::kParallelToleranceRad);
   return parallel == 1;
 }
 
@@ -341,7 +342,7 @@ long KOVAL3dRouteRigid::GetOnlyManufacturingPoints(KOVListValKOVISpecObject_var&
     unsigned char same = 0;
     if (!kept.empty())
       KOVL3dMathServices::CheckIfPointsAreSame(positions[static_cast<std::size_t>(kept.back())],
-                                               positions[i], same, 0.001);
+                                               positions[i], same, KOVL3d::kPointToleranceMm);
     if (!same)
       kept.push_back(static_cast<int>(i));
   }

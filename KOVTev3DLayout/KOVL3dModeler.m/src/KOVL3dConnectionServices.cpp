@@ -21,6 +21,7 @@
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dRouteNodeData.h"
+#include "KOVL3dTolerances.h"
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVISpecObject_var.h"
@@ -36,9 +37,6 @@
 #include "ZRTTkCompatCtx.h"
 
 namespace {
-
-// Port directions within this angle (radians) count as parallel when a hole port is oriented.
-constexpr double kHolePortAngleTolerance = 0.175;
 
 // The connection factory is the piping application's for every discipline; the bare
 // component is released at once, the factory lives as long as the caller holds it.
@@ -572,8 +570,8 @@ long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData*
     if (nodeIndex == 1)
       along = -along;  // the route leaves its first node: compare with the way into it
     unsigned char parallel = 0, opposite = 0;
-    KOVL3dMathServices::CheckIfVectorsAreParallel(alignment, along, parallel,
-                                                  kHolePortAngleTolerance, nullptr, &opposite);
+    KOVL3dMathServices::CheckIfVectorsAreParallel(
+        alignment, along, parallel, KOVL3d::kHolePortAngleToleranceRad, nullptr, &opposite);
     const bool opposed = parallel && opposite;
     if (secondPartPort ? !opposed : opposed)
       first->ReverseAlignment();

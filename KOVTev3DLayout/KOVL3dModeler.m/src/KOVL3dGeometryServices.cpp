@@ -24,6 +24,7 @@
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVIRPFProceduralView.h"
+#include "KOVL3dTolerances.h"
 #include "KOVL3gServicesFactory.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathTransformation.h"
@@ -39,9 +40,6 @@
 #include "ZRTTkCompatCtx.h"
 
 namespace {
-// Boxes whose corners are this close are no boxes.
-constexpr double kDegenerateBox = 0.01;
-
 // The context's position, from its local frame to global coordinates.
 long PositionOf(KOVBaseUnknown* context, KOVMathTransformation& position) {
   KOVIFluMovable_var movable = context;
@@ -346,7 +344,7 @@ long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* 
         render.GetBoundingBox(low, high);
       }
     }
-    if (low.DistanceTo(high) > kDegenerateBox) {
+    if (low.DistanceTo(high) > KOVL3d::kDegenerateBoxMm) {
       center.SetCoord((low.GetX() + high.GetX()) / 2.0, (low.GetY() + high.GetY()) / 2.0,
                       low.GetZ());
       minimum = low;

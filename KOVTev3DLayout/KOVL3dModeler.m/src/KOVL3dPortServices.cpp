@@ -25,6 +25,7 @@
 #include "KOVIType.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dMathServices.h"
+#include "KOVL3dTolerances.h"
 #include "KOVL3gFeatureServices.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathConstants.h"
@@ -52,8 +53,6 @@ constexpr PortKnowledgeType kPortKnowledgeTypes[] = {
 };
 // Knowledge type of a port's published offset point.
 constexpr const char* kOffsetKnowledgeType = "WQNPort";
-// A quarter turn is told apart from other rotations at this tolerance.
-constexpr double kQuarterTurnTolerance = 1e-6;
 
 const char* KnowledgeTypeOf(const KOVUnicodeString& application) {
   for (const PortKnowledgeType& entry : kPortKnowledgeTypes)
@@ -352,8 +351,9 @@ long KOVL3dPortServices::SetPortAxisRotation(KOVBaseUnknown* axis, double angle,
     if (rotation->HasValue())
       value = angle + rotation->Value();
   } else if (mode == 1) {
-    const bool quarterTurn = KOVL3dMathServices::IsEqual(angle, KOVPIBY2, kQuarterTurnTolerance) ||
-                             KOVL3dMathServices::IsEqual(angle, -KOVPIBY2, kQuarterTurnTolerance);
+    const bool quarterTurn =
+        KOVL3dMathServices::IsEqual(angle, KOVPIBY2, KOVL3d::kQuarterTurnToleranceRad) ||
+        KOVL3dMathServices::IsEqual(angle, -KOVPIBY2, KOVL3d::kQuarterTurnToleranceRad);
     value = quarterTurn ? angle : KOVPI;
   }
   rotation->Valuate(value);

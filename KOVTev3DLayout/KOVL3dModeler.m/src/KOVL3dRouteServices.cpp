@@ -8,6 +8,7 @@
 #include "KOVITevPorts.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dMathServices.h"
+#include "KOVL3dTolerances.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathAxis.h"
 #include "KOVMathPoint.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-// Positions closer than this (mm) are one position.
-constexpr double kExtremityTolerance = 0.001;
 // The kind of port lists that selects a route's extremity ports.
 constexpr int kExtremityPortKind = 2;
 
@@ -87,7 +86,8 @@ long PortPosition(KOVBaseUnknown* route, KOVBaseUnknown* port, KOVBaseUnknown* c
 
 long Coincide(const KOVMathPoint& first, const KOVMathPoint& second, bool& same) {
   unsigned char flag = 0;
-  if (FAILED(KOVL3dMathServices::CheckIfPointsAreSame(first, second, flag, kExtremityTolerance)))
+  if (FAILED(
+          KOVL3dMathServices::CheckIfPointsAreSame(first, second, flag, KOVL3d::kPointToleranceMm)))
     return E_FAIL;
   same = flag == 1;
   return S_OK;
