@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomRoute.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVMathPlane.h"
@@ -150,6 +151,10 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
 
  protected:
   ~KOVAL3dRoute() override;
+
+  // The geometric route the concrete class gives, as the geometric route interface; null when
+  // it gives none or it does not answer.
+  KOVIL3gGeomRoute_var Geometry();
 
   // After an import into a flexible route: every new point but the last (indices in route
   // order) gets the local slack -1.0, so that the curve runs straight between the new points.

@@ -45,6 +45,7 @@
 #include "KOVL3dContext.h"
 #include "KOVL3dFlexCurveServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortServices.h"
@@ -68,11 +69,22 @@
 #include "KOVTolerance.h"
 #include "ZRTTkCompatCtx.h"
 
+using KOVL3d::EnsureLifeCycle;
+using KOVL3d::HandOut;
+using KOVL3d::Identity;
+using KOVL3d::Into;
+using KOVL3d::Parallel;
+using KOVL3d::PointAt;
+using KOVL3d::Unit;
 using KOVL3dRoute::Guarded;
 
 KOVAL3dRoute::KOVAL3dRoute() = default;
 
 KOVAL3dRoute::~KOVAL3dRoute() = default;
+
+KOVIL3gGeomRoute_var KOVAL3dRoute::Geometry() {
+  return KOVL3d::GeometryOf(this);
+}
 
 // ---------------------------------------------------------------- port import and connections
 
@@ -156,16 +168,6 @@ long KOVAL3dRoute::GetPointRadius(const int&, double& radius) {
 
 namespace {
 
-// The life-cycle services that delete route point features, made the first time they are
-// needed; false when none can be had.
-bool EnsureLifeCycle(KOVITevLifeCycleServices_var& services) {
-  if (services == NULL_var) {
-    KOVITevLifeCycleServices* made = nullptr;
-    KOVTevServicesFactory::CreateKOVITevLifeCycleServices(made);
-    services.Attach(made);
-  }
-  return services != NULL_var;
-}
 // The context's transformation from the route's frame to its own; the identity without a
 // movable or a readable position.
 KOVMathTransformation ContextPosition(KOVBaseUnknown* context) {
@@ -174,16 +176,6 @@ KOVMathTransformation ContextPosition(KOVBaseUnknown* context) {
   if (movable == NULL_var || FAILED(movable->GetPosition(position, 1)))
     return KOVMathTransformation();
   return position;
-}
-
-KOVMathVector Unit(KOVMathVector v) {
-  return v.Normalize() ? v : KOVMathVector(1, 0, 0);
-}
-
-bool Parallel(const KOVMathVector& a, const KOVMathVector& b) {
-  unsigned char parallel = 0;
-  KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, KOVL3d::kParallelToleranceRad);
-  return parallel == 1;
 }
 
 // A route-point descriptor handed out with its one reference.
@@ -213,13 +205,7 @@ long KOVAL3dRoute::_CheckIfCurveReadyForProjection(KOVISpecObject_var curve, uns
   GetNumberOfPoints(count);
   if (curve == NULL_var || count < 2)
     return S_OK;
-  KOVISpecObject* rawFirst = nullptr;
-  KOVISpecObject* rawLast = nullptr;
-  GetPoint(1, rawFirst);
-  KOVISpecObject_var first, last;
-  first.Attach(rawFirst);
-  GetPoint(count, rawLast);
-  last.Attach(rawLast);
+  const KOVISpecObject_var first = PointAt(this, 1), last = PointAt(this, count);
   if (first == NULL_var || last == NULL_var)
     return S_OK;
   KOVMathPoint firstAt, lastAt, curveStart, curveEnd;
@@ -245,15 +231,11 @@ long KOVAL3dRoute::GetSelectedSegment_TriangleMethod(KOVBaseUnknown* context,
   KOVMathPoint local;
   if (FAILED(KOVTevGeometryServices::ConvertGlobalToLocal(pick, context, local)))
     return E_FAIL;
-  KOVISpecObject_var geometricRoute;
-  GetGeomRoute(geometricRoute);
-  KOVIL3gGeomRoute_var geometry = geometricRoute;
+  KOVIL3gGeomRoute_var geometry = Geometry();
   if (geometry == NULL_var)
     return E_FAIL;
-  KOVISpecObject* rawCurve = nullptr;
-  const long curveRead = geometry->GetRouteCurve(rawCurve);
   KOVISpecObject_var curve;
-  curve.Attach(rawCurve);
+  const long curveRead = geometry->GetRouteCurve(Into(curve));
   if (FAILED(curveRead) || curve == NULL_var)
     return E_FAIL;
   // A curve that does not run between the route's ends would move the pick off the route.
@@ -276,10 +258,7 @@ long KOVAL3dRoute::GetSelectedSegment_TriangleMethod(KOVBaseUnknown* context,
     KOVMathPoint a, b;
     bool haveA = false;
     auto read = [&](int index, KOVMathPoint& position) {
-      KOVISpecObject* raw = nullptr;
-      GetPoint(index, raw);
-      KOVISpecObject_var point;
-      point.Attach(raw);
+      const KOVISpecObject_var point = PointAt(this, index);
       return point != NULL_var && SUCCEEDED(GetPosition(context, point, position));
     };
     haveA = read(1, a);
@@ -338,13 +317,7 @@ long KOVAL3dRoute::GetClosestExtremity(KOVBaseUnknown* context, const KOVMathPoi
     double toStart = 0.0, toEnd = 0.0;
     KOVMathPoint a, b;
     for (int i = 1; i < count; ++i) {
-      KOVISpecObject* rawA = nullptr;
-      KOVISpecObject* rawB = nullptr;
-      GetPoint(i, rawA);
-      KOVISpecObject_var pointA, pointB;
-      pointA.Attach(rawA);
-      GetPoint(i + 1, rawB);
-      pointB.Attach(rawB);
+      const KOVISpecObject_var pointA = PointAt(this, i), pointB = PointAt(this, i + 1);
       if (pointA == NULL_var || pointB == NULL_var || FAILED(GetPosition(context, pointA, a)) ||
           FAILED(GetPosition(context, pointB, b)))
         return E_FAIL;
@@ -359,15 +332,8 @@ long KOVAL3dRoute::GetClosestExtremity(KOVBaseUnknown* context, const KOVMathPoi
     }
     end = toStart <= toEnd ? 1 : count;
   }
-  KOVISpecObject* rawEnd = nullptr;
-  GetPoint(end, rawEnd);
-  KOVISpecObject_var endPoint;
-  endPoint.Attach(rawEnd);
-  KOVBaseUnknown_var handed = endPoint;
-  if (handed == NULL_var)
+  if (FAILED(HandOut(PointAt(this, end), point)))
     return E_FAIL;
-  point = handed;
-  point->AddRef();
   whichEnd = end;
   return S_OK;
 }
@@ -405,10 +371,7 @@ long KOVAL3dRoute::GetClosestNode(KOVBaseUnknown* context, const KOVMathPoint& p
     double best = std::numeric_limits<double>::infinity();
     int node = 0;
     for (int i = 1; i <= count; ++i) {
-      KOVISpecObject* raw = nullptr;
-      GetPoint(i, raw);
-      KOVISpecObject_var point;
-      point.Attach(raw);
+      const KOVISpecObject_var point = PointAt(this, i);
       KOVMathPoint position;
       if (point == NULL_var || FAILED(GetPosition(context, point, position)))
         continue;
@@ -431,9 +394,7 @@ void KOVAL3dRoute::NodeToTangentLength(KOVBaseUnknown* context, const int& node,
   GetNumberOfPoints(count);
   if (count < 3 || node <= 1 || node >= count)
     return;
-  KOVISpecObject_var geometricRoute;
-  GetGeomRoute(geometricRoute);
-  KOVIL3gGeomRoute_var geometry = geometricRoute;
+  KOVIL3gGeomRoute_var geometry = Geometry();
   if (geometry == NULL_var)
     return;
   double defaultRadius = 0.0, pointRadius = 0.0, straightRadius = 0.0;
@@ -449,10 +410,7 @@ void KOVAL3dRoute::NodeToTangentLength(KOVBaseUnknown* context, const int& node,
     ZRTTkCompatCtx guard;
     KOVMathPoint at[3];
     for (int k = 0; k < 3; ++k) {
-      KOVISpecObject* raw = nullptr;
-      GetPoint(node - 1 + k, raw);
-      KOVISpecObject_var point;
-      point.Attach(raw);
+      const KOVISpecObject_var point = PointAt(this, node - 1 + k);
       if (point == NULL_var)
         return;
       KOVL3dGeometryServices::GetMathPoint(point, at[k], context);
@@ -476,14 +434,12 @@ void KOVAL3dRoute::NodeToTangentLength(KOVBaseUnknown* context, const int& node,
 
 double KOVAL3dRoute::CalculateDriftFromCorner(KOVBaseUnknown* context, const int&,
                                               const KOVMathPlane& bendPlane, double angle) {
-  KOVISpecObject_var geometricRoute;
-  GetGeomRoute(geometricRoute);
-  KOVIL3gGeomRoute_var geometry = geometricRoute;
+  KOVIL3gGeomRoute_var geometry = Geometry();
   if (geometry == NULL_var)
     return 0.0;
   double size = 0.0;
-  KOVIL3gRoundSection_var round = geometricRoute;
-  KOVIL3gSketchSection_var sketch = geometricRoute;
+  KOVIL3gRoundSection_var round = geometry;
+  KOVIL3gSketchSection_var sketch = geometry;
   if (round != NULL_var) {
     round->GetDiameter(size);
   } else if (sketch != NULL_var) {
@@ -510,13 +466,7 @@ double KOVAL3dRoute::CalculateDriftFromCorner(KOVBaseUnknown* context, const int
 
 long KOVAL3dRoute::StraightPart(KOVBaseUnknown* context, int segment, unsigned char force,
                                 KOVMathPoint& start, KOVMathPoint& end) {
-  KOVISpecObject* rawA = nullptr;
-  KOVISpecObject* rawB = nullptr;
-  GetPoint(segment, rawA);
-  KOVISpecObject_var pointA, pointB;
-  pointA.Attach(rawA);
-  GetPoint(segment + 1, rawB);
-  pointB.Attach(rawB);
+  const KOVISpecObject_var pointA = PointAt(this, segment), pointB = PointAt(this, segment + 1);
   KOVMathPoint a, b;
   if (FAILED(GetPosition(context, pointA, a)) || FAILED(GetPosition(context, pointB, b)))
     return E_FAIL;
@@ -571,10 +521,7 @@ long KOVAL3dRoute::GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoi
   GetSegmentExtremity(occurrence, pick, segment, straightStart, straightEnd, 0);
   if (segment <= 0)
     return E_FAIL;
-  KOVISpecObject* raw = nullptr;
-  GetPoint(segment, raw);
-  KOVISpecObject_var point;
-  point.Attach(raw);
+  const KOVISpecObject_var point = PointAt(this, segment);
   KOVMathPoint node;
   if (point == NULL_var || FAILED(KOVL3dGeometryServices::GetMathPoint(point, node)))
     return E_FAIL;
@@ -597,12 +544,10 @@ long KOVAL3dRoute::Update(KOVBaseUnknown* object) {
   KOVUnicodeString name;
   KOVITevAppObject_var appObject = GetImpl(0);
   if (appObject != NULL_var) {
-    void* typed = nullptr;
-    if (SUCCEEDED(appObject->QueryTypedInterface(IID_KOVIAlias, &typed)) && typed) {
-      KOVIAlias_var alias;
-      alias.Attach(static_cast<KOVIAlias*>(typed));
+    KOVIAlias_var alias;
+    const long typed = appObject->QueryTypedInterface(IID_KOVIAlias, Into(alias));
+    if (SUCCEEDED(typed) && alias != NULL_var)
       name = alias->GetAlias();
-    }
   }
 
   long rc = S_OK;
@@ -638,24 +583,13 @@ long KOVAL3dRoute::Update(KOVBaseUnknown* object) {
 }
 
 namespace {
-// The route's point at the index, held; null when it cannot be read.
-KOVISpecObject_var NodePoint(KOVIL3dRoute* route, int index) {
-  KOVISpecObject* raw = nullptr;
-  route->GetPoint(index, raw);
-  KOVISpecObject_var point;
-  point.Attach(raw);
-  return point;
-}
-
 // The point a geometric port point stands on, held; null for any other point.
 KOVISpecObject_var UnderlyingPoint(const KOVISpecObject_var& point) {
   KOVIL3gGeomPortPoint_var portPoint = point;
   if (portPoint == NULL_var)
     return KOVISpecObject_var();
-  KOVISpecObject* raw = nullptr;
-  portPoint->GetUnderlyingPoint(raw);
   KOVISpecObject_var underlying;
-  underlying.Attach(raw);
+  portPoint->GetUnderlyingPoint(Into(underlying));
   return underlying;
 }
 
@@ -671,16 +605,12 @@ ImportSource SourceOf(KOVBaseUnknown* feature, KOVBaseUnknown* context, bool dee
   ImportSource source;
   if (!feature)
     return source;
-  KOVBaseUnknown *product = nullptr, *element = nullptr, *holder = nullptr;
   if (deep)
-    KOVTevProdServices::GetImportFeatureSourceDeep(feature, product, element, holder, 1, 1,
-                                                   context);
+    KOVTevProdServices::GetImportFeatureSourceDeep(
+        feature, Into(source.product), Into(source.element), Into(source.holder), 1, 1, context);
   else
-    KOVTevProdServices::GetImportFeatureSourceShallow(feature, product, element, holder, 1, 1,
-                                                      context);
-  source.product.Attach(product);
-  source.element.Attach(element);
-  source.holder.Attach(holder);
+    KOVTevProdServices::GetImportFeatureSourceShallow(
+        feature, Into(source.product), Into(source.element), Into(source.holder), 1, 1, context);
   return source;
 }
 
@@ -706,7 +636,7 @@ long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
     GetNumberOfPoints(count);
     if (count < 1)
       return E_FAIL;
-    const KOVISpecObject_var point = NodePoint(this, nodeIndex);
+    const KOVISpecObject_var point = PointAt(this, nodeIndex);
     KOVISpecObject_var feature = UnderlyingPoint(point);
     KOVIL3dPort_var port = feature;
 
@@ -717,7 +647,7 @@ long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
       const long offsetRead =
           KOVL3dPortServices::IsOffSetPoint(point, isOffset, nullptr, nullptr, routeOccurrence);
       if (SUCCEEDED(offsetRead) && isOffset == 1 && (nodeIndex == 1 || nodeIndex == count)) {
-        const KOVISpecObject_var neighbour = NodePoint(this, nodeIndex == 1 ? 2 : count - 1);
+        const KOVISpecObject_var neighbour = PointAt(this, nodeIndex == 1 ? 2 : count - 1);
         if (KOVIL3gGeomPortPoint_var(neighbour) != NULL_var) {
           feature = UnderlyingPoint(neighbour);
           KOVIL3dPort_var neighbourPort = feature;
@@ -738,12 +668,12 @@ long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
     KOVISpecObject_var next, previous;
     if (!offsetNode) {
       if (nodeIndex == 1) {
-        next = NodePoint(this, 2);
+        next = PointAt(this, 2);
       } else if (nodeIndex == count) {
-        previous = NodePoint(this, count - 1);
+        previous = PointAt(this, count - 1);
       } else {
-        next = NodePoint(this, nodeIndex + 1);
-        previous = NodePoint(this, nodeIndex - 1);
+        next = PointAt(this, nodeIndex + 1);
+        previous = PointAt(this, nodeIndex - 1);
       }
     } else if (nodeIndex == 1) {
       next = point;  // the offset point itself follows the port it stands for
@@ -765,10 +695,8 @@ long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
       return E_FAIL;
 
     KOVRawCollint related;
-    KOVISpecObject* rawOffset = nullptr;
-    sourcePort->GetOffsetPoint(rawOffset);
     KOVISpecObject_var offsetElement;
-    offsetElement.Attach(rawOffset);
+    sourcePort->GetOffsetPoint(Into(offsetElement));
     const KOVBaseUnknown_var offset = offsetElement;
     if (offset != NULL_var && ImportsOffset(offset, previousShallow, previousDeep)) {
       related.Append(nodeIndex - 1);
@@ -819,10 +747,10 @@ unsigned char KOVAL3dRoute::IsFlexibleRoute(KOVISpecObject_var& flexibleCurve) {
     KOVIL3gGeomRoute_var geometry = geometricRoute;
     if (geometry != NULL_var) {
       // A rigid route gives no curve and leaves the caller's variable as it was.
-      KOVISpecObject* curve = nullptr;
-      geometry->GetFlexibleCurve(curve);
-      if (curve)
-        flexibleCurve.Attach(curve);
+      KOVISpecObject_var curve;
+      geometry->GetFlexibleCurve(Into(curve));
+      if (curve != NULL_var)
+        flexibleCurve = curve;
     }
     return flexibleCurve != NULL_var ? 1 : 0;
   } catch (KOVError* error) {
@@ -833,14 +761,6 @@ unsigned char KOVAL3dRoute::IsFlexibleRoute(KOVISpecObject_var& flexibleCurve) {
 }
 
 namespace {
-KOVISpecObject_var RoutePointAt(KOVIL3dRoute* route, int index) {
-  KOVISpecObject* raw = nullptr;
-  route->GetPoint(index, raw);
-  KOVISpecObject_var point;
-  point.Attach(raw);
-  return point;
-}
-
 // The first offset of a geometric port point; false for another point or an unread offset.
 bool PortPointOffset(const KOVISpecObject_var& point, double& offset) {
   KOVIL3gGeomPortPoint_var portPoint = point;
@@ -858,9 +778,7 @@ long GlobalPosition(KOVBaseUnknown* occurrence, const KOVISpecObject_var& point,
   if (!occurrence || point == NULL_var ||
       FAILED(KOVL3dGeometryServices::GetMathPoint(point, local)))
     return E_FAIL;
-  KOVSmartPtr<KOVL3dContext> frame;
-  frame.Attach(new KOVL3dContext(occurrence));
-  return frame->GetGlobalPosition(local, position);
+  return KOVL3d::Adopt(new KOVL3dContext(occurrence))->GetGlobalPosition(local, position);
 }
 
 // What IsCompatible reads of each side: its application and attribute names.
@@ -876,20 +794,17 @@ long ReadCompatibilitySide(KOVBaseUnknown* object, CompatibilitySide& side) {
   if (tev == NULL_var || FAILED(tev->GetApplicationName(side.application)) ||
       side.application.IsNull())
     return E_FAIL;
-  void* sub = nullptr;
-  if (FAILED(tev->GetSubObject(side.application, IID_KOVITevAttribute, &sub)) || !sub)
+  const long sub = tev->GetSubObject(side.application, IID_KOVITevAttribute, Into(side.attributes));
+  if (FAILED(sub) || side.attributes == NULL_var)
     return E_FAIL;
-  side.attributes.Attach(static_cast<KOVITevAttribute*>(sub));
   return FAILED(side.attributes->ListAttributeNames(side.declared, side.own)) ? E_FAIL : S_OK;
 }
 
 // The attribute's value as text; false when the value object cannot be had.
 bool AttributeText(const KOVITevAttribute_var& attributes, const KOVUnicodeString& name,
                    KOVUnicodeString& text) {
-  KOVIVrqParm* raw = nullptr;
-  const long rc = attributes->GetAttribute(name, raw);
   KOVIVrqParm_var value;
-  value.Attach(raw);
+  const long rc = attributes->GetAttribute(name, Into(value));
   if (FAILED(rc) || value == NULL_var)
     return false;
   text = value->Show();
@@ -911,7 +826,7 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
     return E_INVALIDARG;
 
   return Guarded([&](long& result) -> long {
-    const KOVISpecObject_var end = RoutePointAt(this, nodeIndex);
+    const KOVISpecObject_var end = PointAt(this, nodeIndex);
     if (end == NULL_var)
       return E_FAIL;
 
@@ -919,9 +834,7 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
     double endOffset = 0.0;
     KOVISpecObject_var candidate;
     if (KOVIL3gGeomPortPoint_var portPoint = end; portPoint != NULL_var) {
-      KOVISpecObject* underlying = nullptr;
-      portPoint->GetUnderlyingPoint(underlying);
-      candidate.Attach(underlying);
+      portPoint->GetUnderlyingPoint(Into(candidate));
       PortPointOffset(end, endOffset);
     } else {
       unsigned char isOffset = 0;
@@ -930,13 +843,9 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
         candidate = end;
     }
     if (candidate != NULL_var) {
-      KOVBaseUnknown *rawProduct = nullptr, *rawSource = nullptr, *rawSourceProduct = nullptr;
-      KOVTevProdServices::GetImportFeatureSourceShallow(candidate, rawProduct, rawSource,
-                                                        rawSourceProduct, 0, 0, context);
       KOVBaseUnknown_var product, source, sourceProduct;
-      product.Attach(rawProduct);
-      source.Attach(rawSource);
-      sourceProduct.Attach(rawSourceProduct);
+      KOVTevProdServices::GetImportFeatureSourceShallow(candidate, Into(product), Into(source),
+                                                        Into(sourceProduct), 0, 0, context);
       if (sourceProduct != NULL_var) {
         KOVIL3dRoute_var other = sourceProduct;
         int otherCount = 0;
@@ -948,8 +857,7 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
           const double reach = endOffset + KOVL3d::kConnectedEndToleranceMm;
           for (const int index : {1, otherCount}) {
             KOVMathPoint otherAt;
-            if (!haveEnd ||
-                FAILED(GlobalPosition(sourceProduct, RoutePointAt(other, index), otherAt)) ||
+            if (!haveEnd || FAILED(GlobalPosition(sourceProduct, PointAt(other, index), otherAt)) ||
                 !(endAt.DistanceTo(otherAt) < reach))
               continue;
             if (throughConnection)
@@ -993,13 +901,9 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
         bool atEnd = KOVComCmp(ownPorts[i], end) == 1;
         if (!atEnd && !portLooked) {
           portLooked = true;
-          KOVBaseUnknown* rawPort = nullptr;
-          KOVILinkableObject* rawGeometry = nullptr;
-          KOVL3dRouteServices::GetExtremityPortFromRouteExtremityNode(
-              KOVBaseUnknown_var(GetImpl(0)), end, rawPort, rawGeometry, context);
           KOVILinkableObject_var geometry;
-          geometry.Attach(rawGeometry);
-          extremityPort.Attach(rawPort);
+          KOVL3dRouteServices::GetExtremityPortFromRouteExtremityNode(
+              KOVBaseUnknown_var(GetImpl(0)), end, Into(extremityPort), Into(geometry), context);
           if (geometry == NULL_var)
             extremityPort = NULL_var;
         }
@@ -1018,9 +922,9 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
         double offset = endOffset;
         PortPointOffset(otherPort, offset);
         int index = 0;
-        if (KOVComCmp(otherPort, RoutePointAt(other, 1)))
+        if (KOVComCmp(otherPort, PointAt(other, 1)))
           index = 1;
-        else if (KOVComCmp(otherPort, RoutePointAt(other, otherCount)))
+        else if (KOVComCmp(otherPort, PointAt(other, otherCount)))
           index = otherCount;
         KOVMathPoint otherAt;
         if (index == 0 || FAILED(GlobalPosition(objects[i], otherPort, otherAt)) ||
@@ -1228,7 +1132,7 @@ long KOVAL3dRoute::GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const 
   } else {
     if (nodeIndex > count)
       return E_INVALIDARG;
-    feature = NodePoint(route, nodeIndex);
+    feature = PointAt(route, nodeIndex);
     if (feature == NULL_var)
       return E_FAIL;
   }
@@ -1237,10 +1141,8 @@ long KOVAL3dRoute::GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const 
   if (KOVIMechanicalImportInternal_var(feature) != NULL_var) {
     imported = feature;
   } else {
-    KOVISpecObject* rawFrame = nullptr;
-    KOVL3gMdlServices::GetNodeAxisSystem(feature, rawFrame);
     KOVISpecObject_var frame;
-    frame.Attach(rawFrame);
+    KOVL3gMdlServices::GetNodeAxisSystem(feature, Into(frame));
     if (KOVIMechanicalImportInternal_var(frame) != NULL_var)
       imported = frame;
   }
@@ -1250,11 +1152,8 @@ long KOVAL3dRoute::GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const 
     KOVISptSupportDefinitionOcc_var placed = source.holder;
     if (placed == NULL_var || source.element == NULL_var)
       return S_OK;
-    KOVBaseUnknown* rawDefinition = nullptr;
-    placed->GetDefinition(rawDefinition);
-    KOVBaseUnknown_var held;
-    held.Attach(rawDefinition);
-    KOVISptSupportDefinition_var definition = held;
+    KOVISptSupportDefinition_var definition;
+    placed->GetDefinition(Into<KOVBaseUnknown>(definition));
     if (definition == NULL_var)
       return S_OK;
     int listSize = 0;
@@ -1268,13 +1167,11 @@ long KOVAL3dRoute::GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const 
   }
 
   // A point built on a support's point: one step of projection or translation is followed.
-  KOVISpecObject* rawBase = nullptr;
-  if (KOVIRPFProject_var projection = feature)
-    projection->GetInputElement(rawBase);
-  else if (KOVIRPFTranslate_var translation = feature)
-    translation->GetElement(rawBase);
   KOVISpecObject_var base;
-  base.Attach(rawBase);
+  if (KOVIRPFProject_var projection = feature)
+    projection->GetInputElement(Into(base));
+  else if (KOVIRPFTranslate_var translation = feature)
+    translation->GetElement(Into(base));
   if (base == NULL_var)
     return S_OK;
   KOVIPrdObject_var found;
@@ -1361,16 +1258,10 @@ long KOVAL3dRoute::ListAssociatedNodesForSupport(const int& nodeIndex,
     KOVIPrdObject_var routeProduct = routeOccurrence;
     KOVIPrdObject_var instance;
     if (supportProduct != NULL_var && routeProduct != NULL_var) {
-      KOVBaseUnknown* rawRelated = nullptr;
-      routeProduct->GetReferenceProduct(rawRelated);
-      KOVBaseUnknown_var relatedProduct;
-      relatedProduct.Attach(rawRelated);
-      KOVIPrdObject_var contextProduct = relatedProduct;
-      KOVBaseUnknown* rawInstance = nullptr;
-      KOVTevProdServices::GetInstanceInContext(supportProduct, contextProduct, rawInstance);
-      KOVBaseUnknown_var heldInstance;
-      heldInstance.Attach(rawInstance);
-      instance = heldInstance;
+      KOVIPrdObject_var contextProduct;
+      routeProduct->GetReferenceProduct(Into<KOVBaseUnknown>(contextProduct));
+      KOVTevProdServices::GetInstanceInContext(supportProduct, contextProduct,
+                                               Into<KOVBaseUnknown>(instance));
     }
     nodeData = new (std::nothrow) KOVL3dRouteNodeData(
         KOVBaseUnknown_var(), routeProduct, KOVBaseUnknown_var(), instance, related, directional);
@@ -1424,13 +1315,11 @@ long KOVAL3dRoute::IsDirPtFromSupport(const KOVIL3dRoute_var& route, const int& 
   int count = 0;
   if (FAILED(route->GetNumberOfPoints(count)) || count < index)
     return E_INVALIDARG;
-  KOVIL3gGeomDirectionalPoint_var directional = NodePoint(route, index);
+  KOVIL3gGeomDirectionalPoint_var directional = PointAt(route, index);
   if (directional == NULL_var)
     return S_OK;
-  KOVISpecObject* rawStart = nullptr;
-  const long startRead = directional->GetStartPoint(rawStart);
   KOVISpecObject_var start;
-  start.Attach(rawStart);
+  const long startRead = directional->GetStartPoint(Into(start));
   if (FAILED(startRead) || start == NULL_var)
     return S_OK;
   KOVIPrdObject_var found;
@@ -1441,12 +1330,7 @@ long KOVAL3dRoute::IsDirPtFromSupport(const KOVIL3dRoute_var& route, const int& 
     return S_OK;
   fromSupport = 1;
   indirect = foundIndirect;
-  KOVISpecObject* rawLength = nullptr;
-  const long rc = directional->GetLengthParameter(rawLength);
-  KOVISpecObject_var length;
-  length.Attach(rawLength);
-  lengthParameter = length;
-  return rc;
+  return directional->GetLengthParameter(Into<KOVISpecObject>(lengthParameter));
 }
 
 long KOVAL3dRoute::GetAssociatedDirectionalPointsForSupport(KOVAL3dRoute* route,
@@ -1496,10 +1380,8 @@ long KOVAL3dRoute::UpdateGuideCurve(unsigned char* errorFlag) {
     KOVIL3gGeomRoute_var geometry = geometricRoute;
     if (geometry == NULL_var)
       return E_FAIL;
-    KOVISpecObject* curve = nullptr;
-    const long rc = geometry->GetGuideCurve(curve, 1);
     KOVISpecObject_var guideCurve;
-    guideCurve.Attach(curve);
+    const long rc = geometry->GetGuideCurve(Into(guideCurve), 1);
     if (FAILED(rc) || guideCurve == NULL_var)
       return E_FAIL;
     KOVTevSpecUpdate::UpdateSP(guideCurve, 1, KOVUnicodeString());
@@ -1516,22 +1398,13 @@ long KOVAL3dRoute::UpdateGuideCurve(unsigned char* errorFlag) {
 // ---------------------------------------------------------------- parallel routes
 
 namespace {
-// Identity of a model object, whichever interface holds it.
-KOVBaseUnknown* Identity(KOVBaseUnknown* object) {
-  return object ? object->GetImpl() : nullptr;
-}
-
 // The feature a copy import gives, as a feature; E_FAIL when none comes back.
 long ImportInto(KOVBaseUnknown* feature, const KOVBaseUnknown_var& slavePart,
                 KOVIPLMProducts* masterProducts, KOVIPLMProducts* slaveProducts,
                 KOVISpecObject_var& copy) {
-  KOVBaseUnknown* raw = nullptr;
   const unsigned char one = 1, zero = 0;
-  const long rc = KOVTevProdServices::Import(feature, slavePart, 2, raw, masterProducts,
-                                             slaveProducts, one, one, zero, one);
-  KOVBaseUnknown_var held;
-  held.Attach(raw);
-  copy = held;
+  const long rc = KOVTevProdServices::Import(feature, slavePart, 2, Into<KOVBaseUnknown>(copy),
+                                             masterProducts, slaveProducts, one, one, zero, one);
   return FAILED(rc) || copy == NULL_var ? E_FAIL : S_OK;
 }
 
@@ -1660,10 +1533,10 @@ long KOVAL3dRoute::CreateParallelPoints(
     return E_INVALIDARG;
   KOVISpecObject_var previous;
   if (previousSlavePoint) {
-    void* feature = nullptr;
-    if (FAILED(previousSlavePoint->QueryInterface(IID_KOVISpecObject, &feature)) || !feature)
+    long rc = E_FAIL;
+    previous = KOVL3d::Query<KOVISpecObject>(previousSlavePoint, &rc);
+    if (FAILED(rc) || previous == NULL_var)
       return E_FAIL;
-    previous.Attach(static_cast<KOVISpecObject*>(feature));
   }
   const int n = count, m = masterPoints.Size(), k = nextMasterReferences.Size();
   if (n < 1 || m != n || (k != n && k != n - 1))
@@ -1673,11 +1546,8 @@ long KOVAL3dRoute::CreateParallelPoints(
   GetGeomRoute(geometricRoute);
   if (geometricRoute == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown* rawContainer = nullptr;
-  geometricRoute->GetFeatContainer(rawContainer);
-  KOVBaseUnknown_var container;
-  container.Attach(rawContainer);
-  KOVIL3gFactory_var factory = container;
+  KOVIL3gFactory_var factory;
+  geometricRoute->GetFeatContainer(Into<KOVBaseUnknown>(factory));
   if (factory == NULL_var)
     return E_FAIL;
 
@@ -1746,10 +1616,8 @@ long KOVAL3dRoute::CreateParallelPoints(
       record->SetSectionsForParallelPoint(masterSection, slaveSection);
       record->SetMasterCoordsInSlaveContextForParallelPoint(masterAt);
       record->SetZDirInSlaveContextForParallelPoint(zDirection);
-      KOVBaseUnknown* rawPoint = nullptr;
-      const long made = factory->CreateParallelPoint(geometricRoute, at, record.get(), rawPoint);
       KOVBaseUnknown_var point;
-      point.Attach(rawPoint);
+      const long made = factory->CreateParallelPoint(geometricRoute, at, record.get(), Into(point));
       if (point != NULL_var)
         creation.Made(point);
       KOVISpecObject_var pointFeature = point;
@@ -1780,18 +1648,13 @@ long KOVAL3dRoute::GetSlavePipePrtPart(KOVBaseUnknown_var& part) {
   KOVIPLMProducts_var products = static_cast<KOVIL3dRoute*>(this);
   if (products == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown *rawRepresentation = nullptr, *rawInstance = nullptr;
-  const long found =
-      KOVTevProdServices::GetProdRefRepByName(products, "", rawRepresentation, rawInstance);
   KOVBaseUnknown_var representation, instance;
-  representation.Attach(rawRepresentation);
-  instance.Attach(rawInstance);
+  const long found =
+      KOVTevProdServices::GetProdRefRepByName(products, "", Into(representation), Into(instance));
   if (FAILED(found) || representation == NULL_var)
     return E_FAIL;
-  KOVISpecObject* rawPart = nullptr;
-  const long read = KOVL3gMdlServices::GetPart(representation, rawPart);
   KOVISpecObject_var held;
-  held.Attach(rawPart);
+  const long read = KOVL3gMdlServices::GetPart(representation, Into(held));
   if (FAILED(read) || held == NULL_var)
     return E_FAIL;
   part = held;
@@ -1799,14 +1662,10 @@ long KOVAL3dRoute::GetSlavePipePrtPart(KOVBaseUnknown_var& part) {
 }
 
 long KOVAL3dRoute::GetSlaveSection(KOVISpecObject_var& section) {
-  KOVISpecObject_var geometricRoute;
-  GetGeomRoute(geometricRoute);
-  KOVIL3gGeomRoute_var geometry = geometricRoute;
+  KOVIL3gGeomRoute_var geometry = Geometry();
   if (geometry == NULL_var)
     return E_FAIL;
-  KOVISpecObject* raw = nullptr;
-  const long rc = geometry->GetSection(raw);
-  section.Attach(raw);
+  const long rc = geometry->GetSection(Into(section));
   return FAILED(rc) || section == NULL_var ? E_FAIL : S_OK;
 }
 
@@ -1820,17 +1679,12 @@ long KOVAL3dRoute::CreateExtRefOfMasterCrvAndMasterSection(
   KOVIPLMProducts_var slaveProducts = static_cast<KOVIL3dRoute*>(this);
   if (masterProducts == NULL_var || slaveProducts == NULL_var)
     return E_FAIL;
-  KOVISpecObject_var masterGeometry;
-  masterRoute->GetGeomRoute(masterGeometry);
-  KOVIL3gGeomRoute_var geometry = masterGeometry;
+  KOVIL3gGeomRoute_var geometry = KOVL3d::GeometryOf(masterRoute);
   if (geometry == NULL_var)
     return E_FAIL;
-  KOVISpecObject *rawCurve = nullptr, *rawSection = nullptr;
-  geometry->GetRouteCurve(rawCurve);
   KOVISpecObject_var curve, section;
-  curve.Attach(rawCurve);
-  geometry->GetSection(rawSection);
-  section.Attach(rawSection);
+  geometry->GetRouteCurve(Into(curve));
+  geometry->GetSection(Into(section));
   if (curve == NULL_var || section == NULL_var)
     return E_FAIL;
   // Each copy is handed out as soon as it exists, so that a caller can account for it.
@@ -1917,13 +1771,9 @@ long PointingFeatures(KOVIStructureAnalyse* analyse, KOVListValKOVBaseUnknown_va
 // The import source of a feature: its source feature and the source's product, held.
 long TraceImport(KOVBaseUnknown* feature, KOVBaseUnknown* context, KOVBaseUnknown_var& source,
                  KOVBaseUnknown_var& sourceProduct, KOVBaseUnknown_var* product = nullptr) {
-  KOVBaseUnknown *rawProduct = nullptr, *rawSource = nullptr, *rawSourceProduct = nullptr;
-  const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(
-      feature, rawProduct, rawSource, rawSourceProduct, 1, 0, context);
   KOVBaseUnknown_var heldProduct;
-  heldProduct.Attach(rawProduct);
-  source.Attach(rawSource);
-  sourceProduct.Attach(rawSourceProduct);
+  const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(
+      feature, Into(heldProduct), Into(source), Into(sourceProduct), 1, 0, context);
   if (product)
     *product = heldProduct;
   return FAILED(rc) || source == NULL_var ? E_FAIL : S_OK;
@@ -1942,10 +1792,8 @@ class BranchIndex {
       KOVIRPFPointOnCurve_var branchEnd = connectedPorts[j];
       if (branchEnd == NULL_var)
         continue;
-      KOVISpecObject* rawReference = nullptr;
-      branchEnd->GetReferencePoint(rawReference);
       KOVISpecObject_var reference;
-      reference.Attach(rawReference);
+      branchEnd->GetReferencePoint(Into(reference));
       if (reference == NULL_var)
         continue;
       KOVBaseUnknown_var source, sourceProduct;
@@ -2025,16 +1873,6 @@ long ListExternalCopies(const KOVIPLMNavOccurrence_var& routeOccurrence,
   }
   return S_OK;
 }
-
-// Hands a held object out with one reference of the interface's base; E_FAIL when it has none.
-long HandOutBase(const KOVBaseUnknown_var& object, KOVBaseUnknown*& out) {
-  KOVBaseUnknown_var base = object;
-  if (base == NULL_var)
-    return E_FAIL;
-  out = base;
-  out->AddRef();
-  return S_OK;
-}
 }  // namespace
 
 long KOVAL3dRoute::GetPointingElementsFromFeature(const KOVIPLMNavOccurrence_var& routeOccurrence,
@@ -2051,9 +1889,9 @@ long KOVAL3dRoute::GetPointingElementsFromFeature(const KOVIPLMNavOccurrence_var
   if (found == copies.end())
     return S_OK;
   KOVBaseUnknown *productOut = nullptr, *copyOut = nullptr;
-  if (FAILED(HandOutBase(found->second.product, productOut)))
+  if (FAILED(HandOut(found->second.product, productOut)))
     return E_FAIL;
-  if (FAILED(HandOutBase(found->second.copy, copyOut))) {
+  if (FAILED(HandOut(found->second.copy, copyOut))) {
     productOut->Release();
     return E_FAIL;
   }
@@ -2170,10 +2008,8 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
         return E_FAIL;
       KOVIL3gGeomDirectionalPoint_var directional = pointing[1];
       if (directional != NULL_var) {
-        KOVISpecObject* rawStart = nullptr;
-        directional->GetStartPoint(rawStart);
         KOVISpecObject_var start;
-        start.Attach(rawStart);
+        directional->GetStartPoint(Into(start));
         if (start == NULL_var)
           return E_FAIL;
         deletable = Identity(start) == Identity(point) && listed.count(Identity(directional)) > 0;
@@ -2249,17 +2085,13 @@ namespace {
 // direction element that is a feature rather than a reference stands for itself.
 KOVBaseUnknown* DirectionCarrier(KOVIL3gGeomDirectionalPoint* directional,
                                  KOVISpecObject_var& held) {
-  KOVISpecObject* rawElement = nullptr;
-  directional->GetDirectionElement(rawElement);
   KOVISpecObject_var element;
-  element.Attach(rawElement);
+  directional->GetDirectionElement(Into(element));
   held = NULL_var;
   if (element == NULL_var)
     return nullptr;
   if (KOVIMfBRep_var reference = element) {
-    KOVISpecObject* rawCarrier = nullptr;
-    reference->GetFeature(rawCarrier);
-    held.Attach(rawCarrier);
+    reference->GetFeature(Into(held));
   } else {
     held = element;
   }
@@ -2357,18 +2189,14 @@ long RecordHolder(const KOVISpecObject_var& point, KOVISpecObject_var& holder) {
     holder = point;
     return S_OK;
   }
-  KOVISpecObject* underlying = nullptr;
-  const long rc = portPoint->GetUnderlyingPoint(underlying);
-  holder.Attach(underlying);
+  const long rc = portPoint->GetUnderlyingPoint(Into(holder));
   return SUCCEEDED(rc) && holder != NULL_var ? S_OK : E_FAIL;
 }
 
 // S_OK with the extension, S_FALSE without one, E_FAIL when it cannot be looked up.
 long FlexPointExtension(const KOVISpecObject_var& holder, KOVBaseUnknown_var& extension) {
-  KOVBaseUnknown* found = nullptr;
   const long rc = KOVTevSpecServices::GetApplExtension(
-      holder, KOVUnicodeString(KOVL3dFlexPointExtension), found);
-  extension.Attach(found);
+      holder, KOVUnicodeString(KOVL3dFlexPointExtension), Into(extension));
   if (FAILED(rc))
     return E_FAIL;
   return extension != NULL_var ? S_OK : S_FALSE;
@@ -2414,10 +2242,8 @@ long KOVAL3dRoute::ManageStraightDistForFlexibleRoute(const KOVRawCollint& newPo
     const int index = newPointIndices[k];
     if (index < 1 || index > count)
       return E_FAIL;
-    KOVISpecObject* raw = nullptr;
-    const long read = GetPoint(index, raw);
     KOVISpecObject_var point, holder;
-    point.Attach(raw);
+    const long read = GetPoint(index, Into(point));
     if (FAILED(read) || point == NULL_var || FAILED(RecordHolder(point, holder)))
       return E_FAIL;
     rc = KOVL3dFlexCurveServices::SetFlexPointAttr(holder, KOVUnicodeString("LocalSlack"), -1.0);

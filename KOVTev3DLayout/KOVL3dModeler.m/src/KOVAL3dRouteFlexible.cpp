@@ -9,9 +9,11 @@
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIRPFSpline.h"
 #include "KOVL3dFlexCurveServices.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dRouteGuard.h"
 #include "ZRTTkCompatCtx.h"
 
+using KOVL3d::Into;
 using KOVL3dRoute::Guarded;
 
 namespace {
@@ -66,13 +68,10 @@ long KOVAL3dRouteFlexible::GetAllPoints(KOVListValKOVISpecObject_var& points) {
     int count = 0;
     held = spline->GetNumberOfControlPoints(count);
     for (int i = 1; i <= count; ++i) {
-      KOVISpecObject* controlPoint = nullptr;
-      held = spline->GetControlPoint(i, controlPoint);
-      if (controlPoint) {
-        KOVISpecObject_var kept;
-        kept.Attach(controlPoint);
-        points.Append(kept);
-      }
+      KOVISpecObject_var controlPoint;
+      held = spline->GetControlPoint(i, Into(controlPoint));
+      if (controlPoint != NULL_var)
+        points.Append(controlPoint);
     }
     return held;
   });
@@ -190,14 +189,10 @@ long KOVAL3dRouteFlexible::GetFlexibleCurve(KOVISpecObject_var& curve) {
   curve = NULL_var;
   try {
     ZRTTkCompatCtx guard;
-    KOVISpecObject_var geometricRoute;
-    GetGeomRoute(geometricRoute);
-    KOVIL3gGeomRoute_var geometry = geometricRoute;
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
-    KOVISpecObject* flexible = nullptr;
-    geometry->GetFlexibleCurve(flexible);
-    curve.Attach(flexible);
+    geometry->GetFlexibleCurve(Into(curve));
     return curve != NULL_var ? S_OK : E_FAIL;
   } catch (KOVError* error) {
     KOVXHContextCxx::CatchBlockProlog(error);

@@ -15,6 +15,7 @@
 #include "KOVIStructureAnalyse.h"
 #include "KOVITevDuctOrientAlgo.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPortServices.h"
 #include "KOVL3dRouteGuard.h"
@@ -23,17 +24,13 @@
 #include "KOVMathLine.h"
 #include "KOVMathTransformation.h"
 
+using KOVL3d::Into;
+using KOVL3d::Parallel;
+using KOVL3d::PointAt;
+using KOVL3d::Unit;
 using KOVL3dRoute::Guarded;
 
 namespace {
-// The geometric route behind the route, as the geometric route interface; null when the
-// concrete class gives none or it does not answer.
-KOVIL3gGeomRoute_var Geometry(KOVIL3dRoute& route) {
-  KOVISpecObject_var geometricRoute;
-  route.GetGeomRoute(geometricRoute);
-  return KOVIL3gGeomRoute_var(geometricRoute);
-}
-
 long Position(const KOVISpecObject_var& point, KOVMathPoint& position, unsigned char option = 0) {
   if (point == NULL_var)
     return E_FAIL;
@@ -53,10 +50,6 @@ long Positions(const KOVListValKOVISpecObject_var& points, std::vector<KOVMathPo
   return S_OK;
 }
 
-KOVMathVector Unit(KOVMathVector v) {
-  return v.Normalize() ? v : KOVMathVector(1, 0, 0);
-}
-
 // The context's position (asked with 1) applied to the vector; the vector itself when the
 // context has no movable or its position cannot be read.
 KOVMathVector InContext(KOVBaseUnknown* context, const KOVMathVector& vector) {
@@ -65,12 +58,6 @@ KOVMathVector InContext(KOVBaseUnknown* context, const KOVMathVector& vector) {
   if (movable != NULL_var && SUCCEEDED(movable->GetPosition(position, 1)))
     return position * vector;
   return vector;
-}
-
-bool Parallel(const KOVMathVector& a, const KOVMathVector& b) {
-  unsigned char parallel = 0;
-  KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, KOVL3d::kParallelToleranceRad);
-  return parallel == 1;
 }
 
 // The sketch section's type as a number; 1 when the text holds none.
@@ -96,7 +83,7 @@ KOVAL3dRouteRigid::~KOVAL3dRouteRigid() = default;
 long KOVAL3dRouteRigid::GetNumberOfPoints(int& count) {
   count = 0;
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     return geometry->GetNumberOfPoints(count);
@@ -107,7 +94,7 @@ long KOVAL3dRouteRigid::GetPoint(const int& index, KOVISpecObject*& point) {
   // Cleared first, so that a failed read never leaves the caller a stale pointer.
   point = nullptr;
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     return geometry->GetPoint(index, point);
@@ -117,19 +104,16 @@ long KOVAL3dRouteRigid::GetPoint(const int& index, KOVISpecObject*& point) {
 long KOVAL3dRouteRigid::GetAllPoints(KOVListValKOVISpecObject_var& points) {
   points.RemoveAll();
   return Guarded([&](long& held) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     int count = 0;
     held = geometry->GetNumberOfPoints(count);
     for (int i = 1; i <= count; ++i) {
-      KOVISpecObject* point = nullptr;
-      held = geometry->GetPoint(i, point);
-      if (point) {
-        KOVISpecObject_var kept;
-        kept.Attach(point);
-        points.Append(kept);
-      }
+      KOVISpecObject_var point;
+      held = geometry->GetPoint(i, Into(point));
+      if (point != NULL_var)
+        points.Append(point);
     }
     return held;
   });
@@ -138,7 +122,7 @@ long KOVAL3dRouteRigid::GetAllPoints(KOVListValKOVISpecObject_var& points) {
 long KOVAL3dRouteRigid::GetDefaultRadius(double& radius) {
   radius = 0.0;
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->GetDefaultBendRadius(radius) : E_FAIL;
   });
 }
@@ -146,7 +130,7 @@ long KOVAL3dRouteRigid::GetDefaultRadius(double& radius) {
 long KOVAL3dRouteRigid::GetPointRadius(const int& index, double& radius) {
   radius = 0.0;
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->GetBendRadius(index, radius) : E_FAIL;
   });
 }
@@ -159,7 +143,7 @@ long KOVAL3dRouteRigid::AddPoint(const KOVISpecObject* point, int index, KOVBase
   return Guarded([&](long&) -> long {
     if (!point)
       return E_FAIL;
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     const long rc = geometry->AddPoint(point, index, flag);
@@ -179,7 +163,7 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
   int count = 0;
   GetNumberOfPoints(count);
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     int position = index;
@@ -198,7 +182,7 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
 long KOVAL3dRouteRigid::RemovePoint(const int& index, KOVBaseUnknown* context, int kind,
                                     unsigned char, int*, KOVRawCollint*, unsigned char flag) {
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     KOVIL3dInsulatedRoute_var insulated = context;
@@ -211,7 +195,7 @@ long KOVAL3dRouteRigid::RemovePoint(const int& index, KOVBaseUnknown* context, i
 long KOVAL3dRouteRigid::RemovePoints(const KOVRawCollint& indices, KOVBaseUnknown*,
                                      unsigned char flag) {
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->RemovePoints(indices, flag) : E_FAIL;
   });
 }
@@ -221,13 +205,11 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
   return Guarded([&](long&) -> long {
     if (!newPoint)
       return E_FAIL;
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
-    KOVISpecObject* found = nullptr;
-    geometry->GetPoint(index, found);
     KOVISpecObject_var old;
-    old.Attach(found);
+    geometry->GetPoint(index, Into(old));
     if (old != NULL_var) {
       // The old point leaves the route where it stands: hidden, and no longer following what
       // it was built on.
@@ -235,10 +217,8 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
       KOVL3dPortServices::BreakLink(old);
       KOVIRPFPointOnCurve_var onCurve = old;
       if (onCurve != NULL_var) {
-        KOVISpecObject* rawCurve = nullptr;
-        onCurve->GetCurve(rawCurve);
         KOVISpecObject_var curve;
-        curve.Attach(rawCurve);
+        onCurve->GetCurve(Into(curve));
         int users = 0;
         if (curve != NULL_var) {
           KOVListValKOVBaseUnknown_var pointing;
@@ -256,10 +236,8 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
         // A curve other points still lie on keeps its links.
         if (curve == NULL_var || users <= 1) {
           KOVL3dPortServices::BreakLink(curve);
-          KOVISpecObject* reference = nullptr;
-          onCurve->GetReferencePoint(reference);
           KOVISpecObject_var referencePoint;
-          referencePoint.Attach(reference);
+          onCurve->GetReferencePoint(Into(referencePoint));
           KOVL3dPortServices::BreakLink(referencePoint);
         }
       }
@@ -273,10 +251,8 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
 
 long KOVAL3dRouteRigid::ReplaceComputedPtByRealPt(const int& index) {
   return Guarded([&](long&) -> long {
-    KOVISpecObject* found = nullptr;
-    const long read = GetPoint(index, found);
     KOVISpecObject_var point;
-    point.Attach(found);
+    const long read = GetPoint(index, Into(point));
     if (FAILED(read) || point == NULL_var)
       return E_FAIL;
     KOVIL3gGeomComputedPoint_var computed = point;
@@ -291,22 +267,15 @@ long KOVAL3dRouteRigid::ReplaceComputedPtByRealPt(const int& index) {
     double radius = 0.0;
     const long radiusRead = GetPointRadius(index, radius);
 
-    KOVBaseUnknown* rawContainer = nullptr;
-    geometricRoute->GetFeatContainer(rawContainer);
     KOVBaseUnknown_var container;
-    container.Attach(rawContainer);
+    geometricRoute->GetFeatContainer(Into(container));
     KOVIPrtContainer_var partContainer = container;
     KOVIL3dGeometryFactory_var factory = container;
     if (partContainer == NULL_var || factory == NULL_var)
       return E_FAIL;
-    KOVISpecObject* rawPart = nullptr;
-    partContainer->GetPart(rawPart);
-    KOVISpecObject_var part;
-    part.Attach(rawPart);
-    KOVISpecObject* created = nullptr;
-    const long made = factory->CreatePoint(position, created, part);
-    KOVISpecObject_var realPoint;
-    realPoint.Attach(created);
+    KOVISpecObject_var part, realPoint;
+    partContainer->GetPart(Into(part));
+    const long made = factory->CreatePoint(position, Into(realPoint), part);
     if (FAILED(made) || realPoint == NULL_var)
       return E_FAIL;
     if (FAILED(AddPoint(realPoint, index, nullptr, 0, nullptr, 1)))
@@ -386,7 +355,7 @@ long KOVAL3dRouteRigid::GetSegmentStraightLengths(KOVRawColldouble& lengths) {
   if (all.Size() < 2)
     return E_FAIL;
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     const std::size_t n = static_cast<std::size_t>(all.Size());
@@ -442,12 +411,11 @@ long KOVAL3dRouteRigid::GetNonManufacturableBendPointIndex(KOVRawCollint& indice
     for (const KOVMathPoint& position : positions)
       run.Append(position);
 
-    void* made = nullptr;
-    if (FAILED(KOVInstantiateComponent("KOVTevDuctOrientAlgo", IID_KOVITevDuctOrientAlgo, &made)) ||
-        !made)
-      return E_FAIL;
     KOVITevDuctOrientAlgo_var algorithm;
-    algorithm.Attach(static_cast<KOVITevDuctOrientAlgo*>(made));
+    const long made =
+        KOVInstantiateComponent("KOVTevDuctOrientAlgo", IID_KOVITevDuctOrientAlgo, Into(algorithm));
+    if (FAILED(made) || algorithm == NULL_var)
+      return E_FAIL;
     if (FAILED(algorithm->SetPoints(run)) ||
         FAILED(algorithm->SetReferenceVector(KOVMathVector(0, 0, 1), 1)) ||
         FAILED(algorithm->SetBendRadii(2.0, 2.0)) ||
@@ -468,13 +436,7 @@ long KOVAL3dRouteRigid::GetAlignmentDirection(KOVBaseUnknown* context, const int
     return E_FAIL;
   return Guarded([&](long&) -> long {
     const int neighbour = index == count ? index - 1 : index + 1;
-    KOVISpecObject* rawAt = nullptr;
-    KOVISpecObject* rawNext = nullptr;
-    GetPoint(index, rawAt);
-    KOVISpecObject_var at, next;
-    at.Attach(rawAt);
-    GetPoint(neighbour, rawNext);
-    next.Attach(rawNext);
+    const KOVISpecObject_var at = PointAt(this, index), next = PointAt(this, neighbour);
     KOVMathPoint p, q;
     if (FAILED(Position(at, p, 1)) || FAILED(Position(next, q, 1)))
       return E_FAIL;
@@ -489,7 +451,7 @@ long KOVAL3dRouteRigid::GetAlignmentDirection(KOVBaseUnknown* context, const int
 long KOVAL3dRouteRigid::GetRouteOrientation(KOVBaseUnknown* context, int& mode,
                                             KOVMathVector& orientation) {
   return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var || FAILED(geometry->GetOrientation(mode, orientation)))
       return E_FAIL;
     orientation = InContext(context, orientation);

@@ -3,6 +3,7 @@
 #include "KOVError.h"
 #include "KOVFluCreateGeoServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3gDirPointServices.h"
 #include "KOVTevSpecUpdate.h"
 #include "ZRTTkCompatCtx.h"
@@ -28,10 +29,8 @@ long KOVL3dCreateGeoServices::CreateDirectionalPoint(const KOVISpecObject_var& o
     rc = S_OK;
     if (FAILED(services.SetStartPoint(start)) || FAILED(services.SetDirection(direction)))
       rc = E_FAIL;
-    KOVISpecObject* element = nullptr;
-    services.GetRPFDirection(element);
     KOVBaseUnknown_var directionElement;
-    directionElement.Attach(element);
+    services.GetRPFDirection(KOVL3d::Into<KOVISpecObject>(directionElement));
     if (directionElement)
       KOVL3dGeometryServices::SetVisibility(directionElement, 0);
     if (FAILED(services.SetLength(length)) || (invert && FAILED(services.InvertDirection())))

@@ -24,6 +24,7 @@
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVIRPFProceduralView.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dTolerances.h"
 #include "KOVL3gServicesFactory.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -38,6 +39,11 @@
 #include "KOVTopData.h"
 #include "KOVVertex.h"
 #include "ZRTTkCompatCtx.h"
+
+using KOVL3d::Adopt;
+using KOVL3d::HandOut;
+using KOVL3d::Into;
+using KOVL3d::Query;
 
 namespace {
 // The context's position, from its local frame to global coordinates.
@@ -66,46 +72,24 @@ long ToLocal(const T& input, KOVBaseUnknown* context, T& result) {
   return S_OK;
 }
 
-// Queries the object for the modeler's point, keeping the query's code.
-long QueryPoint(KOVBaseUnknown* object, KOVPoint_var& point) {
-  void* out = nullptr;
-  const long rc = object ? object->QueryInterface(IID_KOVPoint, &out) : E_FAIL;
-  point.Attach(static_cast<KOVPoint*>(out));
-  return rc;
-}
-
-// Queries the object for KOVISpecObject into an out pointer, which then holds a reference.
-void QuerySpecObject(KOVBaseUnknown* object, KOVISpecObject*& feature) {
-  void* out = nullptr;
-  if (object)
-    object->QueryInterface(IID_KOVISpecObject, &out);
-  feature = static_cast<KOVISpecObject*>(out);
-}
-
 KOVTopObject_var FirstSubElement(KOVTopObject* element) {
-  KOVTopObject* first = nullptr;
+  KOVTopObject_var first;
   if (element)
-    element->GetSubElement(1, first);
-  KOVTopObject_var held;
-  held.Attach(first);
-  return held;
+    element->GetSubElement(1, Into(first));
+  return first;
 }
 
 // The father occurrence, and whether it is a root (it has no father of its own).
 KOVIPLMNavOccurrence_var FatherOf(KOVIPLMNavOccurrence* occurrence, bool& fatherIsRoot) {
   fatherIsRoot = false;
-  KOVIPLMNavOccurrence* father = nullptr;
-  occurrence->GetFather(father);
-  KOVIPLMNavOccurrence_var held;
-  held.Attach(father);
-  if (held) {
-    KOVIPLMNavOccurrence* grandFather = nullptr;
-    const long rc = held->GetFather(grandFather);
+  KOVIPLMNavOccurrence_var father;
+  occurrence->GetFather(Into(father));
+  if (father) {
     KOVIPLMNavOccurrence_var grand;
-    grand.Attach(grandFather);
+    const long rc = father->GetFather(Into(grand));
     fatherIsRoot = FAILED(rc) || !grand;
   }
-  return held;
+  return father;
 }
 }  // namespace
 
@@ -121,10 +105,8 @@ long KOVL3dGeometryServices::GetMathPoint(const KOVISpecObject_var& point,
     return E_FAIL;
   try {
     ZRTTkCompatCtx guard;
-    KOVITevPointServices* created = nullptr;
-    KOVTevServicesFactory::CreateKOVITevPointServices(created);
     KOVITevPointServices_var services;
-    services.Attach(created);
+    KOVTevServicesFactory::CreateKOVITevPointServices(Into(services));
     if (services) {
       rc = services->GetCoordinates(point, coordinates);
       services = NULL_var;
@@ -151,26 +133,21 @@ long KOVL3dGeometryServices::GetKOVPoint(const KOVBaseUnknown_var& object,
                                          KOVMathPoint& coordinates) {
   if (!object)
     return E_INVALIDARG;
-  KOVPoint_var point;
-  long rc = QueryPoint(object, point);
+  long rc = E_FAIL;
+  KOVPoint_var point = Query<KOVPoint>(object, &rc);
   if (!point) {
     KOVBody_var body;
+    KOVBaseUnknown_var geometry;
     if (SUCCEEDED(GetBodyResult(object, body))) {
       KOVTopObject_var domain = FirstSubElement(body);
       KOVVertex_var vertex = FirstSubElement(domain);
       if (vertex) {
-        KOVBaseUnknown* geometry = nullptr;
-        vertex->GetPoint(geometry);
-        KOVBaseUnknown_var held;
-        held.Attach(geometry);
-        rc = QueryPoint(held, point);
+        vertex->GetPoint(Into(geometry));
+        point = Query<KOVPoint>(geometry, &rc);
       }
     } else if (KOVIBRepAccess_var access = object) {
-      KOVBaseUnknown* geometry = nullptr;
-      access->GetAccessedObject(geometry);
-      KOVBaseUnknown_var held;
-      held.Attach(geometry);
-      rc = QueryPoint(held, point);
+      access->GetAccessedObject(Into(geometry));
+      point = Query<KOVPoint>(geometry, &rc);
     }
   }
   if (!point)
@@ -186,12 +163,10 @@ long KOVL3dGeometryServices::GetBodyResult(const KOVBaseUnknown_var& object, KOV
   KOVIMfBRep_var reference = object;
   if (!element && !reference)
     return E_FAIL;
-  KOVBody* result = nullptr;
   if (element)
-    element->GetBodyResult(result);
-  if (!result && reference)
-    reference->GetBody(result);
-  body.Attach(result);
+    element->GetBodyResult(Into(body));
+  if (!body && reference)
+    reference->GetBody(Into(body));
   return body ? S_OK : E_FAIL;
 }
 
@@ -202,18 +177,12 @@ long KOVL3dGeometryServices::GetTangentAtPoint(const KOVISpecObject_var& curve,
                                                KOVMathDirection& direction) {
   if (curve == NULL_var || point == NULL_var)
     return E_INVALIDARG;
-  KOVBaseUnknown* featureContainer = nullptr;
-  curve->GetFeatContainer(featureContainer);
-  KOVIPrtContainer_var container = featureContainer;
-  if (featureContainer)
-    featureContainer->Release();
+  KOVIPrtContainer_var container;
+  curve->GetFeatContainer(Into<KOVBaseUnknown>(container));
   if (container == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown* geometric = nullptr;
-  container->GetGeometricContainer(geometric);
-  KOVGeoFactory_var factory = geometric;
-  if (geometric)
-    geometric->Release();
+  KOVGeoFactory_var factory;
+  container->GetGeometricContainer(Into<KOVBaseUnknown>(factory));
   if (factory == NULL_var)
     return E_FAIL;
   KOVBody_var curveBody, pointBody;
@@ -271,13 +240,11 @@ long KOVL3dGeometryServices::GetMathAxisFromPort(KOVBaseUnknown_var& product,
   KOVIPLMPort_var asPort = port;
   if (!asProduct || !asPort)
     return E_FAIL;
-  KOVBaseUnknown* geometry = nullptr;
-  const long rc = KOVTevPortServices::GetPortGeometry(product, port, geometry);
-  KOVBaseUnknown_var held;
-  held.Attach(geometry);
-  if (FAILED(rc) || !held)
+  KOVIL3dPort_var portGeometry;
+  const long rc =
+      KOVTevPortServices::GetPortGeometry(product, port, Into<KOVBaseUnknown>(portGeometry));
+  if (FAILED(rc))
     return E_FAIL;
-  KOVIL3dPort_var portGeometry = held;
   KOVIMf3DAxisSystem_var axisSystem = portGeometry;
   KOVMathAxis local;
   if (!axisSystem || FAILED(axisSystem->GetAxis(local)))
@@ -317,8 +284,7 @@ long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* 
   long rc = E_FAIL;
   try {
     ZRTTkCompatCtx guard;
-    KOVSmartPtr<KOVSupport> support;
-    support.Attach(new KOVSupport(100, 100));
+    const KOVSmartPtr<KOVSupport> support = Adopt(new KOVSupport(100, 100));
     bool fatherIsRoot = false;
     KOVIPLMNavOccurrence_var father = FatherOf(occurrence, fatherIsRoot);
 
@@ -334,13 +300,11 @@ long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* 
 
     KOVMathPoint low, high;
     if (KOVI3DGeoVisu_var visu = occurrence) {
-      KOV3DRep* rep = nullptr;
-      visu->GetRep(rep);
-      KOVSmartPtr<KOV3DRep> held;
-      held.Attach(rep);
-      if (held) {
+      KOVSmartPtr<KOV3DRep> rep;
+      visu->GetRep(Into(rep));
+      if (rep) {
         KOV3DBoundingBoxRender render(*support, placement);
-        render.Render(held);
+        render.Render(rep);
         render.GetBoundingBox(low, high);
       }
     }
@@ -369,14 +333,11 @@ long KOVL3dGeometryServices::CheckIfRefPtOfDirPtIsAggregatedInItself(KOVISpecObj
   KOVIL3gGeomDirectionalPoint_var directional = feature;
   if (!directional)
     return S_FALSE;
-  KOVISpecObject* start = nullptr;
-  const long rc = directional->GetStartPoint(start);
   KOVISpecObject_var reference;
-  reference.Attach(start);
+  const long rc = directional->GetStartPoint(Into(reference));
   if (FAILED(rc) || !reference)
     return E_FAIL;
-  KOVISpecObject_var father;
-  father.Attach(reference->GetFather());
+  const KOVISpecObject_var father = Adopt(reference->GetFather());
   if (!father)
     return E_FAIL;
   if (KOVComCmp(father, feature))
@@ -437,13 +398,11 @@ long KOVL3dGeometryServices::GetLine(KOVISpecObject_var first, KOVISpecObject_va
   if (!factory)
     return E_FAIL;
   line = nullptr;
-  KOVBaseUnknown* created = nullptr;
-  factory->CreateLine(first, second, nullptr, created);
   KOVBaseUnknown_var made;
-  made.Attach(created);
+  factory->CreateLine(first, second, nullptr, Into(made));
   if (!made)
     return E_FAIL;
-  QuerySpecObject(made, line);
+  HandOut(Query<KOVISpecObject>(made), line);
   if (!line)
     return E_FAIL;
   if (FAILED(KOVTevSpecUpdate::UpdateP(line, 1, KOVUnicodeString())))
@@ -459,10 +418,8 @@ long KOVL3dGeometryServices::GetLine(KOVISpecObject_var first, KOVISpecObject_va
 
 long KOVL3dGeometryServices::GetSweep(KOVIL3gGeomRoute* route, KOVISpecObject*& sweep,
                                       KOVISpecObject** related) {
-  KOVIL3gGeometricServices* created = nullptr;
-  KOVL3gServicesFactory::CreateKOVIL3gGeometricServices(created);
   KOVIL3gGeometricServices_var services;
-  services.Attach(created);
+  KOVL3gServicesFactory::CreateKOVIL3gGeometricServices(Into(services));
   if (!services)
     return E_INVALIDARG;
   if (!route || sweep || (related && *related))
@@ -494,18 +451,16 @@ long KOVL3dGeometryServices::GetSweep(KOVIL3gGeomRoute* route, KOVISpecObject*& 
   services->IsSweepValid(sweeps[1], valid);
   if (!valid)
     return E_FAIL;
-  QuerySpecObject(sweeps[1], sweep);
+  HandOut(Query<KOVISpecObject>(sweeps[1]), sweep);
   if (!sweep)
     return E_FAIL;
 
   if (related) {
-    KOVBaseUnknown* feature = nullptr;
-    const long rc = services->GetRelatedFeature(sweeps[1], feature, 1);
-    KOVBaseUnknown_var held;
-    held.Attach(feature);
-    if (FAILED(rc) || !held)
+    KOVBaseUnknown_var feature;
+    const long rc = services->GetRelatedFeature(sweeps[1], Into(feature), 1);
+    if (FAILED(rc) || !feature)
       return E_FAIL;
-    QuerySpecObject(held, *related);
+    HandOut(Query<KOVISpecObject>(feature), *related);
     if (!*related)
       return E_FAIL;
   }
@@ -520,8 +475,7 @@ long KOVL3dGeometryServices::GetVolume(const KOVISpecObject_var& feature, double
   const long rc = KOVEngTopoServices::GetSpecBody(feature, body);
   if (!body)
     return rc;
-  KOVSmartPtr<KOVSoftwareConfiguration> configuration;
-  configuration.Attach(new KOVSoftwareConfiguration);
+  const KOVSmartPtr<KOVSoftwareConfiguration> configuration = Adopt(new KOVSoftwareConfiguration);
   KOVTopData topData(configuration, nullptr);
   return KOVEngTopoServices::GetVolume(body, &topData, volume);
 }
