@@ -4,9 +4,9 @@
 #include "KOVIL3dPort.h"
 #include "KOVIL3gFactory.h"
 #include "KOVL3gParallelPointData.h"
+#include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "layout/ParallelPoint.h"
-#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

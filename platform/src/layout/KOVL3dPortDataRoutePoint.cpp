@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "layout/LayoutLookup.h"
-#include "control/Faults.h"
 
 namespace {
 int ChooseType(KOVIPLMNavOccurrence* route, int nodeIndex, double parameter, int given) {

@@ -5,13 +5,13 @@
 
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVPLMNavHelpers.h"
-#include "layout/PointFeature.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
-#include "tev/TevObjects.h"
+#include "layout/PointFeature.h"
 #include "product/Port.h"
 #include "tev/Connections.h"
+#include "tev/TevObjects.h"
 
 namespace KOVStandIn {
 
