@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "control/Faults.h"
+#include "control/World.h"
 #include "product/Port.h"
 #include "product/Product.h"
 
@@ -18,14 +19,38 @@ KOVBaseUnknown* Key(KOVBaseUnknown* object) {
   return object ? object->GetImpl() : nullptr;
 }
 
+// The connections of one world.
 struct Registry {
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+  // A world that goes releases the connections still in it (their products are held outside
+  // the Model, or the connections were never reached from one that went).
+  ~Registry() {
+    std::vector<Connection*> held;
+    for (auto& [product, connections] : byProduct)
+      for (Connection* connection : connections)
+        if (connection->live) {
+          connection->live = false;
+          held.push_back(connection);
+        }
+    byEnd.clear();
+    byProduct.clear();
+    for (Connection* connection : held) {
+      for (Connection::End& end : connection->ends) {
+        end.product = nullptr;
+        end.port = NULL_var;
+      }
+      connection->Release();
+    }
+  }
+
   std::map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>> byEnd;
   std::unordered_map<KOVBaseUnknown*, std::vector<Connection*>> byProduct;
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  return CurrentWorld().Get<Registry>();
 }
 
 void Unlist(std::vector<Connection*>& list, Connection* connection) {

@@ -1,8 +1,8 @@
 #pragma once
 // Engineering connections of the stand-in: each joins two ends (a product occurrence and one
 // of its ports, or a route point of a route), carries a gap in metres as callers give it, a
-// type, a master/slave flag and a clocking angle per end. One registry holds them, indexed by
-// end and by product, so that both ends see a connection without a scan.
+// type, a master/slave flag and a clocking angle per end. One registry of the current world
+// holds them, indexed by end and by product, so that both ends see a connection without a scan.
 #include <vector>
 
 #include "KOVBaseUnknown.h"
