@@ -379,9 +379,9 @@ long Occurrence::PointReplaced(int index, const KOVISpecObject* newPoint) {
 
 long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                                  KOVListPtrKOVBaseUnknown& connectedObjects,
-                                 KOVListPtrKOVBaseUnknown& connectedPorts, int) {
+                                 KOVListPtrKOVBaseUnknown& connectedPorts, int form) {
   return ListConnectionsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts, connectedObjects,
-                           connectedPorts);
+                           connectedPorts, form);
 }
 
 long Occurrence::SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "control/Faults.h"
+#include "control/Journal.h"
 #include "control/World.h"
 #include "product/Port.h"
 #include "product/Product.h"
@@ -174,12 +175,16 @@ void ForgetConnections(KOVBaseUnknown* product) {
 
 long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
-                       KOVListPtrKOVBaseUnknown& connectedPorts) {
+                       KOVListPtrKOVBaseUnknown& connectedPorts, int form) {
   ownPorts.RemoveAll();
   connectedObjects.RemoveAll();
   connectedPorts.RemoveAll();
   if (CheckFault("KOVITevConnectable::ListConnections"))
     return E_FAIL;
+  // Both forms give the same lists here, so the form asked is journaled for tests to see.
+  Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
+  if (form != kPhysicalForm && form != kLogicalForm)
+    return E_INVALIDARG;
   for (Connection* connection : ConnectionsOf(product)) {
     const int own = connection->EndOfProduct(product);
     const Connection::End& mine = connection->ends[own];

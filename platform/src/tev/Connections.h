@@ -53,10 +53,18 @@ std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product);
 // Drops every connection of a product that goes away.
 void ForgetConnections(KOVBaseUnknown* product);
 
-// The connectable view of a product, in terms of the registry.
+// The forms of the connection lists: 1 the engineering connections, each end as it was made
+// (a part's port, a route's route point); 0 the form a logical network walk reads, lists of
+// the same kinds. The stand-in keeps no logical objects apart from the physical ones, so form
+// 0 lists the same connections.
+constexpr int kLogicalForm = 0;
+constexpr int kPhysicalForm = 1;
+
+// The connectable view of a product, in terms of the registry: three parallel lists, in the
+// order the connections were made. Any other form is refused with E_INVALIDARG.
 long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
-                       KOVListPtrKOVBaseUnknown& connectedPorts);
+                       KOVListPtrKOVBaseUnknown& connectedPorts, int form);
 long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         double angle);
 long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
