@@ -45,11 +45,11 @@
 #include "KOVL3dContext.h"
 #include "KOVL3dFlexCurveServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortServices.h"
-#include "KOVL3dRouteGuard.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVL3dRouteServices.h"
 #include "KOVL3dTolerances.h"
@@ -70,13 +70,13 @@
 #include "ZRTTkCompatCtx.h"
 
 using KOVL3d::EnsureLifeCycle;
+using KOVL3d::Guarded;
 using KOVL3d::HandOut;
 using KOVL3d::Identity;
 using KOVL3d::Into;
 using KOVL3d::Parallel;
 using KOVL3d::PointAt;
 using KOVL3d::Unit;
-using KOVL3dRoute::Guarded;
 
 KOVAL3dRoute::KOVAL3dRoute() = default;
 
@@ -247,7 +247,7 @@ long KOVAL3dRoute::GetSelectedSegment_TriangleMethod(KOVBaseUnknown* context,
   if (FAILED(KOVTevGeometryServices::ConvertLocalToGlobal(local, context, q)))
     return E_FAIL;
 
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     int count = 0;
     if (FAILED(GetNumberOfPoints(count)) || count < 2)
       return E_FAIL;
@@ -287,7 +287,7 @@ long KOVAL3dRoute::GetSelectedSegment(KOVBaseUnknown* context, const KOVMathPoin
   segment = 0;
   if (!context)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     int found = 0, node = 0;
     GetSelectedSegment_TriangleMethod(context, pick, found, node);
     if (found <= 0)
@@ -361,7 +361,7 @@ long KOVAL3dRoute::GetClosestNode(KOVBaseUnknown* context, const KOVMathPoint& p
   portData = nullptr;
   if (!context)
     return E_INVALIDARG;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIPLMNavOccurrence_var occurrence = context;
     if (occurrence == NULL_var)
       return E_FAIL;
@@ -406,8 +406,7 @@ void KOVAL3dRoute::NodeToTangentLength(KOVBaseUnknown* context, const int& node,
   const double radius = std::fabs(taken) > epsilon ? straightRadius : taken;
   if (std::fabs(radius) <= epsilon && !force)
     return;
-  try {
-    ZRTTkCompatCtx guard;
+  Guarded([&] {
     KOVMathPoint at[3];
     for (int k = 0; k < 3; ++k) {
       const KOVISpecObject_var point = PointAt(this, node - 1 + k);
@@ -426,10 +425,7 @@ void KOVAL3dRoute::NodeToTangentLength(KOVBaseUnknown* context, const int& node,
     else
       length =
           CalculateDriftFromCorner(context, node, KOVMathPlane(at[1], toPrevious, toNext), half);
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
+  });
 }
 
 double KOVAL3dRoute::CalculateDriftFromCorner(KOVBaseUnknown* context, const int&,
@@ -487,7 +483,7 @@ long KOVAL3dRoute::GetSegmentExtremity(KOVBaseUnknown* context, int& segment, KO
   GetNumberOfPoints(count);
   if (!context || segment < 1 || segment >= count)
     return E_INVALIDARG;
-  return Guarded([&](long&) -> long { return StraightPart(context, segment, 0, start, end); });
+  return Guarded([&]() -> long { return StraightPart(context, segment, 0, start, end); });
 }
 
 long KOVAL3dRoute::GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoint& pick,
@@ -497,7 +493,7 @@ long KOVAL3dRoute::GetSegmentExtremity(KOVBaseUnknown* context, const KOVMathPoi
   start = end = KOVMathPoint(0, 0, 0);
   if (!context)
     return E_INVALIDARG;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     int found = 0;
     GetSelectedSegment(context, pick, found, nullptr);
     if (found <= 0 || FAILED(StraightPart(context, found, force, start, end)))
@@ -550,9 +546,18 @@ long KOVAL3dRoute::Update(KOVBaseUnknown* object) {
       name = alias->GetAlias();
   }
 
-  long rc = S_OK;
-  try {
-    ZRTTkCompatCtx guard;
+  // A raised error becomes the process's last error in the update error's place; the caught
+  // one is released.
+  const auto updateError = [&name](KOVError*) {
+    auto* raised = new KOVTevServInternalError("L3dUpdateError", "KOVTev3DLayout");
+    raised->SetNLSParameters(1, &name);
+    raised->SetInformationOnErrorType(3);
+    KOVError::KOVCleanLastError();
+    return KOVError::GetReturn(2, raised, nullptr,
+                               "KOVTev3DLayout\\KOVL3dModeler.m\\src\\KOVAL3dRoute", __LINE__);
+  };
+  return Guarded(updateError, [&]() -> long {
+    long rc = S_OK;
     KOVISpecObject_var geometricRoute;
     GetGeomRoute(geometricRoute);
     if (geometricRoute != NULL_var) {
@@ -568,18 +573,8 @@ long KOVAL3dRoute::Update(KOVBaseUnknown* object) {
     KOVIL3dInsulatedRoute_var insulated = object;
     if (insulated != NULL_var)
       return insulated->UpdateInsulation();
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    auto* updateError = new KOVTevServInternalError("L3dUpdateError", "KOVTev3DLayout");
-    updateError->SetNLSParameters(1, &name);
-    updateError->SetInformationOnErrorType(3);
-    KOVError::KOVCleanLastError();
-    // The new error becomes the process's last error; only the caught one is released here.
-    rc = KOVError::GetReturn(2, updateError, nullptr,
-                             "KOVTev3DLayout\\KOVL3dModeler.m\\src\\KOVAL3dRoute", __LINE__);
-    Flush(error);
-  }
-  return rc;
+    return rc;
+  });
 }
 
 namespace {
@@ -629,7 +624,7 @@ long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
                                        const KOVIPLMNavOccurrence_var& routeOccurrence,
                                        KOVL3dRouteNodeData*& nodeData) {
   nodeData = nullptr;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     if (nodeIndex == 0)
       return E_FAIL;
     int count = 0;
@@ -738,8 +733,7 @@ long KOVAL3dRoute::GetRouteOrientation(KOVBaseUnknown*, int&, KOVMathVector&) {
 }
 
 unsigned char KOVAL3dRoute::IsFlexibleRoute(KOVISpecObject_var& flexibleCurve) {
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(0, [&]() -> unsigned char {
     KOVISpecObject_var geometricRoute;
     GetGeomRoute(geometricRoute);
     if (geometricRoute == NULL_var)
@@ -753,11 +747,7 @@ unsigned char KOVAL3dRoute::IsFlexibleRoute(KOVISpecObject_var& flexibleCurve) {
         flexibleCurve = curve;
     }
     return flexibleCurve != NULL_var ? 1 : 0;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return 0;
+  });
 }
 
 namespace {
@@ -1201,7 +1191,7 @@ long KOVAL3dRoute::ListAssociatedNodesForSupport(const int& nodeIndex,
   if (nodeIndex < 1 || nodeIndex > count)
     return E_INVALIDARG;
 
-  const long rc = Guarded([&](long&) -> long {
+  const long rc = Guarded([&]() -> long {
     const KOVIL3dRoute_var self(static_cast<KOVIL3dRoute*>(this));
     const KOVBaseUnknown_var context(routeOccurrence.get());
     KOVIPrdObject_var support;
@@ -1372,8 +1362,12 @@ long KOVAL3dRoute::ReplaceComputedPtByRealPt(const int&) {
 long KOVAL3dRoute::UpdateGuideCurve(unsigned char* errorFlag) {
   if (errorFlag)
     *errorFlag = 0;
-  try {
-    ZRTTkCompatCtx guard;
+  const auto flagged = [errorFlag](KOVError*) {
+    if (errorFlag)
+      *errorFlag = 1;
+    return S_OK;
+  };
+  return Guarded(flagged, [&]() -> long {
     KOVISpecObject_var geometricRoute;
     if (FAILED(GetGeomRoute(geometricRoute)) || geometricRoute == NULL_var)
       return E_FAIL;
@@ -1386,13 +1380,7 @@ long KOVAL3dRoute::UpdateGuideCurve(unsigned char* errorFlag) {
       return E_FAIL;
     KOVTevSpecUpdate::UpdateSP(guideCurve, 1, KOVUnicodeString());
     return S_OK;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    if (errorFlag)
-      *errorFlag = 1;
-    Flush(error);
-  }
-  return S_OK;
+  });
 }
 
 // ---------------------------------------------------------------- parallel routes
@@ -1629,17 +1617,7 @@ long KOVAL3dRoute::CreateParallelPoints(
     return S_OK;
   };
 
-  try {
-    ZRTTkCompatCtx guard;
-    const long rc = body();
-    if (FAILED(rc))
-      creation.Undo();
-    return rc;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    creation.Undo();
-    ZRTTkCompatCtx::Rethrow(error);
-  }
+  return KOVL3d::GuardedOrUndone(body, [&creation] { creation.Undo(); });
 }
 
 long KOVAL3dRoute::GetSlavePipePrtPart(KOVBaseUnknown_var& part) {
@@ -2209,7 +2187,7 @@ long KOVAL3dRoute::UpdateLocalSlackOnFlexCurve(KOVISpecObject_var sourcePoint,
     return S_OK;
   if (sourcePoint == NULL_var || destinationPoint == NULL_var)
     return E_INVALIDARG;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVISpecObject_var source, destination;
     KOVBaseUnknown_var sourceRecord, destinationRecord;
     if (FAILED(RecordHolder(sourcePoint, source)))

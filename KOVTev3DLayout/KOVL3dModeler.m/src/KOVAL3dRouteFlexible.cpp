@@ -4,17 +4,15 @@
 #include <functional>
 #include <set>
 
-#include "KOVError.h"
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIRPFSpline.h"
 #include "KOVL3dFlexCurveServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
-#include "KOVL3dRouteGuard.h"
-#include "ZRTTkCompatCtx.h"
 
+using KOVL3d::Guarded;
 using KOVL3d::Into;
-using KOVL3dRoute::Guarded;
 
 namespace {
 // Every control point the route interface adds or puts in place of another starts without
@@ -37,7 +35,7 @@ KOVAL3dRouteFlexible::~KOVAL3dRouteFlexible() = default;
 
 long KOVAL3dRouteFlexible::GetNumberOfPoints(int& count) {
   count = 0;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     return spline != NULL_var ? spline->GetNumberOfControlPoints(count) : E_FAIL;
   });
@@ -46,7 +44,7 @@ long KOVAL3dRouteFlexible::GetNumberOfPoints(int& count) {
 long KOVAL3dRouteFlexible::GetPoint(const int& index, KOVISpecObject*& point) {
   // Cleared first, so that a failed read never leaves the caller a stale pointer.
   point = nullptr;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
@@ -81,7 +79,7 @@ long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVB
                                     const KOVListPtrKOVBaseUnknown*, unsigned char) {
   if (!point)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
@@ -127,7 +125,7 @@ long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var& points,
 
 long KOVAL3dRouteFlexible::RemovePoint(const int& index, KOVBaseUnknown*, int, unsigned char, int*,
                                        KOVRawCollint*, unsigned char) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     return spline != NULL_var ? spline->RemoveControlPoint(index) : E_FAIL;
   });
@@ -155,7 +153,7 @@ long KOVAL3dRouteFlexible::ReplacePoint(const KOVISpecObject* newPoint, int inde
                                         KOVBaseUnknown* context, unsigned char, unsigned char) {
   if (!newPoint)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVISpecObject_var curve;
     GetFlexibleCurve(curve);
     KOVIL3dInsulatedRoute_var insulated = context;
@@ -176,7 +174,7 @@ long KOVAL3dRouteFlexible::GetAlignmentDirection(KOVBaseUnknown* context, const 
   KOVISpecObject_var curve;
   if (FAILED(GetFlexibleCurve(curve)) || curve == NULL_var)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     return KOVL3dFlexCurveServices::GetAlignmentDirection(context, curve, index, direction);
   });
 }
@@ -187,17 +185,15 @@ long KOVAL3dRouteFlexible::ReplaceComputedPtByRealPt(const int&) {
 
 long KOVAL3dRouteFlexible::GetFlexibleCurve(KOVISpecObject_var& curve) {
   curve = NULL_var;
-  try {
-    ZRTTkCompatCtx guard;
+  const auto dropped = [&curve](KOVError*) {
+    curve = NULL_var;
+    return E_FAIL;
+  };
+  return Guarded(dropped, [&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     geometry->GetFlexibleCurve(Into(curve));
     return curve != NULL_var ? S_OK : E_FAIL;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  curve = NULL_var;
-  return E_FAIL;
+  });
 }

@@ -15,20 +15,20 @@
 #include "KOVIStructureAnalyse.h"
 #include "KOVITevDuctOrientAlgo.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPortServices.h"
-#include "KOVL3dRouteGuard.h"
 #include "KOVL3dTolerances.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathLine.h"
 #include "KOVMathTransformation.h"
 
+using KOVL3d::Guarded;
 using KOVL3d::Into;
 using KOVL3d::Parallel;
 using KOVL3d::PointAt;
 using KOVL3d::Unit;
-using KOVL3dRoute::Guarded;
 
 namespace {
 long Position(const KOVISpecObject_var& point, KOVMathPoint& position, unsigned char option = 0) {
@@ -82,7 +82,7 @@ KOVAL3dRouteRigid::~KOVAL3dRouteRigid() = default;
 
 long KOVAL3dRouteRigid::GetNumberOfPoints(int& count) {
   count = 0;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
@@ -93,7 +93,7 @@ long KOVAL3dRouteRigid::GetNumberOfPoints(int& count) {
 long KOVAL3dRouteRigid::GetPoint(const int& index, KOVISpecObject*& point) {
   // Cleared first, so that a failed read never leaves the caller a stale pointer.
   point = nullptr;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
@@ -121,7 +121,7 @@ long KOVAL3dRouteRigid::GetAllPoints(KOVListValKOVISpecObject_var& points) {
 
 long KOVAL3dRouteRigid::GetDefaultRadius(double& radius) {
   radius = 0.0;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->GetDefaultBendRadius(radius) : E_FAIL;
   });
@@ -129,7 +129,7 @@ long KOVAL3dRouteRigid::GetDefaultRadius(double& radius) {
 
 long KOVAL3dRouteRigid::GetPointRadius(const int& index, double& radius) {
   radius = 0.0;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->GetBendRadius(index, radius) : E_FAIL;
   });
@@ -140,7 +140,7 @@ long KOVAL3dRouteRigid::GetPointRadius(const int& index, double& radius) {
 long KOVAL3dRouteRigid::AddPoint(const KOVISpecObject* point, int index, KOVBaseUnknown* context,
                                  int kind, const KOVListPtrKOVBaseUnknown* related,
                                  unsigned char flag) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     if (!point)
       return E_FAIL;
     KOVIL3gGeomRoute_var geometry = Geometry();
@@ -162,7 +162,7 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
     return E_FAIL;
   int count = 0;
   GetNumberOfPoints(count);
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
@@ -181,7 +181,7 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
 
 long KOVAL3dRouteRigid::RemovePoint(const int& index, KOVBaseUnknown* context, int kind,
                                     unsigned char, int*, KOVRawCollint*, unsigned char flag) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
@@ -194,7 +194,7 @@ long KOVAL3dRouteRigid::RemovePoint(const int& index, KOVBaseUnknown* context, i
 
 long KOVAL3dRouteRigid::RemovePoints(const KOVRawCollint& indices, KOVBaseUnknown*,
                                      unsigned char flag) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->RemovePoints(indices, flag) : E_FAIL;
   });
@@ -202,7 +202,7 @@ long KOVAL3dRouteRigid::RemovePoints(const KOVRawCollint& indices, KOVBaseUnknow
 
 long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
                                      KOVBaseUnknown* context, unsigned char flag, unsigned char) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     if (!newPoint)
       return E_FAIL;
     KOVIL3gGeomRoute_var geometry = Geometry();
@@ -222,15 +222,11 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
         int users = 0;
         if (curve != NULL_var) {
           KOVListValKOVBaseUnknown_var pointing;
-          try {
-            ZRTTkCompatCtx guard;
+          Guarded([&] {
             KOVIStructureAnalyse_var analyse = curve;
             if (analyse != NULL_var)
               analyse->GetPointingFeatures(pointing, "KOVIRPFPointOnCurve");
-          } catch (KOVError* error) {
-            KOVXHContextCxx::CatchBlockProlog(error);
-            Flush(error);
-          }
+          });
           users = pointing.Size();
         }
         // A curve other points still lie on keeps its links.
@@ -250,7 +246,7 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
 }
 
 long KOVAL3dRouteRigid::ReplaceComputedPtByRealPt(const int& index) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVISpecObject_var point;
     const long read = GetPoint(index, Into(point));
     if (FAILED(read) || point == NULL_var)
@@ -354,7 +350,7 @@ long KOVAL3dRouteRigid::GetSegmentStraightLengths(KOVRawColldouble& lengths) {
   GetAllPoints(all);
   if (all.Size() < 2)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
@@ -384,7 +380,7 @@ long KOVAL3dRouteRigid::GetSegmentStraightLengths(KOVRawColldouble& lengths) {
 long KOVAL3dRouteRigid::GetNonManufacturableBendPointIndex(KOVRawCollint& indices) {
   if (indices.Size() != 0)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     int count = 0;
     if (FAILED(GetNumberOfPoints(count)))
       return E_FAIL;
@@ -434,7 +430,7 @@ long KOVAL3dRouteRigid::GetAlignmentDirection(KOVBaseUnknown* context, const int
   GetNumberOfPoints(count);
   if (count < 2 || index > count || index < 1)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     const int neighbour = index == count ? index - 1 : index + 1;
     const KOVISpecObject_var at = PointAt(this, index), next = PointAt(this, neighbour);
     KOVMathPoint p, q;
@@ -450,7 +446,7 @@ long KOVAL3dRouteRigid::GetAlignmentDirection(KOVBaseUnknown* context, const int
 
 long KOVAL3dRouteRigid::GetRouteOrientation(KOVBaseUnknown* context, int& mode,
                                             KOVMathVector& orientation) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var || FAILED(geometry->GetOrientation(mode, orientation)))
       return E_FAIL;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "KOVError.h"
 #include "KOVGetEnv.h"
 #include "KOVIL3dPort.h"
 #include "KOVIL3dRoute.h"
@@ -15,6 +14,7 @@
 #include "KOVITevConnectionFactory.h"
 #include "KOVITevObject.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPartPositionData.h"
@@ -35,9 +35,9 @@
 #include "KOVTevAsmServices.h"
 #include "KOVTevPortServices.h"
 #include "KOVTevServListTool.h"
-#include "ZRTTkCompatCtx.h"
 
 using KOVL3d::Adopt;
+using KOVL3d::Guarded;
 using KOVL3d::HandOut;
 using KOVL3d::Into;
 using KOVL3d::QueryBase;
@@ -195,8 +195,7 @@ long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstP
   if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
       secondPort == NULL_var)
     return E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(E_UNEXPECTED, [&]() -> long {
     KOVITevConnectionFactory_var factory;
     if (FAILED(MakeFactory(factory)))
       return E_FAIL;
@@ -222,11 +221,7 @@ long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstP
     }
     connection = created;
     return S_OK;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionData* request,
@@ -235,9 +230,7 @@ long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionDa
   if (!request)
     return E_INVALIDARG;
   connection = NULL_var;
-  long rc = S_OK;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(S_OK, [&](long& rc) -> long {
     const int count = request->NumberAssignments();
     KOVSmartPtr<KOVL3dPortData> placeOn, assigned, assignedSecond;
     rc = request->GetPlaceOnPort(count, Into(placeOn));
@@ -266,11 +259,8 @@ long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionDa
     rc = CreateConnection(KOVBaseUnknown_var(firstProduct), firstPortVar,
                           KOVBaseUnknown_var(secondProduct), secondPortVar, connection, keep, 1,
                           gap, masterSlave);
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return rc;
+  });
 }
 
 long KOVL3dConnectionServices::DeleteConnection(const KOVBaseUnknown_var& firstProduct,
@@ -280,8 +270,7 @@ long KOVL3dConnectionServices::DeleteConnection(const KOVBaseUnknown_var& firstP
   if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
       secondPort == NULL_var)
     return E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(E_UNEXPECTED, [&]() -> long {
     KOVITevConnectionFactory_var factory;
     if (FAILED(MakeFactory(factory)))
       return E_FAIL;
@@ -291,11 +280,7 @@ long KOVL3dConnectionServices::DeleteConnection(const KOVBaseUnknown_var& firstP
         !connected)
       return E_FAIL;
     return SUCCEEDED(factory->RemoveConnections(secondProduct, secondPort)) ? S_OK : E_FAIL;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 long KOVL3dConnectionServices::ConvertMCXType(KOVBaseUnknown_var& connection,
@@ -350,8 +335,7 @@ long KOVL3dConnectionServices::UpdateClockingAngle(const KOVBaseUnknown_var& fir
                                                    const KOVBaseUnknown_var& secondProduct,
                                                    const KOVBaseUnknown_var& secondPort,
                                                    double& angle, KOVBaseUnknown* connection) {
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(E_UNEXPECTED, [&]() -> long {
     if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
         secondPort == NULL_var)
       return E_INVALIDARG;
@@ -375,11 +359,7 @@ long KOVL3dConnectionServices::UpdateClockingAngle(const KOVBaseUnknown_var& fir
     if (connectable == NULL_var)
       return E_FAIL;
     return connectable->SetClockingAngle(secondPort, connection, angle);
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 long KOVL3dConnectionServices::GetConnectedObject(KOVBaseUnknown* object, KOVBaseUnknown* port,

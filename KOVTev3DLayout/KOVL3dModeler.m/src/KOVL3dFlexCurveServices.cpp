@@ -1,12 +1,11 @@
 #include "KOVL3dFlexCurveServices.h"
 
-#include "KOVError.h"
 #include "KOVIFluMovable.h"
 #include "KOVIRPFSpline.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVTevSpecServices.h"
-#include "ZRTTkCompatCtx.h"
 
 using KOVL3d::Into;
 
@@ -42,11 +41,9 @@ long KOVL3dFlexCurveServices::GetAlignmentDirection(KOVBaseUnknown* context,
   int count = 0;
   if (FAILED(spline->GetNumberOfControlPoints(count)) || count < 2 || index < 1 || index > count)
     return E_FAIL;
-  long rc = E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
+  return KOVL3d::Guarded([&]() -> long {
     KOVISpecObject_var point;
-    rc = spline->GetControlPoint(index, Into(point));
+    long rc = spline->GetControlPoint(index, Into(point));
     if (FAILED(rc) || point == NULL_var)
       return rc;
     KOVMathDirection tangent;
@@ -63,10 +60,6 @@ long KOVL3dFlexCurveServices::GetAlignmentDirection(KOVBaseUnknown* context,
     if (index == 1)
       value = -value;
     direction = value;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    rc = E_FAIL;
-  }
-  return rc;
+    return rc;
+  });
 }

@@ -3,7 +3,6 @@
 #include "KOV3DBoundingBoxRender.h"
 #include "KOVEngSpecServices.h"
 #include "KOVEngTopoServices.h"
-#include "KOVError.h"
 #include "KOVFluGeometryServices.h"
 #include "KOVGeoFactory.h"
 #include "KOVGmoUtilitiesBody.h"
@@ -24,6 +23,7 @@
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVIRPFProceduralView.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dTolerances.h"
 #include "KOVL3gServicesFactory.h"
@@ -38,9 +38,9 @@
 #include "KOVTevSpecUpdate.h"
 #include "KOVTopData.h"
 #include "KOVVertex.h"
-#include "ZRTTkCompatCtx.h"
 
 using KOVL3d::Adopt;
+using KOVL3d::Guarded;
 using KOVL3d::HandOut;
 using KOVL3d::Into;
 using KOVL3d::Query;
@@ -98,13 +98,11 @@ KOVIPLMNavOccurrence_var FatherOf(KOVIPLMNavOccurrence* occurrence, bool& father
 long KOVL3dGeometryServices::GetMathPoint(const KOVISpecObject_var& point,
                                           KOVMathPoint& coordinates, KOVBaseUnknown* context,
                                           unsigned char, unsigned char* flag, unsigned char) {
-  long rc = E_FAIL;
   if (flag)
     *flag = 0;
   if (!point)
     return E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded([&](long& rc) -> long {
     KOVITevPointServices_var services;
     KOVTevServicesFactory::CreateKOVITevPointServices(Into(services));
     if (services) {
@@ -122,11 +120,8 @@ long KOVL3dGeometryServices::GetMathPoint(const KOVISpecObject_var& point,
         }
       }
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return rc;
+  });
 }
 
 long KOVL3dGeometryServices::GetKOVPoint(const KOVBaseUnknown_var& object,
@@ -281,9 +276,7 @@ long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* 
   KOVIPLMNavOccurrence_var occurrence = object;
   if (!occurrence)
     return E_FAIL;
-  long rc = E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded([&]() -> long {
     const KOVSmartPtr<KOVSupport> support = Adopt(new KOVSupport(100, 100));
     bool fatherIsRoot = false;
     KOVIPLMNavOccurrence_var father = FatherOf(occurrence, fatherIsRoot);
@@ -313,13 +306,10 @@ long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* 
                       low.GetZ());
       minimum = low;
       maximum = high;
-      rc = S_OK;
+      return S_OK;
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return E_FAIL;
+  });
 }
 
 // ---------------------------------------------------------------------------------- directional
@@ -370,23 +360,18 @@ void KOVL3dGeometryServices::HideFeature(const KOVBaseUnknown_var& object) {
 }
 
 long KOVL3dGeometryServices::SetVisibility(const KOVBaseUnknown_var& object, int visible) {
-  long rc = E_FAIL;
   if (!object)
     return E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
-    if (KOVIGraphicProperties_var graphic = object) {
-      graphic->SetShowFlag(visible ? 1 : 0);
-      KOVModifyShowAttribut notification(object->GetImpl(), visible ? 0 : 1, 1, 0);
-      if (KOVIModelEvents_var events = object)
-        events->Dispatch(notification);
-      rc = S_OK;
-    }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+  return Guarded([&]() -> long {
+    KOVIGraphicProperties_var graphic = object;
+    if (!graphic)
+      return E_FAIL;
+    graphic->SetShowFlag(visible ? 1 : 0);
+    KOVModifyShowAttribut notification(object->GetImpl(), visible ? 0 : 1, 1, 0);
+    if (KOVIModelEvents_var events = object)
+      events->Dispatch(notification);
+    return S_OK;
+  });
 }
 
 // ---------------------------------------------------------------------------------- shape features

@@ -1,6 +1,5 @@
 #include "KOVL3dPortServices.h"
 
-#include "KOVError.h"
 #include "KOVIL3dAxisSystemFactory.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVILinkableObject.h"
@@ -24,6 +23,7 @@
 #include "KOVITevPorts.h"
 #include "KOVIType.h"
 #include "KOVIVrqParm.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dTolerances.h"
@@ -39,8 +39,8 @@
 #include "PLMIOmbVirtualObjectDescriptor.h"
 #include "PLMIPublication.h"
 #include "PLMIPublications.h"
-#include "ZRTTkCompatCtx.h"
 
+using KOVL3d::Guarded;
 using KOVL3d::HandOut;
 using KOVL3d::Into;
 
@@ -224,17 +224,11 @@ void CutPointOnCurve(KOVIRPFPointOnCurve* onCurve, long& rc) {
   onCurve->GetCurve(Into(curve));
   if (curve) {
     KOVListValKOVBaseUnknown_var users;
-    bool listed = false;
-    try {
-      ZRTTkCompatCtx guard;
+    const bool listed = Guarded(false, [&] {
       KOVIStructureAnalyse_var analyse = curve.get();
-      listed = analyse &&
-               SUCCEEDED(analyse->GetPointingFeatures(users, KOVIRPFPointOnCurve::ClassId().name));
-    } catch (KOVError* error) {
-      KOVXHContextCxx::CatchBlockProlog(error);
-      Flush(error);
-      listed = false;
-    }
+      return analyse &&
+             SUCCEEDED(analyse->GetPointingFeatures(users, KOVIRPFPointOnCurve::ClassId().name));
+    });
     // Users that cannot be told count as sharing the curve: cutting a shared curve would
     // move the other points.
     if (!listed || users.Size() > 1)
@@ -252,9 +246,7 @@ void CutPointOnCurve(KOVIRPFPointOnCurve* onCurve, long& rc) {
 long KOVL3dPortServices::BreakLink(KOVBaseUnknown* point) {
   if (!point)
     return E_FAIL;
-  long rc = E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded([&](long& rc) -> long {
     KOVIMechanicalImportInternal_var import = ContextualImportOf(point);
     if (!import) {
       KOVISpecObject_var candidate;
@@ -278,11 +270,8 @@ long KOVL3dPortServices::BreakLink(KOVBaseUnknown* point) {
                    ContextualImportOf(BuiltOnElement(point))) {
       rc = builtOn->BreakImportLink();
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return rc;
+  });
 }
 
 // ---------------------------------------------------------------------------------- rotation
@@ -441,8 +430,7 @@ long KOVL3dPortServices::ManageSynchronizationOfCtxLinks(KOVBaseUnknown* object,
                                                          unsigned char& state) {
   if (!object)
     return E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(S_OK, [&]() -> long {
     KOVIMmiImportExtLink_var links = object;
     if (!links)
       return E_FAIL;
@@ -457,11 +445,8 @@ long KOVL3dPortServices::ManageSynchronizationOfCtxLinks(KOVBaseUnknown* object,
         if (FAILED(relation->SetSynchronization(synchronize)))
           return E_FAIL;
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 long KOVL3dPortServices::GetBranchPortGeomSetOfABranchPortGeomElemWrapper(
