@@ -143,6 +143,9 @@ TEST_F(FlexibleRoute, AddPointAppendsOrAddsAfterThePosition) {
   EXPECT_EQ(E_FAIL, route->AddPoint(nullptr, -1, nullptr, 0, nullptr, 0));
   EXPECT_EQ(S_OK, route->AddPoint(last, -1, occurrence, 0, nullptr, 0));
   EXPECT_EQ(S_OK, route->AddPoint(second, 1, occurrence, 0, nullptr, 0));
+  KOVISpecObject_var refused = NewPoint({9, 9, 9}, "Refused");
+  EXPECT_EQ(E_INVALIDARG, route->AddPoint(refused, 9, occurrence, 0, nullptr, 0));
+  EXPECT_FALSE(RecordOf(refused));  // a point the curve did not take gets no record
   EXPECT_EQ((Strings{"Pipe.Point.1", "Second", "Pipe.Point.2", "Pipe.Point.3", "Last"}),
             NamesOf(route));
   EXPECT_EQ(kNoSlack, RecordOf(last));

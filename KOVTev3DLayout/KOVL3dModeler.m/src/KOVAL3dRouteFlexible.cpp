@@ -86,7 +86,9 @@ long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVB
     auto* added = const_cast<KOVISpecObject*>(point);
     const long rc =
         index == -1 ? spline->AppendControlPoint(added) : spline->AddControlPoint(added, index);
-    GiveNoSlack(point);
+    // A point the curve did not take is no point of the route: it gets no record.
+    if (SUCCEEDED(rc))
+      GiveNoSlack(point);
     return rc;
   });
 }
