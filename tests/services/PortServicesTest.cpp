@@ -340,13 +340,24 @@ TEST_F(PortServices, CreatePortFailsWhenAPlatformStepFails) {
     EXPECT_EQ(E_FAIL, made.rc) << call;
     EXPECT_FALSE(made.port) << call;
   }
-  // What was made before the failing step stays: here the axis system.
+  // A failure before the port exists takes its axis system and offset point out again; a
+  // failed publication of the offset point leaves the port that stands on them.
   KOVIPLMNavOccurrence_var part = Equipment("Pump");
-  ScopedFault fault("KOVITevPorts::CreatePort", FaultKind::Fail);
-  ASSERT_EQ(E_FAIL, Create(part, 0, "P1").rc);
-  KOVListValKOVBaseUnknown_var axes;
-  KOVIDescendants_var(Builder::PartOf(part).get())->GetDirectChildren("AxisSystem", axes);
-  EXPECT_EQ(1, axes.Size());
+  KOVIDescendants_var inPart = Builder::PartOf(part).get();
+  KOVListValKOVBaseUnknown_var before, after, axes;
+  inPart->GetAllChildren(nullptr, before);
+  for (const char* call : {"KOVITevPorts::CreatePort", "PLMIPublications::Publish"}) {
+    ScopedFault fault(call, FaultKind::Fail);
+    ASSERT_EQ(E_FAIL, Create(part, 3, "P1", &offset).rc);
+    inPart->GetAllChildren(nullptr, after);
+    inPart->GetDirectChildren("AxisSystem", axes);
+    const bool portMade = *call == 'P';
+    EXPECT_EQ(portMade, after.Size() > before.Size()) << call;
+    EXPECT_EQ(portMade ? 1 : 0, axes.Size()) << call;
+    after.RemoveAll();
+    axes.RemoveAll();
+  }
+  EXPECT_EQ(1, Builder::PortsOf(part).Size());
 
   KOVIPLMNavOccurrence_var bare = Equipment("Bare");
   KOVStandIn::Refuse(bare, IID_KOVITevPorts);

@@ -17,6 +17,7 @@
 #include "KOVIRPFPointTangent.h"
 #include "KOVIRPFProject.h"
 #include "KOVIStructureAnalyse.h"
+#include "KOVITevLifeCycleServices.h"
 #include "KOVITevObject.h"
 #include "KOVITevPhysReference.h"
 #include "KOVITevPort.h"
@@ -175,26 +176,41 @@ long KOVL3dPortServices::CreatePort(KOVBaseUnknown* part, const KOVUnicodeString
   KOVBaseUnknown_var axisSystem, offsetFeature;
   factory->CreatePortAxisSystem(position, direction, up, kind, offset, Into(axisSystem),
                                 Into(offsetFeature));
-  if (!axisSystem || (offset && !offsetFeature))
+  // Until the port stands on it, a failure takes the axis system (and its offset point) out
+  // of the part again: a failed creation leaves no half-made port feature behind.
+  const auto withdrawn = [&axisSystem, &offsetFeature]() -> long {
+    KOVITevLifeCycleServices_var lifeCycle;
+    if (KOVL3d::EnsureLifeCycle(lifeCycle))
+      for (const KOVISpecObject_var& made :
+           {KOVISpecObject_var(offsetFeature.get()), KOVISpecObject_var(axisSystem.get())})
+        if (made != NULL_var)
+          lifeCycle->DeleteFeature(made);
     return E_FAIL;
+  };
+  if (!axisSystem || (offset && !offsetFeature))
+    return withdrawn();
 
   KOVILinkableObject_var linkable = axisSystem.get();
   KOVIPrdObject_var product = part;
   KOVIPLMComponent_var component = KOVOmxQI<KOVIPLMComponent>(representationComponent);
   if (!linkable || !product || !component)
-    return E_FAIL;
+    return withdrawn();
   PLMIOmbVirtualObjectDescriptor_var descriptor = DescriptorOf(component, linkable);
   if (!descriptor)
-    return E_FAIL;
+    return withdrawn();
 
   KOVIType_var portType;
   KOVTevPLMServices::RetrieveKnowledgeType(KOVUnicodeString(knowledgeType), Into(portType));
   if (!portType)
-    return E_FAIL;
+    return withdrawn();
   KOVBaseUnknown_var created;
   const long creation = ports->CreatePort(portType, application, name, descriptor, Into(created));
+  if (FAILED(creation) || !created)
+    return withdrawn();
+  // From here the port stands on the axis system and cannot be taken back: a later failure
+  // leaves both.
   KOVITevPort_var technologicalPort = created.get();
-  if (FAILED(creation) || !technologicalPort)
+  if (!technologicalPort)
     return E_FAIL;
 
   if (offset) {
