@@ -118,6 +118,11 @@ TEST_F(RemovedPoints, EachFormKeepsWhatIsStillUsed) {
   EXPECT_FALSE(Deleted(first.startOfRemoved));
   EXPECT_TRUE(Deleted(first.removedDirectional));
   EXPECT_FALSE(Deleted(first.underBranch));
+  // The three-list form, read afresh for each of the three points that get that far.
+  const std::vector<std::vector<std::string>> formOne{{"1"}};
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}, {"1"}, {"1"}}),
+            JournalOf("KOVITevConnectable::ListConnections"));
+  KOVStandIn::ClearJournal();
 
   Scene second = MakeScene("Second");
   KOVListValKOVISpecObject_var listed = second.All();
@@ -129,6 +134,7 @@ TEST_F(RemovedPoints, EachFormKeepsWhatIsStillUsed) {
   EXPECT_TRUE(Deleted(second.startOfRemoved));
   EXPECT_TRUE(Deleted(second.removedDirectional));
   EXPECT_FALSE(Deleted(second.underBranch));
+  EXPECT_EQ(formOne, JournalOf("KOVITevConnectable::ListConnections"));  // once, form 1
 }
 
 TEST_F(RemovedPoints, OptimizedCutsEveryCopyOnceAndDeletesCompanionsFirst) {
@@ -250,6 +256,16 @@ TEST_F(RemovedPoints, AFailureLeavesTheEarlierPointsDeleted) {
   EXPECT_EQ(E_FAIL,
             scene.route->DeleteRemovedPointsOptimized(scene.occurrence, points, companions));
   EXPECT_TRUE(Deleted(scene.unused));
+  EXPECT_FALSE(Deleted(later));
+
+  // The plain form reads the connections for each point: a read failing for the second
+  // point stops there and leaves it.
+  KOVISpecObject_var first = Builder::Point(scene.occurrence, {0, 910, 0}, "First");
+  KOVStandIn::ArmFaultAfter("KOVITevConnectable::ListConnections", 1, FaultKind::Fail);
+  KOVListValKOVISpecObject_var pair = List({first, later});
+  EXPECT_EQ(E_FAIL, scene.route->DeleteRemovedPoints(pair));
+  KOVStandIn::DisarmFault("KOVITevConnectable::ListConnections");
+  EXPECT_TRUE(Deleted(first));
   EXPECT_FALSE(Deleted(later));
 
   // A route that is no connectable object cannot be asked for its branches.

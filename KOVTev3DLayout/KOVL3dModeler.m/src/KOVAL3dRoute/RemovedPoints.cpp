@@ -47,9 +47,9 @@ long TraceImport(KOVBaseUnknown* feature, KOVBaseUnknown* context, KOVBaseUnknow
   return FAILED(rc) || source == NULL_var ? E_FAIL : S_OK;
 }
 
-// The branches standing on the route, read once for a whole list of points: for each source
-// feature of a branch end's reference point, the first connection that shows it, and the
-// first connection whose reference cannot be traced. A point is judged as a walk over the
+// The branches standing on the route, read from one listing of its connections: for each
+// source feature of a branch end's reference point, the first connection that shows it, and
+// the first connection whose reference cannot be traced. A point is judged as a walk over the
 // connections in order would judge it.
 class BranchIndex {
  public:
@@ -176,10 +176,6 @@ long KOVAL3dRoute::DeleteRemovedPoints(KOVListValKOVISpecObject_var& removedPoin
   if (connectable == NULL_var)
     return E_FAIL;
   KOVITevLifeCycleServices_var lifeCycle;
-  // The connections do not change while points are deleted: they are read once, when the
-  // first point needs them.
-  bool indexed = false;
-  BranchIndex branches;
   for (int i = 1; i <= count; ++i) {
     KOVISpecObject_var point = removedPoints[i];
     KOVIStructureAnalyse_var analyse = point;
@@ -193,14 +189,13 @@ long KOVAL3dRoute::DeleteRemovedPoints(KOVListValKOVISpecObject_var& removedPoin
     KOVL3dGeometryServices::CheckIfRefPtOfDirPtIsAggregatedInItself(point, selfAggregated);
     if (selfAggregated)
       continue;
-    if (!indexed) {
-      KOVListPtrKOVBaseUnknown ownPorts, connectedObjects, connectedPorts;
-      if (FAILED(connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 0)) ||
-          ownPorts.Size() != connectedObjects.Size() || ownPorts.Size() != connectedPorts.Size())
-        return E_FAIL;
-      branches.Build(connectedObjects, connectedPorts, nullptr);
-      indexed = true;
-    }
+    // The connections are read afresh for each point: a deletion may have changed them.
+    KOVListPtrKOVBaseUnknown ownPorts, connectedObjects, connectedPorts;
+    if (FAILED(connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 1)) ||
+        ownPorts.Size() != connectedObjects.Size() || ownPorts.Size() != connectedPorts.Size())
+      return E_FAIL;
+    BranchIndex branches;
+    branches.Build(connectedObjects, connectedPorts, nullptr);
     const long standing = branches.StandsOn(point);
     if (FAILED(standing))
       return E_FAIL;
@@ -228,7 +223,8 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
   if (connectable == NULL_var)
     return E_FAIL;
   KOVListPtrKOVBaseUnknown ownPorts, connectedObjects, connectedPorts;
-  connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 0);
+  // Read once for the whole list; a failed read leaves the lists empty and is not looked at.
+  connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 1);
 
   std::unordered_set<KOVBaseUnknown*> listed;
   for (const KOVISpecObject_var& point : removedPoints)
