@@ -9,6 +9,8 @@
 #include "KOVIFluMovable.h"
 #include "KOVIL3dPart.h"
 #include "KOVITevGroupable.h"
+#include "KOVITevObject.h"
+#include "KOVITevPorts.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVTevPLMObjServices.h"
 #include "control/ObjectControl.h"
@@ -256,6 +258,27 @@ INSTANTIATE_TEST_SUITE_P(
                  S_OK,
                  1}),
     KOVTest::CaseName());
+
+// A route that is no technological object has its extremity port looked up through its
+// application's typed object.
+TEST_F(ConnectionQuery, TheExtremityPortIsFoundThroughTheApplicationObject) {
+  RouteSpec spec = At("Pipe", {{0, 0, 0}, {1000, 0, 0}});
+  spec.alias = "P-101";
+  KOVIPLMNavOccurrence_var pipe = Rigid(spec);
+  KOVIPLMNavOccurrence_var other = Rigid(At("Other", {{1000, 0, 0}, {1000, 800, 0}}));
+  KOVIL3dRoute_var otherRoute = other;
+  ASSERT_TRUE(Builder::Connect(pipe, Builder::AddExtremityPorts(pipe)[2], other,
+                               PointAt(otherRoute, 1)) != NULL_var);
+  KOVStandIn::Refuse(pipe, IID_KOVITevObject);
+  const Connected answer = Ask(pipe, 2);
+  EXPECT_EQ(S_OK, answer.rc);
+  EXPECT_EQ(1, KOVComCmp(answer.object, other));
+  EXPECT_EQ(1, answer.index);
+  EXPECT_EQ(1, answer.flag);
+  // Without the ports the typed object lists, the end's connection is not seen.
+  KOVStandIn::Refuse(pipe, IID_KOVITevPorts);
+  EXPECT_TRUE(Untouched(Ask(pipe, 2)));
+}
 
 TEST_F(ConnectionQuery, ASkippedConnectionLendsNoOffsetToTheNext) {
   KOVIPLMNavOccurrence_var pipe = Rigid(At("Pipe", {{0, 0, 0}, {1000, 0, 0}}));
