@@ -15,6 +15,7 @@
 #include "KOVMsgCatalog.h"
 #include "KOVTevServInternalError.h"
 #include "model/Builder.h"
+#include "control/Exact.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
@@ -505,14 +506,14 @@ const DefaultCase kDefaults[] = {
      [](KOVIL3dRoute& r, bool& ok) {
        double radius = 9.5;
        const long rc = r.GetDefaultRadius(radius);
-       ok = radius == 0.0;
+       ok = KOVStandIn::ExactlyEqual(radius, 0.0);
        return rc;
      }},
     {"GetPointRadius", kAdapter | kFlexible,
      [](KOVIL3dRoute& r, bool& ok) {
        double radius = 9.5;
        const long rc = r.GetPointRadius(2, radius);
-       ok = radius == 0.0;
+       ok = KOVStandIn::ExactlyEqual(radius, 0.0);
        return rc;
      }},
     {"GetAlignmentDirection", kAdapter,
