@@ -299,8 +299,9 @@ long KOVAL3dRouteRigid::GetOnlyManufacturingPoints(KOVListValKOVISpecObject_var&
   if (FAILED(Positions(all, positions)))
     return E_FAIL;
 
-  // One pass for each rule, keeping the points as a stack: dropping a point and testing the
-  // same place again, as the rules ask, is comparing the new point with the last kept ones.
+  // One pass for each rule, keeping the points as a stack: each point is compared with the
+  // last ones kept, not with its dropped neighbour, so that a run of points in one place (or
+  // on one line) comes down to one point (or its two ends).
   std::vector<int> kept;  // positions (from 0) in all
   kept.reserve(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
