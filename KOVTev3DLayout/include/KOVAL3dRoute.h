@@ -156,6 +156,13 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // it gives none or it does not answer.
   KOVIL3gGeomRoute_var Geometry();
 
+  // The variants' GetAllPoints: the list filled anew from a source of points read in one
+  // guarded block. count opens the source and gives the number of points; pointAt gives the
+  // point at an index (from 1). A point that cannot be had is left out; the result is that of
+  // the last read.
+  long CollectPoints(KOVListValKOVISpecObject_var& points, const std::function<long(int&)>& count,
+                     const std::function<long(int, KOVISpecObject*&)>& pointAt);
+
   // After an import into a flexible route: every new point but the last (indices in route
   // order) gets the local slack -1.0, so that the curve runs straight between the new points.
   long ManageStraightDistForFlexibleRoute(const KOVRawCollint& newPointIndices);

@@ -58,21 +58,15 @@ long KOVAL3dRouteFlexible::GetPoint(const int& index, KOVISpecObject*& point) {
 }
 
 long KOVAL3dRouteFlexible::GetAllPoints(KOVListValKOVISpecObject_var& points) {
-  points.RemoveAll();
-  return Guarded([&](long& held) -> long {
-    KOVIRPFSpline_var spline = SplineOf(*this);
-    if (spline == NULL_var)
-      return E_FAIL;
-    int count = 0;
-    held = spline->GetNumberOfControlPoints(count);
-    for (int i = 1; i <= count; ++i) {
-      KOVISpecObject_var controlPoint;
-      held = spline->GetControlPoint(i, Into(controlPoint));
-      if (controlPoint != NULL_var)
-        points.Append(controlPoint);
-    }
-    return held;
-  });
+  KOVIRPFSpline_var spline;
+  const auto count = [&](int& n) -> long {
+    spline = SplineOf(*this);
+    return spline != NULL_var ? spline->GetNumberOfControlPoints(n) : E_FAIL;
+  };
+  const auto pointAt = [&](int i, KOVISpecObject*& point) -> long {
+    return spline->GetControlPoint(i, point);
+  };
+  return CollectPoints(points, count, pointAt);
 }
 
 long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVBaseUnknown*, int,

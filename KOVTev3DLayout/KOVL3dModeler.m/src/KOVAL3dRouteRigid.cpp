@@ -102,21 +102,15 @@ long KOVAL3dRouteRigid::GetPoint(const int& index, KOVISpecObject*& point) {
 }
 
 long KOVAL3dRouteRigid::GetAllPoints(KOVListValKOVISpecObject_var& points) {
-  points.RemoveAll();
-  return Guarded([&](long& held) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry();
-    if (geometry == NULL_var)
-      return E_FAIL;
-    int count = 0;
-    held = geometry->GetNumberOfPoints(count);
-    for (int i = 1; i <= count; ++i) {
-      KOVISpecObject_var point;
-      held = geometry->GetPoint(i, Into(point));
-      if (point != NULL_var)
-        points.Append(point);
-    }
-    return held;
-  });
+  KOVIL3gGeomRoute_var geometry;
+  const auto count = [&](int& n) -> long {
+    geometry = Geometry();
+    return geometry != NULL_var ? geometry->GetNumberOfPoints(n) : E_FAIL;
+  };
+  const auto pointAt = [&](int i, KOVISpecObject*& point) -> long {
+    return geometry->GetPoint(i, point);
+  };
+  return CollectPoints(points, count, pointAt);
 }
 
 long KOVAL3dRouteRigid::GetDefaultRadius(double& radius) {

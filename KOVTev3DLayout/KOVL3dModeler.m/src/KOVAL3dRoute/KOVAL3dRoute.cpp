@@ -31,6 +31,23 @@ KOVIL3gGeomRoute_var KOVAL3dRoute::Geometry() {
   return KOVL3d::GeometryOf(this);
 }
 
+long KOVAL3dRoute::CollectPoints(KOVListValKOVISpecObject_var& points,
+                                 const std::function<long(int&)>& count,
+                                 const std::function<long(int, KOVISpecObject*&)>& pointAt) {
+  points.RemoveAll();
+  return Guarded([&](long& held) -> long {
+    int n = 0;
+    held = count(n);
+    for (int i = 1; i <= n; ++i) {
+      KOVISpecObject_var point;
+      held = pointAt(i, Into(point));
+      if (point != NULL_var)
+        points.Append(point);
+    }
+    return held;
+  });
+}
+
 // ---------------------------------------------------------------- port import and connections
 
 long KOVAL3dRoute::ImportPorts(KOVL3dPartPositionData*, KOVRawCollint&, KOVIVrqParm*, const int&,

@@ -816,9 +816,7 @@ long KOVAL3dRoute::GetAssociatedDirectionalPoints(const KOVISpecObject_var& feat
 
   // A rigid route places its points itself: each candidate is found by the geometric route's
   // point index. A flexible curve's control points are only had in order.
-  KOVISpecObject_var geometricRoute;
-  GetGeomRoute(geometricRoute);
-  KOVIL3gGeomRoute_var geometry = geometricRoute;
+  KOVIL3gGeomRoute_var geometry = Geometry();
   KOVISpecObject_var flexibleCurve;
   if (linked && geometry != NULL_var && !IsFlexibleRoute(flexibleCurve)) {
     std::vector<std::pair<int, KOVISpecObject_var>> placed;
