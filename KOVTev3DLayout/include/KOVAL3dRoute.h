@@ -186,6 +186,31 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                                                 KOVListValKOVISpecObject_var& points,
                                                 KOVRawCollint& indices, KOVBaseUnknown_var context);
 
+  // IsConnected's outputs, written only by the strategy that finds the end connected.
+  struct ConnectedEnd {
+    KOVBaseUnknown_var& object;
+    int& index;
+    unsigned char* throughConnection;
+    void Write(KOVBaseUnknown* connected, int at, unsigned char through) {
+      if (throughConnection)
+        *throughConnection = through;
+      object = connected;
+      index = at;
+    }
+  };
+  // IsConnected's strategies, in the order it tries them; each gives S_OK when it finds the
+  // end connected. Built on another route's end or on a part's port (gives the end's own port
+  // offset for the last strategy):
+  long ConnectedByConstruction(const KOVISpecObject_var& end, KOVIPLMNavOccurrence* occurrence,
+                               KOVBaseUnknown* context, double& endOffset, ConnectedEnd& found);
+  // A branch point of the route (mode 0 only); nothing is written.
+  long ConnectedAsBranchPoint(const KOVISpecObject_var& end, KOVBaseUnknown* context);
+  // Another route's end reached through the route's connections at the end or at its
+  // extremity port.
+  long ConnectedThroughConnections(const KOVISpecObject_var& end, double endOffset,
+                                   KOVIPLMNavOccurrence* occurrence, KOVBaseUnknown* context,
+                                   ConnectedEnd& found);
+
   // Updates the point feature alone; E_FAIL for no point.
   long IsPointGood(const KOVISpecObject* point);
 

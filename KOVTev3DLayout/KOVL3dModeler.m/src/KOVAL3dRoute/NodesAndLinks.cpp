@@ -246,121 +246,127 @@ long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int
   if (occurrence == NULL_var)
     return E_INVALIDARG;
 
+  ConnectedEnd found{connected, connectedIndex, throughConnection};
   return Guarded([&](long& result) -> long {
     const KOVISpecObject_var end = PointAt(this, nodeIndex);
     if (end == NULL_var)
       return E_FAIL;
-
-    // Built on another route's end, or on something that is no route (a part's port).
     double endOffset = 0.0;
-    KOVISpecObject_var candidate;
-    if (KOVIL3gGeomPortPoint_var portPoint = end; portPoint != NULL_var) {
-      portPoint->GetUnderlyingPoint(Into(candidate));
-      PortPointOffset(end, endOffset);
-    } else {
-      unsigned char isOffset = 0;
-      KOVL3dPortServices::IsOffSetPoint(end, isOffset, nullptr, nullptr, context);
-      if (isOffset == 1)
-        candidate = end;
-    }
-    if (candidate != NULL_var) {
-      KOVBaseUnknown_var product, source, sourceProduct;
-      KOVTevProdServices::GetImportFeatureSourceShallow(candidate, Into(product), Into(source),
-                                                        Into(sourceProduct), 0, 0, context);
-      if (sourceProduct != NULL_var) {
-        KOVIL3dRoute_var other = sourceProduct;
-        int otherCount = 0;
-        if (other == NULL_var) {
-          result = S_OK;
-        } else if (SUCCEEDED(other->GetNumberOfPoints(otherCount)) && otherCount >= 1) {
-          KOVMathPoint endAt, firstAt, lastAt;
-          const bool haveEnd = SUCCEEDED(GlobalPosition(occurrence, end, endAt));
-          const double reach = endOffset + KOVL3d::kConnectedEndToleranceMm;
-          for (const int index : {1, otherCount}) {
-            KOVMathPoint otherAt;
-            if (!haveEnd || FAILED(GlobalPosition(sourceProduct, PointAt(other, index), otherAt)) ||
-                !(endAt.DistanceTo(otherAt) < reach))
-              continue;
-            if (throughConnection)
-              *throughConnection = 0;
-            connected = sourceProduct;
-            connectedIndex = index;
-            result = S_OK;
-            break;
-          }
-        }
-      }
-    }
-
-    // A branch point of the route.
-    if (mode == 0 && result == E_FAIL) {
-      KOVITevRoute_var tevRoute = context;
-      KOVListValKOVBaseUnknown_var branchPoints, branchRoutes;
-      if (tevRoute != NULL_var && SUCCEEDED(tevRoute->ListBranchPoints(branchPoints, branchRoutes)))
-        for (const KOVBaseUnknown_var& branchPoint : branchPoints)
-          if (KOVComCmp(branchPoint, end))
-            result = S_OK;
-    }
-
-    // Another route reached through the route's connections.
-    if (result == E_FAIL) {
-      KOVITevConnectable_var connectable = context;
-      KOVListPtrKOVBaseUnknown ownPorts, objects, ports;
-      if (connectable == NULL_var ||
-          FAILED(connectable->ListConnections(ownPorts, objects, ports, 1)))
-        return result;
-      if (ownPorts.Size() == 0 || ownPorts.Size() != objects.Size() ||
-          ownPorts.Size() != ports.Size())
-        return result;
-      KOVMathPoint endAt;
-      if (FAILED(GlobalPosition(occurrence, end, endAt)))
-        return result;
-      // The route's extremity port at the end, looked up once and only when needed.
-      bool portLooked = false;
-      KOVBaseUnknown_var extremityPort;
-      for (int i = 1; i <= ownPorts.Size(); ++i) {
-        bool atEnd = KOVComCmp(ownPorts[i], end) == 1;
-        if (!atEnd && !portLooked) {
-          portLooked = true;
-          KOVILinkableObject_var geometry;
-          KOVL3dRouteServices::GetExtremityPortFromRouteExtremityNode(
-              KOVBaseUnknown_var(GetImpl(0)), end, Into(extremityPort), Into(geometry), context);
-          if (geometry == NULL_var)
-            extremityPort = NULL_var;
-        }
-        atEnd = atEnd || KOVComCmp(ownPorts[i], extremityPort) == 1;
-        if (!atEnd)
-          continue;
-        KOVIL3dRoute_var other = objects[i];
-        int otherCount = 0;
-        if (other == NULL_var || FAILED(other->GetNumberOfPoints(otherCount)) || otherCount < 2)
-          continue;
-        KOVISpecObject_var otherPort = ports[i];
-        if (otherPort == NULL_var)
-          continue;
-        // Each connection is measured with its own port point's offset: an offset read on a
-        // connection that was skipped says nothing of the next one.
-        double offset = endOffset;
-        PortPointOffset(otherPort, offset);
-        int index = 0;
-        if (KOVComCmp(otherPort, PointAt(other, 1)))
-          index = 1;
-        else if (KOVComCmp(otherPort, PointAt(other, otherCount)))
-          index = otherCount;
-        KOVMathPoint otherAt;
-        if (index == 0 || FAILED(GlobalPosition(objects[i], otherPort, otherAt)) ||
-            !(endAt.DistanceTo(otherAt) < offset + KOVL3d::kConnectedEndToleranceMm))
-          continue;
-        if (throughConnection)
-          *throughConnection = 1;
-        connected = objects[i];
-        connectedIndex = index;
-        result = S_OK;
-        break;
-      }
-    }
+    result = ConnectedByConstruction(end, occurrence, context, endOffset, found);
+    if (mode == 0 && result == E_FAIL)
+      result = ConnectedAsBranchPoint(end, context);
+    if (result == E_FAIL)
+      result = ConnectedThroughConnections(end, endOffset, occurrence, context, found);
     return result;
   });
+}
+
+long KOVAL3dRoute::ConnectedByConstruction(const KOVISpecObject_var& end,
+                                           KOVIPLMNavOccurrence* occurrence,
+                                           KOVBaseUnknown* context, double& endOffset,
+                                           ConnectedEnd& found) {
+  // Built on another route's end, or on something that is no route (a part's port).
+  KOVISpecObject_var candidate;
+  if (KOVIL3gGeomPortPoint_var portPoint = end; portPoint != NULL_var) {
+    portPoint->GetUnderlyingPoint(Into(candidate));
+    PortPointOffset(end, endOffset);
+  } else {
+    unsigned char isOffset = 0;
+    KOVL3dPortServices::IsOffSetPoint(end, isOffset, nullptr, nullptr, context);
+    if (isOffset == 1)
+      candidate = end;
+  }
+  if (candidate == NULL_var)
+    return E_FAIL;
+  KOVBaseUnknown_var product, source, sourceProduct;
+  KOVTevProdServices::GetImportFeatureSourceShallow(candidate, Into(product), Into(source),
+                                                    Into(sourceProduct), 0, 0, context);
+  if (sourceProduct == NULL_var)
+    return E_FAIL;
+  KOVIL3dRoute_var other = sourceProduct;
+  if (other == NULL_var)
+    return S_OK;
+  int otherCount = 0;
+  if (FAILED(other->GetNumberOfPoints(otherCount)) || otherCount < 1)
+    return E_FAIL;
+  KOVMathPoint endAt;
+  const bool haveEnd = SUCCEEDED(GlobalPosition(occurrence, end, endAt));
+  const double reach = endOffset + KOVL3d::kConnectedEndToleranceMm;
+  for (const int index : {1, otherCount}) {
+    KOVMathPoint otherAt;
+    if (!haveEnd || FAILED(GlobalPosition(sourceProduct, PointAt(other, index), otherAt)) ||
+        !(endAt.DistanceTo(otherAt) < reach))
+      continue;
+    found.Write(sourceProduct, index, 0);
+    return S_OK;
+  }
+  return E_FAIL;
+}
+
+long KOVAL3dRoute::ConnectedAsBranchPoint(const KOVISpecObject_var& end, KOVBaseUnknown* context) {
+  KOVITevRoute_var tevRoute = context;
+  KOVListValKOVBaseUnknown_var branchPoints, branchRoutes;
+  if (tevRoute == NULL_var || FAILED(tevRoute->ListBranchPoints(branchPoints, branchRoutes)))
+    return E_FAIL;
+  long result = E_FAIL;
+  for (const KOVBaseUnknown_var& branchPoint : branchPoints)
+    if (KOVComCmp(branchPoint, end))
+      result = S_OK;
+  return result;
+}
+
+long KOVAL3dRoute::ConnectedThroughConnections(const KOVISpecObject_var& end, double endOffset,
+                                               KOVIPLMNavOccurrence* occurrence,
+                                               KOVBaseUnknown* context, ConnectedEnd& found) {
+  KOVITevConnectable_var connectable = context;
+  KOVListPtrKOVBaseUnknown ownPorts, objects, ports;
+  if (connectable == NULL_var || FAILED(connectable->ListConnections(ownPorts, objects, ports, 1)))
+    return E_FAIL;
+  if (ownPorts.Size() == 0 || ownPorts.Size() != objects.Size() || ownPorts.Size() != ports.Size())
+    return E_FAIL;
+  KOVMathPoint endAt;
+  if (FAILED(GlobalPosition(occurrence, end, endAt)))
+    return E_FAIL;
+  // The route's extremity port at the end, looked up once and only when needed.
+  bool portLooked = false;
+  KOVBaseUnknown_var extremityPort;
+  for (int i = 1; i <= ownPorts.Size(); ++i) {
+    bool atEnd = KOVComCmp(ownPorts[i], end) == 1;
+    if (!atEnd && !portLooked) {
+      portLooked = true;
+      KOVILinkableObject_var geometry;
+      KOVL3dRouteServices::GetExtremityPortFromRouteExtremityNode(
+          KOVBaseUnknown_var(GetImpl(0)), end, Into(extremityPort), Into(geometry), context);
+      if (geometry == NULL_var)
+        extremityPort = NULL_var;
+    }
+    atEnd = atEnd || KOVComCmp(ownPorts[i], extremityPort) == 1;
+    if (!atEnd)
+      continue;
+    KOVIL3dRoute_var other = objects[i];
+    int otherCount = 0;
+    if (other == NULL_var || FAILED(other->GetNumberOfPoints(otherCount)) || otherCount < 2)
+      continue;
+    KOVISpecObject_var otherPort = ports[i];
+    if (otherPort == NULL_var)
+      continue;
+    // Each connection is measured with its own port point's offset: an offset read on a
+    // connection that was skipped says nothing of the next one.
+    double offset = endOffset;
+    PortPointOffset(otherPort, offset);
+    int index = 0;
+    if (KOVComCmp(otherPort, PointAt(other, 1)))
+      index = 1;
+    else if (KOVComCmp(otherPort, PointAt(other, otherCount)))
+      index = otherCount;
+    KOVMathPoint otherAt;
+    if (index == 0 || FAILED(GlobalPosition(objects[i], otherPort, otherAt)) ||
+        !(endAt.DistanceTo(otherAt) < offset + KOVL3d::kConnectedEndToleranceMm))
+      continue;
+    found.Write(objects[i], index, 1);
+    return S_OK;
+  }
+  return E_FAIL;
 }
 
 long KOVAL3dRoute::IsCompatible(KOVBaseUnknown* object, unsigned char& compatible,
