@@ -231,6 +231,141 @@ bool AttributeText(const KOVITevAttribute_var& attributes, const KOVUnicodeStrin
   text = value->Show();
   return true;
 }
+
+// IsCompatible's stages, in the order it runs them. Each gives S_OK when the two sides match,
+// S_FALSE when they differ and E_FAIL when it cannot tell.
+
+// Logical line: both on none, or both on the same first one.
+long LogicalLinesMatch(KOVIL3dRoute* route, KOVBaseUnknown* object) {
+  KOVITevGroupable_var routeGroups = route, objectGroups = object;
+  if (routeGroups == NULL_var || objectGroups == NULL_var)
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var routeLines, objectLines;
+  if (FAILED(routeGroups->ListGroups(routeLines, 0)) ||
+      FAILED(objectGroups->ListGroups(objectLines, 0)))
+    return E_FAIL;
+  if ((routeLines.Size() > 0) != (objectLines.Size() > 0))
+    return S_FALSE;
+  if (routeLines.Size() > 0) {
+    if (routeLines[1] == NULL_var || objectLines[1] == NULL_var)
+      return E_FAIL;
+    if (!KOVComCmp(routeLines[1], objectLines[1]))
+      return S_FALSE;
+  }
+  return S_OK;
+}
+
+// Specification: both without one, or matching ones.
+long SpecificationsMatch(KOVIL3dRoute* route, KOVBaseUnknown* object) {
+  KOVIL3dPart_var routePart = route, objectPart = object;
+  if (routePart == NULL_var || objectPart == NULL_var)
+    return E_FAIL;
+  KOVUnicodeString routeSpecification, objectSpecification;
+  if (FAILED(routePart->GetSpecification(routeSpecification)) ||
+      FAILED(objectPart->GetSpecification(objectSpecification)))
+    return E_FAIL;
+  if (routeSpecification.IsNull() != objectSpecification.IsNull())
+    return S_FALSE;
+  if (!routeSpecification.IsNull()) {
+    const int match = routeSpecification.Compare(objectSpecification);
+    if (match != 1 && match != 2)
+      return S_FALSE;
+  }
+  return S_OK;
+}
+
+// A duct takes only a duct of the same kind of section.
+long SectionKindsMatch(KOVIL3dRoute* route, KOVBaseUnknown* object,
+                       const CompatibilitySide& other) {
+  if (other.application.Compare(KOVUnicodeString("KOVHVAC")) != 2)
+    return S_OK;
+  KOVIL3dRoute_var otherRoute = object;
+  if (otherRoute == NULL_var)
+    return E_FAIL;
+  KOVISpecObject_var routeGeometry, otherGeometry;
+  route->GetGeomRoute(routeGeometry);
+  otherRoute->GetGeomRoute(otherGeometry);
+  KOVIL3gSketchSection_var routeSection = routeGeometry, otherSection = otherGeometry;
+  unsigned char routeKind = 0, otherKind = 0;
+  if (routeSection == NULL_var || otherSection == NULL_var ||
+      FAILED(routeSection->GetSectionKind(routeKind)) ||
+      FAILED(otherSection->GetSectionKind(otherKind)))
+    return E_FAIL;
+  return routeKind == otherKind ? S_OK : S_FALSE;
+}
+
+// Attribute values, position by position: all declared ones, or the named ones among all.
+long AttributeValuesMatch(CompatibilitySide& route, CompatibilitySide& other,
+                          const KOVListValKOVUnicodeString* attributeNames) {
+  if (attributeNames) {
+    route.declared.Append(route.own);
+    other.declared.Append(other.own);
+  }
+  if (route.declared.Size() == 0 || route.own.Size() == 0 ||
+      other.declared.Size() != route.declared.Size() || other.own.Size() != route.own.Size())
+    return E_FAIL;
+  for (int i = 1; i <= route.declared.Size(); ++i) {
+    const KOVUnicodeString& name = route.declared[i];
+    if (name.IsNull() || other.declared[i].IsNull())
+      return E_FAIL;
+    if (attributeNames && !attributeNames->Locate(name))
+      continue;
+    if (!(other.declared[i] == name))
+      return E_FAIL;
+    KOVUnicodeString routeValue, otherValue;
+    if (!AttributeText(route.attributes, name, routeValue) ||
+        !AttributeText(other.attributes, name, otherValue))
+      return E_FAIL;
+    if (!(routeValue == otherValue))
+      return S_FALSE;
+  }
+  return S_OK;
+}
+
+// Insulations that differ at the same position, and all beyond the shorter list, appended to
+// the lists given. Differences are listed, not answered: S_OK unless one cannot be read.
+long ListUnmatchedInsulations(const KOVListPtrKOVBaseUnknown& routeInsulations,
+                              const KOVListPtrKOVBaseUnknown& objectInsulations,
+                              KOVRawCollint* unmatchedRouteInsulations,
+                              KOVRawCollint* unmatchedObjectInsulations) {
+  if (routeInsulations.Size() == 0 || objectInsulations.Size() == 0)
+    return S_OK;
+  // The caller's lists are appended to: positions are taken from where this call began.
+  const int routeBase = unmatchedRouteInsulations ? unmatchedRouteInsulations->Size() : 0;
+  const int objectBase = unmatchedObjectInsulations ? unmatchedObjectInsulations->Size() : 0;
+  for (int k = 1; unmatchedRouteInsulations && k <= routeInsulations.Size(); ++k)
+    unmatchedRouteInsulations->Append(k);
+  for (int k = 1; unmatchedObjectInsulations && k <= objectInsulations.Size(); ++k)
+    unmatchedObjectInsulations->Append(k);
+  const int shorter = std::min(routeInsulations.Size(), objectInsulations.Size());
+  int matched = 0;
+  for (int k = 1; k <= shorter; ++k) {
+    KOVIL3dInsulationRoute_var routeInsulation = routeInsulations[k];
+    KOVIL3dInsulationRoute_var objectInsulation = objectInsulations[k];
+    if (routeInsulation == NULL_var || objectInsulation == NULL_var)
+      return E_FAIL;
+    KOVUnicodeString routeType, objectType;
+    if (FAILED(routeInsulation->GetInsulationType(routeType)) || routeType.IsNull() ||
+        FAILED(objectInsulation->GetInsulationType(objectType)) || objectType.IsNull())
+      return E_FAIL;
+    const int match = routeType.Compare(objectType);
+    if (match != 1 && match != 2)
+      continue;
+    double routeThickness = 0.0, objectThickness = 0.0;
+    if (FAILED(routeInsulation->GetThickness(routeThickness)) ||
+        FAILED(objectInsulation->GetThickness(objectThickness)))
+      return E_FAIL;
+    if (!KOVL3dMathServices::IsEqual(routeThickness, objectThickness,
+                                     KOVL3d::kThicknessToleranceMm))
+      continue;
+    if (unmatchedRouteInsulations)
+      unmatchedRouteInsulations->RemovePosition(routeBase + k - matched);
+    if (unmatchedObjectInsulations)
+      unmatchedObjectInsulations->RemovePosition(objectBase + k - matched);
+    ++matched;
+  }
+  return S_OK;
+}
 }  // namespace
 
 long KOVAL3dRoute::IsConnected(int nodeIndex, KOVBaseUnknown_var& connected, int& connectedIndex,
@@ -378,125 +513,24 @@ long KOVAL3dRoute::IsCompatible(KOVBaseUnknown* object, unsigned char& compatibl
   compatible = 0;
   if (!object)
     return E_INVALIDARG;
-
-  // Logical line: both on none, or both on the same first one.
-  KOVITevGroupable_var routeGroups = this, objectGroups = object;
-  if (routeGroups == NULL_var || objectGroups == NULL_var)
-    return E_FAIL;
-  KOVListValKOVBaseUnknown_var routeLines, objectLines;
-  if (FAILED(routeGroups->ListGroups(routeLines, 0)) ||
-      FAILED(objectGroups->ListGroups(objectLines, 0)))
-    return E_FAIL;
-  if ((routeLines.Size() > 0) != (objectLines.Size() > 0))
-    return S_OK;
-  if (routeLines.Size() > 0) {
-    if (routeLines[1] == NULL_var || objectLines[1] == NULL_var)
-      return E_FAIL;
-    if (!KOVComCmp(routeLines[1], objectLines[1]))
-      return S_OK;
-  }
-
-  // Specification: both without one, or matching ones.
-  KOVIL3dPart_var routePart = this, objectPart = object;
-  if (routePart == NULL_var || objectPart == NULL_var)
-    return E_FAIL;
-  KOVUnicodeString routeSpecification, objectSpecification;
-  if (FAILED(routePart->GetSpecification(routeSpecification)) ||
-      FAILED(objectPart->GetSpecification(objectSpecification)))
-    return E_FAIL;
-  if (routeSpecification.IsNull() != objectSpecification.IsNull())
-    return S_OK;
-  if (!routeSpecification.IsNull()) {
-    const int match = routeSpecification.Compare(objectSpecification);
-    if (match != 1 && match != 2)
-      return S_OK;
-  }
-
+  KOVIL3dRoute* const self = this;
+  long match = LogicalLinesMatch(self, object);
+  if (match == S_OK)
+    match = SpecificationsMatch(self, object);
   CompatibilitySide route, other;
-  if (FAILED(ReadCompatibilitySide(this, route)) || FAILED(ReadCompatibilitySide(object, other)))
-    return E_FAIL;
-
-  // A duct takes only a duct of the same kind of section.
-  if (other.application.Compare(KOVUnicodeString("KOVHVAC")) == 2) {
-    KOVIL3dRoute_var otherRoute = object;
-    if (otherRoute == NULL_var)
-      return E_FAIL;
-    KOVISpecObject_var routeGeometry, otherGeometry;
-    GetGeomRoute(routeGeometry);
-    otherRoute->GetGeomRoute(otherGeometry);
-    KOVIL3gSketchSection_var routeSection = routeGeometry, otherSection = otherGeometry;
-    unsigned char routeKind = 0, otherKind = 0;
-    if (routeSection == NULL_var || otherSection == NULL_var ||
-        FAILED(routeSection->GetSectionKind(routeKind)) ||
-        FAILED(otherSection->GetSectionKind(otherKind)))
-      return E_FAIL;
-    if (routeKind != otherKind)
-      return S_OK;
-  }
-
-  // Attribute values, position by position: all declared ones, or the named ones among all.
-  if (attributeNames) {
-    route.declared.Append(route.own);
-    other.declared.Append(other.own);
-  }
-  if (route.declared.Size() == 0 || route.own.Size() == 0 ||
-      other.declared.Size() != route.declared.Size() || other.own.Size() != route.own.Size())
-    return E_FAIL;
-  for (int i = 1; i <= route.declared.Size(); ++i) {
-    const KOVUnicodeString& name = route.declared[i];
-    if (name.IsNull() || other.declared[i].IsNull())
-      return E_FAIL;
-    if (attributeNames && !attributeNames->Locate(name))
-      continue;
-    if (!(other.declared[i] == name))
-      return E_FAIL;
-    KOVUnicodeString routeValue, otherValue;
-    if (!AttributeText(route.attributes, name, routeValue) ||
-        !AttributeText(other.attributes, name, otherValue))
-      return E_FAIL;
-    if (!(routeValue == otherValue))
-      return S_OK;
-  }
-
-  // Insulations that differ at the same position; all beyond the shorter list.
-  if (routeInsulations && objectInsulations && routeInsulations->Size() > 0 &&
-      objectInsulations->Size() > 0) {
-    // The caller's lists are appended to: positions are taken from where this call began.
-    const int routeBase = unmatchedRouteInsulations ? unmatchedRouteInsulations->Size() : 0;
-    const int objectBase = unmatchedObjectInsulations ? unmatchedObjectInsulations->Size() : 0;
-    for (int k = 1; unmatchedRouteInsulations && k <= routeInsulations->Size(); ++k)
-      unmatchedRouteInsulations->Append(k);
-    for (int k = 1; unmatchedObjectInsulations && k <= objectInsulations->Size(); ++k)
-      unmatchedObjectInsulations->Append(k);
-    const int shorter = std::min(routeInsulations->Size(), objectInsulations->Size());
-    int matched = 0;
-    for (int k = 1; k <= shorter; ++k) {
-      KOVIL3dInsulationRoute_var routeInsulation = (*routeInsulations)[k];
-      KOVIL3dInsulationRoute_var objectInsulation = (*objectInsulations)[k];
-      if (routeInsulation == NULL_var || objectInsulation == NULL_var)
-        return E_FAIL;
-      KOVUnicodeString routeType, objectType;
-      if (FAILED(routeInsulation->GetInsulationType(routeType)) || routeType.IsNull() ||
-          FAILED(objectInsulation->GetInsulationType(objectType)) || objectType.IsNull())
-        return E_FAIL;
-      const int match = routeType.Compare(objectType);
-      if (match != 1 && match != 2)
-        continue;
-      double routeThickness = 0.0, objectThickness = 0.0;
-      if (FAILED(routeInsulation->GetThickness(routeThickness)) ||
-          FAILED(objectInsulation->GetThickness(objectThickness)))
-        return E_FAIL;
-      if (!KOVL3dMathServices::IsEqual(routeThickness, objectThickness,
-                                       KOVL3d::kThicknessToleranceMm))
-        continue;
-      if (unmatchedRouteInsulations)
-        unmatchedRouteInsulations->RemovePosition(routeBase + k - matched);
-      if (unmatchedObjectInsulations)
-        unmatchedObjectInsulations->RemovePosition(objectBase + k - matched);
-      ++matched;
-    }
-  }
-
+  if (match == S_OK &&
+      (FAILED(ReadCompatibilitySide(self, route)) || FAILED(ReadCompatibilitySide(object, other))))
+    match = E_FAIL;
+  if (match == S_OK)
+    match = SectionKindsMatch(self, object, other);
+  if (match == S_OK)
+    match = AttributeValuesMatch(route, other, attributeNames);
+  if (match == S_OK && routeInsulations && objectInsulations)
+    match = ListUnmatchedInsulations(*routeInsulations, *objectInsulations,
+                                     unmatchedRouteInsulations, unmatchedObjectInsulations);
+  // A stage that finds a difference answers "not compatible", and that is no failure.
+  if (match != S_OK)
+    return match == S_FALSE ? S_OK : match;
   compatible = 1;
   return S_OK;
 }
