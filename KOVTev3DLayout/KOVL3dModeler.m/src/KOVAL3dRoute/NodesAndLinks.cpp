@@ -85,6 +85,66 @@ bool ImportsOffset(const KOVBaseUnknown_var& offset, const ImportSource& shallow
   KOVIMfBRep_var reference = offset;
   return reference != NULL_var && deep.element != NULL_var && reference->Compare(deep.element) == 1;
 }
+
+// The port feature that an offset point at an end of the route stands for: the underlying
+// point of the port point next to it, when the port it imports has an offset point. Null for
+// any other point.
+KOVISpecObject_var PortBehindOffsetEnd(KOVIL3dRoute* route, const KOVISpecObject_var& point,
+                                       int nodeIndex, int count,
+                                       const KOVIPLMNavOccurrence_var& routeOccurrence) {
+  unsigned char isOffset = 0;
+  const long offsetRead =
+      KOVL3dPortServices::IsOffSetPoint(point, isOffset, nullptr, nullptr, routeOccurrence);
+  if (FAILED(offsetRead) || isOffset != 1 || (nodeIndex != 1 && nodeIndex != count))
+    return KOVISpecObject_var();
+  const KOVISpecObject_var neighbour = PointAt(route, nodeIndex == 1 ? 2 : count - 1);
+  if (KOVIL3gGeomPortPoint_var(neighbour) == NULL_var)
+    return KOVISpecObject_var();
+  const KOVISpecObject_var feature = UnderlyingPoint(neighbour);
+  if (KOVIL3dPort_var(feature) == NULL_var)
+    return KOVISpecObject_var();
+  KOVIL3dPort_var sourcePort = SourceOf(feature, routeOccurrence, false).element;
+  if (sourcePort == NULL_var || FAILED(sourcePort->TestOffsetPoint()))
+    return KOVISpecObject_var();
+  return feature;
+}
+
+// The points on either side of the node that may import the port's offset element. A port
+// an offset point stands for has that offset point on its route side.
+void NodeNeighbours(KOVIL3dRoute* route, const KOVISpecObject_var& point, int nodeIndex, int count,
+                    bool offsetNode, KOVISpecObject_var& previous, KOVISpecObject_var& next) {
+  if (offsetNode) {
+    if (nodeIndex == 1)
+      next = point;
+    else if (nodeIndex == count)
+      previous = point;
+  } else if (nodeIndex == 1) {
+    next = PointAt(route, 2);
+  } else if (nodeIndex == count) {
+    previous = PointAt(route, count - 1);
+  } else {
+    next = PointAt(route, nodeIndex + 1);
+    previous = PointAt(route, nodeIndex - 1);
+  }
+}
+
+// The nodes the port's attachment takes in: the node, with the previous or the next one when
+// that imports the port's offset element.
+KOVRawCollint RelatedNodes(int nodeIndex, const KOVBaseUnknown_var& offset,
+                           const ImportSource& previousShallow, const ImportSource& previousDeep,
+                           const ImportSource& nextShallow, const ImportSource& nextDeep) {
+  KOVRawCollint related;
+  if (offset != NULL_var && ImportsOffset(offset, previousShallow, previousDeep)) {
+    related.Append(nodeIndex - 1);
+    related.Append(nodeIndex);
+  } else if (offset != NULL_var && ImportsOffset(offset, nextShallow, nextDeep)) {
+    related.Append(nodeIndex);
+    related.Append(nodeIndex + 1);
+  } else {
+    related.Append(nodeIndex);
+  }
+  return related;
+}
 }  // namespace
 
 long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
@@ -101,47 +161,21 @@ long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
     const KOVISpecObject_var point = PointAt(this, nodeIndex);
     KOVISpecObject_var feature = UnderlyingPoint(point);
     KOVIL3dPort_var port = feature;
-
     // An offset point at an end of the route stands for the port point next to it.
     bool offsetNode = false;
     if (port == NULL_var) {
-      unsigned char isOffset = 0;
-      const long offsetRead =
-          KOVL3dPortServices::IsOffSetPoint(point, isOffset, nullptr, nullptr, routeOccurrence);
-      if (SUCCEEDED(offsetRead) && isOffset == 1 && (nodeIndex == 1 || nodeIndex == count)) {
-        const KOVISpecObject_var neighbour = PointAt(this, nodeIndex == 1 ? 2 : count - 1);
-        if (KOVIL3gGeomPortPoint_var(neighbour) != NULL_var) {
-          feature = UnderlyingPoint(neighbour);
-          KOVIL3dPort_var neighbourPort = feature;
-          if (neighbourPort != NULL_var) {
-            const ImportSource source = SourceOf(feature, routeOccurrence, false);
-            KOVIL3dPort_var sourcePort = source.element;
-            if (sourcePort != NULL_var && SUCCEEDED(sourcePort->TestOffsetPoint())) {
-              offsetNode = true;
-              port = neighbourPort;
-            }
-          }
-        }
+      const KOVISpecObject_var behind =
+          PortBehindOffsetEnd(this, point, nodeIndex, count, routeOccurrence);
+      if (behind != NULL_var) {
+        feature = behind;
+        port = behind;
+        offsetNode = true;
       }
     }
     if (port == NULL_var || feature == NULL_var)
       return E_FAIL;
-
-    KOVISpecObject_var next, previous;
-    if (!offsetNode) {
-      if (nodeIndex == 1) {
-        next = PointAt(this, 2);
-      } else if (nodeIndex == count) {
-        previous = PointAt(this, count - 1);
-      } else {
-        next = PointAt(this, nodeIndex + 1);
-        previous = PointAt(this, nodeIndex - 1);
-      }
-    } else if (nodeIndex == 1) {
-      next = point;  // the offset point itself follows the port it stands for
-    } else if (nodeIndex == count) {
-      previous = point;
-    }
+    KOVISpecObject_var previous, next;
+    NodeNeighbours(this, point, nodeIndex, count, offsetNode, previous, next);
 
     const ImportSource source = SourceOf(feature, routeOccurrence, false);
     if (KOVISptSupportDefinitionOcc_var(source.holder) != NULL_var)
@@ -155,20 +189,11 @@ long KOVAL3dRoute::ListAssociatedNodes(const int& nodeIndex,
     KOVIPrdObject_var sourceProduct = source.holder;
     if (sourcePort == NULL_var || sourceProduct == NULL_var)
       return E_FAIL;
-
-    KOVRawCollint related;
     KOVISpecObject_var offsetElement;
     sourcePort->GetOffsetPoint(Into(offsetElement));
-    const KOVBaseUnknown_var offset = offsetElement;
-    if (offset != NULL_var && ImportsOffset(offset, previousShallow, previousDeep)) {
-      related.Append(nodeIndex - 1);
-      related.Append(nodeIndex);
-    } else if (offset != NULL_var && ImportsOffset(offset, nextShallow, nextDeep)) {
-      related.Append(nodeIndex);
-      related.Append(nodeIndex + 1);
-    } else {
-      related.Append(nodeIndex);
-    }
+    const KOVRawCollint related =
+        RelatedNodes(nodeIndex, KOVBaseUnknown_var(offsetElement), previousShallow, previousDeep,
+                     nextShallow, nextDeep);
 
     KOVListValKOVISpecObject_var directionalPoints;
     KOVRawCollint directionalIndices;
