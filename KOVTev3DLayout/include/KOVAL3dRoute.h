@@ -246,6 +246,11 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                             KOVListValKOVBaseUnknown_var& masterPoints,
                             KOVListValKOVBaseUnknown_var& nextMasterReferences,
                             KOVListValKOVBaseUnknown_var& createdPoints);
+  // A creation under way, shared by its steps: the slave part and the master route's curve
+  // and section copied into it, then each point after the one before.
+  struct ParallelRun;
+  long CopyMasterShape(ParallelRun& run);
+  long CreateParallelPointAt(ParallelRun& run, int i);
   long GetSlavePipePrtPart(KOVBaseUnknown_var& part);
   long GetSlaveSection(KOVISpecObject_var& section);
   long CreateExtRefOfMasterCrvAndMasterSection(KOVIL3dRoute* masterRoute,

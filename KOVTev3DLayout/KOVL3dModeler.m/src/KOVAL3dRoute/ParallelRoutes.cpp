@@ -151,6 +151,35 @@ long KOVAL3dRoute::CreateParallelRoutePtsWithLink(
                               coordinatesAt, masterPoints, nextMasterReferences, createdPoints);
 }
 
+// What every point of one creation shares: its inputs, what it read of the routes before it
+// began, and what it made so far.
+struct KOVAL3dRoute::ParallelRun {
+  ParallelRun(KOVIL3dRoute* master, const std::function<long(int, KOVRawColldouble&)>& coordinates,
+              KOVListValKOVBaseUnknown_var& masters, KOVListValKOVBaseUnknown_var& nextMasters,
+              KOVListValKOVBaseUnknown_var& created)
+      : masterRoute(master),
+        coordinatesAt(coordinates),
+        masterPoints(masters),
+        nextMasterReferences(nextMasters),
+        createdPoints(created),
+        creation(created) {}
+
+  KOVIL3dRoute* masterRoute;
+  const std::function<long(int, KOVRawColldouble&)>& coordinatesAt;
+  KOVListValKOVBaseUnknown_var& masterPoints;
+  KOVListValKOVBaseUnknown_var& nextMasterReferences;
+  KOVListValKOVBaseUnknown_var& createdPoints;
+  ParallelCreation creation;
+  KOVISpecObject_var geometricRoute;
+  KOVIL3gFactory_var factory;
+  double offset = 0.0;
+  int firstMode = 0, secondMode = 0;
+  KOVIPLMProducts_var masterProducts, slaveProducts;
+  KOVBaseUnknown_var slavePart;
+  KOVISpecObject_var masterCurve, masterSection, slaveSection;
+  KOVISpecObject_var previous;  // the slave point the next one follows
+};
+
 long KOVAL3dRoute::CreateParallelPoints(
     KOVIL3dRoute* masterRoute, KOVL3gParallelPointData* pointData,
     KOVISpecObject* previousSlavePoint, int count,
@@ -159,105 +188,109 @@ long KOVAL3dRoute::CreateParallelPoints(
     KOVListValKOVBaseUnknown_var& createdPoints) {
   if (!masterRoute || !pointData)
     return E_INVALIDARG;
-  KOVISpecObject_var previous;
+  ParallelRun run(masterRoute, coordinatesAt, masterPoints, nextMasterReferences, createdPoints);
   if (previousSlavePoint) {
     long rc = E_FAIL;
-    previous = KOVL3d::Query<KOVISpecObject>(previousSlavePoint, &rc);
-    if (FAILED(rc) || previous == NULL_var)
+    run.previous = KOVL3d::Query<KOVISpecObject>(previousSlavePoint, &rc);
+    if (FAILED(rc) || run.previous == NULL_var)
       return E_FAIL;
   }
   const int n = count, m = masterPoints.Size(), k = nextMasterReferences.Size();
   if (n < 1 || m != n || (k != n && k != n - 1))
     return E_FAIL;
 
-  KOVISpecObject_var geometricRoute;
-  GetGeomRoute(geometricRoute);
-  if (geometricRoute == NULL_var)
+  GetGeomRoute(run.geometricRoute);
+  if (run.geometricRoute == NULL_var)
     return E_FAIL;
-  KOVIL3gFactory_var factory;
-  geometricRoute->GetFeatContainer(Into<KOVBaseUnknown>(factory));
-  if (factory == NULL_var)
+  run.geometricRoute->GetFeatContainer(Into<KOVBaseUnknown>(run.factory));
+  if (run.factory == NULL_var)
     return E_FAIL;
-
-  double offset = 0.0;
-  int firstMode = 0, secondMode = 0;
-  if (FAILED(pointData->GetAlgoDetailsForParallelPoint(offset, firstMode, secondMode)) ||
-      (firstMode != 1 && firstMode != 2) || secondMode < 1 || secondMode > 3 || offset < 0.0)
+  if (FAILED(
+          pointData->GetAlgoDetailsForParallelPoint(run.offset, run.firstMode, run.secondMode)) ||
+      (run.firstMode != 1 && run.firstMode != 2) || run.secondMode < 1 || run.secondMode > 3 ||
+      run.offset < 0.0)
     return E_FAIL;
 
-  KOVIPLMProducts_var masterProducts = masterRoute;
-  KOVIPLMProducts_var slaveProducts = static_cast<KOVIL3dRoute*>(this);
-  ParallelCreation creation(createdPoints);
+  run.masterProducts = masterRoute;
+  run.slaveProducts = static_cast<KOVIL3dRoute*>(this);
   const auto body = [&]() -> long {
-    KOVBaseUnknown_var slavePart;
-    if (FAILED(GetSlavePipePrtPart(slavePart)) || slavePart == NULL_var)
+    if (FAILED(CopyMasterShape(run)))
       return E_FAIL;
-    creation.Snapshot(slavePart);
-    KOVISpecObject_var masterCurve, masterSection, slaveSection;
-    const long imported =
-        CreateExtRefOfMasterCrvAndMasterSection(masterRoute, slavePart, masterCurve, masterSection);
-    creation.Obtained(masterCurve);
-    creation.Obtained(masterSection);
-    if (FAILED(imported) || masterCurve == NULL_var || masterSection == NULL_var ||
-        FAILED(GetSlaveSection(slaveSection)) || slaveSection == NULL_var)
-      return E_FAIL;
-    if (masterProducts == NULL_var || slaveProducts == NULL_var)
-      return E_FAIL;
-
-    for (int i = 1; i <= n; ++i) {
-      // One record per point, gone once the point exists.
-      std::unique_ptr<KOVL3gParallelPointData> record(new (std::nothrow) KOVL3gParallelPointData);
-      if (!record)
+    for (int i = 1; i <= n; ++i)
+      if (FAILED(CreateParallelPointAt(run, i)))
         return E_FAIL;
-      KOVRawColldouble at;
-      if (FAILED(coordinatesAt(i, at)))
-        return E_FAIL;
-      const bool withNext = i <= k;
-      if ((withNext && nextMasterReferences[i] == NULL_var) || masterPoints[i] == NULL_var)
-        return E_FAIL;
-
-      KOVISpecObject_var masterReference, nextReference;
-      const long current =
-          ImportInto(masterPoints[i], slavePart, masterProducts, slaveProducts, masterReference);
-      creation.Obtained(masterReference);
-      if (FAILED(current))
-        return E_FAIL;
-      if (withNext) {
-        const long next = ImportInto(nextMasterReferences[i], slavePart, masterProducts,
-                                     slaveProducts, nextReference);
-        creation.Obtained(nextReference);
-        if (FAILED(next))
-          return E_FAIL;
-      }
-
-      KOVRawColldouble masterAt, zDirection;
-      if (FAILED(GetCoordinatesOfRoutePtInSlaveLocal(masterReference, masterAt)) ||
-          (withNext &&
-           FAILED(CalcVectorFromCurrentToNextMasterPt(masterReference, nextReference, zDirection))))
-        return E_FAIL;
-
-      record->SetAlgoDetailsForParallelPoint(offset, firstMode, secondMode);
-      record->SetCurrentMasterExtRefForParallelPoint(masterReference);
-      record->SetNextMasterExtRefForParallelPoint(nextReference);
-      record->SetPreviousSlaveForParallelPoint(previous);
-      record->SetMasterCrvExtRefForParallelPoint(masterCurve);
-      record->SetSectionsForParallelPoint(masterSection, slaveSection);
-      record->SetMasterCoordsInSlaveContextForParallelPoint(masterAt);
-      record->SetZDirInSlaveContextForParallelPoint(zDirection);
-      KOVBaseUnknown_var point;
-      const long made = factory->CreateParallelPoint(geometricRoute, at, record.get(), Into(point));
-      if (point != NULL_var)
-        creation.Made(point);
-      KOVISpecObject_var pointFeature = point;
-      if (FAILED(made) || pointFeature == NULL_var)
-        return E_FAIL;
-      previous = pointFeature;
-      createdPoints.Append(point);
-    }
     return S_OK;
   };
+  return KOVL3d::GuardedOrUndone(body, [&run] { run.creation.Undo(); });
+}
 
-  return KOVL3d::GuardedOrUndone(body, [&creation] { creation.Undo(); });
+long KOVAL3dRoute::CopyMasterShape(ParallelRun& run) {
+  if (FAILED(GetSlavePipePrtPart(run.slavePart)) || run.slavePart == NULL_var)
+    return E_FAIL;
+  run.creation.Snapshot(run.slavePart);
+  const long imported = CreateExtRefOfMasterCrvAndMasterSection(run.masterRoute, run.slavePart,
+                                                                run.masterCurve, run.masterSection);
+  run.creation.Obtained(run.masterCurve);
+  run.creation.Obtained(run.masterSection);
+  if (FAILED(imported) || run.masterCurve == NULL_var || run.masterSection == NULL_var ||
+      FAILED(GetSlaveSection(run.slaveSection)) || run.slaveSection == NULL_var)
+    return E_FAIL;
+  if (run.masterProducts == NULL_var || run.slaveProducts == NULL_var)
+    return E_FAIL;
+  return S_OK;
+}
+
+long KOVAL3dRoute::CreateParallelPointAt(ParallelRun& run, int i) {
+  // One record per point, gone once the point exists.
+  std::unique_ptr<KOVL3gParallelPointData> record(new (std::nothrow) KOVL3gParallelPointData);
+  if (!record)
+    return E_FAIL;
+  KOVRawColldouble at;
+  if (FAILED(run.coordinatesAt(i, at)))
+    return E_FAIL;
+  const bool withNext = i <= run.nextMasterReferences.Size();
+  if ((withNext && run.nextMasterReferences[i] == NULL_var) || run.masterPoints[i] == NULL_var)
+    return E_FAIL;
+
+  KOVISpecObject_var masterReference, nextReference;
+  const long current = ImportInto(run.masterPoints[i], run.slavePart, run.masterProducts,
+                                  run.slaveProducts, masterReference);
+  run.creation.Obtained(masterReference);
+  if (FAILED(current))
+    return E_FAIL;
+  if (withNext) {
+    const long next = ImportInto(run.nextMasterReferences[i], run.slavePart, run.masterProducts,
+                                 run.slaveProducts, nextReference);
+    run.creation.Obtained(nextReference);
+    if (FAILED(next))
+      return E_FAIL;
+  }
+
+  KOVRawColldouble masterAt, zDirection;
+  if (FAILED(GetCoordinatesOfRoutePtInSlaveLocal(masterReference, masterAt)) ||
+      (withNext &&
+       FAILED(CalcVectorFromCurrentToNextMasterPt(masterReference, nextReference, zDirection))))
+    return E_FAIL;
+
+  record->SetAlgoDetailsForParallelPoint(run.offset, run.firstMode, run.secondMode);
+  record->SetCurrentMasterExtRefForParallelPoint(masterReference);
+  record->SetNextMasterExtRefForParallelPoint(nextReference);
+  record->SetPreviousSlaveForParallelPoint(run.previous);
+  record->SetMasterCrvExtRefForParallelPoint(run.masterCurve);
+  record->SetSectionsForParallelPoint(run.masterSection, run.slaveSection);
+  record->SetMasterCoordsInSlaveContextForParallelPoint(masterAt);
+  record->SetZDirInSlaveContextForParallelPoint(zDirection);
+  KOVBaseUnknown_var point;
+  const long made =
+      run.factory->CreateParallelPoint(run.geometricRoute, at, record.get(), Into(point));
+  if (point != NULL_var)
+    run.creation.Made(point);
+  KOVISpecObject_var pointFeature = point;
+  if (FAILED(made) || pointFeature == NULL_var)
+    return E_FAIL;
+  run.previous = pointFeature;
+  run.createdPoints.Append(point);
+  return S_OK;
 }
 
 long KOVAL3dRoute::GetSlavePipePrtPart(KOVBaseUnknown_var& part) {
