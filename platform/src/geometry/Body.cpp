@@ -125,7 +125,8 @@ Body* BodyOf(KOVBaseUnknown* object) {
 
 long ResultBody(KOVBaseUnknown* feature, KOVBody*& body) {
   body = nullptr;
-  if (CheckFault("KOVIGeometricalElement::GetBodyResult"))
+  KOVStandIn::StandInCall standInCall("KOVIGeometricalElement::GetBodyResult");
+  if (standInCall.Fails())
     return E_FAIL;
   body = BodyOf(feature);
   return body ? S_OK : S_FALSE;
@@ -154,7 +155,8 @@ bool VertexReference::Coordinates(KOVMathPoint& coordinates) {
 
 long VertexReference::GetBody(KOVBody*& body) {
   body = nullptr;
-  if (CheckFault("KOVIMfBRep::GetBody"))
+  KOVStandIn::StandInCall standInCall("KOVIMfBRep::GetBody");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathPoint coordinates;
   if (!Coordinates(coordinates))
@@ -181,7 +183,8 @@ int VertexReference::Compare(KOVBaseUnknown* other) {
 
 long VertexReference::GetAccessedObject(KOVBaseUnknown*& geometry) {
   geometry = nullptr;
-  if (CheckFault("KOVIBRepAccess::GetAccessedObject"))
+  KOVStandIn::StandInCall standInCall("KOVIBRepAccess::GetAccessedObject");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathPoint coordinates;
   if (!Coordinates(coordinates))

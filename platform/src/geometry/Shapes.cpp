@@ -25,7 +25,8 @@ Line::Line(Feature* start, Feature* end)
 }
 
 long Line::InsertInProceduralView(KOVBaseUnknown* parent, int mode, KOVISpecObject* reference) {
-  if (CheckFault("KOVIRPFProceduralView::InsertInProceduralView"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFProceduralView::InsertInProceduralView");
+  if (standInCall.Fails())
     return E_FAIL;
   if (reference)
     return E_NOTIMPL;
@@ -38,7 +39,8 @@ long Line::InsertInProceduralView(KOVBaseUnknown* parent, int mode, KOVISpecObje
 long ShapeFactory::CreateLine(KOVISpecObject* first, KOVISpecObject* second,
                               KOVISpecObject* support, KOVBaseUnknown*& line) {
   line = nullptr;
-  if (CheckFault("KOVIRPFFactory::CreateLine"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFFactory::CreateLine");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* start = PointBase::FromInterface(first);
   PointBase* end = PointBase::FromInterface(second);

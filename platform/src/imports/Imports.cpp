@@ -60,7 +60,8 @@ class Relation : public KOVOmbOutputRelation {
     return _copy.Matches() ? 1 : 0;
   }
   long SetSynchronization(unsigned char synchronize) override {
-    if (CheckFault("KOVOmbOutputRelation::SetSynchronization"))
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::SetSynchronization");
+    if (standInCall.Fails())
       return E_FAIL;
     return _copy.SetSynchronized(synchronize != 0);
   }
@@ -126,7 +127,8 @@ void ImportCopy::Refresh() {
 }
 
 long ImportCopy::Cut() {
-  if (CheckFault("KOVIMechanicalImportInternal::BreakImportLink"))
+  KOVStandIn::StandInCall standInCall("KOVIMechanicalImportInternal::BreakImportLink");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_linked)
     return E_FAIL;
@@ -151,7 +153,8 @@ long ImportCopy::SetSynchronized(bool synchronized) {
 }
 
 long ImportCopy::ListRelations(KOVListPtrKOVOmbOutputRelation& relations) {
-  if (CheckFault("KOVIMmiImportExtLink::GetOutputRelations"))
+  KOVStandIn::StandInCall standInCall("KOVIMmiImportExtLink::GetOutputRelations");
+  if (standInCall.Fails())
     return E_FAIL;
   if (_linked)
     relations.Append(_relation.get());
@@ -288,7 +291,8 @@ long ImportedPort::GetOffsetPoint(KOVISpecObject*& point) {
 }
 
 long ImportedPort::GetAxis(KOVMathAxis& axis) {
-  if (CheckFault("KOVIMf3DAxisSystem::GetAxis"))
+  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetAxis");
+  if (standInCall.Fails())
     return E_FAIL;
   Refresh();
   axis = _axis;
@@ -302,7 +306,8 @@ long ImportedPort::GetDirection(KOVMathVector& direction) {
 }
 
 long ImportedPort::TestOffsetPoint() {
-  if (CheckFault("KOVIL3dPort::TestOffsetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::TestOffsetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_offset)
     return S_FALSE;
@@ -441,7 +446,8 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
                                 KOVIPLMProducts* targetProducts, const unsigned char& flag1,
                                 const unsigned char&, const unsigned char&, const unsigned char&) {
   imported = nullptr;
-  if (CheckFault("KOVTevProdServices::Import"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::Import");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!source || !target || !sourceProducts || !targetProducts)
     return E_INVALIDARG;
@@ -477,7 +483,8 @@ long KOVTevProdServices::GetImportFeatureSourceShallow(
     KOVBaseUnknown* feature, KOVBaseUnknown*& product, KOVBaseUnknown*& source,
     KOVBaseUnknown*& sourceProduct, unsigned char, unsigned char, KOVBaseUnknown*) {
   product = source = sourceProduct = nullptr;
-  if (CheckFault("KOVTevProdServices::GetImportFeatureSourceShallow"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetImportFeatureSourceShallow");
+  if (standInCall.Fails())
     return E_FAIL;
   ImportCopy* copy = nullptr;
   Feature* from = nullptr;
@@ -493,7 +500,8 @@ long KOVTevProdServices::GetImportFeatureSourceDeep(KOVBaseUnknown* feature,
                                                     KOVBaseUnknown*& sourceProduct, unsigned char,
                                                     unsigned char, KOVBaseUnknown*) {
   product = source = sourceProduct = nullptr;
-  if (CheckFault("KOVTevProdServices::GetImportFeatureSourceDeep"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetImportFeatureSourceDeep");
+  if (standInCall.Fails())
     return E_FAIL;
   ImportCopy* first = nullptr;
   Feature* from = nullptr;

@@ -29,7 +29,8 @@ int Parameter::HasValue() {
 }
 
 long Parameter::Valuate(double value) {
-  if (CheckFault("KOVIVrqParm::Valuate"))
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+  if (standInCall.Fails())
     return E_FAIL;
   if (IsText()) {
     _text = KOVUnicodeString::FromNum(value, "%g");
@@ -40,7 +41,8 @@ long Parameter::Valuate(double value) {
 }
 
 long Parameter::Valuate(const KOVUnicodeString& value) {
-  if (CheckFault("KOVIVrqParm::Valuate"))
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+  if (standInCall.Fails())
     return E_FAIL;
   if (IsText()) {
     _text = value;

@@ -42,7 +42,8 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
   long CreatePortPoint(KOVISpecObject* geometricRoute, const KOVRawColldouble& coordinates,
                        KOVBaseUnknown* port, KOVBaseUnknown*& point) override {
     point = nullptr;
-    if (CheckFault("KOVIL3gFactory::CreatePortPoint"))
+    KOVStandIn::StandInCall standInCall("KOVIL3gFactory::CreatePortPoint");
+    if (standInCall.Fails())
       return E_FAIL;
     GeomRoute* route = OwnRoute(geometricRoute);
     KOVIL3dPort_var geometry(port);
@@ -64,7 +65,8 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
   long CreateParallelPoint(KOVISpecObject* geometricRoute, const KOVRawColldouble& coordinates,
                            const KOVL3gParallelPointData* data, KOVBaseUnknown*& point) override {
     point = nullptr;
-    if (CheckFault("KOVIL3gFactory::CreateParallelPoint"))
+    KOVStandIn::StandInCall standInCall("KOVIL3gFactory::CreateParallelPoint");
+    if (standInCall.Fails())
       return E_FAIL;
     GeomRoute* route = OwnRoute(geometricRoute);
     double offset = 0.0;

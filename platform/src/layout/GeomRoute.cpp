@@ -57,7 +57,8 @@ void GeomRoute::Rebuild(Curve* curve) {
 }
 
 long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::AddPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::AddPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -76,7 +77,8 @@ long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
 }
 
 long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int position, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::AddPoints"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::AddPoints");
+  if (standInCall.Fails())
     return E_FAIL;
   const int count = static_cast<int>(_points.size());
   if (position == -1)
@@ -119,7 +121,8 @@ long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& in
 
 long GeomRoute::GetPoint(int index, KOVISpecObject*& point) {
   point = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -129,7 +132,8 @@ long GeomRoute::GetPoint(int index, KOVISpecObject*& point) {
 }
 
 long GeomRoute::RemovePoint(int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::RemovePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::RemovePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -144,7 +148,8 @@ long GeomRoute::RemovePoint(int index, int flag) {
 }
 
 long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::RemovePoints"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::RemovePoints");
+  if (standInCall.Fails())
     return E_FAIL;
   std::set<int, std::greater<int>> unique(indices.begin(), indices.end());
   for (int index : unique)
@@ -157,7 +162,8 @@ long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
 }
 
 long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::ReplacePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::ReplacePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -213,7 +219,8 @@ long GeomRoute::Refresh() {
 
 long GeomRoute::GetRouteCurve(KOVISpecObject*& curve) {
   curve = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetRouteCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetRouteCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   curve = _routeCurve;
   curve->AddRef();
@@ -230,7 +237,8 @@ long GeomRoute::GetStraightLengthRadius(int index, double& radius) {
 }
 
 long GeomRoute::GetOrientation(int& mode, KOVMathVector& orientation) {
-  if (CheckFault("KOVIL3gGeomRoute::GetOrientation"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetOrientation");
+  if (standInCall.Fails())
     return E_FAIL;
   mode = _orientationMode;
   orientation = _orientation;
@@ -244,7 +252,8 @@ long GeomRoute::SetOrientation(const KOVMathVector& orientation) {
 
 long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
   curve = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetGuideCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetGuideCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_guideCurve) {
     if (mode != 1)
@@ -261,7 +270,8 @@ long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
 
 long GeomRoute::GetSection(KOVISpecObject*& section) {
   section = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetSection"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetSection");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_sectionFeature || Feature::FromInterface(_sectionFeature)->Father() != this) {
     auto* made = new Feature({"L3gSection"}, KOVUnicodeString("Section"));
@@ -312,7 +322,8 @@ long GeomRoute::GetSectionType(KOVUnicodeString& type) {
 
 long GeomRoute::GetSectionKind(unsigned char& kind) {
   kind = 0;
-  if (CheckFault("KOVIL3gSketchSection::GetSectionKind"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSectionKind");
+  if (standInCall.Fails())
     return E_FAIL;
   // The number the section's type names; 1 when it names none.
   int number = 1;

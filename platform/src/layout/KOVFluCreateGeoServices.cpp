@@ -16,7 +16,8 @@ long KOVFluCreateGeoServices::CreatePOFPoint(const KOVISpecObject_var& curve,
                                              const KOVMathPoint& first, const KOVMathPoint&,
                                              KOVBaseUnknown_var& point) {
   point = NULL_var;
-  if (KOVStandIn::CheckFault("KOVFluCreateGeoServices::CreatePOFPoint"))
+  KOVStandIn::StandInCall standInCall("KOVFluCreateGeoServices::CreatePOFPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   Feature* on = Feature::FromInterface(curve);
   if (!on || !offset)
@@ -45,7 +46,8 @@ long KOVFluCreateGeoServices::UpdateAsPOFPoint(const KOVISpecObject_var& point,
                                                const KOVISpecObject_var& curve,
                                                const KOVISpecObject_var& reference,
                                                const KOVIVrqParm_var& offset) {
-  if (KOVStandIn::CheckFault("KOVFluCreateGeoServices::UpdateAsPOFPoint"))
+  KOVStandIn::StandInCall standInCall("KOVFluCreateGeoServices::UpdateAsPOFPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVIRPFPointOnCurve_var onCurve = point.get();
   if (!onCurve || !curve || !reference || !offset)

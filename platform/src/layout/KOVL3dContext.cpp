@@ -29,7 +29,8 @@ long KOVL3dContext::GetOccurrence(KOVBaseUnknown*& occurrence) {
 }
 
 long KOVL3dContext::GetPosition(KOVMathTransformation& position) {
-  if (KOVStandIn::CheckFault("KOVL3dContext::GetPosition"))
+  KOVStandIn::StandInCall standInCall("KOVL3dContext::GetPosition");
+  if (standInCall.Fails())
     return E_FAIL;
   return GlobalPositionOf(_occurrence, position);
 }

@@ -48,7 +48,8 @@ KOVL3dPartPositionData::~KOVL3dPartPositionData() {
 
 long KOVL3dPartPositionData::GetPlaceOnPort(int index, KOVL3dPortData*& port) {
   port = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3dPartPositionData::GetPlaceOnPort"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetPlaceOnPort");
+  if (standInCall.Fails())
     return E_FAIL;
   if (index < 1 || index > NumberPlaceOnPorts())
     return E_INVALIDARG;
@@ -67,7 +68,8 @@ long KOVL3dPartPositionData::AddPlaceOnPort(KOVL3dPortData* port) {
 
 long KOVL3dPartPositionData::AssignPartPort(KOVL3dPortData* first, KOVL3dPortData* second,
                                             int index) {
-  if (KOVStandIn::CheckFault("KOVL3dPartPositionData::AssignPartPort"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::AssignPartPort");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!first)
     return E_INVALIDARG;
@@ -95,7 +97,8 @@ long KOVL3dPartPositionData::AssignPartPort(KOVL3dPortData* first, KOVL3dPortDat
 long KOVL3dPartPositionData::GetAssignedPartPorts(int index, KOVL3dPortData*& first,
                                                   KOVL3dPortData*& second) {
   first = second = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3dPartPositionData::GetAssignedPartPorts"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetAssignedPartPorts");
+  if (standInCall.Fails())
     return E_FAIL;
   if (index < 1 || index > NumberAssignments())
     return E_INVALIDARG;

@@ -22,7 +22,8 @@ long KOVL3dPortDataTevPort::GetPort(KOVBaseUnknown*& port) {
 
 long KOVL3dPortDataTevPort::GetGeometryPort(KOVIL3dPort*& geometry) {
   geometry = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3dPortDataTevPort::GetGeometryPort"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::GetGeometryPort");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVBaseUnknown* found = nullptr;
   if (FAILED(KOVTevPortServices::GetPortGeometry(Context(), _port, found)) || !found)

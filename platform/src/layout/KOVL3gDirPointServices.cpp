@@ -47,7 +47,8 @@ long KOVL3gDirPointServices::GetEngPointSpec(KOVISpecObject*& point) const {
 long KOVL3gDirPointServices::CreatePointInDirection(KOVISpecObject* reference,
                                                     KOVISpecObject* owner, KOVISpecObject*& point) {
   point = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3gDirPointServices::CreatePointInDirection"))
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::CreatePointInDirection");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* father = KOVStandIn::Feature::FromInterface(owner);
   if (!father)

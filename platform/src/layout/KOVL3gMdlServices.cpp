@@ -47,7 +47,8 @@ long KOVL3gMdlServices::GetPart(KOVBaseUnknown* object, KOVISpecObject*& part) {
 }
 
 long KOVL3gMdlServices::GetNodeAxisSystem(KOVIL3gGeomRoute* route, int index, KOVMathAxis& axis) {
-  if (KOVStandIn::CheckFault("KOVL3gMdlServices::GetNodeAxisSystem"))
+  KOVStandIn::StandInCall standInCall("KOVL3gMdlServices::GetNodeAxisSystem");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!route)
     return E_INVALIDARG;

@@ -54,7 +54,8 @@ long PortPoint::SetUnderlyingPoint(KOVISpecObject* point) {
 
 long PortPoint::GetOffset(double& offset, double& second, double& third) {
   offset = second = third = 0.0;
-  if (CheckFault("KOVIL3gGeomPortPoint::GetOffset"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomPortPoint::GetOffset");
+  if (standInCall.Fails())
     return E_FAIL;
   offset = _offset;
   return S_OK;

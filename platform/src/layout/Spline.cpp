@@ -22,7 +22,8 @@ std::vector<Spline::Tangent>& Spline::Tangents() {
 
 long Spline::GetNumberOfControlPoints(int& count) {
   count = 0;
-  if (CheckFault("KOVIRPFSpline::GetNumberOfControlPoints"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::GetNumberOfControlPoints");
+  if (standInCall.Fails())
     return E_FAIL;
   count = static_cast<int>(_controlPoints.size());
   return S_OK;
@@ -30,7 +31,8 @@ long Spline::GetNumberOfControlPoints(int& count) {
 
 long Spline::GetControlPoint(int index, KOVISpecObject*& point) {
   point = nullptr;
-  if (CheckFault("KOVIRPFSpline::GetControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::GetControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -52,25 +54,29 @@ long Spline::Put(KOVISpecObject* point, int at) {
 }
 
 long Spline::AppendControlPoint(KOVISpecObject* point) {
-  if (CheckFault("KOVIRPFSpline::AppendControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::AppendControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   return Put(point, static_cast<int>(_controlPoints.size()) + 1);
 }
 
 long Spline::AddControlPoint(KOVISpecObject* point, int position) {
-  if (CheckFault("KOVIRPFSpline::AddControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::AddControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   return Put(point, position + 1);
 }
 
 long Spline::InsertControlPoint(KOVISpecObject* point, int position) {
-  if (CheckFault("KOVIRPFSpline::InsertControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::InsertControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   return Put(point, position);
 }
 
 long Spline::RemoveControlPoint(int position) {
-  if (CheckFault("KOVIRPFSpline::RemoveControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::RemoveControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(position))
     return E_INVALIDARG;
@@ -84,7 +90,8 @@ long Spline::RemoveControlPoint(int position) {
 }
 
 long Spline::ReplaceControlPoint(KOVISpecObject* point, int position) {
-  if (CheckFault("KOVIRPFSpline::ReplaceControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::ReplaceControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(point);
   if (!feature || !Valid(position))
@@ -108,7 +115,8 @@ long Spline::GetTangent(int index, KOVISpecObject*& direction) {
 }
 
 long Spline::SetTangent(int index, KOVISpecObject* direction) {
-  if (CheckFault("KOVIRPFSpline::SetTangent"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::SetTangent");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index) || !direction)
     return E_INVALIDARG;
@@ -117,7 +125,8 @@ long Spline::SetTangent(int index, KOVISpecObject* direction) {
 }
 
 long Spline::InvertTangent(int index) {
-  if (CheckFault("KOVIRPFSpline::InvertTangent"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::InvertTangent");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;

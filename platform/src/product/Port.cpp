@@ -47,7 +47,8 @@ long PortGeometry::GetOffsetPoint(KOVISpecObject*& point) {
 }
 
 long PortGeometry::GetAxis(KOVMathAxis& axis) {
-  if (CheckFault("KOVIMf3DAxisSystem::GetAxis"))
+  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetAxis");
+  if (standInCall.Fails())
     return E_FAIL;
   axis = _axis;
   return S_OK;
@@ -59,7 +60,8 @@ long PortGeometry::GetDirection(KOVMathVector& direction) {
 }
 
 long PortGeometry::TestOffsetPoint() {
-  if (CheckFault("KOVIL3dPort::TestOffsetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::TestOffsetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_offset)
     return S_FALSE;
@@ -76,7 +78,8 @@ long PortGeometry::SetAxis(const KOVMathAxis& axis) {
 
 long PortGeometry::GetRotationParameter(KOVBaseUnknown*& parameter) {
   parameter = nullptr;
-  if (CheckFault("KOVIMf3DAxisSystem::GetRotationParameter"))
+  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetRotationParameter");
+  if (standInCall.Fails())
     return E_FAIL;
   parameter = _rotation.get();
   parameter->AddRef();
@@ -140,7 +143,8 @@ Port* Port::FromInterface(KOVBaseUnknown* object) {
 long KOVTevPortServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
                                          KOVBaseUnknown*& geometry) {
   geometry = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevPortServices::GetPortGeometry"))
+  KOVStandIn::StandInCall standInCall("KOVTevPortServices::GetPortGeometry");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Port* model = KOVStandIn::Port::FromInterface(port);
   if (!model || !product)

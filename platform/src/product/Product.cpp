@@ -52,7 +52,8 @@ long PartContainer::GetGeometricContainer(KOVBaseUnknown*& container) {
 long PartContainer::CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*& point,
                                 KOVISpecObject* support) {
   point = nullptr;
-  if (CheckFault("KOVIL3dGeometryFactory::CreatePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3dGeometryFactory::CreatePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   Feature* father = support ? Feature::FromInterface(support) : _part;
   if (!father)
@@ -248,7 +249,8 @@ long Occurrence::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
 }
 
 long Occurrence::GetPosition(KOVMathTransformation& position, int mode) {
-  if (CheckFault("KOVIFluMovable::GetPosition"))
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::GetPosition");
+  if (standInCall.Fails())
     return E_FAIL;
   position = mode == 1 ? Global() : _local;
   return S_OK;
@@ -372,7 +374,8 @@ long Occurrence::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
 
 long Occurrence::UpdateInsulation() {
   Record("KOVIL3dInsulatedRoute::UpdateInsulation", {GetPartNumber().ToUtf8()});
-  return CheckFault("KOVIL3dInsulatedRoute::UpdateInsulation") ? E_FAIL : S_OK;
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::UpdateInsulation");
+  return standInCall.Fails() ? E_FAIL : S_OK;
 }
 
 // The notices are journaled: index, kind and the count of related objects (-1: no list).

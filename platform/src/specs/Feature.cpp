@@ -257,7 +257,8 @@ std::vector<std::string> Feature::TextAttributeNames() const {
 }
 
 long Feature::GetPointingFeatures(KOVListValKOVBaseUnknown_var& features, const char* className) {
-  if (CheckFault("KOVIStructureAnalyse::GetPointingFeatures"))
+  KOVStandIn::StandInCall standInCall("KOVIStructureAnalyse::GetPointingFeatures");
+  if (standInCall.Fails())
     return E_FAIL;
   std::vector<Feature*> seen;
   KOVBaseUnknown* const container = Container();

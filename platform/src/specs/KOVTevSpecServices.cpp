@@ -19,7 +19,8 @@ long HandOut(KOVStandIn::Feature* extension, KOVBaseUnknown*& out) {
 long KOVTevSpecServices::AddApplExtension(KOVISpecObject* feature, const KOVUnicodeString& name,
                                           KOVBaseUnknown*& extension) {
   extension = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::AddApplExtension"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::AddApplExtension");
+  if (standInCall.Fails())
     return E_FAIL;
   auto* model = KOVStandIn::Feature::FromInterface(feature);
   if (!model || name.IsNull())
@@ -30,7 +31,8 @@ long KOVTevSpecServices::AddApplExtension(KOVISpecObject* feature, const KOVUnic
 long KOVTevSpecServices::GetApplExtension(KOVISpecObject* feature, const KOVUnicodeString& name,
                                           KOVBaseUnknown*& extension) {
   extension = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::GetApplExtension"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::GetApplExtension");
+  if (standInCall.Fails())
     return E_FAIL;
   auto* model = KOVStandIn::Feature::FromInterface(feature);
   if (!model)
@@ -41,7 +43,8 @@ long KOVTevSpecServices::GetApplExtension(KOVISpecObject* feature, const KOVUnic
 
 long KOVTevSpecServices::SetExtStringValue(KOVBaseUnknown* extension, const char* attribute,
                                            const KOVUnicodeString& value) {
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::SetExtStringValue"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::SetExtStringValue");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
   return holder ? holder->SetString(attribute, value) : E_INVALIDARG;
@@ -55,7 +58,8 @@ long KOVTevSpecServices::GetExtStringValue(KOVBaseUnknown* extension, const char
 
 long KOVTevSpecServices::SetExtDoubleValue(KOVBaseUnknown* extension, const char* attribute,
                                            double value) {
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::SetExtDoubleValue"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::SetExtDoubleValue");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
   return holder ? holder->SetDouble(attribute, value) : E_INVALIDARG;
@@ -63,7 +67,8 @@ long KOVTevSpecServices::SetExtDoubleValue(KOVBaseUnknown* extension, const char
 
 long KOVTevSpecServices::GetExtDoubleValue(KOVBaseUnknown* extension, const char* attribute,
                                            double& value) {
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::GetExtDoubleValue"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::GetExtDoubleValue");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
   return holder ? holder->GetDouble(attribute, value) : E_INVALIDARG;

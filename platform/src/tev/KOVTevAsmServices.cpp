@@ -5,7 +5,6 @@
 #include "tev/Connections.h"
 
 namespace {
-using KOVStandIn::CheckFault;
 using KOVStandIn::Connection;
 
 Connection* Live(KOVBaseUnknown* connection) {
@@ -34,7 +33,8 @@ long KOVTevAsmServices::CreateMCX(KOVBaseUnknown*, KOVBaseUnknown* firstProduct,
                                   KOVBaseUnknown* secondPort, KOVBaseUnknown*& connection, int,
                                   const unsigned char& type) {
   connection = nullptr;
-  if (CheckFault("KOVTevAsmServices::CreateMCX"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::CreateMCX");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!KOVStandIn::MayConnect(firstProduct, firstPort, secondProduct, secondPort))
     return E_FAIL;
@@ -45,7 +45,8 @@ long KOVTevAsmServices::CreateMCX(KOVBaseUnknown*, KOVBaseUnknown* firstProduct,
 }
 
 long KOVTevAsmServices::DeleteMCX(KOVBaseUnknown* connection) {
-  if (CheckFault("KOVTevAsmServices::DeleteMCX"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::DeleteMCX");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   if (!model)
@@ -58,7 +59,8 @@ long KOVTevAsmServices::GetMCXPortsAndProducts(
     KOVBaseUnknown* connection, KOVBaseUnknown* contextProduct, KOVBaseUnknown*& firstProduct,
     KOVBaseUnknown*& secondProduct, KOVBaseUnknown*& firstPort, KOVBaseUnknown*& secondPort) {
   firstProduct = secondProduct = firstPort = secondPort = nullptr;
-  if (CheckFault("KOVTevAsmServices::GetMCXPortsAndProducts"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXPortsAndProducts");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   auto* context = KOVStandIn::Occurrence::FromInterface(contextProduct);
@@ -79,7 +81,8 @@ long KOVTevAsmServices::GetMCXPortsAndProducts(
 
 long KOVTevAsmServices::GetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
                                         double& value) {
-  if (CheckFault("KOVTevAsmServices::GetMCXParameter"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXParameter");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   if (!model || kind != KOVAsmMCXGap)
@@ -90,7 +93,8 @@ long KOVTevAsmServices::GetMCXParameter(KOVBaseUnknown* connection, KOVAsmServic
 
 long KOVTevAsmServices::SetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
                                         const double& value) {
-  if (CheckFault("KOVTevAsmServices::SetMCXParameter"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::SetMCXParameter");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   if (!model || kind != KOVAsmMCXGap)
@@ -102,7 +106,8 @@ long KOVTevAsmServices::SetMCXParameter(KOVBaseUnknown* connection, KOVAsmServic
 long KOVTevAsmServices::ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,
                                       KOVListValKOVBaseUnknown_var& connections) {
   connections.RemoveAll();
-  if (CheckFault("KOVTevAsmServices::ListMCXAtPort"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::ListMCXAtPort");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!product || !port)
     return E_INVALIDARG;

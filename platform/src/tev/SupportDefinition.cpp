@@ -17,7 +17,8 @@ class SupportDefinition : public KOVImplements<KOVISptSupportDefinition> {
   }
 
   long GetElements(KOVListValKOVBaseUnknown_var& elements) override {
-    if (CheckFault("KOVISptSupportDefinition::GetElements"))
+    KOVStandIn::StandInCall standInCall("KOVISptSupportDefinition::GetElements");
+    if (standInCall.Fails())
       return E_FAIL;
     SupportDefinition* own = Own();
     if (!own)

@@ -92,14 +92,16 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
     return kind == Kind::Real || (kind == Kind::Text && !Show().IsNull()) ? 1 : 0;
   }
   long Valuate(double value) override {
-    if (CheckFault("KOVIVrqParm::Valuate"))
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+    if (standInCall.Fails())
       return E_FAIL;
     if (StoredKind(_holder, _name) == Kind::Text)
       return _holder->SetString(_name.c_str(), KOVUnicodeString::FromNum(value, "%g"));
     return _holder->SetDouble(_name.c_str(), value);
   }
   long Valuate(const KOVUnicodeString& value) override {
-    if (CheckFault("KOVIVrqParm::Valuate"))
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+    if (standInCall.Fails())
       return E_FAIL;
     if (StoredKind(_holder, _name) == Kind::Real) {
       double real = 0.0;
@@ -154,12 +156,14 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
   // KOVITevAttribute
   long GetAttribute(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVITevAttribute::GetAttribute"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::GetAttribute");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(Holder(), name, parameter);
   }
   long ListAttributes(KOVListValKOVUnicodeString& names) override {
-    if (CheckFault("KOVITevAttribute::ListAttributes"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::ListAttributes");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     if (!holder)
@@ -174,7 +178,8 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
   }
   long ListAttributeNames(KOVListValKOVUnicodeString& declared,
                           KOVListValKOVUnicodeString& own) override {
-    if (CheckFault("KOVITevAttribute::ListAttributeNames"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::ListAttributeNames");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     if (!holder)
@@ -194,7 +199,8 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
     return S_OK;
   }
   long SetAttribute(const KOVUnicodeString& name, KOVIVrqParm* value) override {
-    if (CheckFault("KOVITevAttribute::SetAttribute"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::SetAttribute");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     const std::string key = name.ToUtf8();
@@ -220,7 +226,8 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
 
   // KOVITevExtAttribute
   long GetAttributeType(const KOVUnicodeString& name, KOVUnicodeString& typeName) override {
-    if (CheckFault("KOVITevExtAttribute::GetAttributeType"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetAttributeType");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     const std::string key = name.ToUtf8();
@@ -235,31 +242,36 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
     return S_OK;
   }
   long GetRealValue(const KOVUnicodeString& name, double& value) override {
-    if (CheckFault("KOVITevExtAttribute::GetRealValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetRealValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     return holder ? holder->GetDouble(name.ToUtf8().c_str(), value) : E_FAIL;
   }
   long GetStringValue(const KOVUnicodeString& name, KOVUnicodeString& value) override {
-    if (CheckFault("KOVITevExtAttribute::GetStringValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetStringValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     return holder ? holder->GetString(name.ToUtf8().c_str(), value) : E_FAIL;
   }
   long GetAttributeParm(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVITevExtAttribute::GetAttributeParm"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetAttributeParm");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(Holder(), name, parameter);
   }
   long SetRealValue(const KOVUnicodeString& name, double value) override {
-    if (CheckFault("KOVITevExtAttribute::SetRealValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::SetRealValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     return holder ? holder->SetDouble(name.ToUtf8().c_str(), value) : E_FAIL;
   }
   long SetStringValue(const KOVUnicodeString& name, const KOVUnicodeString& value) override {
-    if (CheckFault("KOVITevExtAttribute::SetStringValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::SetStringValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     return holder ? holder->SetString(name.ToUtf8().c_str(), value) : E_FAIL;
@@ -268,7 +280,8 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
   // KOVIVrqObject
   long GetValue(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVIVrqObject::GetValue"))
+    KOVStandIn::StandInCall standInCall("KOVIVrqObject::GetValue");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(Holder(), name, parameter);
   }
@@ -287,7 +300,8 @@ class SupportAccess : public KOVImplements<KOVITevPLMAttrAccess, KOVISptSupportD
  public:
   long GetParameter(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVITevPLMAttrAccess::GetParameter"))
+    KOVStandIn::StandInCall standInCall("KOVITevPLMAttrAccess::GetParameter");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(AttributeHolder(GetImpl()), name, parameter);
   }
@@ -310,7 +324,8 @@ class Equipment : public KOVImplements<KOVITevEquipment> {
  public:
   explicit Equipment(const KOVUnicodeString& subType) : _subType(subType) {}
   long GetSubType(KOVUnicodeString& subType) override {
-    if (CheckFault("KOVITevEquipment::GetSubType"))
+    KOVStandIn::StandInCall standInCall("KOVITevEquipment::GetSubType");
+    if (standInCall.Fails())
       return E_FAIL;
     subType = _subType;
     return S_OK;
@@ -367,7 +382,8 @@ void BindSupportInterfaces(const char* type) {
 
 long KOVITevPort::IsAttachmentPort(int& yes) {
   yes = 0;
-  if (KOVStandIn::CheckFault("KOVITevPort::IsAttachmentPort"))
+  KOVStandIn::StandInCall standInCall("KOVITevPort::IsAttachmentPort");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Port* port = KOVStandIn::Port::FromInterface(this);
   if (!port)
@@ -381,7 +397,8 @@ long KOVITevPort::IsAttachmentPort(int& yes) {
 long KOVTevExtServices::GetStringAttributeFromElecEntity(KOVBaseUnknown* entity,
                                                          const KOVUnicodeString& name,
                                                          KOVUnicodeString& value) {
-  if (KOVStandIn::CheckFault("KOVTevExtServices::GetStringAttributeFromElecEntity"))
+  KOVStandIn::StandInCall standInCall("KOVTevExtServices::GetStringAttributeFromElecEntity");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = KOVStandIn::AttributeHolder(entity);
   if (!holder || name.IsNull())
