@@ -52,8 +52,16 @@ constexpr double kSame = 1e-9;
 class Relation : public KOVOmbOutputRelation {
  public:
   explicit Relation(ImportCopy& copy) : _copy(copy) {}
-  unsigned char GetSynchronizationState() override { return _copy.Synchronized(); }
+  unsigned char GetSynchronizationState() override {
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::GetSynchronizationState");
+    if (standInCall.Fails())
+      return 0;
+    return _copy.Synchronized();
+  }
   int IsSynchronized() override {
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::IsSynchronized");
+    if (standInCall.Fails())
+      return 0;
     if (!_copy.Linked() || !_copy.Source())
       return 0;
     _copy.Refresh();
@@ -270,6 +278,9 @@ long ImportedPort::Coordinates(KOVMathPoint& coordinates) {
 }
 
 long ImportedPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetGeometryPortType");
+  if (standInCall.Fails())
+    return E_FAIL;
   type = _type;
   return S_OK;
 }
@@ -283,6 +294,9 @@ long ImportedPort::GetPointFeature(KOVISpecObject*& point) {
 }
 
 long ImportedPort::GetOffsetPoint(KOVISpecObject*& point) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetOffsetPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   point = _offset;
   if (!point)
     return S_FALSE;

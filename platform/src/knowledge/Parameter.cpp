@@ -13,10 +13,16 @@ bool Parameter::IsText() const {
 }
 
 double Parameter::Value() {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Value");
+  if (standInCall.Fails())
+    return 0.0;
   return _number.value_or(0.0);
 }
 
 KOVUnicodeString Parameter::Show() {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Show");
+  if (standInCall.Fails())
+    return KOVUnicodeString();
   if (_text)
     return *_text;
   if (_number)
@@ -25,6 +31,9 @@ KOVUnicodeString Parameter::Show() {
 }
 
 int Parameter::HasValue() {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::HasValue");
+  if (standInCall.Fails())
+    return 0;
   return (_number || _text) ? 1 : 0;
 }
 
@@ -56,6 +65,9 @@ long Parameter::Valuate(const KOVUnicodeString& value) {
 }
 
 long Parameter::ValuateFrom(KOVIVrqParm* other) {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::ValuateFrom");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!other || !other->HasValue())
     return E_FAIL;
   return IsText() ? Valuate(other->Show()) : Valuate(other->Value());

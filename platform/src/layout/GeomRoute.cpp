@@ -102,6 +102,9 @@ long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int positi
 }
 
 long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& indices) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetIndicesOfPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   indices.RemoveAll();
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -180,16 +183,25 @@ long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
 }
 
 long GeomRoute::GetNumberOfPoints(int& count) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetNumberOfPoints");
+  if (standInCall.Fails())
+    return E_FAIL;
   count = static_cast<int>(_points.size());
   return S_OK;
 }
 
 long GeomRoute::GetDefaultBendRadius(double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetDefaultBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = _defaultRadius;
   return S_OK;
 }
 
 long GeomRoute::SetBendRadius(int index, double radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
   _radii[static_cast<std::size_t>(index - 1)] = radius;
@@ -197,6 +209,9 @@ long GeomRoute::SetBendRadius(int index, double radius) {
 }
 
 long GeomRoute::GetBendRadius(int index, double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = 0.0;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -228,6 +243,9 @@ long GeomRoute::GetRouteCurve(KOVISpecObject*& curve) {
 }
 
 long GeomRoute::GetStraightLengthRadius(int index, double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetStraightLengthRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = 0.0;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -284,6 +302,9 @@ long GeomRoute::GetSection(KOVISpecObject*& section) {
 }
 
 long GeomRoute::GetFlexibleCurve(KOVISpecObject*& curve) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetFlexibleCurve");
+  if (standInCall.Fails())
+    return E_FAIL;
   curve = _flexible;
   if (!curve)
     return S_FALSE;
@@ -301,21 +322,33 @@ Spline* GeomRoute::MakeFlexible() {
 }
 
 long GeomRoute::GetDiameter(double& diameter) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gRoundSection::GetDiameter");
+  if (standInCall.Fails())
+    return E_FAIL;
   diameter = _section.diameter;
   return S_OK;
 }
 
 long GeomRoute::GetFirstSize(double& size) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetFirstSize");
+  if (standInCall.Fails())
+    return E_FAIL;
   size = _section.first;
   return S_OK;
 }
 
 long GeomRoute::GetSecondSize(double& size) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSecondSize");
+  if (standInCall.Fails())
+    return E_FAIL;
   size = _section.second;
   return S_OK;
 }
 
 long GeomRoute::GetSectionType(KOVUnicodeString& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSectionType");
+  if (standInCall.Fails())
+    return E_FAIL;
   type = _section.type;
   return S_OK;
 }

@@ -34,6 +34,9 @@ long KOVFluCreateGeoServices::CreatePOFPoint(const KOVISpecObject_var& curve,
 }
 
 long KOVFluCreateGeoServices::IsPOFPoint(const KOVISpecObject_var& point, unsigned char& flag) {
+  KOVStandIn::StandInCall standInCall("KOVFluCreateGeoServices::IsPOFPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   flag = 0;
   if (!point)
     return E_INVALIDARG;

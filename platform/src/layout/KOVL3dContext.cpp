@@ -51,6 +51,9 @@ long KOVL3dContext::ToFrameOf(KOVBaseUnknown* occurrence, KOVMathTransformation&
 }
 
 long KOVL3dContext::GetGlobalPosition(const KOVMathPoint& local, KOVMathPoint& global) {
+  KOVStandIn::StandInCall standInCall("KOVL3dContext::GetGlobalPosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   return GetRelativePosition(local, global, nullptr);
 }
 

@@ -113,3 +113,24 @@ long KOVL3dPartPositionData::GetPartPositionLocation(KOVL3dLocation& location) {
     location.AddLocationPort(port);
   return S_OK;
 }
+
+int KOVL3dPartPositionData::NumberAssignments() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::NumberAssignments");
+  if (standInCall.Fails())
+    return 0;
+  return static_cast<int>(_assignments.size());
+}
+
+double KOVL3dPartPositionData::GetGapValue() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetGapValue");
+  if (standInCall.Fails())
+    return 0.0;
+  return _gap;
+}
+
+unsigned char KOVL3dPartPositionData::GetIfMasterSlaveInMCx() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetIfMasterSlaveInMCx");
+  if (standInCall.Fails())
+    return 0;
+  return _masterSlave;
+}

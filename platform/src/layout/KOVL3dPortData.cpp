@@ -16,6 +16,9 @@ KOVL3dPortData::KOVL3dPortData(const KOVL3dPortData& other)
 KOVL3dPortData::~KOVL3dPortData() = default;
 
 long KOVL3dPortData::GetPort(KOVBaseUnknown*& port) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPort");
+  if (standInCall.Fails())
+    return E_FAIL;
   port = nullptr;
   return S_FALSE;
 }

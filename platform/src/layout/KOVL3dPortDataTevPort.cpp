@@ -13,6 +13,9 @@ KOVL3dPortData* KOVL3dPortDataTevPort::Clone() const {
 }
 
 long KOVL3dPortDataTevPort::GetPort(KOVBaseUnknown*& port) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPort");
+  if (standInCall.Fails())
+    return E_FAIL;
   port = _port;
   if (!port)
     return S_FALSE;
@@ -49,11 +52,17 @@ long KOVL3dPortDataTevPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
 }
 
 long KOVL3dPortDataTevPort::ReverseAlignment() {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::ReverseAlignment");
+  if (standInCall.Fails())
+    return E_FAIL;
   SetAlignmentReversed(!IsAlignmentReversed());
   return S_OK;
 }
 
 long KOVL3dPortDataTevPort::InvertAlignment() {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::InvertAlignment");
+  if (standInCall.Fails())
+    return E_FAIL;
   SetAlignmentReversed(1);
   return S_OK;
 }
@@ -87,4 +96,11 @@ KOVISpecObject_var KOVL3dPortDataTevPort::AttributeFeature() {
   KOVISpecObject_var feature(geometry);
   geometry->Release();
   return feature;
+}
+
+int KOVL3dPortDataTevPort::PortType() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::PortType");
+  if (standInCall.Fails())
+    return 0;
+  return KOVL3dPortTypePartPort;
 }

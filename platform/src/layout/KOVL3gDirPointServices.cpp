@@ -62,6 +62,9 @@ long KOVL3gDirPointServices::CreatePointInDirection(KOVISpecObject* reference,
 }
 
 long KOVL3gDirPointServices::SetStartPoint(KOVISpecObject* start) {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetStartPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   return _point ? _point->SetStartPoint(start) : E_FAIL;
 }
 
@@ -72,6 +75,9 @@ long KOVL3gDirPointServices::GetStartPoint(KOVISpecObject*& start) {
 
 long KOVL3gDirPointServices::SetDirection(KOVISpecObject* element,
                                           const KOVMathVector* orientation) {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
   KOVStandIn::DirectionalPoint* model = ModelOf(_point);
   KOVMathVector direction;
   if (!model || !element || FAILED(DirectionOf(element, direction)) || !direction.Normalize())
@@ -86,6 +92,9 @@ long KOVL3gDirPointServices::SetDirection(KOVISpecObject* element,
 }
 
 long KOVL3gDirPointServices::SetLength(double length) {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetLength");
+  if (standInCall.Fails())
+    return E_FAIL;
   return _point ? _point->SetLength(length) : E_FAIL;
 }
 
@@ -99,6 +108,9 @@ long KOVL3gDirPointServices::GetLength(KOVISpecObject*& parameter) {
 }
 
 long KOVL3gDirPointServices::GetRPFDirection(KOVISpecObject*& direction) {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::GetRPFDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
   direction = nullptr;
   if (!_point)
     return E_FAIL;
@@ -107,6 +119,9 @@ long KOVL3gDirPointServices::GetRPFDirection(KOVISpecObject*& direction) {
 }
 
 long KOVL3gDirPointServices::InvertDirection() {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::InvertDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
   KOVStandIn::DirectionalPoint* model = ModelOf(_point);
   if (!model)
     return E_FAIL;

@@ -34,6 +34,9 @@ long KOVL3gMdlServices::GetPartContainer(KOVBaseUnknown* object, KOVBaseUnknown*
 }
 
 long KOVL3gMdlServices::GetPart(KOVBaseUnknown* object, KOVISpecObject*& part) {
+  KOVStandIn::StandInCall standInCall("KOVL3gMdlServices::GetPart");
+  if (standInCall.Fails())
+    return E_FAIL;
   part = nullptr;
   KOVBaseUnknown* container = nullptr;
   const long rc = GetPartContainer(object, container);

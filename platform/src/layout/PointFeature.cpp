@@ -45,6 +45,9 @@ long PortPoint::Coordinates(KOVMathPoint& coordinates) {
 }
 
 long PortPoint::GetUnderlyingPoint(KOVISpecObject*& point) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomPortPoint::GetUnderlyingPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(Link("UnderlyingPoint"), point);
 }
 
@@ -89,6 +92,9 @@ long DirectionalPoint::SetStartPoint(KOVISpecObject* start) {
 }
 
 long DirectionalPoint::GetStartPoint(KOVISpecObject*& start) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomDirectionalPoint::GetStartPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(Link("StartPoint"), start);
 }
 
@@ -97,6 +103,9 @@ long DirectionalPoint::SetLength(double length) {
 }
 
 long DirectionalPoint::GetLengthParameter(KOVISpecObject*& parameter) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomDirectionalPoint::GetLengthParameter");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(_length, parameter);
 }
 
@@ -105,6 +114,9 @@ long DirectionalPoint::GetLength(double& length) {
 }
 
 long DirectionalPoint::GetDirectionElement(KOVISpecObject*& element) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomDirectionalPoint::GetDirectionElement");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(Link("DirectionElement"), element);
 }
 

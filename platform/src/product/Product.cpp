@@ -29,6 +29,9 @@ PartContainer::~PartContainer() {
 }
 
 long PartContainer::GetPart(KOVISpecObject*& part) {
+  KOVStandIn::StandInCall standInCall("KOVIPrtContainer::GetPart");
+  if (standInCall.Fails())
+    return E_FAIL;
   part = _part;
   part->AddRef();
   return S_OK;
@@ -44,6 +47,9 @@ long PartContainer::GetProduct(KOVBaseUnknown*& product) {
 }
 
 long PartContainer::GetGeometricContainer(KOVBaseUnknown*& container) {
+  KOVStandIn::StandInCall standInCall("KOVIPrtContainer::GetGeometricContainer");
+  if (standInCall.Fails())
+    return E_FAIL;
   container = static_cast<KOVIPrtContainer*>(this);
   container->AddRef();
   return S_OK;
@@ -117,6 +123,9 @@ int Product::IsAKindOf(const char* className) const {
 }
 
 long Product::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetReferenceProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
   reference = static_cast<KOVIPrdObject*>(this);
   reference->AddRef();
   return S_OK;
@@ -138,6 +147,9 @@ Instance::~Instance() {
 }
 
 long Instance::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  KOVStandIn::StandInCall standInCall("KOVIMovable::GetPosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (relativeTo)
     return _occurrence->GetPosition(position, relativeTo);
   position = _occurrence->Local();
@@ -157,6 +169,9 @@ KOVUnicodeString Instance::GetPartNumber() {
 }
 
 long Instance::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetReferenceProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
   return _occurrence->GetReferenceProduct(reference);
 }
 
@@ -206,6 +221,9 @@ KOVMathTransformation Occurrence::Global() const {
 }
 
 long Occurrence::GetFather(KOVIPLMNavOccurrence*& father) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMNavOccurrence::GetFather");
+  if (standInCall.Fails())
+    return E_FAIL;
   father = _father;
   if (!father)
     return E_FAIL;
@@ -257,6 +275,9 @@ long Occurrence::GetPosition(KOVMathTransformation& position, int mode) {
 }
 
 long Occurrence::GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::GetRelativePosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   return GetPosition(position, relativeTo);
 }
 
@@ -269,6 +290,9 @@ long Occurrence::SetPosition(const KOVMathTransformation& position, int mode) {
 }
 
 long Occurrence::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  KOVStandIn::StandInCall standInCall("KOVIMovable::GetPosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!relativeTo)
     return GetAbsPosition(position);
   KOVMathTransformation other;
@@ -293,10 +317,16 @@ KOVUnicodeString Occurrence::GetPartNumber() {
 }
 
 long Occurrence::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetReferenceProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
   return GetRelatedReference(reference);
 }
 
 long Occurrence::GetApplicationName(KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetApplicationName");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (_application.IsNull())
     return E_FAIL;
   name = _application;
@@ -311,7 +341,12 @@ class TypedObject : public KOVImplements<KOVIAlias, KOVITevPorts> {
 
  public:
   TypedObject(const KOVUnicodeString& alias, KOVITevPorts* ports) : _alias(alias), _ports(ports) {}
-  KOVUnicodeString GetAlias() override { return _alias; }
+  KOVUnicodeString GetAlias() override {
+    KOVStandIn::StandInCall standInCall("KOVIAlias::GetAlias");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return _alias;
+  }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
   long ListPorts(const KOVUnicodeString& application, KOVListValKOVBaseUnknown_var& ports,
@@ -332,6 +367,9 @@ class TypedObject : public KOVImplements<KOVIAlias, KOVITevPorts> {
 }  // namespace
 
 long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::QueryTypedInterface");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!out)
     return E_INVALIDARG;
   *out = nullptr;
@@ -348,6 +386,9 @@ long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
 }
 
 long Occurrence::GetTypeName(KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetTypeName");
+  if (standInCall.Fails())
+    return E_FAIL;
   name = KOVUnicodeString(_reference->IsA());
   return S_OK;
 }
@@ -358,6 +399,9 @@ long Occurrence::IsApplicationObject(int& yes) {
 }
 
 long Occurrence::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetSubObject");
+  if (standInCall.Fails())
+    return E_FAIL;
   return MakeTevSubObject(static_cast<KOVIPLMNavOccurrence*>(this), _application, application, iid,
                           out);
 }
@@ -380,18 +424,27 @@ long Occurrence::UpdateInsulation() {
 
 // The notices are journaled: index, kind and the count of related objects (-1: no list).
 long Occurrence::PointAdded(int index, int kind, const KOVListPtrKOVBaseUnknown* related) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::PointAdded");
+  if (standInCall.Fails())
+    return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointAdded", {std::to_string(index), std::to_string(kind),
                                                std::to_string(related ? related->Size() : -1)});
   return S_OK;
 }
 
 long Occurrence::PointRemoved(int index, int kind) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::PointRemoved");
+  if (standInCall.Fails())
+    return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointRemoved", {std::to_string(index), std::to_string(kind)});
   return S_OK;
 }
 
 // Journaled with the new point's name.
 long Occurrence::PointReplaced(int index, const KOVISpecObject* newPoint) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::PointReplaced");
+  if (standInCall.Fails())
+    return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointReplaced",
          {std::to_string(index),
           newPoint ? const_cast<KOVISpecObject*>(newPoint)->GetName().ToUtf8() : ""});

@@ -68,16 +68,27 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
     static_cast<KOVISpecObject*>(_holder)->AddRef();
   }
 
-  KOVUnicodeString GetName() override { return KOVUnicodeString(_name); }
+  KOVUnicodeString GetName() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::GetName");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return KOVUnicodeString(_name);
+  }
   KOVUnicodeString GetTypeName() override {
     return KOVUnicodeString(StoredKind(_holder, _name) == Kind::Real ? "LENGTH" : "STRING");
   }
   double Value() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Value");
+    if (standInCall.Fails())
+      return 0.0;
     double real = 0.0;
     _holder->GetDouble(_name.c_str(), real);
     return real;
   }
   KOVUnicodeString Show() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Show");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
     KOVUnicodeString text;
     if (SUCCEEDED(_holder->GetString(_name.c_str(), text)))
       return text;
@@ -88,6 +99,9 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
   }
   // A text attribute holds a value once its text is not empty.
   int HasValue() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::HasValue");
+    if (standInCall.Fails())
+      return 0;
     const Kind kind = StoredKind(_holder, _name);
     return kind == Kind::Real || (kind == Kind::Text && !Show().IsNull()) ? 1 : 0;
   }
@@ -112,6 +126,9 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
     return _holder->SetString(_name.c_str(), value);
   }
   long ValuateFrom(KOVIVrqParm* other) override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::ValuateFrom");
+    if (standInCall.Fails())
+      return E_FAIL;
     if (!other || !other->HasValue())
       return E_FAIL;
     return StoredKind(_holder, _name) == Kind::Real ? Valuate(other->Value())
@@ -306,6 +323,9 @@ class SupportAccess : public KOVImplements<KOVITevPLMAttrAccess, KOVISptSupportD
     return ParameterOf(AttributeHolder(GetImpl()), name, parameter);
   }
   long GetDefinition(KOVBaseUnknown*& definition) override {
+    KOVStandIn::StandInCall standInCall("KOVISptSupportDefinitionOcc::GetDefinition");
+    if (standInCall.Fails())
+      return E_FAIL;
     definition = nullptr;
     Occurrence* occurrence = Occurrence::FromInterface(GetImpl());
     if (!occurrence)

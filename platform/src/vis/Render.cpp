@@ -51,6 +51,9 @@ void KOV3DBoundingBoxRender::Render(KOV3DRep* rep) {
 }
 
 long KOV3DBoundingBoxRender::GetBoundingBox(KOVMathPoint& minimum, KOVMathPoint& maximum) const {
+  KOVStandIn::StandInCall standInCall("KOV3DBoundingBoxRender::GetBoundingBox");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (_empty)
     return E_FAIL;
   minimum = _min;
