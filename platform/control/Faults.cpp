@@ -148,12 +148,6 @@ bool StandInCall::Fails() {
   return true;
 }
 
-long StandInCall::Done(long result) {
-  if (result < 0 || !FailsOnReturn())
-    return result;
-  return AnswerOnReturn();
-}
-
 bool StandInCall::FailsOnReturn() const {
   return _onReturn;
 }

@@ -22,6 +22,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "KOVPlatformExport.h"
@@ -89,22 +90,30 @@ class KOV_PLATFORM_API StandInCall {
   // At entry: raises when armed to raise, true when armed to fail, else false.
   bool Fails();
   // At the end of a call that did its work: gives the result as it is, unless the call is
-  // armed to fail on return and the result is a success; then it raises, or gives E_FAIL.
-  long Done(long result);
-  // The same for a call that hands a reference out: on failure the reference is taken back.
-  template <class Interface>
-  long Done(long result, Interface*& handedOut) {
+  // armed to fail on return and the result is a success; then it takes back what the call
+  // handed out (a reference released, a smart pointer or list emptied) and raises, or gives
+  // E_FAIL. The work itself stays done.
+  template <class... Out>
+  long Done(long result, Out&... handedOut) {
     if (result < 0 || !FailsOnReturn())
       return result;
-    if (handedOut)
-      handedOut->Release();
-    handedOut = nullptr;
+    (TakeBack(handedOut), ...);
     return AnswerOnReturn();
   }
 
  private:
   bool FailsOnReturn() const;
   long AnswerOnReturn();
+  template <class Out>
+  static void TakeBack(Out& handedOut) {
+    if constexpr (std::is_pointer_v<Out>) {
+      if (handedOut)
+        handedOut->Release();
+      handedOut = nullptr;
+    } else {
+      handedOut = Out();
+    }
+  }
 
   const char* _call;
   bool _outside;

@@ -33,7 +33,7 @@ long Line::InsertInProceduralView(KOVBaseUnknown* parent, int mode, KOVISpecObje
   Feature* father = Feature::FromInterface(parent);
   if (!father || mode != 1)
     return E_INVALIDARG;
-  return father->Append(this);
+  return standInCall.Done(father->Append(this));
 }
 
 long ShapeFactory::CreateLine(KOVISpecObject* first, KOVISpecObject* second,
@@ -49,7 +49,7 @@ long ShapeFactory::CreateLine(KOVISpecObject* first, KOVISpecObject* second,
   if (support)
     return E_NOTIMPL;  // lines in space only
   line = static_cast<KOVISpecObject*>(new Line(start, end));
-  return S_OK;
+  return standInCall.Done(S_OK, line);
 }
 
 ShapeFactory* ShapeFactory::Of(KOVBaseUnknown* feature) {

@@ -71,7 +71,7 @@ class Relation : public KOVOmbOutputRelation {
     KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::SetSynchronization");
     if (standInCall.Fails())
       return E_FAIL;
-    return _copy.SetSynchronized(synchronize != 0);
+    return standInCall.Done(_copy.SetSynchronized(synchronize != 0));
   }
 
  private:
@@ -148,7 +148,7 @@ long ImportCopy::Cut() {
   auto* self = static_cast<KOVISpecObject*>(Self());
   Refuse(self, IID_KOVIMechanicalImportInternal);
   Refuse(self, IID_KOVIMmiContextualImport);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long ImportCopy::SetSynchronized(bool synchronized) {
@@ -484,13 +484,13 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
         copy->TargetOccurrence() == to) {
       imported = static_cast<KOVISpecObject*>(child);
       imported->AddRef();
-      return S_OK;
+      return standInCall.Done(S_OK, imported);
     }
   }
   Feature* copy = MakeCopy(OccurrenceHandle(from), OccurrenceHandle(to), flag1 != 0, feature);
   set->Append(copy);
   imported = static_cast<KOVISpecObject*>(copy);  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, imported);
 }
 
 long KOVTevProdServices::GetImportFeatureSourceShallow(

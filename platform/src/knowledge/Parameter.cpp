@@ -46,7 +46,7 @@ long Parameter::Valuate(double value) {
   } else {
     _number = value;
   }
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Parameter::Valuate(const KOVUnicodeString& value) {
@@ -55,13 +55,13 @@ long Parameter::Valuate(const KOVUnicodeString& value) {
     return E_FAIL;
   if (IsText()) {
     _text = value;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   double number = 0.0;
   if (!value.ConvertToNum(&number, "%le"))
     return E_FAIL;
   _number = number;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Parameter::ValuateFrom(KOVIVrqParm* other) {
@@ -70,7 +70,7 @@ long Parameter::ValuateFrom(KOVIVrqParm* other) {
     return E_FAIL;
   if (!other || !other->HasValue())
     return E_FAIL;
-  return IsText() ? Valuate(other->Show()) : Valuate(other->Value());
+  return standInCall.Done(IsText() ? Valuate(other->Show()) : Valuate(other->Value()));
 }
 
 long Parameter::GetType(KOVIType*& type) {

@@ -59,7 +59,7 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
                              ? new PortPoint(underlying)
                              : new OffsetPortPoint(underlying, x, y, z);
     created->SetLink("Port", Feature::FromInterface(geometry));
-    return HandOut(route, created, point);
+    return standInCall.Done(HandOut(route, created, point), point);
   }
 
   long CreateParallelPoint(KOVISpecObject* geometricRoute, const KOVRawColldouble& coordinates,
@@ -75,7 +75,7 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
         FAILED(data->GetAlgoDetailsForParallelPoint(offset, first, second)))
       return E_INVALIDARG;
     const KOVMathPoint at(coordinates[1], coordinates[2], coordinates[3]);
-    return HandOut(route, new ParallelPoint(at, *data), point);
+    return standInCall.Done(HandOut(route, new ParallelPoint(at, *data), point), point);
   }
 
  private:

@@ -73,7 +73,7 @@ long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
   _points.insert(_points.begin() + (index - 1), feature);
   _radii.insert(_radii.begin() + (index - 1), 0.0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int position, int flag) {
@@ -98,7 +98,7 @@ long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int positi
   _points.insert(_points.begin() + (position - 1), added.begin(), added.end());
   _radii.insert(_radii.begin() + (position - 1), added.size(), 0.0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& indices) {
@@ -147,7 +147,7 @@ long GeomRoute::RemovePoint(int index, int flag) {
   _radii.erase(_radii.begin() + static_cast<long>(at));
   removed->Release();
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
@@ -161,7 +161,7 @@ long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
   for (int index : unique)
     RemovePoint(index, 0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
@@ -179,7 +179,7 @@ long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
   std::swap(slot, feature);
   feature->Release();
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetNumberOfPoints(int& count) {
@@ -205,7 +205,7 @@ long GeomRoute::SetBendRadius(int index, double radius) {
   if (!Valid(index))
     return E_INVALIDARG;
   _radii[static_cast<std::size_t>(index - 1)] = radius;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetBendRadius(int index, double& radius) {

@@ -30,7 +30,7 @@ long KOVFluCreateGeoServices::CreatePOFPoint(const KOVISpecObject_var& curve,
   (on->Father() ? on->Father() : on)->Append(made);
   point = static_cast<KOVISpecObject*>(made);
   made->Release();
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long KOVFluCreateGeoServices::IsPOFPoint(const KOVISpecObject_var& point, unsigned char& flag) {
@@ -62,5 +62,5 @@ long KOVFluCreateGeoServices::UpdateAsPOFPoint(const KOVISpecObject_var& point,
   if (FAILED(onCurve->SetCurve(curve)) || FAILED(onCurve->SetReferencePoint(reference)) || !held ||
       FAILED(held->ValuateFrom(offset)))
     return E_FAIL;
-  return point->SetInteger(kPOFMark, 1);
+  return standInCall.Done(point->SetInteger(kPOFMark, 1));
 }

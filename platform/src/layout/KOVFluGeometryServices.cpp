@@ -84,10 +84,10 @@ long KOVFluGeometryServices::CreateCoordPoint(const KOVMathPoint& position,
   const long rc = father->Append(created);
   if (FAILED(rc)) {
     created->Release();
-    return rc;
+    return standInCall.Done(rc, point);
   }
   point = created;  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long KOVFluGeometryServices::GetStraightPointBeforeBend(KOVIL3dRoute* route, const int& node,
@@ -168,5 +168,5 @@ long KOVFluGeometryServices::ReomveObjectFromKOVIZRTContainer(const KOVISpecObje
   if (standInCall.Fails())
     return E_FAIL;
   ShapeFactory* factory = GeomRoute::FromInterface(route) ? ShapeFactory::Of(route) : nullptr;
-  return factory && factory->Remove(body) ? S_OK : E_FAIL;
+  return standInCall.Done(factory && factory->Remove(body) ? S_OK : E_FAIL);
 }

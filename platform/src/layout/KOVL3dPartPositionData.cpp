@@ -85,13 +85,13 @@ long KOVL3dPartPositionData::AssignPartPort(KOVL3dPortData* first, KOVL3dPortDat
   Hold(second);
   if (index == next) {
     _assignments.emplace_back(first, second);
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   Assignment& slot = _assignments[static_cast<std::size_t>(index - 1)];
   Drop(slot.first);
   Drop(slot.second);
   slot = Assignment(first, second);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3dPartPositionData::GetAssignedPartPorts(int index, KOVL3dPortData*& first,

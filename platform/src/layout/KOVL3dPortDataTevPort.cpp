@@ -56,7 +56,7 @@ long KOVL3dPortDataTevPort::ReverseAlignment() {
   if (standInCall.Fails())
     return E_FAIL;
   SetAlignmentReversed(!IsAlignmentReversed());
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3dPortDataTevPort::InvertAlignment() {
@@ -64,7 +64,7 @@ long KOVL3dPortDataTevPort::InvertAlignment() {
   if (standInCall.Fails())
     return E_FAIL;
   SetAlignmentReversed(1);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3dPortDataTevPort::LocalPosition(KOVMathPoint& position) {

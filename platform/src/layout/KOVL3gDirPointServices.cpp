@@ -58,14 +58,14 @@ long KOVL3gDirPointServices::CreatePointInDirection(KOVISpecObject* reference,
   father->Append(created);
   _point = static_cast<KOVIL3gGeomDirectionalPoint*>(created);
   point = created;  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long KOVL3gDirPointServices::SetStartPoint(KOVISpecObject* start) {
   KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetStartPoint");
   if (standInCall.Fails())
     return E_FAIL;
-  return _point ? _point->SetStartPoint(start) : E_FAIL;
+  return standInCall.Done(_point ? _point->SetStartPoint(start) : E_FAIL);
 }
 
 long KOVL3gDirPointServices::GetStartPoint(KOVISpecObject*& start) {
@@ -86,16 +86,16 @@ long KOVL3gDirPointServices::SetDirection(KOVISpecObject* element,
     direction = -direction;
   const long rc = model->SetDirectionElement(element);
   if (FAILED(rc))
-    return rc;
+    return standInCall.Done(rc);
   model->SetDirection(direction);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gDirPointServices::SetLength(double length) {
   KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetLength");
   if (standInCall.Fails())
     return E_FAIL;
-  return _point ? _point->SetLength(length) : E_FAIL;
+  return standInCall.Done(_point ? _point->SetLength(length) : E_FAIL);
 }
 
 long KOVL3gDirPointServices::GetLength(double& length) {
@@ -126,5 +126,5 @@ long KOVL3gDirPointServices::InvertDirection() {
   if (!model)
     return E_FAIL;
   model->SetDirection(-model->Direction());
-  return S_OK;
+  return standInCall.Done(S_OK);
 }

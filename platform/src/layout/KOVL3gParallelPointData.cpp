@@ -20,7 +20,7 @@ long KOVL3gParallelPointData::SetAlgoDetailsForParallelPoint(double offset, int 
   _offset = offset;
   _firstMode = firstMode;
   _secondMode = secondMode;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetAlgoDetailsForParallelPoint(double& offset, int& firstMode,
@@ -42,7 +42,7 @@ long KOVL3gParallelPointData::SetCurrentMasterExtRefForParallelPoint(KOVISpecObj
   if (standInCall.Fails())
     return E_FAIL;
   _currentMaster = reference;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetCurrentMasterExtRefForParallelPoint(
@@ -56,7 +56,7 @@ long KOVL3gParallelPointData::SetNextMasterExtRefForParallelPoint(KOVISpecObject
   if (standInCall.Fails())
     return E_FAIL;
   _nextMaster = reference;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetNextMasterExtRefForParallelPoint(
@@ -69,7 +69,7 @@ long KOVL3gParallelPointData::SetPreviousSlaveForParallelPoint(KOVISpecObject* p
   if (standInCall.Fails())
     return E_FAIL;
   _previousSlave = point;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetPreviousSlaveForParallelPoint(KOVISpecObject*& point) const {
@@ -82,7 +82,7 @@ long KOVL3gParallelPointData::SetMasterCrvExtRefForParallelPoint(KOVISpecObject*
   if (standInCall.Fails())
     return E_FAIL;
   _masterCurve = reference;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetMasterCrvExtRefForParallelPoint(KOVISpecObject*& reference) const {
@@ -96,7 +96,7 @@ long KOVL3gParallelPointData::SetSectionsForParallelPoint(KOVISpecObject* master
     return E_FAIL;
   _masterSection = masterSection;
   _slaveSection = slaveSection;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetSectionsForParallelPoint(KOVISpecObject*& masterSection,
@@ -115,7 +115,7 @@ long KOVL3gParallelPointData::SetMasterCoordsInSlaveContextForParallelPoint(
   if (coordinates.Size() != 3)
     return E_INVALIDARG;
   _masterCoordinates = coordinates;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetMasterCoordsInSlaveContextForParallelPoint(
@@ -133,7 +133,7 @@ long KOVL3gParallelPointData::SetZDirInSlaveContextForParallelPoint(
   if (direction.Size() != 0 && direction.Size() != 3)
     return E_INVALIDARG;
   _zDirection = direction;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetZDirInSlaveContextForParallelPoint(

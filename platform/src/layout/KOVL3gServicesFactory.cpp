@@ -49,5 +49,5 @@ long KOVL3gServicesFactory::CreateKOVIL3gGeometricServices(KOVIL3gGeometricServi
   if (standInCall.Fails())
     return E_FAIL;
   services = new GeometricServices;
-  return S_OK;
+  return standInCall.Done(S_OK, services);
 }

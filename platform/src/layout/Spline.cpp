@@ -57,21 +57,21 @@ long Spline::AppendControlPoint(KOVISpecObject* point) {
   KOVStandIn::StandInCall standInCall("KOVIRPFSpline::AppendControlPoint");
   if (standInCall.Fails())
     return E_FAIL;
-  return Put(point, static_cast<int>(_controlPoints.size()) + 1);
+  return standInCall.Done(Put(point, static_cast<int>(_controlPoints.size()) + 1));
 }
 
 long Spline::AddControlPoint(KOVISpecObject* point, int position) {
   KOVStandIn::StandInCall standInCall("KOVIRPFSpline::AddControlPoint");
   if (standInCall.Fails())
     return E_FAIL;
-  return Put(point, position + 1);
+  return standInCall.Done(Put(point, position + 1));
 }
 
 long Spline::InsertControlPoint(KOVISpecObject* point, int position) {
   KOVStandIn::StandInCall standInCall("KOVIRPFSpline::InsertControlPoint");
   if (standInCall.Fails())
     return E_FAIL;
-  return Put(point, position);
+  return standInCall.Done(Put(point, position));
 }
 
 long Spline::RemoveControlPoint(int position) {
@@ -86,7 +86,7 @@ long Spline::RemoveControlPoint(int position) {
   _controlPoints.erase(_controlPoints.begin() + at);
   tangents.erase(tangents.begin() + at);
   removed->Release();
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::ReplaceControlPoint(KOVISpecObject* point, int position) {
@@ -100,7 +100,7 @@ long Spline::ReplaceControlPoint(KOVISpecObject* point, int position) {
   std::swap(_controlPoints[static_cast<std::size_t>(position - 1)], feature);
   feature->Release();
   Tangents()[static_cast<std::size_t>(position - 1)] = Tangent();
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::GetTangent(int index, KOVISpecObject*& direction) {
@@ -121,7 +121,7 @@ long Spline::SetTangent(int index, KOVISpecObject* direction) {
   if (!Valid(index) || !direction)
     return E_INVALIDARG;
   Tangents()[static_cast<std::size_t>(index - 1)] = Tangent{direction, 1};
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::InvertTangent(int index) {
@@ -134,7 +134,7 @@ long Spline::InvertTangent(int index) {
   if (!tangent.state)
     return E_FAIL;
   tangent.state = -tangent.state;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::GetTangentState(int index, int& state) {

@@ -140,7 +140,7 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
     made->SetApplication(application, knowledgeType->GetTypeName());
     port = static_cast<KOVIPLMPort*>(made);
     port->AddRef();
-    return S_OK;
+    return standInCall.Done(S_OK, port);
   }
 
   long GetRepresentation(KOVBaseUnknown*& representation, KOVBaseUnknown*& component) override {
@@ -168,7 +168,9 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
     if (standInCall.Fails())
       return E_FAIL;
     if (PartPorts* kept = Keeper(); kept != this)
-      return kept ? kept->Publish(parent, knowledgeType, name, descriptor, publication) : E_FAIL;
+      return standInCall.Done(
+          kept ? kept->Publish(parent, knowledgeType, name, descriptor, publication) : E_FAIL,
+          publication);
     Feature* object = Designated(descriptor);
     Product* product = Reference();
     if (name.IsNull() || !object || !product || RootOf(object) != product->Part())
@@ -183,7 +185,7 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
     auto* made = new Publication(name, knowledgeType, static_cast<KOVISpecObject*>(object));
     _publications.Append(static_cast<PLMIPublication*>(made));
     publication = static_cast<PLMIPublication*>(made);  // the creation's reference
-    return S_OK;
+    return standInCall.Done(S_OK, publication);
   }
 
   long ListPublications(KOVListValKOVBaseUnknown_var& publications) override {
@@ -281,7 +283,7 @@ class ContainerViews : public KOVImplements<KOVIL3dAxisSystemFactory, KOVIPLMCom
       offsetPoint = madeOffset->GetImpl();
       offsetPoint->AddRef();
     }
-    return S_OK;
+    return standInCall.Done(S_OK, axisSystem, offsetPoint);
   }
 
   long GetPLMIdentifier(KOVUnicodeString& identifier) override {
@@ -349,7 +351,7 @@ long PLMIOmbVirtualObjectDescriptor::MakeDescriptor(const KOVListValKOVBaseUnkno
     return E_INVALIDARG;
   // The path of components below would only matter inside an assembly of representations.
   descriptor = new Descriptor(component, object);
-  return S_OK;
+  return standInCall.Done(S_OK, descriptor);
 }
 
 long KOVTevPLMObjServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,

@@ -67,7 +67,7 @@ long PartContainer::CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*
   auto* created = new PointFeature(coordinates);
   father->Append(created);
   point = created;  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long PartContainer::Remove(KOVBaseUnknown* object) {
@@ -429,7 +429,7 @@ long Occurrence::PointAdded(int index, int kind, const KOVListPtrKOVBaseUnknown*
     return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointAdded", {std::to_string(index), std::to_string(kind),
                                                std::to_string(related ? related->Size() : -1)});
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Occurrence::PointRemoved(int index, int kind) {
@@ -437,7 +437,7 @@ long Occurrence::PointRemoved(int index, int kind) {
   if (standInCall.Fails())
     return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointRemoved", {std::to_string(index), std::to_string(kind)});
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 // Journaled with the new point's name.
@@ -448,7 +448,7 @@ long Occurrence::PointReplaced(int index, const KOVISpecObject* newPoint) {
   Record("KOVIL3dInsulatedRoute::PointReplaced",
          {std::to_string(index),
           newPoint ? const_cast<KOVISpecObject*>(newPoint)->GetName().ToUtf8() : ""});
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,

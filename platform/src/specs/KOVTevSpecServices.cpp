@@ -25,7 +25,7 @@ long KOVTevSpecServices::AddApplExtension(KOVISpecObject* feature, const KOVUnic
   auto* model = KOVStandIn::Feature::FromInterface(feature);
   if (!model || name.IsNull())
     return E_INVALIDARG;
-  return HandOut(model->AddExtension(name.ToUtf8()), extension);
+  return standInCall.Done(HandOut(model->AddExtension(name.ToUtf8()), extension), extension);
 }
 
 long KOVTevSpecServices::GetApplExtension(KOVISpecObject* feature, const KOVUnicodeString& name,
@@ -47,7 +47,7 @@ long KOVTevSpecServices::SetExtStringValue(KOVBaseUnknown* extension, const char
   if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
-  return holder ? holder->SetString(attribute, value) : E_INVALIDARG;
+  return standInCall.Done(holder ? holder->SetString(attribute, value) : E_INVALIDARG);
 }
 
 long KOVTevSpecServices::GetExtStringValue(KOVBaseUnknown* extension, const char* attribute,
@@ -62,7 +62,7 @@ long KOVTevSpecServices::SetExtDoubleValue(KOVBaseUnknown* extension, const char
   if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
-  return holder ? holder->SetDouble(attribute, value) : E_INVALIDARG;
+  return standInCall.Done(holder ? holder->SetDouble(attribute, value) : E_INVALIDARG);
 }
 
 long KOVTevSpecServices::GetExtDoubleValue(KOVBaseUnknown* extension, const char* attribute,

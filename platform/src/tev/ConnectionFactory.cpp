@@ -51,7 +51,7 @@ class ConnectionFactory : public KOVImplements<KOVITevConnectionFactory> {
       return E_FAIL;
     connection = AddConnection(productA, portA, productB, portB, gap, clocking, masterSlave, 0);
     connection->AddRef();
-    return S_OK;
+    return standInCall.Done(S_OK, connection);
   }
 
   long RemoveConnections(KOVBaseUnknown* product, KOVBaseUnknown* port) override {
@@ -63,7 +63,7 @@ class ConnectionFactory : public KOVImplements<KOVITevConnectionFactory> {
     const std::vector<Connection*> atEnd = ConnectionsAt(product, port);
     for (Connection* connection : atEnd)
       RemoveConnection(connection);
-    return atEnd.empty() ? S_FALSE : S_OK;
+    return standInCall.Done(atEnd.empty() ? S_FALSE : S_OK);
   }
 
   long SetGap(KOVBaseUnknown* connection, const double& gap) override {
@@ -74,7 +74,7 @@ class ConnectionFactory : public KOVImplements<KOVITevConnectionFactory> {
     if (!model || !model->live)
       return E_INVALIDARG;
     model->gap = gap;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
 };
 

@@ -218,7 +218,7 @@ long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUn
     target->ends[end].angle = angle;
     stored = true;
   }
-  return stored ? S_OK : E_FAIL;
+  return standInCall.Done(stored ? S_OK : E_FAIL);
 }
 
 long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,

@@ -24,14 +24,14 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
     if (standInCall.Fails())
       return E_FAIL;
     _points.assign(points.begin(), points.end());
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long SetReferenceVector(const KOVMathVector& reference, int) override {
     KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetReferenceVector");
     if (standInCall.Fails())
       return E_FAIL;
     _reference = reference;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long SetBendRadii(double inner, double outer) override {
     KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetBendRadii");
@@ -39,7 +39,7 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
       return E_FAIL;
     _inner = inner;
     _outer = outer;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long SetMinimumStraights(double before, double after) override {
     KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetMinimumStraights");
@@ -47,7 +47,7 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
       return E_FAIL;
     _before = before;
     _after = after;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long Compute() override {
     KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::Compute");

@@ -41,7 +41,7 @@ long KOVTevAsmServices::CreateMCX(KOVBaseUnknown*, KOVBaseUnknown* firstProduct,
   HandOut(KOVStandIn::AddConnection(firstProduct, firstPort, secondProduct, secondPort, 0.0, 0, 0,
                                     type),
           connection);
-  return S_OK;
+  return standInCall.Done(S_OK, connection);
 }
 
 long KOVTevAsmServices::DeleteMCX(KOVBaseUnknown* connection) {
@@ -52,7 +52,7 @@ long KOVTevAsmServices::DeleteMCX(KOVBaseUnknown* connection) {
   if (!model)
     return E_INVALIDARG;
   KOVStandIn::RemoveConnection(model);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVTevAsmServices::GetMCXPortsAndProducts(
@@ -100,7 +100,7 @@ long KOVTevAsmServices::SetMCXParameter(KOVBaseUnknown* connection, KOVAsmServic
   if (!model || kind != KOVAsmMCXGap)
     return E_INVALIDARG;
   model->gap = value;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVTevAsmServices::ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,

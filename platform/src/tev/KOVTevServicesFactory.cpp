@@ -33,7 +33,7 @@ class LifeCycleServices : public KOVImplements<KOVITevLifeCycleServices> {
     if (KOVIMfFvertex_var vertex = feature)
       return E_FAIL;
     model->Detach();
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
 };
 }  // namespace
@@ -44,7 +44,7 @@ long KOVTevServicesFactory::CreateKOVITevPointServices(KOVITevPointServices*& se
   if (standInCall.Fails())
     return E_FAIL;
   services = new PointServices;
-  return S_OK;
+  return standInCall.Done(S_OK, services);
 }
 
 long KOVTevServicesFactory::CreateKOVITevLifeCycleServices(KOVITevLifeCycleServices*& services) {
@@ -53,5 +53,5 @@ long KOVTevServicesFactory::CreateKOVITevLifeCycleServices(KOVITevLifeCycleServi
   if (standInCall.Fails())
     return E_FAIL;
   services = new LifeCycleServices;
-  return S_OK;
+  return standInCall.Done(S_OK, services);
 }

@@ -61,5 +61,5 @@ long KOVSrsInstantiateService::CreateSrsCoordinateConverter(
   if (standInCall.Fails())
     return E_FAIL;
   converter = new KOVStandIn::SrsCoordinateConverter;
-  return S_OK;
+  return standInCall.Done(S_OK, converter);
 }

@@ -110,8 +110,9 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
     if (standInCall.Fails())
       return E_FAIL;
     if (StoredKind(_holder, _name) == Kind::Text)
-      return _holder->SetString(_name.c_str(), KOVUnicodeString::FromNum(value, "%g"));
-    return _holder->SetDouble(_name.c_str(), value);
+      return standInCall.Done(
+          _holder->SetString(_name.c_str(), KOVUnicodeString::FromNum(value, "%g")));
+    return standInCall.Done(_holder->SetDouble(_name.c_str(), value));
   }
   long Valuate(const KOVUnicodeString& value) override {
     KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
@@ -121,9 +122,9 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
       double real = 0.0;
       if (!value.ConvertToNum(&real, "%le"))
         return E_FAIL;
-      return _holder->SetDouble(_name.c_str(), real);
+      return standInCall.Done(_holder->SetDouble(_name.c_str(), real));
     }
-    return _holder->SetString(_name.c_str(), value);
+    return standInCall.Done(_holder->SetString(_name.c_str(), value));
   }
   long ValuateFrom(KOVIVrqParm* other) override {
     KOVStandIn::StandInCall standInCall("KOVIVrqParm::ValuateFrom");
@@ -131,8 +132,8 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
       return E_FAIL;
     if (!other || !other->HasValue())
       return E_FAIL;
-    return StoredKind(_holder, _name) == Kind::Real ? Valuate(other->Value())
-                                                    : Valuate(other->Show());
+    return standInCall.Done(StoredKind(_holder, _name) == Kind::Real ? Valuate(other->Value())
+                                                                     : Valuate(other->Show()));
   }
   long Unset() override {
     if (StoredKind(_holder, _name) == Kind::Real)
@@ -229,16 +230,17 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
     if (kind == Kind::None)
       kind = value->GetTypeName() == KOVUnicodeString("STRING") ? Kind::Text : Kind::Real;
     if (kind == Kind::Text)
-      return holder->SetString(key.c_str(), value->HasValue() ? value->Show() : KOVUnicodeString());
+      return standInCall.Done(
+          holder->SetString(key.c_str(), value->HasValue() ? value->Show() : KOVUnicodeString()));
     if (!value->HasValue()) {
       holder->RemoveAttribute(key.c_str());
-      return S_OK;
+      return standInCall.Done(S_OK);
     }
     double real = value->Value();
     if (value->GetTypeName() == KOVUnicodeString("STRING") &&
         !value->Show().ConvertToNum(&real, "%le"))
       return E_FAIL;
-    return holder->SetDouble(key.c_str(), real);
+    return standInCall.Done(holder->SetDouble(key.c_str(), real));
   }
 
   // KOVITevExtAttribute
@@ -284,14 +286,14 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
     if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
-    return holder ? holder->SetDouble(name.ToUtf8().c_str(), value) : E_FAIL;
+    return standInCall.Done(holder ? holder->SetDouble(name.ToUtf8().c_str(), value) : E_FAIL);
   }
   long SetStringValue(const KOVUnicodeString& name, const KOVUnicodeString& value) override {
     KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::SetStringValue");
     if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
-    return holder ? holder->SetString(name.ToUtf8().c_str(), value) : E_FAIL;
+    return standInCall.Done(holder ? holder->SetString(name.ToUtf8().c_str(), value) : E_FAIL);
   }
 
   // KOVIVrqObject

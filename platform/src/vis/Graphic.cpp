@@ -86,7 +86,7 @@ long GraphicState::SetShow(int show) {
   if (standInCall.Fails())
     return E_FAIL;
   _show = show ? 1 : 0;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GraphicState::GetShow(int& show) const {
@@ -114,7 +114,7 @@ long GraphicState::Set(const KOVVisPropertiesValues& values, int type, int geome
   if (!Known(type))
     return E_INVALIDARG;
   Copy(values, _properties[geometry], type);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GraphicState::Dispatch(KOVBaseUnknown* object, KOVModelNotification& notification) {
@@ -129,7 +129,7 @@ long GraphicState::Dispatch(KOVBaseUnknown* object, KOVModelNotification& notifi
     arguments.push_back(std::to_string(show->GetMode()));
   }
   Record("KOVIModelEvents::Dispatch", std::move(arguments));
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 // ---------------------------------------------------------------------------------- 3D visu
