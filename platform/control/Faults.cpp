@@ -46,11 +46,14 @@ Armed* Take(std::string_view call, FaultPhase phase) {
 }
 
 // Counts the hit and answers it.
-void Answer(const char* call, FaultKind kind, const char* phase) {
+void Answer(const char* call, FaultKind kind, bool onReturn) {
   auto& byCall = State().byCall;
   if (auto it = byCall.find(std::string_view(call)); it != byCall.end())
     ++it->second.hits;
-  Record("Fault", {call, kind == FaultKind::Raise ? "raise" : "fail", phase});
+  std::vector<std::string> arguments{call, kind == FaultKind::Raise ? "raise" : "fail"};
+  if (onReturn)
+    arguments.emplace_back("on return");
+  Record("Fault", std::move(arguments));
   if (kind == FaultKind::Raise)
     KOVThrow(new KOVError("InjectedFault", "KOVHostStandIn"));
 }
@@ -118,7 +121,7 @@ int CheckFault(const char* call) {
   Armed* armed = Take(call, FaultPhase::AtEntry);
   if (!armed)
     return 0;
-  Answer(call, armed->kind, "entry");
+  Answer(call, armed->kind, false);
   return 1;
 }
 
@@ -138,13 +141,21 @@ StandInCall::~StandInCall() {
   --depth;
 }
 
+StandInScope::StandInScope() {
+  ++depth;
+}
+
+StandInScope::~StandInScope() {
+  --depth;
+}
+
 bool StandInCall::Fails() {
   if (!_outside || _onReturn)
     return false;
   Armed* armed = Take(_call, FaultPhase::AtEntry);
   if (!armed)
     return false;
-  Answer(_call, armed->kind, "entry");
+  Answer(_call, armed->kind, false);
   return true;
 }
 
@@ -154,7 +165,7 @@ bool StandInCall::FailsOnReturn() const {
 
 long StandInCall::AnswerOnReturn() {
   _onReturn = false;
-  Answer(_call, _raiseOnReturn ? FaultKind::Raise : FaultKind::Fail, "return");
+  Answer(_call, _raiseOnReturn ? FaultKind::Raise : FaultKind::Fail, true);
   return E_FAIL;
 }
 

@@ -121,6 +121,16 @@ class KOV_PLATFORM_API StandInCall {
   bool _raiseOnReturn = false;
 };
 
+// Marks the stand-in as running for its lifetime, with no point of its own: the builder's work
+// on the model is the stand-in's, so armed faults do not reach it and it is not counted.
+class KOV_PLATFORM_API StandInScope {
+ public:
+  StandInScope();
+  ~StandInScope();
+  StandInScope(const StandInScope&) = delete;
+  StandInScope& operator=(const StandInScope&) = delete;
+};
+
 // Called by the stand-in at the top of a call that keeps no entry marker: raises the error
 // when it is armed to raise, gives 1 when it is armed to fail, 0 when it should go on as usual.
 KOV_PLATFORM_API int CheckFault(const char* call);
