@@ -8,17 +8,17 @@
 // were made in.
 //
 // Only calls from outside the stand-in (the library, a test) are counted and can fire: a
-// stand-in call made by the stand-in's own code, while one of its calls is running, is the
-// platform doing its work and goes through as usual.
+// stand-in call made by the stand-in's own code while one of its calls runs, or by the
+// builder, is the platform doing its work and goes through as usual.
 //
 //   KOVStandIn::ScopedFault fault("KOVTevSpecUpdate::UpdateP", KOVStandIn::FaultKind::Raise);
 //
 // In a stand-in call:
-//   KOVStandIn::StandInCall call("KOVIL3gGeomRoute::SetBendRadius");
-//   if (call.Fails())
+//   KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetBendRadius");
+//   if (standInCall.Fails())
 //     return E_FAIL;
 //   ... the work ...
-//   return call.Done(S_OK);  // only where the call can also fail after its work
+//   return standInCall.Done(S_OK);  // where the call can also fail after its work
 #include <map>
 #include <string>
 #include <string_view>
