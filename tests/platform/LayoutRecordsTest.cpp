@@ -29,9 +29,9 @@
 #include "KOVMathConstants.h"
 #include "KOVTevPortServices.h"
 #include "KOVTevServicesFactory.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
 namespace {
 
@@ -185,10 +185,15 @@ TEST_F(LayoutRecords, RoutePointsArePlacedInGlobalCoordinates) {
   KOVMathPoint untouched(7, 7, 7);
   EXPECT_EQ(E_FAIL, KOVL3dPortDataRoutePoint(plant.route, 4, 0.0).GetPortPosition(untouched));
   EXPECT_EQ(E_FAIL, KOVL3dPortDataRoutePoint(plant.route, 3, 10.0).GetPortPosition(untouched));
+  // The route's position is read inside the record's call: a fault armed on that read does
+  // not reach it, a route that cannot be moved does.
   {
     KOVStandIn::ScopedFault fault("KOVIFluMovable::GetPosition", KOVStandIn::FaultKind::Fail);
-    EXPECT_EQ(E_FAIL, node.GetPortPosition(untouched));
+    EXPECT_EQ(S_OK, node.GetPortPosition(local));
   }
+  KOVStandIn::Refuse(plant.route, IID_KOVIFluMovable);
+  EXPECT_EQ(E_FAIL, node.GetPortPosition(untouched));
+  KOVStandIn::Answer(plant.route, IID_KOVIFluMovable);
   EXPECT_EQ(KOVMathPoint(7, 7, 7), untouched);
 }
 

@@ -1,6 +1,7 @@
 // The platform's texts: comparison kinds, UTF-8, sub-strings and number conversions.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "KOVString.h"
@@ -129,6 +130,29 @@ TEST(StringTest, ConvertToNumReadsOneNumberOfTheFormatsKind) {
     EXPECT_EQ(value, 99.0);
   }
   EXPECT_EQ(KOVUnicodeString("1").ConvertToNum(static_cast<int*>(nullptr)), 0);
+}
+
+// A number out of int's range is no number (the value untouched), not a wrapped one; the
+// limits themselves are read.
+TEST(StringTest, ConvertToNumRefusesIntegersOutOfRange) {
+  struct Case {
+    const char* text;
+    const char* format;
+    int read;  // 0 with ok false: refused
+    bool ok;
+  };
+  for (const Case& c :
+       {Case{"2147483647", "%d", INT_MAX, true}, Case{"-2147483648", "%d", INT_MIN, true},
+        Case{"V_Size2147483647", "V_Size%d", INT_MAX, true}, Case{"ffffffff", "%x", -1, true},
+        Case{"  12", "%3d", 12, true}, Case{"2147483648", "%d", 0, false},
+        Case{"-2147483649", "%d", 0, false}, Case{"V_Size2147483648", "V_Size%d", 0, false},
+        Case{"99999999999999999999999", "%d", 0, false}, Case{"0x80000000", "%i", 0, false},
+        Case{"100000000", "%x", 0, false}, Case{"V_Size12", "W_Size%d", 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.text << " / " << c.format);
+    int value = 99;
+    EXPECT_EQ(KOVUnicodeString(c.text).ConvertToNum(&value, c.format), c.ok ? 1 : 0);
+    EXPECT_EQ(value, c.ok ? c.read : 99);
+  }
 }
 
 TEST(StringTest, BuildFromNumWritesWithTheFormat) {

@@ -52,17 +52,26 @@ constexpr double kSame = 1e-9;
 class Relation : public KOVOmbOutputRelation {
  public:
   explicit Relation(ImportCopy& copy) : _copy(copy) {}
-  unsigned char GetSynchronizationState() override { return _copy.Synchronized(); }
+  unsigned char GetSynchronizationState() override {
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::GetSynchronizationState");
+    if (standInCall.Fails())
+      return 0;
+    return _copy.Synchronized();
+  }
   int IsSynchronized() override {
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::IsSynchronized");
+    if (standInCall.Fails())
+      return 0;
     if (!_copy.Linked() || !_copy.Source())
       return 0;
     _copy.Refresh();
     return _copy.Matches() ? 1 : 0;
   }
   long SetSynchronization(unsigned char synchronize) override {
-    if (CheckFault("KOVOmbOutputRelation::SetSynchronization"))
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::SetSynchronization");
+    if (standInCall.Fails())
       return E_FAIL;
-    return _copy.SetSynchronized(synchronize != 0);
+    return standInCall.Done(_copy.SetSynchronized(synchronize != 0));
   }
 
  private:
@@ -126,7 +135,8 @@ void ImportCopy::Refresh() {
 }
 
 long ImportCopy::Cut() {
-  if (CheckFault("KOVIMechanicalImportInternal::BreakImportLink"))
+  KOVStandIn::StandInCall standInCall("KOVIMechanicalImportInternal::BreakImportLink");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_linked)
     return E_FAIL;
@@ -138,7 +148,7 @@ long ImportCopy::Cut() {
   auto* self = static_cast<KOVISpecObject*>(Self());
   Refuse(self, IID_KOVIMechanicalImportInternal);
   Refuse(self, IID_KOVIMmiContextualImport);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long ImportCopy::SetSynchronized(bool synchronized) {
@@ -151,7 +161,8 @@ long ImportCopy::SetSynchronized(bool synchronized) {
 }
 
 long ImportCopy::ListRelations(KOVListPtrKOVOmbOutputRelation& relations) {
-  if (CheckFault("KOVIMmiImportExtLink::GetOutputRelations"))
+  KOVStandIn::StandInCall standInCall("KOVIMmiImportExtLink::GetOutputRelations");
+  if (standInCall.Fails())
     return E_FAIL;
   if (_linked)
     relations.Append(_relation.get());
@@ -267,6 +278,9 @@ long ImportedPort::Coordinates(KOVMathPoint& coordinates) {
 }
 
 long ImportedPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetGeometryPortType");
+  if (standInCall.Fails())
+    return E_FAIL;
   type = _type;
   return S_OK;
 }
@@ -280,6 +294,9 @@ long ImportedPort::GetPointFeature(KOVISpecObject*& point) {
 }
 
 long ImportedPort::GetOffsetPoint(KOVISpecObject*& point) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetOffsetPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   point = _offset;
   if (!point)
     return S_FALSE;
@@ -288,7 +305,8 @@ long ImportedPort::GetOffsetPoint(KOVISpecObject*& point) {
 }
 
 long ImportedPort::GetAxis(KOVMathAxis& axis) {
-  if (CheckFault("KOVIMf3DAxisSystem::GetAxis"))
+  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetAxis");
+  if (standInCall.Fails())
     return E_FAIL;
   Refresh();
   axis = _axis;
@@ -302,7 +320,8 @@ long ImportedPort::GetDirection(KOVMathVector& direction) {
 }
 
 long ImportedPort::TestOffsetPoint() {
-  if (CheckFault("KOVIL3dPort::TestOffsetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::TestOffsetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_offset)
     return S_FALSE;
@@ -441,7 +460,8 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
                                 KOVIPLMProducts* targetProducts, const unsigned char& flag1,
                                 const unsigned char&, const unsigned char&, const unsigned char&) {
   imported = nullptr;
-  if (CheckFault("KOVTevProdServices::Import"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::Import");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!source || !target || !sourceProducts || !targetProducts)
     return E_INVALIDARG;
@@ -464,20 +484,21 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
         copy->TargetOccurrence() == to) {
       imported = static_cast<KOVISpecObject*>(child);
       imported->AddRef();
-      return S_OK;
+      return standInCall.Done(S_OK, imported);
     }
   }
   Feature* copy = MakeCopy(OccurrenceHandle(from), OccurrenceHandle(to), flag1 != 0, feature);
   set->Append(copy);
   imported = static_cast<KOVISpecObject*>(copy);  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, imported);
 }
 
 long KOVTevProdServices::GetImportFeatureSourceShallow(
     KOVBaseUnknown* feature, KOVBaseUnknown*& product, KOVBaseUnknown*& source,
     KOVBaseUnknown*& sourceProduct, unsigned char, unsigned char, KOVBaseUnknown*) {
   product = source = sourceProduct = nullptr;
-  if (CheckFault("KOVTevProdServices::GetImportFeatureSourceShallow"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetImportFeatureSourceShallow");
+  if (standInCall.Fails())
     return E_FAIL;
   ImportCopy* copy = nullptr;
   Feature* from = nullptr;
@@ -493,7 +514,8 @@ long KOVTevProdServices::GetImportFeatureSourceDeep(KOVBaseUnknown* feature,
                                                     KOVBaseUnknown*& sourceProduct, unsigned char,
                                                     unsigned char, KOVBaseUnknown*) {
   product = source = sourceProduct = nullptr;
-  if (CheckFault("KOVTevProdServices::GetImportFeatureSourceDeep"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetImportFeatureSourceDeep");
+  if (standInCall.Fails())
     return E_FAIL;
   ImportCopy* first = nullptr;
   Feature* from = nullptr;

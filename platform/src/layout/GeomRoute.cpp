@@ -57,7 +57,8 @@ void GeomRoute::Rebuild(Curve* curve) {
 }
 
 long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::AddPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::AddPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -72,11 +73,12 @@ long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
   _points.insert(_points.begin() + (index - 1), feature);
   _radii.insert(_radii.begin() + (index - 1), 0.0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int position, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::AddPoints"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::AddPoints");
+  if (standInCall.Fails())
     return E_FAIL;
   const int count = static_cast<int>(_points.size());
   if (position == -1)
@@ -96,10 +98,13 @@ long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int positi
   _points.insert(_points.begin() + (position - 1), added.begin(), added.end());
   _radii.insert(_radii.begin() + (position - 1), added.size(), 0.0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& indices) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetIndicesOfPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   indices.RemoveAll();
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -119,7 +124,8 @@ long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& in
 
 long GeomRoute::GetPoint(int index, KOVISpecObject*& point) {
   point = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -129,7 +135,8 @@ long GeomRoute::GetPoint(int index, KOVISpecObject*& point) {
 }
 
 long GeomRoute::RemovePoint(int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::RemovePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::RemovePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -140,11 +147,12 @@ long GeomRoute::RemovePoint(int index, int flag) {
   _radii.erase(_radii.begin() + static_cast<long>(at));
   removed->Release();
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::RemovePoints"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::RemovePoints");
+  if (standInCall.Fails())
     return E_FAIL;
   std::set<int, std::greater<int>> unique(indices.begin(), indices.end());
   for (int index : unique)
@@ -153,11 +161,12 @@ long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
   for (int index : unique)
     RemovePoint(index, 0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::ReplacePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::ReplacePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -170,27 +179,39 @@ long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
   std::swap(slot, feature);
   feature->Release();
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetNumberOfPoints(int& count) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetNumberOfPoints");
+  if (standInCall.Fails())
+    return E_FAIL;
   count = static_cast<int>(_points.size());
   return S_OK;
 }
 
 long GeomRoute::GetDefaultBendRadius(double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetDefaultBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = _defaultRadius;
   return S_OK;
 }
 
 long GeomRoute::SetBendRadius(int index, double radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
   _radii[static_cast<std::size_t>(index - 1)] = radius;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetBendRadius(int index, double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = 0.0;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -213,7 +234,8 @@ long GeomRoute::Refresh() {
 
 long GeomRoute::GetRouteCurve(KOVISpecObject*& curve) {
   curve = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetRouteCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetRouteCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   curve = _routeCurve;
   curve->AddRef();
@@ -221,6 +243,9 @@ long GeomRoute::GetRouteCurve(KOVISpecObject*& curve) {
 }
 
 long GeomRoute::GetStraightLengthRadius(int index, double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetStraightLengthRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = 0.0;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -230,7 +255,8 @@ long GeomRoute::GetStraightLengthRadius(int index, double& radius) {
 }
 
 long GeomRoute::GetOrientation(int& mode, KOVMathVector& orientation) {
-  if (CheckFault("KOVIL3gGeomRoute::GetOrientation"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetOrientation");
+  if (standInCall.Fails())
     return E_FAIL;
   mode = _orientationMode;
   orientation = _orientation;
@@ -244,7 +270,8 @@ long GeomRoute::SetOrientation(const KOVMathVector& orientation) {
 
 long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
   curve = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetGuideCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetGuideCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_guideCurve) {
     if (mode != 1)
@@ -261,7 +288,8 @@ long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
 
 long GeomRoute::GetSection(KOVISpecObject*& section) {
   section = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetSection"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetSection");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_sectionFeature || Feature::FromInterface(_sectionFeature)->Father() != this) {
     auto* made = new Feature({"L3gSection"}, KOVUnicodeString("Section"));
@@ -274,6 +302,9 @@ long GeomRoute::GetSection(KOVISpecObject*& section) {
 }
 
 long GeomRoute::GetFlexibleCurve(KOVISpecObject*& curve) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetFlexibleCurve");
+  if (standInCall.Fails())
+    return E_FAIL;
   curve = _flexible;
   if (!curve)
     return S_FALSE;
@@ -291,28 +322,41 @@ Spline* GeomRoute::MakeFlexible() {
 }
 
 long GeomRoute::GetDiameter(double& diameter) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gRoundSection::GetDiameter");
+  if (standInCall.Fails())
+    return E_FAIL;
   diameter = _section.diameter;
   return S_OK;
 }
 
 long GeomRoute::GetFirstSize(double& size) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetFirstSize");
+  if (standInCall.Fails())
+    return E_FAIL;
   size = _section.first;
   return S_OK;
 }
 
 long GeomRoute::GetSecondSize(double& size) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSecondSize");
+  if (standInCall.Fails())
+    return E_FAIL;
   size = _section.second;
   return S_OK;
 }
 
 long GeomRoute::GetSectionType(KOVUnicodeString& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSectionType");
+  if (standInCall.Fails())
+    return E_FAIL;
   type = _section.type;
   return S_OK;
 }
 
 long GeomRoute::GetSectionKind(unsigned char& kind) {
   kind = 0;
-  if (CheckFault("KOVIL3gSketchSection::GetSectionKind"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSectionKind");
+  if (standInCall.Fails())
     return E_FAIL;
   // The number the section's type names; 1 when it names none.
   int number = 1;

@@ -116,3 +116,17 @@ KOVISpecObject_var KOVL3dPortDataRoutePoint::AttributeFeature() {
     return KOVISpecObject_var();
   return KOVISpecObject_var(features[static_cast<std::size_t>(_nodeIndex - 1)]);
 }
+
+int KOVL3dPortDataRoutePoint::PortType() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::PortType");
+  if (standInCall.Fails())
+    return 0;
+  return _portType;
+}
+
+int KOVL3dPortDataRoutePoint::NodeIndex() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataRoutePoint::NodeIndex");
+  if (standInCall.Fails())
+    return 0;
+  return _nodeIndex;
+}
