@@ -238,7 +238,9 @@ TEST(AttributeSorting, EqualKeysEndInThePartitionOrder) {
   AS::SortAttributeNames(names, 1, -1);
   EXPECT_EQ((Texts{"a", "V_A_", "V_b", "c"}), FromList(names));
 
-  // Many repeated keys in varied spellings, against the steps as written.
+  // Many repeated keys in varied spellings. The sort is not stable, so where equal keys end
+  // depends on its partition steps: a quicksort with the same middle pivot and crossing scans,
+  // deriving each key afresh, gives the one order to expect, names and values alike.
   std::mt19937 random(7);
   const Texts spellings = {"V_Size", "size",     "Size_",  "V_size__", "V_Shape",
                            "shape",  "V_Width2", "width2", " V_x",     "x"};
