@@ -9,14 +9,14 @@
 
 #include "KOVIL3dRoute.h"
 #include "KOVListValKOVISpecObject_var.h"
+#include "SampleRoutes.h"
 #include "model/Builder.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
 struct Scene {
   Scene(int points, int connections, int references) {
-    KOVTest::RegisterTestRoutes();
+    KOVSamples::RegisterSampleRoutes();
     KOVIPLMNavOccurrence_var plant = builder.Root("Plant");
     KOVStandIn::RouteSpec spec;
     spec.points = {{0, 0, 0}, {1000, 0, 0}};

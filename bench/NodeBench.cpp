@@ -7,56 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "KOVAL3dRouteRigid.h"
-#include "KOVDictionary.h"
-#include "KOVIDescendants.h"
 #include "KOVIL3dPort.h"
+#include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
-#include "KOVIPrtContainer.h"
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
-#include "model/Builder.h"
+#include "SampleRoutes.h"
 #include "control/Faults.h"
+#include "model/Builder.h"
 
 namespace {
 
 using KOVStandIn::Builder;
-
-// A rigid pipe whose geometric route is the first one right under its part.
-class BenchPipe : public KOVAL3dRouteRigid {
- public:
-  long GetGeomRoute(KOVISpecObject_var& geometricRoute) override {
-    geometricRoute = NULL_var;
-    KOVIPLMNavOccurrence_var occurrence = GetImpl();
-    if (occurrence == NULL_var)
-      return E_FAIL;
-    KOVListValKOVBaseUnknown_var representations;
-    occurrence->ListRepOccurrences(representations);
-    if (representations.Size() < 1)
-      return E_FAIL;
-    KOVIPrtContainer_var container = representations[1];
-    KOVISpecObject* part = nullptr;
-    if (container == NULL_var || FAILED(container->GetPart(part)) || !part)
-      return E_FAIL;
-    KOVIDescendants_var descendants = part;
-    part->Release();
-    KOVListValKOVBaseUnknown_var routes;
-    if (descendants != NULL_var)
-      descendants->GetDirectChildren("KOVL3gGeomRoute", routes);
-    if (routes.Size() < 1)
-      return E_FAIL;
-    geometricRoute = routes[1];
-    return S_OK;
-  }
-  long SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) override {
-    return S_OK;
-  }
-};
-
-KOVBaseUnknown* MakeBenchPipe() {
-  return static_cast<KOVIL3dRoute*>(new BenchPipe);
-}
 
 KOVISpecObject_var Held(KOVISpecObject* raw) {
   KOVISpecObject_var held;
@@ -68,13 +31,8 @@ KOVISpecObject_var Held(KOVISpecObject* raw) {
 // 2); each port node has a part of its own, whose port carries an offset point behind it.
 struct Scene {
   Scene(int count, int spacing) {
-    static const bool registered = [] {
-      KOVFillDictionary("KOVBenchNodeRoute", IID_KOVIL3dRoute, &MakeBenchPipe);
-      return true;
-    }();
-    (void)registered;
+    KOVSamples::RegisterSampleRoutes();
     KOVStandIn::RouteSpec spec;
-    spec.type = "KOVBenchNodeRoute";
     for (int i = 0; i < count; ++i)
       spec.points.emplace_back(100.0 * i, 0.0, 0.0);
     KOVIPLMNavOccurrence_var root = builder.Root("Plant");

@@ -7,15 +7,15 @@
 
 #include "KOVIL3dRoute.h"
 #include "KOVL3dPortData.h"
+#include "SampleRoutes.h"
 #include "model/Builder.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
 // A scene holding one route of the points.
 struct Scene {
   explicit Scene(std::vector<KOVMathPoint> points) {
-    KOVTest::RegisterTestRoutes();
+    KOVSamples::RegisterSampleRoutes();
     KOVStandIn::RouteSpec spec;
     spec.points = std::move(points);
     spec.bendRadius = 100.0;

@@ -1,11 +1,14 @@
-#include "support/TestRoutes.h"
+#include "SampleRoutes.h"
 
+#include "FlexiblePipe.h"
 #include "KOVDictionary.h"
 #include "KOVIDescendants.h"
+#include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
+#include "RigidPipe.h"
 
-namespace KOVTest {
+namespace KOVSamples {
 
 long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometricRoute) {
   geometricRoute = NULL_var;
@@ -39,23 +42,6 @@ long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometri
   return geometricRoute != NULL_var ? S_OK : E_FAIL;
 }
 
-long RigidPipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
-  return FindGeomRoute(GetImpl(), geometricRoute);
-}
-
-long RigidPipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) {
-  return S_OK;
-}
-
-long FlexiblePipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
-  return FindGeomRoute(GetImpl(), geometricRoute);
-}
-
-long FlexiblePipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&,
-                                          int) {
-  return S_OK;
-}
-
 namespace {
 KOVBaseUnknown* MakeRigidPipe() {
   return static_cast<KOVIL3dRoute*>(new RigidPipe);
@@ -65,13 +51,9 @@ KOVBaseUnknown* MakeFlexiblePipe() {
 }
 }  // namespace
 
-void RegisterTestRoutes() {
-  static const bool registered = [] {
-    KOVFillDictionary("KOVPipingRigidRoute", IID_KOVIL3dRoute, &MakeRigidPipe);
-    KOVFillDictionary("KOVPipingFlexibleRoute", IID_KOVIL3dRoute, &MakeFlexiblePipe);
-    return true;
-  }();
-  (void)registered;
+void RegisterSampleRoutes() {
+  KOVFillDictionary("KOVPipingRigidRoute", IID_KOVIL3dRoute, &MakeRigidPipe);
+  KOVFillDictionary("KOVPipingFlexibleRoute", IID_KOVIL3dRoute, &MakeFlexiblePipe);
 }
 
-}  // namespace KOVTest
+}  // namespace KOVSamples
