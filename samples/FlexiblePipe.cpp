@@ -5,7 +5,7 @@
 namespace KOVSamples {
 
 long FlexiblePipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
-  return FindGeomRoute(GetImpl(), geometricRoute);
+  return KeptGeomRoute(GetImpl(), _geometricRoute, geometricRoute);
 }
 
 long FlexiblePipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&,

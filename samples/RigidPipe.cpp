@@ -5,7 +5,7 @@
 namespace KOVSamples {
 
 long RigidPipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
-  return FindGeomRoute(GetImpl(), geometricRoute);
+  return KeptGeomRoute(GetImpl(), _geometricRoute, geometricRoute);
 }
 
 long RigidPipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) {

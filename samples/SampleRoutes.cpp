@@ -10,11 +10,12 @@
 
 namespace KOVSamples {
 
-long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometricRoute) {
-  geometricRoute = NULL_var;
+namespace {
+// The part of the route occurrence's first feature container, or null.
+KOVISpecObject_var PartOf(KOVBaseUnknown* routeOccurrence) {
   KOVIPLMNavOccurrence_var occurrence = routeOccurrence;
   if (occurrence == NULL_var)
-    return E_FAIL;
+    return KOVISpecObject_var();
   KOVListValKOVBaseUnknown_var representations;
   occurrence->ListRepOccurrences(representations);
   KOVIPrtContainer_var container;
@@ -23,13 +24,31 @@ long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometri
     if (container != NULL_var)
       break;
   }
-  if (container == NULL_var)
-    return E_FAIL;
   KOVISpecObject* part = nullptr;
-  if (FAILED(container->GetPart(part)) || !part)
-    return E_FAIL;
-  KOVIDescendants_var descendants = part;
-  part->Release();
+  if (container == NULL_var || FAILED(container->GetPart(part)) || !part)
+    return KOVISpecObject_var();
+  KOVISpecObject_var held;
+  held.Attach(part);
+  return held;
+}
+
+// 1 when the feature is the part or stands under it.
+bool StandsIn(const KOVISpecObject_var& feature, const KOVISpecObject_var& part) {
+  KOVISpecObject_var step = feature;
+  while (step != NULL_var) {
+    if (KOVComCmp(step, part))
+      return true;
+    KOVISpecObject_var father;
+    father.Attach(step->GetFather());
+    step = father;
+  }
+  return false;
+}
+}  // namespace
+
+long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometricRoute) {
+  geometricRoute = NULL_var;
+  KOVIDescendants_var descendants = PartOf(routeOccurrence);
   if (descendants == NULL_var)
     return E_FAIL;
   // The geometric route sits right under the part: a walk of every descendant would cost a
@@ -40,6 +59,20 @@ long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometri
     return E_FAIL;
   geometricRoute = routes[1];
   return geometricRoute != NULL_var ? S_OK : E_FAIL;
+}
+
+long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
+                   KOVISpecObject_var& geometricRoute) {
+  geometricRoute = NULL_var;
+  if (kept != NULL_var && StandsIn(kept, PartOf(routeOccurrence))) {
+    geometricRoute = kept;
+    return S_OK;
+  }
+  kept = NULL_var;
+  const long rc = FindGeomRoute(routeOccurrence, geometricRoute);
+  if (SUCCEEDED(rc))
+    kept = geometricRoute;
+  return rc;
 }
 
 namespace {
