@@ -106,6 +106,14 @@ TEST_F(RouteCurve, ARebuildingEditShowsAtTheNextReadAndAQuietOneAfterItDoesNot) 
   EXPECT_DOUBLE_EQ(2000.0, CurveEnd());
 }
 
+TEST_F(RouteCurve, ACurveThatOutlivesItsRouteKeepsItsLastRebuild) {
+  ASSERT_EQ(S_OK, geometry->AddPoint(At(2000), 3, 1));
+  geometry = KOVIL3gGeomRoute_var();
+  route = KOVIPLMNavOccurrence_var();
+  model.Clear();
+  EXPECT_DOUBLE_EQ(1000.0, CurveEnd());
+}
+
 TEST_F(RouteCurve, RemovingManyIndicesKeepsTheOthersInOrderWithTheirRadiiAndIndex) {
   KOVListValKOVISpecObject_var added;
   for (double x : {2000.0, 3000.0, 4000.0})

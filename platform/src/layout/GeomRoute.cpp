@@ -11,7 +11,8 @@ namespace KOVStandIn {
 Curve::Curve(const KOVUnicodeString& name) : Feature({"Polyline", "Curve"}, name) {}
 
 std::vector<KOVMathPoint>& Curve::Points() {
-  if (GeomRoute* route = _staleFor)
+  // A curve that outlives its route keeps what it was last rebuilt to.
+  if (GeomRoute* route = _staleFor ? *_staleFor : nullptr)
     route->Rebuild(this);
   return _points;
 }
@@ -41,8 +42,6 @@ GeomRoute::GeomRoute(const KOVUnicodeString& name, double defaultRadius, const S
 
 GeomRoute::~GeomRoute() {
   *_handle = nullptr;
-  // A curve that outlives its route keeps what it was last rebuilt to.
-  _routeCurve->_staleFor = nullptr;
   for (PointBase* point : _points)
     point->Release();
 }
@@ -60,11 +59,11 @@ void GeomRoute::Changed(int flag) {
   // Rebuilding at every change would cost the whole route each time: the curve is rebuilt once,
   // when it is next read.
   if (flag)
-    _routeCurve->_staleFor = this;
+    _routeCurve->_staleFor = _handle;
 }
 
 void GeomRoute::Rebuild(Curve* curve) {
-  curve->_staleFor = nullptr;
+  curve->_staleFor.reset();
   std::vector<KOVMathPoint>& points = curve->_points;
   points.clear();
   points.reserve(_points.size());

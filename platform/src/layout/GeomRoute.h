@@ -27,7 +27,7 @@ class Curve : public Feature {
  private:
   friend class GeomRoute;
   std::vector<KOVMathPoint> _points;
-  GeomRoute* _staleFor = nullptr;  // the route to rebuild from; it clears this when it goes
+  std::shared_ptr<GeomRoute*> _staleFor;  // the route to rebuild from, null once it is gone
 };
 
 // The curve of a flexible route, through control point features (held, in order). Its body
