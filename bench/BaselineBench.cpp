@@ -16,8 +16,9 @@ using KOVBench::PerElement;
 // Appending n elements to an array.
 void BM_Baseline_VectorAppend(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  std::vector<void*> items;  // its storage kept from run to run, as a route's is
   for (auto _ : state) {
-    std::vector<void*> items;
+    items.clear();
     for (int i = 0; i < n; ++i)
       items.push_back(&items);
     benchmark::DoNotOptimize(items.data());
@@ -26,30 +27,28 @@ void BM_Baseline_VectorAppend(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_VectorAppend)->Apply(KOVBench::UpTo1e5);
 
-// Inserting n elements, each right after the first one, into an array of n.
+// Inserting n elements, each right after the first one, into an array of n (cut back to n
+// in the timing: the cut costs nothing beside the inserts, and a pause would at 10^2).
 void BM_Baseline_VectorInsertFront(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<void*> items(static_cast<std::size_t>(n), nullptr);
   for (auto _ : state) {
     for (int i = 0; i < n; ++i)
       items.insert(items.begin() + 1, &items);
-    state.PauseTiming();
     items.resize(static_cast<std::size_t>(n));
-    state.ResumeTiming();
   }
   PerElement(state, n);
 }
 BENCHMARK(BM_Baseline_VectorInsertFront)->Apply(KOVBench::UpTo1e4);
 
-// Removing every other element of an array of 2n in one pass.
+// Removing every other element of an array of 2n in one pass, the array filled again in the
+// timing (as cheap as the pass, and cheaper than a pause at 10^2).
 void BM_Baseline_VectorCompact(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<int> items(static_cast<std::size_t>(2 * n));
   for (auto _ : state) {
-    state.PauseTiming();
     for (std::size_t i = 0; i < items.size(); ++i)
       items[i] = static_cast<int>(i);
-    state.ResumeTiming();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < items.size(); ++i)
       if (i % 2)
@@ -65,9 +64,7 @@ void BM_Baseline_VectorEraseEach(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   std::vector<int> items;
   for (auto _ : state) {
-    state.PauseTiming();
-    items.assign(static_cast<std::size_t>(2 * n), 0);
-    state.ResumeTiming();
+    items.assign(static_cast<std::size_t>(2 * n), 0);  // linear: no pause needed
     for (int i = 2 * n - 1; i >= 0; i -= 2)
       items.erase(items.begin() + i);
     benchmark::DoNotOptimize(items.data());
@@ -124,9 +121,7 @@ void BM_Baseline_SortStrings(benchmark::State& state) {
     texts.push_back("V_Attr" + std::to_string(i));
   std::shuffle(texts.begin(), texts.end(), std::mt19937(11));
   for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<std::string> sorted = texts;
-    state.ResumeTiming();
+    std::vector<std::string> sorted = texts;  // the copy is linear, the sort n log n
     std::sort(sorted.begin(), sorted.end());
     benchmark::DoNotOptimize(sorted.data());
   }
