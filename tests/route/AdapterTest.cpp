@@ -14,14 +14,16 @@
 #include "KOVIL3gParallelPoint.h"
 #include "KOVMsgCatalog.h"
 #include "KOVTevServInternalError.h"
-#include "model/Builder.h"
 #include "control/Exact.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
+#include "FlexiblePipe.h"
+#include "RigidPipe.h"
+#include "SampleRoutes.h"
 #include "support/CaseName.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
@@ -76,7 +78,7 @@ RouteSpec FlexibleRun() {
 
 class Adapter : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { KOVTest::RegisterTestRoutes(); }
+  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
     KOVError::KOVCleanLastError();
     KOVStandIn::ClearJournal();
@@ -122,7 +124,7 @@ class Adapter : public ::testing::Test {
 // ------------------------------------------------------------------------ pipes on the adapter
 
 TEST_F(Adapter, RouteOccurrencesAnswerThroughTheirPipes) {
-  KOVTest::RegisterTestRoutes();  // a second registration changes nothing
+  KOVSamples::RegisterSampleRoutes();  // a second registration changes nothing
   KOVIPLMNavOccurrence_var rigid = Rigid(StraightRun());
   KOVIPLMNavOccurrence_var flexible = Flexible(FlexibleRun());
   for (KOVIPLMNavOccurrence* occurrence : {rigid.get(), flexible.get()}) {
@@ -133,8 +135,8 @@ TEST_F(Adapter, RouteOccurrencesAnswerThroughTheirPipes) {
     EXPECT_EQ(S_OK, route->GetGeomRoute(geometricRoute));
     EXPECT_EQ(1, KOVComCmp(geometricRoute, KOVStandIn::Builder::GeomRouteOf(occurrence)));
   }
-  EXPECT_NE(nullptr, dynamic_cast<KOVTest::RigidPipe*>(KOVIL3dRoute_var(rigid).get()));
-  EXPECT_NE(nullptr, dynamic_cast<KOVTest::FlexiblePipe*>(KOVIL3dRoute_var(flexible).get()));
+  EXPECT_NE(nullptr, dynamic_cast<KOVSamples::RigidPipe*>(KOVIL3dRoute_var(rigid).get()));
+  EXPECT_NE(nullptr, dynamic_cast<KOVSamples::FlexiblePipe*>(KOVIL3dRoute_var(flexible).get()));
 
   KOVIPLMNavOccurrence_var pump = builder.Part(root, "KOVEquipment", "Pump");
   EXPECT_EQ(nullptr, KOVIL3dRoute_var(pump).get());
@@ -396,7 +398,7 @@ TEST_F(Adapter, GuideCurveIsBuiltAndUpdatedWithItsParents) {
 // A concrete class whose lookup of the geometric route raises: each guarded operation takes
 // the error and answers as if the geometry were missing, except the update.
 TEST_F(Adapter, RaisedGeometryLookupIsCaughtEverywhere) {
-  KOVIL3dRoute_var rigid = Make<BrokenPipe<KOVTest::RigidPipe>>();
+  KOVIL3dRoute_var rigid = Make<BrokenPipe<KOVSamples::RigidPipe>>();
   KOVISpecObject_var curve;
   EXPECT_EQ(0, rigid->IsFlexibleRoute(curve));
   EXPECT_EQ(nullptr, curve.get());
@@ -408,7 +410,7 @@ TEST_F(Adapter, RaisedGeometryLookupIsCaughtEverywhere) {
   EXPECT_EQ(E_FAIL, rigid->Update(nullptr));
   ExpectUpdateError("");
 
-  KOVIL3dRoute_var flexible = Make<BrokenPipe<KOVTest::FlexiblePipe>>();
+  KOVIL3dRoute_var flexible = Make<BrokenPipe<KOVSamples::FlexiblePipe>>();
   EXPECT_EQ(0, flexible->IsFlexibleRoute(curve));
   auto* variant = dynamic_cast<KOVAL3dRouteFlexible*>(flexible.get());
   ASSERT_NE(nullptr, variant);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "FlexiblePipe.h"
 #include "KOVAL3dRouteFlexible.h"
 #include "KOVDictionary.h"
 #include "KOVIGraphicProperties.h"
@@ -30,7 +31,7 @@ using Strings = std::vector<std::string>;
 using Record = std::pair<std::string, double>;
 
 // A flexible pipe that lets the tests call what the port import calls after an import.
-class ExposedPipe : public KOVTest::FlexiblePipe {
+class ExposedPipe : public KOVSamples::FlexiblePipe {
  public:
   using KOVAL3dRoute::ManageStraightDistForFlexibleRoute;
 };

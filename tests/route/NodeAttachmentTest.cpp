@@ -13,10 +13,10 @@
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
-#include "model/Builder.h"
+#include "SampleRoutes.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
-#include "support/TestRoutes.h"
+#include "model/Builder.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ PortSpec Port(const std::string& name, const KOVMathPoint& origin, int type = 0,
 
 class NodeAttachments : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { KOVTest::RegisterTestRoutes(); }
+  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
     baseline = KOVStandIn::LiveObjectCount();
     KOVError::KOVCleanLastError();

@@ -13,6 +13,7 @@
 #include "KOVL3dGeometryServices.h"
 #include "KOVMathConstants.h"
 #include "KOVMathTransformation.h"
+#include "RigidPipe.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
@@ -428,7 +429,7 @@ TEST_F(RigidRoute, AlignmentPointsOutAtTheEndsAndOnInside) {
 
 // A concrete class whose geometric-route lookup raises: every rigid operation flushes the
 // error and fails.
-class RaisingPipe : public KOVTest::RigidPipe {
+class RaisingPipe : public KOVSamples::RigidPipe {
  public:
   long GetGeomRoute(KOVISpecObject_var&) override {
     KOVThrow(new KOVError("BrokenGeometry", "KOVTest"));

@@ -21,9 +21,9 @@
 #include "KOVObject.h"
 #include "KOVParmDictionary.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
@@ -52,6 +52,18 @@ Texts FromList(const KOVListValKOVUnicodeString& list) {
   for (const KOVUnicodeString& text : list)
     texts.push_back(text.ToUtf8());
   return texts;
+}
+
+// "P1", "P2", ... Appended rather than "P" + number: g++'s optimiser raises a false -Wrestrict
+// on the concatenation of a short literal with a temporary string.
+Texts PortNames(std::size_t count) {
+  Texts names;
+  for (std::size_t k = 1; k <= count; ++k) {
+    std::string name = "P";
+    name += std::to_string(k);
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 // ------------------------------------------------------------------------------- name rules
@@ -226,7 +238,9 @@ TEST(AttributeSorting, EqualKeysEndInThePartitionOrder) {
   AS::SortAttributeNames(names, 1, -1);
   EXPECT_EQ((Texts{"a", "V_A_", "V_b", "c"}), FromList(names));
 
-  // Many repeated keys in varied spellings, against the steps as written.
+  // Many repeated keys in varied spellings. The sort is not stable, so where equal keys end
+  // depends on its partition steps: a quicksort with the same middle pivot and crossing scans,
+  // deriving each key afresh, gives the one order to expect, names and values alike.
   std::mt19937 random(7);
   const Texts spellings = {"V_Size", "size",     "Size_",  "V_size__", "V_Shape",
                            "shape",  "V_Width2", "width2", " V_x",     "x"};
@@ -667,9 +681,7 @@ class FlowDirections : public AttributeServices, public ::testing::WithParamInte
 
 TEST_P(FlowDirections, OneDirectionForEveryPortIsNoGoodSet) {
   const FlowCase& c = GetParam();
-  Texts names;
-  for (std::size_t k = 0; k < c.directions.size(); ++k)
-    names.push_back("P" + std::to_string(k + 1));
+  const Texts names = PortNames(c.directions.size());
   KOVIPLMNavOccurrence_var valve = Part("KOVPiping", names, "KOVAttrValve");
   for (std::size_t k = 0; k < c.directions.size(); ++k) {
     KOVBaseUnknown_var port = PortOf(valve, static_cast<int>(k) + 1);
@@ -733,9 +745,7 @@ class PortValuesUpToThePart : public AttributeServices,
 
 TEST_P(PortValuesUpToThePart, TextsCombineIntoTheCommonValueOrAllJoined) {
   const CombineCase& c = GetParam();
-  Texts names;
-  for (std::size_t k = 0; k < c.portValues.size(); ++k)
-    names.push_back("P" + std::to_string(k + 1));
+  const Texts names = PortNames(c.portValues.size());
   KOVIPLMNavOccurrence_var tee = Part("KOVPiping", names, "KOVAttrTee");
   Builder::SetAttribute(tee, "V_NominalSize", "DN25");
   for (std::size_t k = 0; k < c.portValues.size(); ++k)

@@ -25,12 +25,13 @@
 #include "KOVMathConstants.h"
 #include "KOVTevAsmServices.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
+#include "RigidPipe.h"
+#include "SampleRoutes.h"
 #include "support/CaseName.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ Script script;
 
 // A rigid pipe of another module whose point, node and import operations answer from its
 // geometric route and from the script.
-class ScriptedPipe : public KOVTest::RigidPipe {
+class ScriptedPipe : public KOVSamples::RigidPipe {
  public:
   long GetNumberOfPoints(int& count) override {
     count = 0;
@@ -223,7 +224,7 @@ class ConnectionServices : public ::testing::Test {
   }
 
   void SetUp() override {
-    KOVTest::RegisterTestRoutes();
+    KOVSamples::RegisterSampleRoutes();
     RegisterScriptedPipe();
     script = Script();
     baseline = KOVStandIn::LiveObjectCount();

@@ -24,14 +24,14 @@
 #include "KOVL3dGeometryServices.h"
 #include "KOVMathConstants.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
+#include "SampleRoutes.h"
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ class GeometryServices : public ::testing::Test {
 
   void SetUp() override {
     KOVStandIn::ClearJournal();
-    KOVTest::RegisterTestRoutes();
+    KOVSamples::RegisterSampleRoutes();
     baseline = KOVStandIn::LiveObjectCount();
     scene.emplace();
   }

@@ -33,10 +33,10 @@
 #include "PLMIPublication.h"
 #include "PLMIPublications.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
@@ -197,7 +197,8 @@ TEST_F(PortServices, CreatePortMakesThePortItsAxisSystemAndThePublishedOffsetPoi
   const KOVMathPoint offset(100, 50, 0);
   for (int type : {0, 2, 3, 4}) {
     const bool withOffset = type == 3 || type == 4;
-    const std::string name = "P" + std::to_string(type);
+    std::string name = "P";  // appended: "P" + number raises a false -Wrestrict in g++ -O3
+    name += std::to_string(type);
     Made made = Create(part, type, name, withOffset ? &offset : nullptr);
     ASSERT_EQ(S_OK, made.rc) << name;
     ASSERT_TRUE(made.port);

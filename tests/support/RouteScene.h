@@ -9,16 +9,16 @@
 #include "KOVError.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
-#include "model/Builder.h"
+#include "SampleRoutes.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
-#include "support/TestRoutes.h"
+#include "model/Builder.h"
 
 namespace KOVTest {
 
 class RouteScene : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterTestRoutes(); }
+  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
     KOVError::KOVCleanLastError();
     KOVStandIn::ClearJournal();

@@ -1,9 +1,14 @@
 #include "imports/Imports.h"
 
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
 #include "KOVDictionary.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "control/World.h"
 #include "product/Product.h"
 
 // The anchor an occurrence carries for the handles on it: it empties them when it goes with
@@ -104,12 +109,15 @@ OccurrenceHandle::OccurrenceHandle(Occurrence* occurrence) {
 
 ImportCopy::ImportCopy(const OccurrenceHandle& source, const OccurrenceHandle& target,
                        bool contextual)
-    : _source(source),
+    : _handle(std::make_shared<ImportCopy*>(this)),
+      _source(source),
       _target(target),
       _contextual(contextual),
       _relation(std::make_unique<Relation>(*this)) {}
 
-ImportCopy::~ImportCopy() = default;
+ImportCopy::~ImportCopy() {
+  *_handle = nullptr;
+}
 
 ImportCopy* ImportCopy::FromInterface(KOVBaseUnknown* object) {
   return object ? dynamic_cast<ImportCopy*>(object->GetImpl()) : nullptr;
@@ -440,6 +448,67 @@ long HandOutSource(Occurrence* product, KOVBaseUnknown*& productOut, Feature* so
   return S_OK;
 }
 
+// The copies Import made, by source feature, source occurrence and target occurrence, as the
+// platform indexes its imports. The index holds handles, not the copies: an entry whose copy is
+// gone reads null and is dropped when met, and a live one is taken only after it is checked
+// against the copy itself (still linked to that source, still in that set), so a cut link, a
+// copy moved out of its set or an address reused by a later object never answers.
+struct ImportKey {
+  const void* source;
+  const void* from;
+  const void* to;
+  bool operator==(const ImportKey& other) const {
+    return source == other.source && from == other.from && to == other.to;
+  }
+};
+struct ImportKeyHash {
+  std::size_t operator()(const ImportKey& key) const {
+    const std::hash<const void*> hash;
+    std::size_t seed = hash(key.source);
+    for (const void* part : {key.from, key.to})
+      seed ^= hash(part) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+  }
+};
+struct ImportIndex {
+  std::unordered_map<ImportKey, std::vector<std::shared_ptr<ImportCopy*>>, ImportKeyHash> copies;
+};
+
+// The copy of the feature from the occurrence into the target, in the set, when one is there.
+Feature* IndexedCopy(Feature* set, Feature* feature, Occurrence* from, Occurrence* to) {
+  ImportIndex& index = CurrentWorld().Get<ImportIndex>();
+  auto found = index.copies.find({feature, from, to});
+  if (found == index.copies.end())
+    return nullptr;
+  auto& handles = found->second;
+  std::vector<Feature*> answers;
+  for (auto handle = handles.begin(); handle != handles.end();) {
+    ImportCopy* copy = **handle;
+    if (!copy) {
+      handle = handles.erase(handle);
+      continue;
+    }
+    if (copy->Linked() && copy->Source() == feature && copy->SourceOccurrence() == from &&
+        copy->TargetOccurrence() == to && copy->Self()->Father() == set)
+      answers.push_back(copy->Self());
+    ++handle;
+  }
+  if (handles.empty())
+    index.copies.erase(found);
+  if (answers.size() <= 1)
+    return answers.empty() ? nullptr : answers.front();
+  // Several copies answer (one taken out of the set and put back, say): the first in the set.
+  for (Feature* child : set->Children())
+    if (std::find(answers.begin(), answers.end(), child) != answers.end())
+      return child;
+  return answers.front();
+}
+
+void IndexCopy(Feature* copy, Feature* feature, Occurrence* from, Occurrence* to) {
+  if (ImportCopy* imported = dynamic_cast<ImportCopy*>(copy))
+    CurrentWorld().Get<ImportIndex>().copies[{feature, from, to}].push_back(imported->Handle());
+}
+
 // One step back: the copy's source and its occurrence, when the copy is a traceable import.
 bool Step(KOVBaseUnknown* feature, ImportCopy*& copy, Feature*& source, Occurrence*& holder) {
   copy = ImportCopy::FromInterface(feature);
@@ -478,17 +547,14 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
     return E_FAIL;
 
   Feature* set = ExternalReferencesOf(part, true);
-  for (Feature* child : set->Children()) {
-    ImportCopy* copy = ImportCopy::FromInterface(static_cast<KOVISpecObject*>(child));
-    if (copy && copy->Linked() && copy->Source() == feature && copy->SourceOccurrence() == from &&
-        copy->TargetOccurrence() == to) {
-      imported = static_cast<KOVISpecObject*>(child);
-      imported->AddRef();
-      return standInCall.Done(S_OK, imported);
-    }
+  if (Feature* copy = IndexedCopy(set, feature, from, to)) {
+    imported = static_cast<KOVISpecObject*>(copy);
+    imported->AddRef();
+    return standInCall.Done(S_OK, imported);
   }
   Feature* copy = MakeCopy(OccurrenceHandle(from), OccurrenceHandle(to), flag1 != 0, feature);
   set->Append(copy);
+  IndexCopy(copy, feature, from, to);
   imported = static_cast<KOVISpecObject*>(copy);  // the creation's reference goes to the caller
   return standInCall.Done(S_OK, imported);
 }

@@ -73,8 +73,12 @@ class ImportCopy {
   void AddNullRelation() { _nullRelation = true; }
 
   static ImportCopy* FromInterface(KOVBaseUnknown* object);
+  // Reads this copy while it exists and null once it is gone, so that an index can keep it
+  // without holding it.
+  const std::shared_ptr<ImportCopy*>& Handle() const { return _handle; }
 
  private:
+  std::shared_ptr<ImportCopy*> _handle;
   OccurrenceHandle _source;
   OccurrenceHandle _target;
   bool _contextual;

@@ -1,7 +1,6 @@
 #include "layout/GeomRoute.h"
 
 #include <algorithm>
-#include <set>
 
 #include "control/Exact.h"
 #include "control/Faults.h"
@@ -10,6 +9,13 @@
 namespace KOVStandIn {
 
 Curve::Curve(const KOVUnicodeString& name) : Feature({"Polyline", "Curve"}, name) {}
+
+std::vector<KOVMathPoint>& Curve::Points() {
+  // A curve that outlives its route keeps what it was last rebuilt to.
+  if (GeomRoute* route = _staleFor ? *_staleFor : nullptr)
+    route->Rebuild(this);
+  return _points;
+}
 
 Spline::Spline()
     : KOVImplementsOn(std::vector<std::string>{"Spline", "Curve"}, KOVUnicodeString("Spline")) {}
@@ -21,6 +27,7 @@ Spline::~Spline() {
 
 GeomRoute::GeomRoute(const KOVUnicodeString& name, double defaultRadius, const Section& section)
     : KOVImplementsOn(std::vector<std::string>{"KOVL3gGeomRoute"}, name),
+      _handle(std::make_shared<GeomRoute*>(this)),
       _defaultRadius(defaultRadius),
       _section(section),
       _routeCurve(new Curve(KOVUnicodeString("RouteCurve"))) {
@@ -34,6 +41,7 @@ GeomRoute::GeomRoute(const KOVUnicodeString& name, double defaultRadius, const S
 }
 
 GeomRoute::~GeomRoute() {
+  *_handle = nullptr;
   for (PointBase* point : _points)
     point->Release();
 }
@@ -42,17 +50,27 @@ GeomRoute* GeomRoute::FromInterface(KOVBaseUnknown* object) {
   return object ? dynamic_cast<GeomRoute*>(object->GetImpl()) : nullptr;
 }
 
-void GeomRoute::Changed(int flag) {
-  if (flag)
+void GeomRoute::Changing(int flag) {
+  if (!flag && _routeCurve->_staleFor)
     Rebuild(_routeCurve);
 }
 
+void GeomRoute::Changed(int flag) {
+  // Rebuilding at every change would cost the whole route each time: the curve is rebuilt once,
+  // when it is next read.
+  if (flag)
+    _routeCurve->_staleFor = _handle;
+}
+
 void GeomRoute::Rebuild(Curve* curve) {
-  curve->Points().clear();
+  curve->_staleFor.reset();
+  std::vector<KOVMathPoint>& points = curve->_points;
+  points.clear();
+  points.reserve(_points.size());
   for (PointBase* point : _points) {
     KOVMathPoint coordinates;
     if (SUCCEEDED(point->Coordinates(coordinates)))
-      curve->Points().push_back(coordinates);
+      points.push_back(coordinates);
   }
 }
 
@@ -68,6 +86,7 @@ long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
     index = count + 1;
   if (index < 1 || index > count + 1)
     return E_INVALIDARG;
+  Changing(flag);
   feature->AddRef();
   Moved();
   _points.insert(_points.begin() + (index - 1), feature);
@@ -92,6 +111,7 @@ long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int positi
       return E_INVALIDARG;
     added.push_back(feature);
   }
+  Changing(flag);
   for (PointBase* feature : added)
     feature->AddRef();
   Moved();
@@ -140,6 +160,7 @@ long GeomRoute::RemovePoint(int index, int flag) {
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
+  Changing(flag);
   const auto at = static_cast<std::size_t>(index - 1);
   PointBase* removed = _points[at];
   Moved();
@@ -154,12 +175,32 @@ long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
   KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::RemovePoints");
   if (standInCall.Fails())
     return E_FAIL;
-  std::set<int, std::greater<int>> unique(indices.begin(), indices.end());
-  for (int index : unique)
+  for (int index : indices)
     if (!Valid(index))
       return E_INVALIDARG;
-  for (int index : unique)
-    RemovePoint(index, 0);
+  Changing(flag);
+  // One pass over the points: the ones kept move down over the removed ones. An index given
+  // twice names one point, removed once.
+  std::vector<bool> removing(_points.size(), false);
+  for (int index : indices)
+    removing[static_cast<std::size_t>(index - 1)] = true;
+  std::vector<PointBase*> removed;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < _points.size(); ++i) {
+    if (removing[i]) {
+      removed.push_back(_points[i]);
+      continue;
+    }
+    _points[kept] = _points[i];
+    _radii[kept] = _radii[i];
+    ++kept;
+  }
+  Moved();
+  _points.resize(kept);
+  _radii.resize(kept);
+  // Released once the route is whole again, so that what a release undoes sees it so.
+  for (PointBase* point : removed)
+    point->Release();
   Changed(flag);
   return standInCall.Done(S_OK);
 }
@@ -173,6 +214,7 @@ long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
     return E_INVALIDARG;
   if (!Valid(index))
     return E_INVALIDARG;
+  Changing(flag);
   feature->AddRef();
   Moved();
   PointBase*& slot = _points[static_cast<std::size_t>(index - 1)];
