@@ -14,8 +14,8 @@
 #include "KOVMsgCatalog.h"
 #include "KOVObject.h"
 #include "KOVTrace.h"
-#include "model/Model.h"
 #include "control/ObjectControl.h"
+#include "model/Model.h"
 
 namespace {
 

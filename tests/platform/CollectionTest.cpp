@@ -13,6 +13,7 @@
 #include "KOVOmxVector.h"
 #include "KOVRawCollint.h"
 #include "control/ObjectControl.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -90,22 +91,20 @@ TEST(CollectionTest, UnicodeStringListComparesExactly) {
   EXPECT_EQ(names[1], KOVUnicodeString("abc"));
 }
 
-class CollectionObjectTest : public ::testing::Test {
+class CollectionObjectTest : public KOVTest::Scene {
  protected:
   void SetUp() override {
+    Scene::SetUp();
     for (KOVObject*& object : _objects)
       object = new KOVObject("KOVTestCollectionItem");
   }
   void TearDown() override {
     for (KOVObject* object : _objects)
       object->Release();
-    EXPECT_EQ(KOVStandIn::LiveObjectCount(), _baseline);
+    Scene::TearDown();
   }
 
   KOVObject* _objects[3] = {};
-
- private:
-  long _baseline = KOVStandIn::LiveObjectCount();
 };
 
 TEST_F(CollectionObjectTest, ValueListHoldsOneReferenceOnEachItem) {

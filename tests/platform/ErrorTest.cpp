@@ -13,22 +13,11 @@
 #include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
+#include "support/Scene.h"
 
 namespace {
 
-class ErrorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-    EXPECT_EQ(ZRTTkCompatCtx::Depth(), 0);
-  }
-};
+class ErrorTest : public KOVTest::Scene {};
 
 TEST_F(ErrorTest, GuardedBlockCatchesTheRaisedError) {
   EXPECT_EQ(ZRTTkCompatCtx::Depth(), 0);

@@ -29,9 +29,10 @@
 #include "KOVMathConstants.h"
 #include "KOVTevPortServices.h"
 #include "KOVTevServicesFactory.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -68,14 +69,13 @@ KOVStandIn::PortSpec PortAt(const char* name, const KOVMathPoint& origin,
 // towards -X and an outlet at (100,0,0) towards +X; both are turned a quarter about Z, so that
 // a forgotten frame shows in every coordinate.
 struct Plant {
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
+  KOVStandIn::Builder& builder;
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVIPLMNavOccurrence_var route;
   KOVIPLMNavOccurrence_var valve;
   KOVBaseUnknown_var inlet, outlet;
 
-  Plant() {
+  explicit Plant(KOVStandIn::Builder& sceneBuilder) : builder(sceneBuilder) {
     KOVStandIn::RouteSpec spec;
     spec.points = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}};
     spec.position = QuarterTurnAt(KOVMathVector(0, 0, 500));
@@ -99,12 +99,7 @@ struct Plant {
   }
 };
 
-class LayoutRecords : public ::testing::Test {
- protected:
-  void SetUp() override { baseline = KOVStandIn::LiveObjectCount(); }
-  void TearDown() override { EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount()); }
-  long baseline = 0;
-};
+class LayoutRecords : public KOVTest::Scene {};
 
 // Releases a record made with new.
 struct Releaser {
@@ -114,7 +109,7 @@ template <class T>
 using Held = std::unique_ptr<T, Releaser>;
 
 TEST_F(LayoutRecords, EachKindGivesItsPortType) {
-  Plant plant;
+  Plant plant(builder);
   struct Case {
     const char* what;
     KOVL3dPortData* descriptor;
@@ -150,7 +145,7 @@ TEST_F(LayoutRecords, EachKindGivesItsPortType) {
 }
 
 TEST_F(LayoutRecords, RoutePointsArePlacedInGlobalCoordinates) {
-  Plant plant;
+  Plant plant(builder);
   struct Case {
     int node;
     double parameter;
@@ -193,7 +188,7 @@ TEST_F(LayoutRecords, RoutePointsArePlacedInGlobalCoordinates) {
 }
 
 TEST_F(LayoutRecords, FlexibleRoutePointsAreItsControlPoints) {
-  Plant plant;
+  Plant plant(builder);
   KOVStandIn::RouteSpec spec;
   spec.points = {{0, 0, 0}, {500, 200, 0}, {1000, 0, 0}};
   spec.position = KOVMathTransformation(KOVMathVector(0, 0, 300));
@@ -218,7 +213,7 @@ TEST_F(LayoutRecords, FlexibleRoutePointsAreItsControlPoints) {
 }
 
 TEST_F(LayoutRecords, PartPortFollowsItsPartAndItsAlignment) {
-  Plant plant;
+  Plant plant(builder);
   KOVL3dPortDataTevPort outlet(plant.valve, plant.outlet);
   KOVMathPoint position;
   ASSERT_EQ(S_OK, outlet.GetPortPosition(position));
@@ -265,7 +260,7 @@ TEST_F(LayoutRecords, PartPortFollowsItsPartAndItsAlignment) {
 }
 
 TEST_F(LayoutRecords, AttributesComeFromThePortThenItsPart) {
-  Plant plant;
+  Plant plant(builder);
   plant.Geometry(plant.outlet)->SetString("V_NominalSize", "DN100");
   plant.Geometry(plant.outlet)->SetString("V_Standard", "ASME");
   KOVStandIn::Builder::PartOf(plant.valve)->SetString("V_Standard", "DIN");
@@ -308,7 +303,7 @@ TEST_F(LayoutRecords, AttributesComeFromThePortThenItsPart) {
 }
 
 TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
-  Plant plant;
+  Plant plant(builder);
   KOVIPLMNavOccurrence_var other;
   {
     KOVStandIn::RouteSpec spec;
@@ -410,7 +405,7 @@ TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
 }
 
 TEST_F(LayoutRecords, NodeRecordGivesBackWhatItWasMadeWith) {
-  Plant plant;
+  Plant plant(builder);
   KOVRawCollint related{2, 3}, directional{4};
   KOVIPrdObject_var valveProduct(plant.valve.get());
   auto* record = new KOVL3dRouteNodeData(plant.Geometry(plant.outlet).get(), nullptr, plant.outlet,
@@ -435,7 +430,7 @@ TEST_F(LayoutRecords, NodeRecordGivesBackWhatItWasMadeWith) {
 }
 
 TEST_F(LayoutRecords, ContextCarriesPointsBothWays) {
-  Plant plant;
+  Plant plant(builder);
   KOVL3dContext context(plant.valve);
   KOVMathPoint global;
   ASSERT_EQ(S_OK, context.GetGlobalPosition(KOVMathPoint(100, 0, 50), global));
@@ -462,7 +457,7 @@ TEST_F(LayoutRecords, ContextCarriesPointsBothWays) {
 }
 
 TEST_F(LayoutRecords, DirectionalPointLiesAlongItsDirection) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVISpecObject_var start = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(10, 20, 30));
   KOVL3gDirPointServices services;
@@ -512,7 +507,7 @@ TEST_F(LayoutRecords, DirectionalPointLiesAlongItsDirection) {
 }
 
 TEST_F(LayoutRecords, NodeFramesFollowTheOutgoingSegment) {
-  Plant plant;
+  Plant plant(builder);
   KOVStandIn::RouteSpec spec;
   spec.name = "Riser";
   spec.points = {{0, 0, 0}, {0, 0, 1000}, {0, 0, 1000}};
@@ -560,7 +555,7 @@ TEST_F(LayoutRecords, NodeFramesFollowTheOutgoingSegment) {
 }
 
 TEST_F(LayoutRecords, PartContainerAndPartOfAnyOfItsObjects) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVBaseUnknown* fromFeature = nullptr;
   KOVBaseUnknown* fromOccurrence = nullptr;
@@ -581,7 +576,7 @@ TEST_F(LayoutRecords, PartContainerAndPartOfAnyOfItsObjects) {
 }
 
 TEST_F(LayoutRecords, BranchPortSetHoldsItsElements) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var set = KOVStandIn::Builder::GeometricalSet(plant.route, "Branch.1");
   KOVISpecObject_var plane = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(1, 0, 0));
   KOVISpecObject_var onCurve = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(2, 0, 0));
@@ -622,7 +617,7 @@ KOVIL3gFactory_var FactoryOf(const KOVISpecObject_var& geomRoute) {
 }
 
 TEST_F(LayoutRecords, FactoryMakesPortPointsOnTheRoute) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVIL3gFactory_var factory = FactoryOf(geomRoute);
   ASSERT_NE(nullptr, factory.get());
@@ -667,7 +662,7 @@ TEST_F(LayoutRecords, FactoryMakesPortPointsOnTheRoute) {
 }
 
 TEST_F(LayoutRecords, ParallelPointsKeepTheirRecordAndTheirChain) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVIL3gFactory_var factory = FactoryOf(geomRoute);
   KOVISpecObject_var master = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(0, 0, 0));

@@ -342,30 +342,23 @@ TEST_F(ParallelRoute, AFailureInTheFirstCreationLeavesNoReferenceSetBehind) {
 }
 
 TEST_F(ParallelRoute, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var m = sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}}));
-    KOVIPLMNavOccurrence_var s =
-        sceneBuilder.RigidRoute(plant, Spec({{0, 100, 0}, {1000, 100, 0}}));
-    KOVIL3dRoute_var mr = m, sr = s;
-    KOVListValKOVBaseUnknown_var ms, ns, created, failed;
-    ms.Append(PointAt(mr, 1));
-    ms.Append(PointAt(mr, 2));
-    ns.Append(PointAt(mr, 2));
-    KOVListValKOVBaseUnknown_var olds;
-    olds.Append(PointAt(sr, 1));
-    olds.Append(PointAt(sr, 2));
-    KOVL3gParallelPointData record;
-    record.SetAlgoDetailsForParallelPoint(100.0, 1, 1);
-    sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, created);
-    KOVStandIn::ArmFaultAfter("KOVIL3gFactory::CreateParallelPoint", 1, FaultKind::Fail);
-    sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, failed);
-    KOVStandIn::DisarmAllFaults();
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var m = builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}}));
+  KOVIPLMNavOccurrence_var s = builder.RigidRoute(root, Spec({{0, 100, 0}, {1000, 100, 0}}));
+  KOVIL3dRoute_var mr = m, sr = s;
+  KOVListValKOVBaseUnknown_var ms, ns, created, failed;
+  ms.Append(PointAt(mr, 1));
+  ms.Append(PointAt(mr, 2));
+  ns.Append(PointAt(mr, 2));
+  KOVListValKOVBaseUnknown_var olds;
+  olds.Append(PointAt(sr, 1));
+  olds.Append(PointAt(sr, 2));
+  KOVL3gParallelPointData record;
+  record.SetAlgoDetailsForParallelPoint(100.0, 1, 1);
+  sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, created);
+  KOVStandIn::ArmFaultAfter("KOVIL3gFactory::CreateParallelPoint", 1, FaultKind::Fail);
+  sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, failed);
+  KOVStandIn::DisarmAllFaults();
 }
 
 }  // namespace

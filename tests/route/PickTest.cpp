@@ -293,24 +293,18 @@ TEST_F(Pick, SegmentUsedUpByItsBendGivesNoDescriptor) {
 }
 
 TEST_F(Pick, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    KOVStandIn::Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var pipe =
-        sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}}));
-    KOVIL3dRoute_var route = pipe;
-    void* portData = nullptr;
-    KOVMathPoint start, end;
-    route->GetClosestNode(pipe, {10, 0, 0}, portData);
-    static_cast<KOVL3dPortData*>(portData)->Release();
-    route->GetClosestExtremity(pipe, {10, 0, 0}, portData);
-    static_cast<KOVL3dPortData*>(portData)->Release();
-    route->GetSegmentExtremity(pipe, {500, 0, 0}, portData, start, end);
-    static_cast<KOVL3dPortData*>(portData)->Release();
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var pipe =
+      builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}}));
+  KOVIL3dRoute_var route = pipe;
+  void* portData = nullptr;
+  KOVMathPoint start, end;
+  route->GetClosestNode(pipe, {10, 0, 0}, portData);
+  static_cast<KOVL3dPortData*>(portData)->Release();
+  route->GetClosestExtremity(pipe, {10, 0, 0}, portData);
+  static_cast<KOVL3dPortData*>(portData)->Release();
+  route->GetSegmentExtremity(pipe, {500, 0, 0}, portData, start, end);
+  static_cast<KOVL3dPortData*>(portData)->Release();
 }
 
 }  // namespace

@@ -474,30 +474,24 @@ TEST_F(RigidRoute, RaisedGeometryLookupFailsEveryOperation) {
 }
 
 TEST_F(RigidRoute, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    KOVStandIn::Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {1000, 1000, 6}});
-    spec.insulated = true;
-    spec.section.diameter = 0.0;
-    spec.section.type = "2";
-    KOVIPLMNavOccurrence_var pipe = sceneBuilder.RigidRoute(plant, spec);
-    KOVIL3dRoute_var route = pipe;
-    KOVListValKOVISpecObject_var points;
-    KOVRawColldouble values;
-    KOVRawCollint indices;
-    route->GetOnlyManufacturingPoints(points);
-    route->GetSegmentStraightLengths(values);
-    route->GetNonManufacturableBendPointIndex(indices);
-    route->AddPoint(KOVStandIn::Builder::Point(pipe, {500, 0, 0}), 2, pipe, 0, nullptr, 1);
-    route->ReplacePoint(KOVStandIn::Builder::Point(pipe, {1000, 500, 0}), 3, pipe, 1, 0);
-    KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(pipe))
-        ->AddPoint(KOVStandIn::Builder::ComputedPoint(pipe, {1000, 800, 0}), 4, 1);
-    route->ReplaceComputedPtByRealPt(4);
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {1000, 1000, 6}});
+  spec.insulated = true;
+  spec.section.diameter = 0.0;
+  spec.section.type = "2";
+  KOVIPLMNavOccurrence_var pipe = builder.RigidRoute(root, spec);
+  KOVIL3dRoute_var route = pipe;
+  KOVListValKOVISpecObject_var points;
+  KOVRawColldouble values;
+  KOVRawCollint indices;
+  route->GetOnlyManufacturingPoints(points);
+  route->GetSegmentStraightLengths(values);
+  route->GetNonManufacturableBendPointIndex(indices);
+  route->AddPoint(KOVStandIn::Builder::Point(pipe, {500, 0, 0}), 2, pipe, 0, nullptr, 1);
+  route->ReplacePoint(KOVStandIn::Builder::Point(pipe, {1000, 500, 0}), 3, pipe, 1, 0);
+  KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(pipe))
+      ->AddPoint(KOVStandIn::Builder::ComputedPoint(pipe, {1000, 800, 0}), 4, 1);
+  route->ReplaceComputedPtByRealPt(4);
 }
 
 }  // namespace

@@ -304,19 +304,13 @@ TEST_F(RouteServices, WithoutApplicationOrPositionTheMappingFails) {
 }
 
 TEST_F(RouteServices, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var pipe = sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}}));
-    KOVListValKOVBaseUnknown_var ports = Builder::AddExtremityPorts(pipe);
-    KOVIL3dRoute_var route = pipe;
-    const KOVBaseUnknown_var asRoute(pipe.get());
-    EXPECT_EQ(2, NodeOf(asRoute, ports[2]).node);
-    EXPECT_EQ(S_OK, PortAt(asRoute, PointAt(route, 2)).rc);
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var pipe = builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}}));
+  KOVListValKOVBaseUnknown_var ports = Builder::AddExtremityPorts(pipe);
+  KOVIL3dRoute_var route = pipe;
+  const KOVBaseUnknown_var asRoute(pipe.get());
+  EXPECT_EQ(2, NodeOf(asRoute, ports[2]).node);
+  EXPECT_EQ(S_OK, PortAt(asRoute, PointAt(route, 2)).rc);
 }
 
 }  // namespace

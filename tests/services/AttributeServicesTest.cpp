@@ -294,23 +294,12 @@ TEST(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) 
 
 // ------------------------------------------------------------------------- scene fixtures
 
-class AttributeServices : public ::testing::Test {
+class AttributeServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
   void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
     Builder::SetSiteReferenceSystem(KOVMathPoint(), 3);
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
+    PlantScene::TearDown();
   }
-
-  Builder& B() { return scene->builder; }
 
   // A part of the application with one port per name, of the same application.
   KOVIPLMNavOccurrence_var Part(const std::string& application, const Texts& ports,
@@ -325,7 +314,7 @@ class AttributeServices : public ::testing::Test {
       specs.push_back(spec);
       x += 100.0;
     }
-    KOVIPLMNavOccurrence_var part = B().PartWithPorts(scene->root, type, "Part", specs);
+    KOVIPLMNavOccurrence_var part = B().PartWithPorts(root, type, "Part", specs);
     Builder::SetApplication(part, application);
     return part;
   }
@@ -335,9 +324,6 @@ class AttributeServices : public ::testing::Test {
   static std::string Text(KOVBaseUnknown* object, const std::string& name) {
     return Builder::AttributeText(object, name).value_or("<none>");
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ------------------------------------------------------------------------------ object reads
@@ -371,7 +357,7 @@ TEST_F(AttributeServices, ObjectAttributeReadsTheValueTextWhateverItsState) {
   EXPECT_EQ("DN50", value.ToUtf8());
   parameter->Release();
 
-  KOVIPLMNavOccurrence_var bare = B().Part(scene->root, "KOVAttrBare", "Bare");
+  KOVIPLMNavOccurrence_var bare = B().Part(root, "KOVAttrBare", "Bare");
   EXPECT_EQ(E_FAIL, AS::GetObjectAttribute(U(""), bare, U("V_NominalSize"), value));
 }
 

@@ -29,7 +29,6 @@
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
 
-#include "SampleRoutes.h"
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
 
@@ -63,25 +62,8 @@ KOVMathTransformation Translated(double x, double y, double z) {
   return KOVMathTransformation(KOVMathVector(x, y, z));
 }
 
-class GeometryServices : public ::testing::Test {
+class GeometryServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    KOVSamples::RegisterSampleRoutes();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
-  void TearDown() override {
-    scene.reset();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
-  }
-
-  KOVStandIn::Builder& B() { return scene->builder; }
-  KOVIPLMNavOccurrence* Root() { return scene->root; }
-
   KOVIPLMNavOccurrence_var Route(std::vector<KOVMathPoint> points,
                                  const KOVMathTransformation& position = KOVMathTransformation(),
                                  double diameter = 100.0) {
@@ -101,9 +83,6 @@ class GeometryServices : public ::testing::Test {
     KOVIGraphicProperties_var(object)->GetShowFlag(show);
     return show;
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ---------------------------------------------------------------------------------- frames

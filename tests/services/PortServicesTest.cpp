@@ -103,25 +103,8 @@ Source Trace(KOVBaseUnknown* feature, bool deep = false) {
   return traced;
 }
 
-class PortServices : public ::testing::Test {
+class PortServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
-  void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
-  }
-
-  Builder& B() { return scene->builder; }
-  KOVIPLMNavOccurrence* Root() { return scene->root; }
-
   KOVIPLMNavOccurrence_var Equipment(const std::string& name, std::vector<PortSpec> ports = {},
                                      const KOVMathTransformation& position = {}) {
     return B().ApplicationPart(Root(), "Equipment", name, "KOVPiping", std::move(ports), position);
@@ -167,9 +150,6 @@ class PortServices : public ::testing::Test {
   static void Move(KOVBaseUnknown* occurrence, const KOVMathTransformation& position) {
     KOVIFluMovable_var(occurrence)->SetPosition(position, 1);
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ---------------------------------------------------------------------------------- CreatePort

@@ -1,6 +1,6 @@
 #pragma once
-// A scene fixture for the route suites: a plant root, rigid and flexible pipes through given
-// points, and the journal and faults cleared around each test.
+// The scene of the route suites: a plant root, and rigid and flexible pipes through given
+// points.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,24 +9,18 @@
 #include "KOVError.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
-#include "SampleRoutes.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "model/Builder.h"
+#include "support/SampleScene.h"
 
 namespace KOVTest {
 
-class RouteScene : public ::testing::Test {
+class RouteScene : public SampleScene {
  protected:
-  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
-    KOVError::KOVCleanLastError();
-    KOVStandIn::ClearJournal();
+    SampleScene::SetUp();
     root = builder.Root("Plant");
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
   }
 
   static KOVStandIn::RouteSpec Spec(std::vector<KOVMathPoint> points, double bendRadius = 150.0) {
@@ -71,8 +65,6 @@ class RouteScene : public ::testing::Test {
     return calls;
   }
 
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
   KOVIPLMNavOccurrence_var root;
 };
 
