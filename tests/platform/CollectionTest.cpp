@@ -32,7 +32,9 @@ std::vector<int> Items(const KOVRawCollint& list) {
   return {list.begin(), list.end()};
 }
 
-TEST(CollectionTest, PositionsRunFromOneAndOutOfRangeRaises) {
+class CollectionTest : public KOVTest::Scene {};
+
+TEST_F(CollectionTest, PositionsRunFromOneAndOutOfRangeRaises) {
   KOVRawCollint list{10, 20, 30};
   EXPECT_EQ(list.Size(), 3);
   EXPECT_EQ(list[1], 10);
@@ -53,7 +55,7 @@ TEST(CollectionTest, PositionsRunFromOneAndOutOfRangeRaises) {
   EXPECT_EQ(Items(list), (std::vector<int>{10, 21, 30}));  // untouched by the failures
 }
 
-TEST(CollectionTest, LocateFindsTheFirstPositionAtOrAfterFrom) {
+TEST_F(CollectionTest, LocateFindsTheFirstPositionAtOrAfterFrom) {
   const KOVRawCollint list{5, 7, 5, 9};
   EXPECT_EQ(list.Locate(5), 1);
   EXPECT_EQ(list.Locate(5, 2), 3);
@@ -65,7 +67,7 @@ TEST(CollectionTest, LocateFindsTheFirstPositionAtOrAfterFrom) {
   EXPECT_EQ(KOVRawCollint().Locate(5), 0);
 }
 
-TEST(CollectionTest, RemoveAndInsertKeepTheOrder) {
+TEST_F(CollectionTest, RemoveAndInsertKeepTheOrder) {
   KOVRawCollint list{5, 7, 5, 9};
   EXPECT_EQ(list.RemoveValue(5), 1);  // the first occurrence only
   EXPECT_EQ(Items(list), (std::vector<int>{7, 5, 9}));
@@ -82,7 +84,7 @@ TEST(CollectionTest, RemoveAndInsertKeepTheOrder) {
   EXPECT_EQ(Items(list), (std::vector<int>{1, 7, 8, 9}));
 }
 
-TEST(CollectionTest, UnicodeStringListComparesExactly) {
+TEST_F(CollectionTest, UnicodeStringListComparesExactly) {
   KOVListValKOVUnicodeString names{"ABC", "abc"};
   EXPECT_EQ(names.Locate("abc"), 2);
   EXPECT_EQ(names.Locate("Abc"), 0);
@@ -153,7 +155,7 @@ TEST_F(CollectionObjectTest, PointerListHoldsNoReference) {
   EXPECT_EQ(KOVStandIn::RefCount(_objects[1]), 1u);
 }
 
-TEST(CollectionTest, OmxVectorPositionsRunFromZero) {
+TEST_F(CollectionTest, OmxVectorPositionsRunFromZero) {
   KOVOmxVector<int> vector;
   EXPECT_TRUE(Raises([&] { (void)vector[0]; }));
   vector.PushBack(4);

@@ -9,15 +9,17 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Scene.h"
 
 namespace {
 
 using KOVStandIn::Builder;
 
 // A pump whose outlet is connected to a valve, and whose inlet to a pipe's first route point.
-class Connectable : public ::testing::Test {
+class Connectable : public KOVTest::Scene {
  protected:
   void SetUp() override {
+    Scene::SetUp();
     KOVStandIn::PortSpec in, out;
     in.name = "In";
     out.name = "Out";
@@ -42,8 +44,6 @@ class Connectable : public ::testing::Test {
   }
   static KOVBaseUnknown* Impl(KOVBaseUnknown* object) { return object->GetImpl(); }
 
-  KOVStandIn::Model model;
-  Builder builder{model};
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVIPLMNavOccurrence_var pump, valve, pipe;
   KOVISpecObject_var start;

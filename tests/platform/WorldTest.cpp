@@ -64,6 +64,8 @@ std::string SiteText(const KOVMathPoint& point) {
 
 constexpr const char* kCall = "KOVStandInTest::WorldCall";
 
+// The one suite not on the scene fixture: it makes and destroys Models itself, and needs
+// moments when none exists.
 class World : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount()); }

@@ -706,7 +706,7 @@ void PrintTo(const OffsetCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MinimalOffset : public ::testing::TestWithParam<OffsetCase> {};
+class MinimalOffset : public KOVTest::Scene, public ::testing::WithParamInterface<OffsetCase> {};
 
 TEST_P(MinimalOffset, IsTheSetbackOfTheBendAtTheDirectionalPoint) {
   const OffsetCase& c = GetParam();
@@ -724,7 +724,9 @@ INSTANTIATE_TEST_SUITE_P(Turns, MinimalOffset,
                                                       150.0 * std::tan(KOVPI / 6)}),
                          KOVTest::CaseName());
 
-TEST(MinimalOffsetInputs, RefusesDirectionsItCannotBend) {
+class MinimalOffsetInputs : public KOVTest::Scene {};
+
+TEST_F(MinimalOffsetInputs, RefusesDirectionsItCannotBend) {
   double offset = -1;
   const KOVMathPoint n(0, 0, 0), d(200, 0, 0);
   EXPECT_EQ(E_INVALIDARG, GS::ComputeMinimalOffsetNodalDirectionalPoint(n, n, d, 150, offset));

@@ -3,34 +3,21 @@
 #include "KOVError.h"
 #include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
-#include "control/Journal.h"
 #include "control/ObjectControl.h"
 
 namespace KOVTest {
 
-namespace {
-// A test neither finds nor leaves a fault armed or a last error (which holds an object).
-void Quieten() {
-  KOVStandIn::DisarmAllFaults();
-  KOVError::KOVCleanLastError();
-}
-}  // namespace
-
+// The Model's world is made with it: no fault armed, an empty journal and no last error.
 Scene::Scene()
     : _baseline(KOVStandIn::LiveObjectCount()),
       _model(std::make_unique<KOVStandIn::Model>()),
       _builder(std::make_unique<KOVStandIn::Builder>(*_model)),
       model(*_model),
-      builder(*_builder) {
-  Quieten();
-  KOVStandIn::ClearJournal();
-}
+      builder(*_builder) {}
 
 Scene::~Scene() {
-  Quieten();
   _builder.reset();
   _model.reset();
-  KOVStandIn::ClearJournal();
   EXPECT_EQ(_baseline, KOVStandIn::LiveObjectCount()) << "objects left unreleased";
   EXPECT_EQ(0, ZRTTkCompatCtx::Depth()) << "a guarded block left open";
 }
@@ -40,8 +27,11 @@ void Scene::SetUp() {
   _setUpMark = KOVStandIn::LiveObjectCount();
 }
 
+// A derived fixture's handles are released after this, with no fault to trip on and no last
+// error holding an object.
 void Scene::TearDown() {
-  Quieten();
+  KOVStandIn::DisarmAllFaults();
+  KOVError::KOVCleanLastError();
 }
 
 long Scene::Live() const {

@@ -1,8 +1,9 @@
 #pragma once
-// The scene fixture every suite derives from. Each test starts in a fresh world of the
-// stand-in: a Model of its own with its builder, no fault armed, an empty journal and no last
-// error. When it is over, the Model is destroyed and every object the test made must have been
-// released (the live-object count is back where it was) with no guarded block left open.
+// The scene fixture every suite derives from. Each test runs in a Model of its own, with its
+// builder: a fresh world of the stand-in, with no fault armed, an empty journal, no last error
+// and only the bindings the suite makes (BindClasses). When it is over, the Model is destroyed
+// and every object the test made must have been released (the live-object count is back where
+// it was) with no guarded block left open.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,8 +22,8 @@ class Scene : public ::testing::Test {
 
   // Binds the classes the suite's scenes need (BindClasses), in the fresh world.
   void SetUp() override;
-  // Disarms the faults and cleans the last error, so that a derived fixture's teardown runs in
-  // a quiet world.
+  // Disarms the faults and cleans the last error, so that a derived fixture's own teardown
+  // runs in a quiet world.
   void TearDown() override;
 
   // What the suite binds in each fresh world; nothing here. Harmless to repeat.
