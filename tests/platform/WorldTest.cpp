@@ -57,8 +57,11 @@ std::string SiteText(const KOVMathPoint& point) {
   KOVBaseUnknown_var system;
   system.Attach(rawSystem);
   std::string text;
-  for (const KOVUnicodeString& coordinate : coordinates)
-    text += (text.empty() ? "" : " ") + coordinate.ToUtf8();
+  for (const KOVUnicodeString& coordinate : coordinates) {
+    if (!text.empty())
+      text += ' ';
+    text += coordinate.ToUtf8();
+  }
   return text;
 }
 
