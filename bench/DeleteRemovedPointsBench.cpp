@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "KOVIL3dRoute.h"
 #include "KOVListValKOVISpecObject_var.h"
 #include "SampleRoutes.h"
@@ -24,8 +25,7 @@ struct Scene {
     route = occurrence;
     KOVISpecObject* raw = nullptr;
     route->GetPoint(1, raw);
-    KOVISpecObject_var end;
-    end.Attach(raw);
+    KOVISpecObject_var end = KOVBench::Held(raw);
     for (int i = 0; i < points; ++i) {
       removed.Append(KOVStandIn::Builder::Point(occurrence, {0.0, 10.0 * i, 0.0}));
       companions.Append(KOVISpecObject_var());

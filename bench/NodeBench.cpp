@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "KOVIL3dPort.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
@@ -19,13 +20,8 @@
 
 namespace {
 
+using KOVBench::Held;
 using KOVStandIn::Builder;
-
-KOVISpecObject_var Held(KOVISpecObject* raw) {
-  KOVISpecObject_var held;
-  held.Attach(raw);
-  return held;
-}
 
 // A straight route of the points with a port node starting every `spacing` nodes (from node
 // 2); each port node has a part of its own, whose port carries an offset point behind it.
@@ -51,8 +47,7 @@ struct Scene {
           root, "BenchValve", "Valve" + std::to_string(node), "KOVPiping", {port}, at);
       KOVBaseUnknown* rawGeometry = nullptr;
       KOVTevPortServices::GetPortGeometry(part, Builder::PortsOf(part)[1], rawGeometry);
-      KOVBaseUnknown_var portGeometry;
-      portGeometry.Attach(rawGeometry);
+      KOVBaseUnknown_var portGeometry = Held(rawGeometry);
       KOVISpecObject* rawOffset = nullptr;
       KOVIL3dPort_var(portGeometry)->GetOffsetPoint(rawOffset);
       KOVISpecObject_var copy =

@@ -9,9 +9,12 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
 #include "support/Scene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 
@@ -33,7 +36,7 @@ class Connectable : public KOVTest::Scene {
     KOVIL3gGeomRoute_var geometry = Builder::GeomRouteOf(pipe);
     KOVISpecObject* raw = nullptr;
     geometry->GetPoint(1, raw);
-    start.Attach(raw);
+    start = Held(raw);
     ASSERT_NE(NULL_var, Builder::Connect(pump, Port(pump, 2), valve, Port(valve, 1)));
     ASSERT_NE(NULL_var, Builder::Connect(pump, Port(pump, 1), pipe, start));
     KOVStandIn::ClearJournal();

@@ -32,9 +32,12 @@
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
 #include "support/Scene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 constexpr double kTolerance = 1e-9;
 
@@ -106,7 +109,7 @@ struct Releaser {
   void operator()(KOVBaseUnknown* object) const { object->Release(); }
 };
 template <class T>
-using Held = std::unique_ptr<T, Releaser>;
+using Owned = std::unique_ptr<T, Releaser>;
 
 TEST_F(LayoutRecords, EachKindGivesItsPortType) {
   Plant plant(builder);
@@ -128,12 +131,12 @@ TEST_F(LayoutRecords, EachKindGivesItsPortType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Held<KOVL3dPortData> descriptor(c.descriptor);
+    Owned<KOVL3dPortData> descriptor(c.descriptor);
     EXPECT_EQ(c.type, descriptor->PortType());
     EXPECT_EQ(c.routePoint,
               KOVSysDynamicCast("KOVL3dPortDataRoutePoint", descriptor.get()) != nullptr);
     EXPECT_NE(nullptr, KOVSysDynamicCast("KOVL3dPortData", descriptor.get()));
-    Held<KOVL3dPortData> clone(descriptor->Clone());
+    Owned<KOVL3dPortData> clone(descriptor->Clone());
     EXPECT_EQ(c.type, clone->PortType());
     EXPECT_STREQ(descriptor->IsA(), clone->IsA());
   }
@@ -235,7 +238,7 @@ TEST_F(LayoutRecords, PartPortFollowsItsPartAndItsAlignment) {
   outlet.InvertAlignment();
   outlet.InvertAlignment();  // inverting sets
   EXPECT_EQ(1, outlet.IsAlignmentReversed());
-  Held<KOVL3dPortData> clone(outlet.Clone());
+  Owned<KOVL3dPortData> clone(outlet.Clone());
   EXPECT_EQ(1, clone->IsAlignmentReversed());
 
   KOVIL3dPort* geometry = nullptr;
@@ -316,7 +319,7 @@ TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
   auto* inlet = new KOVL3dPortDataTevPort(plant.valve, plant.inlet);
   auto* outlet = new KOVL3dPortDataTevPort(plant.valve, plant.outlet);
   {
-    Held<KOVL3dPartPositionData> request(new KOVL3dPartPositionData(branchEnd));
+    Owned<KOVL3dPartPositionData> request(new KOVL3dPartPositionData(branchEnd));
     EXPECT_EQ(1, request->NumberPlaceOnPorts());
     EXPECT_EQ(S_OK, request->AddPlaceOnPort(onNode));
     EXPECT_EQ(S_OK, request->AddPlaceOnPort(inlet));
@@ -360,7 +363,7 @@ TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
 
     request->SetGapValue(0.005);
     request->SetIfMasterSlaveInMCx(1);
-    Held<KOVL3dPartPositionData> copy(new KOVL3dPartPositionData(*request));
+    Owned<KOVL3dPartPositionData> copy(new KOVL3dPartPositionData(*request));
     request.reset();  // the copy holds the ports on its own
     EXPECT_EQ(0.005, copy->GetGapValue());
     EXPECT_EQ(1, copy->GetIfMasterSlaveInMCx());
@@ -463,10 +466,8 @@ TEST_F(LayoutRecords, DirectionalPointLiesAlongItsDirection) {
   KOVL3gDirPointServices services;
   KOVISpecObject* created = nullptr;
   ASSERT_EQ(S_OK, services.CreatePointInDirection(geomRoute, geomRoute, created));
-  KOVISpecObject_var point;
-  point.Attach(created);
-  KOVISpecObject_var father;
-  father.Attach(point->GetFather());
+  KOVISpecObject_var point = Held(created);
+  KOVISpecObject_var father = Held(point->GetFather());
   EXPECT_EQ(1, KOVComCmp(father, geomRoute));
   EXPECT_NE(nullptr, KOVIL3gGeomDirectionalPoint_var(point.get()).get());
 
@@ -635,8 +636,7 @@ TEST_F(LayoutRecords, FactoryMakesPortPointsOnTheRoute) {
     KOVIL3gGeomPortPoint_var point(made);
     made->Release();
     ASSERT_NE(nullptr, point.get());
-    KOVISpecObject_var father;
-    father.Attach(KOVISpecObject_var(point.get())->GetFather());
+    KOVISpecObject_var father = Held(KOVISpecObject_var(point.get())->GetFather());
     EXPECT_EQ(1, KOVComCmp(father, geomRoute));
     KOVISpecObject* underlying = nullptr;
     ASSERT_EQ(S_OK, point->GetUnderlyingPoint(underlying));
@@ -669,8 +669,7 @@ TEST_F(LayoutRecords, ParallelPointsKeepTheirRecordAndTheirChain) {
   KOVISpecObject_var nextMaster = KOVStandIn::Builder::Point(plant.route, {1000, 0, 0});
   KOVISpecObject* routeCurve = nullptr;
   KOVIL3gGeomRoute_var(geomRoute.get())->GetRouteCurve(routeCurve);
-  KOVISpecObject_var curve;
-  curve.Attach(routeCurve);
+  KOVISpecObject_var curve = Held(routeCurve);
 
   KOVL3gParallelPointData record;
   double offset = -1.0;

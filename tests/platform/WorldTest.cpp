@@ -17,8 +17,11 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 
@@ -49,13 +52,11 @@ std::string SiteText(const KOVMathPoint& point) {
   KOVISrsCoordinateConverter* raw = nullptr;
   if (FAILED(KOVSrsInstantiateService::CreateSrsCoordinateConverter(raw)))
     return "";
-  KOVISrsCoordinateConverter_var converter;
-  converter.Attach(raw);
+  KOVISrsCoordinateConverter_var converter = Held(raw);
   KOVListValKOVUnicodeString coordinates;
   KOVBaseUnknown* rawSystem = nullptr;
   converter->ConvertToSrsCoordinates(point, coordinates, rawSystem);
-  KOVBaseUnknown_var system;
-  system.Attach(rawSystem);
+  KOVBaseUnknown_var system = Held(rawSystem);
   std::string text;
   for (const KOVUnicodeString& coordinate : coordinates) {
     if (!text.empty())

@@ -23,9 +23,12 @@
 #include "RigidPipe.h"
 #include "SampleRoutes.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/SampleScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -52,9 +55,7 @@ class BrokenPipe : public Pipe {
 
 template <class Route>
 KOVIL3dRoute_var Make() {
-  KOVIL3dRoute_var route;
-  route.Attach(new Route);
-  return route;
+  return Held(new Route);
 }
 
 RouteSpec Spec(const std::string& name, std::vector<KOVMathPoint> points) {

@@ -13,9 +13,12 @@
 #include "KOVTevPLMObjServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -137,10 +140,8 @@ TEST_F(ConnectionQuery, AnEndBuiltOnAPartPortIsConnectedWithNothingWritten) {
   KOVBaseUnknown* geometry = nullptr;
   KOVILinkableObject* linkable = nullptr;
   KOVTevPLMObjServices::GetPortGeometry(valve, Builder::PortsOf(valve)[1], geometry, linkable);
-  KOVBaseUnknown_var heldGeometry;
-  heldGeometry.Attach(geometry);
-  KOVILinkableObject_var heldLinkable;
-  heldLinkable.Attach(linkable);
+  KOVBaseUnknown_var heldGeometry = Held(geometry);
+  KOVILinkableObject_var heldLinkable = Held(linkable);
   KOVIPLMNavOccurrence_var pipe = Rigid(At("Pipe", {{0, 0, 0}, {1000, 0, 0}}));
   StandFirstPointOn(pipe, Builder::Import(KOVISpecObject_var(heldGeometry.get()), valve, pipe));
 

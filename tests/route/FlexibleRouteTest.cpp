@@ -20,9 +20,12 @@
 #include "KOVTevSpecServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -46,8 +49,7 @@ std::optional<Record> RecordOf(const KOVISpecObject_var& point) {
   KOVTevSpecServices::GetApplExtension(point, KOVUnicodeString(KOVL3dFlexPointExtension), found);
   if (!found)
     return std::nullopt;
-  KOVBaseUnknown_var extension;
-  extension.Attach(found);
+  KOVBaseUnknown_var extension = Held(found);
   KOVUnicodeString type;
   double length = 0.0;
   KOVTevSpecServices::GetExtStringValue(extension, "GdxCrvSegmentType", type);

@@ -16,9 +16,12 @@
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
 #include "support/SampleScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -111,14 +114,7 @@ class NodeAttachments : public KOVTest::SampleScene {
   static KOVBaseUnknown_var PortGeometry(KOVBaseUnknown* part, int port) {
     KOVBaseUnknown* geometry = nullptr;
     KOVTevPortServices::GetPortGeometry(part, Builder::PortsOf(part)[port], geometry);
-    KOVBaseUnknown_var held;
-    held.Attach(geometry);
-    return held;
-  }
-  static KOVISpecObject_var Held(KOVISpecObject* raw) {
-    KOVISpecObject_var held;
-    held.Attach(raw);
-    return held;
+    return Held(geometry);
   }
   KOVISpecObject_var PortCopy(int port) {
     return Builder::Import(KOVISpecObject_var(PortGeometry(s->pump, port).get()), s->pump,

@@ -15,9 +15,12 @@
 #include "KOVTevProdServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -32,8 +35,7 @@ PortSpec Port(const std::string& name, const KOVMathPoint& origin) {
 }
 
 bool Deleted(const KOVISpecObject_var& feature) {
-  KOVISpecObject_var father;
-  father.Attach(feature->GetFather());
+  KOVISpecObject_var father = Held(feature->GetFather());
   return father == NULL_var;
 }
 

@@ -16,9 +16,12 @@
 #include "RigidPipe.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -437,8 +440,7 @@ class RaisingPipe : public KOVSamples::RigidPipe {
 };
 
 TEST_F(RigidRoute, RaisedGeometryLookupFailsEveryOperation) {
-  KOVIL3dRoute_var route;
-  route.Attach(new RaisingPipe);
+  KOVIL3dRoute_var route = Held(new RaisingPipe);
   KOVListValKOVISpecObject_var points;
   KOVRawColldouble values;
   KOVRawCollint indices;

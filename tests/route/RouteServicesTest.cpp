@@ -12,9 +12,12 @@
 #include "KOVTevPLMObjServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -35,8 +38,8 @@ NodeAnswer NodeOf(const KOVBaseUnknown_var& route, const KOVBaseUnknown_var& por
   KOVILinkableObject* geometry = nullptr;
   answer.rc = KOVL3dRouteServices::GetExtremityNodeFromRouteExtremityPort(route, port, answer.node,
                                                                           point, geometry, context);
-  answer.point.Attach(point);
-  answer.geometry.Attach(geometry);
+  answer.point = Held(point);
+  answer.geometry = Held(geometry);
   return answer;
 }
 
@@ -53,8 +56,8 @@ PortAnswer PortAt(const KOVBaseUnknown_var& route, const KOVISpecObject_var& poi
   KOVILinkableObject* geometry = nullptr;
   answer.rc = KOVL3dRouteServices::GetExtremityPortFromRouteExtremityNode(route, point, port,
                                                                           geometry, context);
-  answer.port.Attach(port);
-  answer.geometry.Attach(geometry);
+  answer.port = Held(port);
+  answer.geometry = Held(geometry);
   return answer;
 }
 
@@ -63,11 +66,8 @@ KOVILinkableObject_var LinkableOf(KOVBaseUnknown* route, KOVBaseUnknown* port) {
   KOVBaseUnknown* geometry = nullptr;
   KOVILinkableObject* linkable = nullptr;
   KOVTevPLMObjServices::GetPortGeometry(route, port, geometry, linkable);
-  KOVBaseUnknown_var heldGeometry;
-  heldGeometry.Attach(geometry);
-  KOVILinkableObject_var held;
-  held.Attach(linkable);
-  return held;
+  KOVBaseUnknown_var heldGeometry = Held(geometry);
+  return Held(linkable);
 }
 
 PortSpec ExtremityAt(const std::string& name, const KOVMathPoint& origin) {

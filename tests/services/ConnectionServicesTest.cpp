@@ -31,9 +31,12 @@
 
 #include "RigidPipe.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/PlantScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using CS = KOVL3dConnectionServices;
 using KOVStandIn::Builder;
@@ -241,8 +244,8 @@ class ConnectionServices : public KOVTest::PlantScene {
     KOVBaseUnknown *connectedPort = nullptr, *connectedObject = nullptr;
     result.rc = CS::GetConnectedObject(object, port, connectedPort, connectedObject, &result.kind,
                                        &result.connectedKind);
-    result.object.Attach(connectedObject);
-    result.port.Attach(connectedPort);
+    result.object = Held(connectedObject);
+    result.port = Held(connectedPort);
     return result;
   }
 

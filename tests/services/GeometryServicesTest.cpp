@@ -30,9 +30,12 @@
 #include "model/Builder.h"
 
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/PlantScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using GS = KOVL3dGeometryServices;
 using KOVStandIn::FaultKind;
@@ -792,8 +795,7 @@ TEST_F(GeometryServices, CoordinatePointsAndSegmentBodiesInTheRoute) {
   KOVMathPoint coordinates;
   EXPECT_EQ(S_OK, GS::GetMathPoint(point, coordinates));
   EXPECT_EQ(KOVMathPoint(1, 2, 3), coordinates);
-  KOVISpecObject_var father;
-  father.Attach(point->GetFather());
+  KOVISpecObject_var father = Held(point->GetFather());
   EXPECT_EQ(1, KOVComCmp(father, geometry));
   point->Release();
   point = nullptr;

@@ -39,9 +39,12 @@
 #include "model/Builder.h"
 
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/PlantScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using PS = KOVL3dPortServices;
 using KOVStandIn::Builder;
@@ -59,13 +62,6 @@ using KOVStandIn::ScopedFault;
 
 KOVMathTransformation Translated(double x, double y, double z) {
   return KOVMathTransformation(KOVMathVector(x, y, z));
-}
-
-template <class T>
-KOVSmartPtr<T> Held(T* object) {
-  KOVSmartPtr<T> held;
-  held.Attach(object);
-  return held;
 }
 
 KOVMathPoint Coordinates(const KOVISpecObject_var& point) {

@@ -12,6 +12,7 @@
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "model/Builder.h"
+#include "support/Held.h"
 #include "support/SampleScene.h"
 
 namespace KOVTest {
@@ -39,13 +40,8 @@ class RouteScene : public SampleScene {
   static KOVIL3gGeomRoute_var Geometry(KOVBaseUnknown* occurrence) {
     return KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(occurrence));
   }
-  // The route's point at the index (a held handle), or null.
   static KOVISpecObject_var PointAt(KOVIL3dRoute* route, int index) {
-    KOVISpecObject* point = nullptr;
-    route->GetPoint(index, point);
-    KOVISpecObject_var held;
-    held.Attach(point);
-    return held;
+    return KOVTest::PointAt(route, index);
   }
   static std::vector<std::string> Names(const KOVListValKOVISpecObject_var& points) {
     std::vector<std::string> names;
