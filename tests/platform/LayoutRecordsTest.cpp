@@ -34,24 +34,12 @@
 #include "model/Builder.h"
 #include "support/Held.h"
 #include "support/Scene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVTest::Held;
-
-constexpr double kTolerance = 1e-9;
-
-::testing::AssertionResult Near(const KOVMathVector& expected, const KOVMathVector& actual) {
-  if ((expected - actual).Norm() < kTolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << "), got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  return Near(expected - KOVMathPoint(), actual - KOVMathPoint());
-}
+using KOVTest::Near;
 
 // A quarter turn about the global Z axis, then a translation.
 KOVMathTransformation QuarterTurnAt(const KOVMathVector& translation) {

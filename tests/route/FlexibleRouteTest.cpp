@@ -22,10 +22,12 @@
 #include "support/CaseName.h"
 #include "support/Held.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVTest::Held;
+using KOVTest::List;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -85,12 +87,6 @@ class FlexibleRoute : public KOVTest::RouteScene {
     KOVISpecObject_var curve;
     route->IsFlexibleRoute(curve);
     return KOVIRPFSpline_var(curve);
-  }
-  static KOVListValKOVISpecObject_var List(std::initializer_list<KOVISpecObject_var> points) {
-    KOVListValKOVISpecObject_var list;
-    for (const KOVISpecObject_var& point : points)
-      list.Append(point);
-    return list;
   }
   KOVIPLMNavOccurrence_var occurrence;
 };

@@ -13,6 +13,7 @@
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
 using KOVStandIn::ScopedFault;
 using KOVStandIn::SectionSpec;
+using KOVTest::Near;
 
 class Pick : public KOVTest::RouteScene {
  protected:
@@ -40,12 +42,6 @@ class Pick : public KOVTest::RouteScene {
   }
   KOVIPLMNavOccurrence_var occurrence;
 };
-
-void ExpectNear(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  EXPECT_NEAR(expected.GetX(), actual.GetX(), 1e-9);
-  EXPECT_NEAR(expected.GetY(), actual.GetY(), 1e-9);
-  EXPECT_NEAR(expected.GetZ(), actual.GetZ(), 1e-9);
-}
 
 // ---------------------------------------------------------------------------- the segment
 
@@ -111,8 +107,8 @@ TEST_F(Pick, PicksAreInTheContextsFrame) {
   EXPECT_EQ(3, node);
   KOVMathPoint start, end;
   ASSERT_EQ(S_OK, route->GetSegmentExtremity(occurrence, segment, start, end));
-  ExpectNear(KOVMathPoint(1000, 150, 500), start);
-  ExpectNear(KOVMathPoint(1000, 1000, 500), end);
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 150, 500), start));
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 1000, 500), end));
 }
 
 // ------------------------------------------------------------------------- ends and nodes
@@ -274,8 +270,8 @@ TEST_F(Pick, SegmentPointDescriptorCarriesTheDistanceAlongTheSegment) {
   EXPECT_EQ(2, descriptor->NodeIndex());
   EXPECT_NEAR(400.0, descriptor->Parameter(), 1e-9);
   EXPECT_EQ(KOVL3dPortTypeSegmentPoint, descriptor->PortType());
-  ExpectNear(KOVMathPoint(1000, 100, 0), start);
-  ExpectNear(KOVMathPoint(1000, 1000, 0), end);
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 100, 0), start));
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 1000, 0), end));
   descriptor->Release();
 
   EXPECT_EQ(E_INVALIDARG, route->GetSegmentExtremity(nullptr, {0, 0, 0}, portData, start, end));

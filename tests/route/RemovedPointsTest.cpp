@@ -17,10 +17,12 @@
 #include "support/CaseName.h"
 #include "support/Held.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVTest::Held;
+using KOVTest::List;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -42,13 +44,6 @@ bool Deleted(const KOVISpecObject_var& feature) {
 // A copy that still traces back to its source.
 bool Linked(const KOVISpecObject_var& copy) {
   return KOVIMechanicalImportInternal_var(copy.get()) != NULL_var;
-}
-
-KOVListValKOVISpecObject_var List(std::vector<KOVISpecObject_var> points) {
-  KOVListValKOVISpecObject_var list;
-  for (const KOVISpecObject_var& point : points)
-    list.Append(point);
-  return list;
 }
 
 KOVListValKOVISpecObject_var Empties(int count) {

@@ -18,10 +18,12 @@
 #include "support/CaseName.h"
 #include "support/Held.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVTest::Held;
+using KOVTest::List;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -43,12 +45,6 @@ class RigidRoute : public KOVTest::RouteScene {
   }
   KOVISpecObject_var NewPoint(const KOVMathPoint& at, const std::string& name) {
     return KOVStandIn::Builder::Point(occurrence, at, name);
-  }
-  static KOVListValKOVISpecObject_var List(std::initializer_list<KOVISpecObject_var> points) {
-    KOVListValKOVISpecObject_var list;
-    for (const KOVISpecObject_var& point : points)
-      list.Append(point);
-    return list;
   }
   KOVIPLMNavOccurrence_var occurrence;
 };

@@ -33,10 +33,12 @@
 #include "support/CaseName.h"
 #include "support/Held.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVTest::Held;
+using KOVTest::Translated;
 
 using CS = KOVL3dConnectionServices;
 using KOVStandIn::Builder;
@@ -176,10 +178,6 @@ class ScopedEnv {
   std::string _name;
   std::optional<std::string> _old;
 };
-
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
-}
 
 PortSpec Port(const std::string& name, const KOVMathPoint& origin, const KOVMathVector& direction,
               const KOVMathVector& up = KOVMathVector(0, 0, 1), int geometryType = 0) {

@@ -32,10 +32,12 @@
 #include "support/CaseName.h"
 #include "support/Held.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVTest::Held;
+using KOVTest::Translated;
 
 using GS = KOVL3dGeometryServices;
 using KOVStandIn::FaultKind;
@@ -59,10 +61,6 @@ using KOVStandIn::ScopedFault;
 KOVMathTransformation Placed() {
   return KOVMathTransformation(KOVMathVector(1000, 200, 300)) *
          KOVMathTransformation(KOVMathPoint(), KOVMathVector(0, 0, 1), KOVPIBY2);
-}
-
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
 }
 
 class GeometryServices : public KOVTest::PlantScene {

@@ -41,28 +41,19 @@
 #include "support/CaseName.h"
 #include "support/Held.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVTest::Held;
+using KOVTest::Near;
+using KOVTest::Translated;
 
 using PS = KOVL3dPortServices;
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
 using KOVStandIn::PortSpec;
 using KOVStandIn::ScopedFault;
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  if (expected.DistanceTo(actual) <= 1e-9)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << ") got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
-}
 
 KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
   KOVMathPoint coordinates(-1, -1, -1);
