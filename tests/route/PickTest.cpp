@@ -139,6 +139,17 @@ TEST_F(Pick, ClosestExtremityIsMeasuredAlongTheRoute) {
   ASSERT_EQ(S_OK, single->GetClosestExtremity(occurrence, {100, 0, 0}, point, end));
   EXPECT_EQ(1, end);
   point->Release();
+
+  // Legs of 1000 and 200: at 550 along the first leg the start is nearer along the route (550
+  // against 450 + 200) though the end is nearer in a straight line; at 650 the end is nearer.
+  KOVIL3dRoute_var uneven = Route({{0, 0, 0}, {1000, 0, 0}, {1000, 200, 0}});
+  for (const auto& [x, expected] : {std::pair{550.0, 1}, std::pair{650.0, 3}}) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(S_OK, uneven->GetClosestExtremity(occurrence, {x, 0, 0}, point, end));
+    EXPECT_EQ(expected, end);
+    EXPECT_EQ(1, KOVComCmp(point, PointAt(uneven, expected)));
+    point->Release();
+  }
 }
 
 TEST_F(Pick, ClosestExtremityDescriptorIsAnExtremityNode) {
@@ -278,15 +289,40 @@ TEST_F(Pick, SegmentPointDescriptorCarriesTheDistanceAlongTheSegment) {
   EXPECT_EQ(nullptr, portData);
 }
 
-TEST_F(Pick, SegmentUsedUpByItsBendGivesNoDescriptor) {
-  // The bend at point 2 takes all 50 of segment 1.
-  KOVIL3dRoute_var route = Route({{0, 0, 0}, {50, 0, 0}, {50, 200, 0}}, 50.0);
+struct LeftCase {
+  std::string name;
+  double left;  // of segment 1 once the bend at point 2 has taken its 50
+  long rc;
+};
+
+class StraightPartLeft : public Pick, public ::testing::WithParamInterface<LeftCase> {};
+
+// A segment whose straight part is no longer than a hundredth of a millimetre gives no
+// descriptor.
+TEST_P(StraightPartLeft, GivesADescriptorOnlyBeyondAHundredth) {
+  const LeftCase& c = GetParam();
+  KOVIL3dRoute_var route = Route({{0, 0, 0}, {50 + c.left, 0, 0}, {50 + c.left, 200, 0}}, 50.0);
   void* portData = &portData;
   KOVMathPoint start(1, 1, 1), end(1, 1, 1);
-  EXPECT_EQ(E_FAIL, route->GetSegmentExtremity(occurrence, {20, 0, 0}, portData, start, end));
-  EXPECT_EQ(nullptr, portData);
-  EXPECT_EQ(KOVMathPoint(0, 0, 0), start);
+  EXPECT_EQ(c.rc, route->GetSegmentExtremity(occurrence, {20, 0, 0}, portData, start, end));
+  if (FAILED(c.rc)) {
+    EXPECT_EQ(nullptr, portData);
+    EXPECT_EQ(KOVMathPoint(0, 0, 0), start);
+    return;
+  }
+  KOVL3dPortDataRoutePoint* descriptor = Descriptor(portData);
+  ASSERT_NE(nullptr, descriptor);
+  EXPECT_EQ(1, descriptor->NodeIndex());
+  EXPECT_NEAR(20.0, descriptor->Parameter(), 1e-9);
+  EXPECT_TRUE(Near(KOVMathPoint(c.left, 0, 0), end));
+  descriptor->Release();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, StraightPartLeft,
+                         ::testing::Values(LeftCase{"UsedUp", 0.0, E_FAIL},
+                                           LeftCase{"WithinAHundredth", 0.009, E_FAIL},
+                                           LeftCase{"BeyondAHundredth", 0.011, S_OK}),
+                         KOVTest::CaseName());
 
 TEST_F(Pick, ScenesRelease) {
   // The fixture checks that all of it is released once the test is over.
