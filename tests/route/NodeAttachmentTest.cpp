@@ -187,20 +187,25 @@ class NodeAttachments : public KOVTest::SampleScene {
 TEST_F(NodeAttachments, APortNodeGivesItsPortAndTheOffsetPointBesideIt) {
   struct Case {
     const char* name;
+    int node;
     int offsetAt;  // 0: no offset point on the route
     int port;
     Indices related;
   };
-  for (const Case& c : {Case{"offset next", 4, 1, {3, 4}}, Case{"offset previous", 2, 1, {2, 3}},
-                        Case{"offset elsewhere", 6, 1, {3}}, Case{"no offset point", 0, 3, {3}}}) {
+  for (const Case& c :
+       {Case{"offset next", 3, 4, 1, {3, 4}}, Case{"offset previous", 3, 2, 1, {2, 3}},
+        Case{"offset elsewhere", 3, 6, 1, {3}}, Case{"no offset point", 3, 0, 3, {3}},
+        // At the ends only one neighbour is read: the next at the first, the previous at the last.
+        Case{"first node, offset next", 1, 2, 1, {1, 2}},
+        Case{"last node, offset previous", 7, 6, 1, {6, 7}}}) {
     SCOPED_TRACE(c.name);
     MakeRoute();
     MakePump();
-    KOVISpecObject_var copy = PutPort(3, c.port);
+    KOVISpecObject_var copy = PutPort(c.node, c.port);
     if (c.offsetAt)
       PutOffset(c.offsetAt, c.port);
     Record record;
-    ASSERT_EQ(S_OK, Attached(3, record));
+    ASSERT_EQ(S_OK, Attached(c.node, record));
     EXPECT_EQ(c.related, record.Related());
     EXPECT_EQ(Indices{}, record.Directional());
     KOVBaseUnknown_var nodePort, sourcePort;

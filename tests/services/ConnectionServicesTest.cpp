@@ -492,9 +492,12 @@ TEST_F(ConnectionServices, ConvertMakesTheNewTypeFromTheContextsEndAndHandsItBac
     const char* name;
     KOVBaseUnknown* context;
     KOVBaseUnknown* clockedProduct;  // the second end as the context sees it
+    KOVBaseUnknown* firstEnd;        // of the new connection: the end the context sees first
+    KOVBaseUnknown* firstPort;
   };
-  const Case cases[] = {
-      {"FromPump", pump, valve}, {"FromValve", valve, pump}, {"FromAssembly", root, pump}};
+  const Case cases[] = {{"FromPump", pump, valve, pump, out},
+                        {"FromValve", valve, pump, valve, inlet},
+                        {"FromAssembly", root, pump, valve, inlet}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KOVBaseUnknown_var old = ConnectPumpToValve(0.003), connection = old;
@@ -510,6 +513,14 @@ TEST_F(ConnectionServices, ConvertMakesTheNewTypeFromTheContextsEndAndHandsItBac
     ASSERT_TRUE(Builder::GapOf(connection, gap));
     EXPECT_EQ(0.0, gap);
     EXPECT_TRUE(Builder::ClockingAngleOf(connection, c.clockedProduct, angle));
+    // The ends in the order the new connection keeps them, as the assembly sees it.
+    KOVBaseUnknown *first = nullptr, *second = nullptr, *firstPort = nullptr, *secondPort = nullptr;
+    ASSERT_EQ(S_OK, KOVTevAsmServices::GetMCXPortsAndProducts(connection, root, first, second,
+                                                              firstPort, secondPort));
+    const KOVBaseUnknown_var ends[] = {Held(first), Held(second), Held(firstPort),
+                                       Held(secondPort)};
+    EXPECT_EQ(1, KOVComCmp(ends[0], c.firstEnd));
+    EXPECT_EQ(1, KOVComCmp(ends[2], c.firstPort));
     KOVTevAsmServices::DeleteMCX(connection);
   }
 }
