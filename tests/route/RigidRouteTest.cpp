@@ -207,6 +207,45 @@ TEST_F(RigidRoute, ReplacePointHidesTheOldPointCutsItsLinkAndTellsTheInsulation)
             JournalOf("KOVIL3dInsulatedRoute::PointReplaced"));
 }
 
+// A point on a curve takes its curve and reference point out of their imports with it, unless
+// another point on the same curve still needs them. The replacement cuts them itself, even when
+// the cut of the old point's own link left the curve in place (a refused first cut).
+TEST_F(RigidRoute, ReplacePointCutsTheCurveOfAPointAloneOnIt) {
+  struct Case {
+    const char* name;
+    bool shared;
+    bool firstCutRefused;
+  };
+  for (const Case& c : {Case{"alone on its curve", false, false},
+                        Case{"alone, the point's own cut refused", false, true},
+                        Case{"shared curve", true, false}}) {
+    SCOPED_TRACE(c.name);
+    const bool shared = c.shared;
+    KOVIL3dRoute_var route = Corner();
+    KOVIPLMNavOccurrence_var pump = builder.Part(root, "KOVEquipment", "Pump");
+    KOVISpecObject_var curve = KOVStandIn::Builder::Import(
+        KOVStandIn::Builder::PolylineCurve(pump, {{900, 0, 0}, {1100, 0, 0}}), pump, occurrence);
+    KOVISpecObject_var reference = KOVStandIn::Builder::Import(
+        KOVStandIn::Builder::Point(pump, {900, 0, 0}), pump, occurrence);
+    ASSERT_NE(nullptr, curve.get());
+    ASSERT_NE(nullptr, reference.get());
+    KOVISpecObject_var old = KOVStandIn::Builder::PointOnCurve(occurrence, curve, reference, 0.1);
+    KOVISpecObject_var other;
+    if (shared)
+      other = KOVStandIn::Builder::PointOnCurve(occurrence, curve, reference, 0.05);
+    ASSERT_EQ(S_OK, Geometry(occurrence)->ReplacePoint(old, 2, 1));
+
+    if (c.firstCutRefused)
+      KOVStandIn::ArmFault("KOVIMechanicalImportInternal::BreakImportLink", FaultKind::Fail,
+                           KOVStandIn::FaultCount::Once);
+    EXPECT_EQ(S_OK, route->ReplacePoint(NewPoint({1000, 0, 0}, "New"), 2, occurrence, 1, 0));
+    KOVStandIn::DisarmAllFaults();
+    // A cut copy is no import any more.
+    EXPECT_EQ(shared, KOVIMechanicalImportInternal_var(curve) != NULL_var);
+    EXPECT_EQ(shared, KOVIMechanicalImportInternal_var(reference) != NULL_var);
+  }
+}
+
 TEST_F(RigidRoute, ReplaceComputedPointByARealOneKeepsItsRadius) {
   KOVIL3dRoute_var route = Corner();
   KOVIL3gGeomRoute_var geometry = Geometry(occurrence);
