@@ -1,9 +1,10 @@
 #pragma once
-// The scene fixture every suite derives from. Each test runs in a Model of its own, with its
-// builder: a fresh world of the stand-in, with no fault armed, an empty journal, no last error
-// and only the bindings the suite makes (BindClasses). When it is over, the Model is destroyed
-// and every object the test made must have been released (the live-object count is back where
-// it was) with no guarded block left open.
+// The scene fixture the suites derive from (all but the world suite, which makes and destroys
+// Models itself). Each test runs in a Model of its own, with its builder: a fresh world of the
+// stand-in, with no fault armed, an empty journal, no last error and only the bindings the
+// suite makes (BindClasses). When it is over, the Model is destroyed and every object the test
+// made must have been released (the live-object count is back where it was) with no guarded
+// block left open.
 #include <gtest/gtest.h>
 
 #include <memory>
