@@ -51,6 +51,9 @@ struct PortSpec {
   KOVMathPoint offset;  // for the types that carry an offset point
   std::string application = "KOVPiping";
   std::string typeName = "Piping_Port";  // the port's type in its application
+  // For the types that carry an offset point: the offset element is a B-rep reference
+  // (KOVIMfBRep) to this point feature's vertex in place of a point of its own.
+  KOVISpecObject_var offsetReference;
 };
 
 class KOV_PLATFORM_API Builder {
