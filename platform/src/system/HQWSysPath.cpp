@@ -1,0 +1,11 @@
+#include "HQWSysPath.h"
+
+HQWSysPath& HQWSysPath::Append(const KOVUnicodeString& level) {
+  if (level.IsNull())
+    return *this;
+  const int length = _path.GetLengthInChar();
+  if (length > 0 && _path[length - 1] != KOVUnicodeChar('/'))
+    _path.Append(KOVUnicodeString("/"));
+  _path.Append(level);
+  return *this;
+}
