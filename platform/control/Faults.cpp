@@ -4,6 +4,7 @@
 
 #include "KOVError.h"
 #include "control/Journal.h"
+#include "control/World.h"
 
 namespace KOVStandIn {
 namespace {
@@ -15,9 +16,12 @@ struct Armed {
   int passes = 0;
 };
 
+struct ArmedFaults {
+  std::map<std::string, Armed> byCall;
+};
+
 std::map<std::string, Armed>& Registry() {
-  static std::map<std::string, Armed> registry;
-  return registry;
+  return CurrentWorld().Get<ArmedFaults>().byCall;
 }
 }  // namespace
 
@@ -39,13 +43,15 @@ void DisarmAllFaults() {
 }
 
 int FaultHits(const std::string& call) {
-  auto it = Registry().find(call);
-  return it == Registry().end() ? 0 : it->second.hits;
+  const auto& registry = Registry();
+  auto it = registry.find(call);
+  return it == registry.end() ? 0 : it->second.hits;
 }
 
 int CheckFault(const char* call) {
-  auto it = Registry().find(call);
-  if (it == Registry().end() || it->second.spent)
+  auto& registry = Registry();
+  auto it = registry.find(call);
+  if (it == registry.end() || it->second.spent)
     return 0;
   Armed& armed = it->second;
   if (armed.passes > 0) {

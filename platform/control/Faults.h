@@ -1,7 +1,8 @@
 #pragma once
 // Fault injection: a platform call of the stand-in can be armed, by its qualified name, to
 // fail (give its failure result) or to raise a platform error, once or every time. Each armed
-// call checks the registry first thing.
+// call checks the registry first thing. Armed faults belong to the current world
+// (control/World.h): they go with the Model they were armed in.
 //
 //   KOVStandIn::ScopedFault fault("KOVTevSpecUpdate::UpdateP", KOVStandIn::FaultKind::Raise);
 #include <string>

@@ -1,10 +1,15 @@
 #include "control/Journal.h"
 
+#include "control/World.h"
+
 namespace KOVStandIn {
 namespace {
+struct JournalEntries {
+  std::vector<JournalEntry> entries;
+};
+
 std::vector<JournalEntry>& Entries() {
-  static std::vector<JournalEntry> entries;
-  return entries;
+  return CurrentWorld().Get<JournalEntries>().entries;
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // The journal of platform calls whose making is itself the outcome a test checks (an error
 // raised with its parameters, an unexpected failure dumped, an environment lookup, a trace
-// written). Each entry is the call's qualified name and its arguments as text.
+// written). Each entry is the call's qualified name and its arguments as text. The journal is
+// the current world's (control/World.h): a fresh Model starts with an empty one.
 #include <string>
 #include <vector>
 

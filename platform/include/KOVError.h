@@ -2,7 +2,8 @@
 // Platform errors. An error is made on the heap and raised as a pointer (KOVThrow); the
 // guarded block that catches it owns it and either flushes it (Flush), passes it on
 // (ZRTTkCompatCtx::Rethrow) or hands it to KOVError::GetReturn, which keeps it as the last
-// error of the process and gives the failure code that stands for it.
+// error of the process (in the stand-in, of the current document) and gives the failure code
+// that stands for it.
 #include "KOVBaseUnknown.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVPlatformExport.h"

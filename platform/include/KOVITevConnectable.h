@@ -12,7 +12,8 @@ class KOV_PLATFORM_API KOVITevConnectable : public virtual KOVBaseUnknown {
  public:
   // The connections as three parallel lists of equal length, filled anew: the object's own
   // port, the object connected there and that object's port (a route's route point). The
-  // lists hold no references.
+  // lists hold no references. The option is the form: 1 the three-list form of the engineering
+  // connections, 0 the form a logical network walk reads; any other gives E_INVALIDARG.
   virtual long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                                KOVListPtrKOVBaseUnknown& connectedObjects,
                                KOVListPtrKOVBaseUnknown& connectedPorts, int option) = 0;

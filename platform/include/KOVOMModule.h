@@ -1,7 +1,8 @@
 #pragma once
 // The record of a library module in the object modeler. It is built at load from the
 // module's registration table; the object modeler calls the table's functions (skipping
-// null entries) the first time it consults its dictionary after the module has loaded.
+// null entries) the first time it consults its dictionary after the module has loaded, and
+// again in each fresh document, whose dictionary starts without the module's entries.
 #include "KOVPlatformExport.h"
 
 class KOVOMModule;
@@ -22,16 +23,16 @@ class KOV_PLATFORM_API KOVOMModule {
   const KOVOMModuleInfo& GetInfo() const { return _info; }
   // Entries of the table that are registration functions (null entries left out).
   int GetRegistrationCount() const;
-  // 1 once the registration functions have run.
-  int IsRegistered() const { return _registered; }
+  // 1 once the registration functions have run for the current document.
+  int IsRegistered() const;
 
   // The record of a loaded module, or null.
   static KOVOMModule* Find(const char* name);
-  // Runs the registration functions of every module that has not registered yet.
+  // Runs the registration functions of every module that has not registered yet for the
+  // current document.
   static void RegisterPending();
 
  private:
   ~KOVOMModule() = default;  // module records live as long as the process
   KOVOMModuleInfo _info;
-  int _registered = 0;
 };

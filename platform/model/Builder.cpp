@@ -1,7 +1,7 @@
 #include "model/Builder.h"
 
-#include "layout/GeomRoute.h"
 #include "control/ObjectControl.h"
+#include "layout/GeomRoute.h"
 #include "product/Port.h"
 #include "product/Product.h"
 #include "tev/LayoutParts.h"

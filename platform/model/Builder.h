@@ -34,7 +34,7 @@ struct RouteSpec {
   SectionSpec section;
   KOVMathTransformation position;  // in the father's frame
   std::string application = "KOVPiping";
-  std::string alias;      // alias of the application's typed object; empty: none
+  std::string alias;      // the application's typed object, with this alias; empty: none
   std::string geomAlias;  // alias of the geometric route feature; empty: none
   bool insulated = false;
   bool withGeometry = true;  // false: a route product without a geometric route

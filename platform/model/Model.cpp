@@ -1,9 +1,17 @@
 #include "model/Model.h"
 
+#include "control/World.h"
+
 namespace KOVStandIn {
+
+Model::Model() : _world(std::make_unique<World>()) {
+  EnterWorld(_world.get());
+}
 
 Model::~Model() {
   Clear();
+  LeaveWorld(_world.get());
+  _world.reset();
 }
 
 int Model::Add(KOVBaseUnknown* object) {
@@ -36,12 +44,16 @@ int Model::Size() const {
 }
 
 void Model::Clear() {
+  // The objects go in their own world, so that what they undo (their connections, say) is
+  // found there.
+  World* const outer = MakeCurrent(_world.get());
   _ids.clear();
   for (KOVBaseUnknown*& object : _objects) {
     if (object)
       object->Release();
     object = nullptr;
   }
+  MakeCurrent(outer);
 }
 
 }  // namespace KOVStandIn

@@ -1,7 +1,10 @@
 #pragma once
 // The stand-in's document: it holds every model object of a scene, each under a stable
 // identity (1, 2, ... in the order they were added), and releases them when it is cleared or
-// destroyed. Scenes are built through the Builder.
+// destroyed. Scenes are built through the Builder. It owns the world the stand-in keeps its
+// state in (control/World.h) and makes it current for its lifetime: a fresh Model is a fresh
+// world. A Model made while another exists takes over until it goes.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -9,9 +12,11 @@
 
 namespace KOVStandIn {
 
+class World;
+
 class KOV_PLATFORM_API Model {
  public:
-  Model() = default;
+  Model();
   ~Model();
   Model(const Model&) = delete;
   Model& operator=(const Model&) = delete;
@@ -30,6 +35,7 @@ class KOV_PLATFORM_API Model {
  private:
   std::vector<KOVBaseUnknown*> _objects;  // by identity - 1; null once cleared
   std::unordered_map<KOVBaseUnknown*, int> _ids;
+  std::unique_ptr<World> _world;
 };
 
 }  // namespace KOVStandIn

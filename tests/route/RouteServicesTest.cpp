@@ -7,6 +7,7 @@
 
 #include "KOVITevAppObject.h"
 #include "KOVITevObject.h"
+#include "KOVITevPorts.h"
 #include "KOVL3dRouteServices.h"
 #include "KOVTevPLMObjServices.h"
 #include "control/ObjectControl.h"
@@ -317,6 +318,40 @@ TEST_F(RouteServices, ScenesRelease) {
     EXPECT_EQ(S_OK, PortAt(asRoute, PointAt(route, 2)).rc);
   }
   EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+}
+
+// A route that gives no technological view is read through its application object, whose
+// typed object lists the ports.
+TEST_F(RouteServices, ThroughTheApplicationObjectTheTypedObjectGivesThePorts) {
+  KOVStandIn::RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 800, 0}});
+  spec.position = KOVMathTransformation(KOVMathVector(250, -40, 30));
+  spec.alias = "P-101";
+  KOVIPLMNavOccurrence_var pipe = Rigid(spec);
+  KOVListValKOVBaseUnknown_var ports = Builder::AddExtremityPorts(pipe);
+  ASSERT_EQ(2, ports.Size());
+  KOVStandIn::Refuse(pipe, IID_KOVITevObject);
+  KOVIL3dRoute_var route = pipe;
+  const KOVBaseUnknown_var asRoute(pipe.get());
+  for (int end = 1; end <= 2; ++end) {
+    SCOPED_TRACE(end);
+    const int node = end == 1 ? 1 : 3;
+    const NodeAnswer found = NodeOf(asRoute, ports[end]);
+    EXPECT_EQ(S_OK, found.rc);
+    EXPECT_EQ(node, found.node);
+    EXPECT_EQ(1, KOVComCmp(found.point, PointAt(route, node)));
+    EXPECT_EQ(1, KOVComCmp(found.geometry, LinkableOf(pipe, ports[end])));
+
+    const PortAnswer back = PortAt(asRoute, PointAt(route, node));
+    EXPECT_EQ(S_OK, back.rc);
+    EXPECT_EQ(1, KOVComCmp(back.port, ports[end]));
+    EXPECT_EQ(1, KOVComCmp(back.geometry, LinkableOf(pipe, ports[end])));
+  }
+  EXPECT_EQ(E_INVALIDARG, PortAt(asRoute, PointAt(route, 2)).rc);
+
+  // The typed object's list is the route's own: when the route gives none, neither does it.
+  KOVStandIn::Refuse(pipe, IID_KOVITevPorts);
+  EXPECT_EQ(E_FAIL, NodeOf(asRoute, ports[1]).rc);
+  EXPECT_EQ(E_FAIL, PortAt(asRoute, PointAt(route, 1)).rc);
 }
 
 }  // namespace

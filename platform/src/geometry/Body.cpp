@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "KOVMathConstants.h"
+#include "control/Faults.h"
 #include "geometry/ResultBody.h"
 #include "layout/PointFeature.h"
-#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {

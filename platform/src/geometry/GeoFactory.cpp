@@ -5,8 +5,8 @@
 #include "KOVGmoUtilitiesBody.h"
 #include "KOVMathLine.h"
 #include "KOVTolerance.h"
-#include "geometry/Body.h"
 #include "control/Faults.h"
+#include "geometry/Body.h"
 
 namespace KOVStandIn {
 namespace {

@@ -1,8 +1,8 @@
 #include "KOVEngTopoServices.h"
 
 #include "KOVIGeometricalElement.h"
-#include "geometry/Body.h"
 #include "control/Faults.h"
+#include "geometry/Body.h"
 
 KOVTopData::KOVTopData(KOVSoftwareConfiguration* configuration, KOVTopJournal* journal)
     : _configuration(configuration), _journal(journal) {

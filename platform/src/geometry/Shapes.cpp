@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "KOVDictionary.h"
-#include "layout/PointFeature.h"
 #include "control/Faults.h"
+#include "layout/PointFeature.h"
 #include "product/Product.h"
 
 namespace KOVStandIn {

@@ -4,9 +4,10 @@
 #include "KOVIL3dPort.h"
 #include "KOVIL3gFactory.h"
 #include "KOVL3gParallelPointData.h"
+#include "control/Exact.h"
+#include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "layout/ParallelPoint.h"
-#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {
@@ -53,7 +54,7 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
     Feature* underlying = Feature::FromInterface(origin);
     origin->Release();
     const double x = coordinates[1], y = coordinates[2], z = coordinates[3];
-    PortPoint* created = x == 0.0 && y == 0.0 && z == 0.0
+    PortPoint* created = ExactlyEqual(x, 0.0) && ExactlyEqual(y, 0.0) && ExactlyEqual(z, 0.0)
                              ? new PortPoint(underlying)
                              : new OffsetPortPoint(underlying, x, y, z);
     created->SetLink("Port", Feature::FromInterface(geometry));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "control/Exact.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 
@@ -224,7 +225,7 @@ long GeomRoute::GetStraightLengthRadius(int index, double& radius) {
   if (!Valid(index))
     return E_INVALIDARG;
   const double set = _radii[static_cast<std::size_t>(index - 1)];
-  radius = set != 0.0 ? set : _defaultRadius;
+  radius = !ExactlyEqual(set, 0.0) ? set : _defaultRadius;
   return S_OK;
 }
 

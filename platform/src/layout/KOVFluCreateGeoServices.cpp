@@ -1,8 +1,8 @@
 #include "KOVFluCreateGeoServices.h"
 
 #include "KOVIRPFPointOnCurve.h"
-#include "layout/RPFPoints.h"
 #include "control/Faults.h"
+#include "layout/RPFPoints.h"
 
 using KOVStandIn::Feature;
 

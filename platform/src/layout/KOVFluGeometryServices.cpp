@@ -4,10 +4,10 @@
 
 #include "KOVIL3dRoute.h"
 #include "KOVMathConstants.h"
+#include "control/Faults.h"
 #include "geometry/Shapes.h"
 #include "layout/GeomRoute.h"
 #include "layout/Sweep.h"
-#include "control/Faults.h"
 #include "product/Product.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "KOVL3dContext.h"
-#include "layout/LayoutLookup.h"
 #include "control/Faults.h"
+#include "layout/LayoutLookup.h"
 #include "specs/Feature.h"
 
 KOVL3dPortData::KOVL3dPortData(KOVIPLMNavOccurrence* context) : _context(context) {}

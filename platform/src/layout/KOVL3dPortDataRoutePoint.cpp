@@ -2,16 +2,17 @@
 
 #include <vector>
 
+#include "control/Exact.h"
+#include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "layout/LayoutLookup.h"
-#include "control/Faults.h"
 
 namespace {
 int ChooseType(KOVIPLMNavOccurrence* route, int nodeIndex, double parameter, int given) {
   if (given == KOVL3dPortTypeExtremityNode || given == KOVL3dPortTypeNode ||
       given == KOVL3dPortTypeSegmentPoint)
     return given;
-  if (parameter != 0.0)
+  if (!KOVStandIn::ExactlyEqual(parameter, 0.0))
     return KOVL3dPortTypeSegmentPoint;
   KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(route);
   const int count =
@@ -76,7 +77,7 @@ long KOVL3dPortDataRoutePoint::LocalPosition(KOVMathPoint& position) {
   if (_nodeIndex < 1 || _nodeIndex > count)
     return E_FAIL;
   const KOVMathPoint& node = points[static_cast<std::size_t>(_nodeIndex - 1)];
-  if (_parameter == 0.0) {
+  if (KOVStandIn::ExactlyEqual(_parameter, 0.0)) {
     position = node;
     return S_OK;
   }
@@ -97,7 +98,7 @@ long KOVL3dPortDataRoutePoint::LocalDirection(KOVMathVector& direction) {
   if (count < 2 || _nodeIndex < 1 || _nodeIndex > count)
     return E_FAIL;
   const auto at = [&points](int index) { return points[static_cast<std::size_t>(index - 1)]; };
-  if (_nodeIndex == 1 && _parameter == 0.0)
+  if (_nodeIndex == 1 && KOVStandIn::ExactlyEqual(_parameter, 0.0))
     direction = at(1) - at(2);
   else if (_nodeIndex == count)
     direction = at(count) - at(count - 1);

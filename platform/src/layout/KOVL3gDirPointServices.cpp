@@ -2,8 +2,8 @@
 
 #include "KOVIL3dPort.h"
 #include "KOVIMf3DAxisSystem.h"
-#include "layout/GeomRoute.h"
 #include "control/Faults.h"
+#include "layout/GeomRoute.h"
 
 namespace {
 KOVStandIn::DirectionalPoint* ModelOf(KOVBaseUnknown* point) {

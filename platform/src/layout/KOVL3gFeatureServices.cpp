@@ -1,8 +1,8 @@
 #include "KOVL3gFeatureServices.h"
 
 #include "KOVISpecObject.h"
-#include "layout/PointFeature.h"
 #include "control/Faults.h"
+#include "layout/PointFeature.h"
 
 long KOVL3gFeatureServices::GetBranchPortGeomSetOfABranchPortGeomElem(
     KOVIL3gGeomRoute* route, KOVISpecObject* element, KOVISpecObject*& geometricSet,

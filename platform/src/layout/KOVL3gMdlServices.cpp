@@ -6,8 +6,8 @@
 #include "KOVIMf3DAxisSystem.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
-#include "layout/LayoutLookup.h"
 #include "control/Faults.h"
+#include "layout/LayoutLookup.h"
 
 long KOVL3gMdlServices::GetPartContainer(KOVBaseUnknown* object, KOVBaseUnknown*& container) {
   container = nullptr;

@@ -1,8 +1,8 @@
 #include "KOVL3gServicesFactory.h"
 
+#include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "layout/Sweep.h"
-#include "control/Faults.h"
 
 namespace {
 class GeometricServices : public KOVImplements<KOVIL3gGeometricServices> {

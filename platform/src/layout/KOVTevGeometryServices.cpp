@@ -2,8 +2,8 @@
 
 #include "KOVIFluMovable.h"
 #include "KOVMathLine.h"
-#include "layout/GeomRoute.h"
 #include "control/Faults.h"
+#include "layout/GeomRoute.h"
 
 namespace {
 long PositionOf(KOVBaseUnknown* context, KOVMathTransformation& position) {

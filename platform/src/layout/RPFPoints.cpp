@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "KOVParmDictionary.h"
-#include "layout/GeomRoute.h"
 #include "control/Faults.h"
+#include "layout/GeomRoute.h"
 
 namespace KOVStandIn {
 namespace {

@@ -1,6 +1,6 @@
 // The flexible curve's control points and tangents.
-#include "layout/GeomRoute.h"
 #include "control/Faults.h"
+#include "layout/GeomRoute.h"
 
 namespace KOVStandIn {
 namespace {

@@ -25,7 +25,7 @@ int KOVMathLine::GetParam(const KOVMathPoint& p, double& param, double tolerance
                           double maxParam) const {
   const KOVMathVector span = _end - _start;
   const double squareLength = span.SquareNorm();
-  param = squareLength == 0.0 ? 0.0 : ((p - _start) * span) / squareLength;
+  param = squareLength <= 0.0 ? 0.0 : ((p - _start) * span) / squareLength;
   const double distance = p.DistanceTo(EvalPoint(param));
   return distance <= tolerance && minParam <= param && param <= maxParam ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KOVCollection.h"
+#include "control/Exact.h"
 
 double KOVMathPoint::operator[](int index) const {
   switch (index) {
@@ -45,5 +46,6 @@ KOVMathPoint& KOVMathPoint::operator-=(const KOVMathVector& v) {
 }
 
 bool KOVMathPoint::operator==(const KOVMathPoint& p) const {
-  return _x == p._x && _y == p._y && _z == p._z;
+  return KOVStandIn::ExactlyEqual(_x, p._x) && KOVStandIn::ExactlyEqual(_y, p._y) &&
+         KOVStandIn::ExactlyEqual(_z, p._z);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include "control/Exact.h"
 
 KOVMathTransformation::KOVMathTransformation(const double coefs[12]) {
   SetCoef(coefs);
@@ -159,10 +160,10 @@ KOVMathTransformation KOVMathTransformation::operator*(const KOVMathTransformati
 
 bool KOVMathTransformation::operator==(const KOVMathTransformation& other) const {
   for (int i = 0; i < 3; ++i) {
-    if (_t[i] != other._t[i])
+    if (!KOVStandIn::ExactlyEqual(_t[i], other._t[i]))
       return false;
     for (int j = 0; j < 3; ++j)
-      if (_m[i][j] != other._m[i][j])
+      if (!KOVStandIn::ExactlyEqual(_m[i][j], other._m[i][j]))
         return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "KOVCollection.h"
 #include "KOVMathConstants.h"
+#include "control/Exact.h"
 
 namespace {
 // Below this |cos| the vectors are orthogonal, below this |sin| parallel.
@@ -29,7 +30,7 @@ double KOVMathVector::Norm() const {
 
 int KOVMathVector::Normalize() {
   const double norm = Norm();
-  if (norm == 0.0)
+  if (norm <= 0.0)
     return 0;
   _x /= norm;
   _y /= norm;
@@ -64,14 +65,14 @@ double KOVMathVector::AngleTo(const KOVMathVector& v, const KOVMathVector& norma
 
 int KOVMathVector::IsOrthogonal(const KOVMathVector& v) const {
   const double norms = Norm() * v.Norm();
-  if (norms == 0.0)
+  if (norms <= 0.0)
     return 0;
   return std::fabs(*this * v) / norms < kAngularTestTolerance ? 1 : 0;
 }
 
 int KOVMathVector::IsParallel(const KOVMathVector& v) const {
   const double norms = Norm() * v.Norm();
-  if (norms == 0.0)
+  if (norms <= 0.0)
     return 0;
   return (*this ^ v).Norm() / norms < kAngularTestTolerance ? 1 : 0;
 }
@@ -118,7 +119,8 @@ KOVMathVector& KOVMathVector::operator/=(double s) {
 }
 
 bool KOVMathVector::operator==(const KOVMathVector& v) const {
-  return _x == v._x && _y == v._y && _z == v._z;
+  return KOVStandIn::ExactlyEqual(_x, v._x) && KOVStandIn::ExactlyEqual(_y, v._y) &&
+         KOVStandIn::ExactlyEqual(_z, v._z);
 }
 
 KOVMathVector operator*(double s, const KOVMathVector& v) {

@@ -9,8 +9,9 @@
 #include "control/ObjectControl.h"
 
 namespace {
+// Process-wide: the release-to-zero checks count every object, whichever world made it.
 std::atomic<long> liveObjects{0};
-}
+}  // namespace
 
 long KOVStandIn::LiveObjectCount() {
   return liveObjects.load();

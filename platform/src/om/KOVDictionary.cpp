@@ -6,19 +6,42 @@
 
 #include "KOVOMInternal.h"
 #include "KOVOMModule.h"
+#include "control/World.h"
 
 namespace {
+// The bindings of one world. Bindings made while no Model exists (the stand-in's own, made as
+// it loads, and a suite's before its tests make their Models) are the default world's, and
+// every world sees them beneath its own; bindings made in a Model go with it.
 struct Dictionary {
   std::map<std::pair<std::string, std::string>, KOVComponentFactory> extensions;
   std::map<std::string, KOVComponentFactory> classes;
 };
 
 Dictionary& TheDictionary() {
-  static Dictionary dictionary;
-  return dictionary;
+  return KOVStandIn::CurrentWorld().Get<Dictionary>();
+}
+
+template <class Key, class Map>
+KOVComponentFactory Lookup(const KOVStandIn::World& world, const Key& key, Map Dictionary::*map) {
+  const Dictionary* dictionary = world.Existing<Dictionary>();
+  if (!dictionary)
+    return nullptr;
+  auto it = (dictionary->*map).find(key);
+  return it == (dictionary->*map).end() ? nullptr : it->second;
+}
+
+// The current world's binding, else the default world's.
+template <class Key, class Map>
+KOVComponentFactory Lookup(const Key& key, Map Dictionary::*map) {
+  const KOVStandIn::World& current = KOVStandIn::CurrentWorld();
+  if (KOVComponentFactory found = Lookup(current, key, map))
+    return found;
+  const KOVStandIn::World& fallback = KOVStandIn::DefaultWorld();
+  return &current == &fallback ? nullptr : Lookup(fallback, key, map);
 }
 }  // namespace
 
+// Binding the same again replaces it with itself: harmless.
 void KOVFillDictionary(const char* typeName, const KOVIID& iid, KOVComponentFactory makeExtension) {
   if (!typeName || !makeExtension)
     return;
@@ -35,9 +58,8 @@ KOVComponentFactory KOVOMFindExtension(const char* typeName, const KOVIID& iid) 
   if (!typeName)
     return nullptr;
   KOVOMModule::RegisterPending();
-  const auto& extensions = TheDictionary().extensions;
-  auto it = extensions.find({typeName, iid.name});
-  return it == extensions.end() ? nullptr : it->second;
+  return Lookup(std::make_pair(std::string(typeName), std::string(iid.name)),
+                &Dictionary::extensions);
 }
 
 long KOVInstantiateComponent(const char* className, const KOVIID& iid, void** out) {
@@ -47,11 +69,10 @@ long KOVInstantiateComponent(const char* className, const KOVIID& iid, void** ou
   if (!className)
     return E_FAIL;
   KOVOMModule::RegisterPending();
-  const auto& classes = TheDictionary().classes;
-  auto it = classes.find(className);
-  if (it == classes.end())
+  KOVComponentFactory make = Lookup(std::string(className), &Dictionary::classes);
+  if (!make)
     return E_FAIL;
-  KOVBaseUnknown* component = it->second();
+  KOVBaseUnknown* component = make();
   if (!component)
     return E_FAIL;
   const long rc = component->QueryInterface(iid, out);

@@ -3,8 +3,8 @@
 #include "KOVParmDictionary.h"
 #include "KOVTevPortServices.h"
 #include "control/Faults.h"
-#include "tev/TevObjects.h"
 #include "product/Product.h"
+#include "tev/TevObjects.h"
 
 namespace KOVStandIn {
 

@@ -4,14 +4,15 @@
 #include <cstring>
 
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVITevPorts.h"
 #include "KOVPLMNavHelpers.h"
-#include "layout/PointFeature.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
-#include "tev/TevObjects.h"
+#include "layout/PointFeature.h"
 #include "product/Port.h"
 #include "tev/Connections.h"
+#include "tev/TevObjects.h"
 
 namespace KOVStandIn {
 
@@ -301,17 +302,30 @@ long Occurrence::GetApplicationName(KOVUnicodeString& name) {
 }
 
 namespace {
-// The application's typed object of an occurrence: it answers an alias when it has one.
-class TypedObject : public KOVImplements<KOVIAlias> {
+// The application's typed object of an occurrence: its alias, and the ports of its object,
+// listed and made through the occurrence's own port list.
+class TypedObject : public KOVImplements<KOVIAlias, KOVITevPorts> {
   KOV_DECLARE_CLASS(TypedObject, KOVBaseUnknown)
 
  public:
-  explicit TypedObject(const KOVUnicodeString& alias) : _alias(alias) {}
+  TypedObject(const KOVUnicodeString& alias, KOVITevPorts* ports) : _alias(alias), _ports(ports) {}
   KOVUnicodeString GetAlias() override { return _alias; }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
+  long ListPorts(const KOVUnicodeString& application, KOVListValKOVBaseUnknown_var& ports,
+                 int selector, int option) override {
+    return _ports ? _ports->ListPorts(application, ports, selector, option) : E_FAIL;
+  }
+  long CreatePort(KOVIType* knowledgeType, const KOVUnicodeString& application,
+                  const KOVUnicodeString& name, KOVBaseUnknown* descriptor,
+                  KOVBaseUnknown*& port) override {
+    port = nullptr;
+    return _ports ? _ports->CreatePort(knowledgeType, application, name, descriptor, port) : E_FAIL;
+  }
+
  private:
   KOVUnicodeString _alias;
+  KOVITevPorts_var _ports;  // holds the occurrence, which does not hold this object
 };
 }  // namespace
 
@@ -321,7 +335,11 @@ long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
   *out = nullptr;
   if (_typedAlias.IsNull())
     return E_NOINTERFACE;
-  auto* typed = new TypedObject(_typedAlias);
+  KOVITevPorts_var ports(static_cast<KOVIPLMNavOccurrence*>(this));
+  // An occurrence without a port list gives a typed object without one.
+  if (iid == IID_KOVITevPorts && ports == NULL_var)
+    return E_NOINTERFACE;
+  auto* typed = new TypedObject(_typedAlias, ports);
   const long rc = typed->QueryInterface(iid, out);
   typed->Release();
   return rc;
@@ -379,9 +397,9 @@ long Occurrence::PointReplaced(int index, const KOVISpecObject* newPoint) {
 
 long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                                  KOVListPtrKOVBaseUnknown& connectedObjects,
-                                 KOVListPtrKOVBaseUnknown& connectedPorts, int) {
+                                 KOVListPtrKOVBaseUnknown& connectedPorts, int form) {
   return ListConnectionsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts, connectedObjects,
-                           connectedPorts);
+                           connectedPorts, form);
 }
 
 long Occurrence::SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,

@@ -182,7 +182,8 @@ class Occurrence
   const KOVMathTransformation& Local() const { return _local; }
   void SetLocal(const KOVMathTransformation& local) { _local = local; }
   void SetApplication(const KOVUnicodeString& application) { _application = application; }
-  // The alias of the application's typed object (empty: the typed object has no alias).
+  // The alias of the application's typed object; the occurrence has a typed object only when
+  // it has an alias.
   void SetTypedAlias(const KOVUnicodeString& alias) { _typedAlias = alias; }
   void ForgetInstance(Instance* instance);
 

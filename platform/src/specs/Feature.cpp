@@ -1,7 +1,6 @@
 #include "specs/Feature.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "control/Faults.h"
@@ -9,23 +8,6 @@
 
 namespace KOVStandIn {
 namespace {
-// Incoming links by target, in the order they were made.
-using Incoming = std::vector<std::pair<Feature*, std::string>>;
-std::unordered_map<Feature*, Incoming>& LinkIndex() {
-  static std::unordered_map<Feature*, Incoming> index;
-  return index;
-}
-
-void Unindex(Feature* target, Feature* source, const std::string& name) {
-  auto it = LinkIndex().find(target);
-  if (it == LinkIndex().end())
-    return;
-  auto& links = it->second;
-  links.erase(std::remove(links.begin(), links.end(), std::make_pair(source, name)), links.end());
-  if (links.empty())
-    LinkIndex().erase(it);
-}
-
 bool OfType(Feature* feature, const char* type) {
   return !type || !*type || feature->HasType(type);
 }
@@ -158,7 +140,12 @@ void Feature::SetLink(const std::string& name, Feature* target) {
   RemoveAttribute(name.c_str());
   _attributes[name] = LinkTo{target};
   if (target)
-    LinkIndex()[target].emplace_back(this, name);
+    target->_incoming.emplace_back(this, name);
+}
+
+void Feature::Unindex(Feature* target, const std::string& name) {
+  auto& links = target->_incoming;
+  links.erase(std::remove(links.begin(), links.end(), std::make_pair(this, name)), links.end());
 }
 
 long Feature::GetSpecObject(const char* name, KOVISpecObject*& target) {
@@ -194,7 +181,7 @@ long Feature::RemoveAttribute(const char* name) {
     return S_FALSE;
   if (std::holds_alternative<LinkTo>(it->second))
     if (Feature* target = std::get<LinkTo>(it->second).target)
-      Unindex(target, this, name);
+      Unindex(target, name);
   _attributes.erase(it);
   return S_OK;
 }
@@ -258,8 +245,7 @@ int Feature::GetPosition(KOVISpecObject* child) {
 }
 
 std::vector<std::pair<Feature*, std::string>> Feature::PointingLinks() const {
-  auto it = LinkIndex().find(const_cast<Feature*>(this));
-  return it == LinkIndex().end() ? Incoming{} : it->second;
+  return _incoming;
 }
 
 std::vector<std::string> Feature::TextAttributeNames() const {
@@ -295,14 +281,11 @@ void Feature::CutLinks() {
     if (!std::holds_alternative<LinkTo>(value))
       continue;
     if (Feature* target = std::get<LinkTo>(value).target)
-      Unindex(target, this, name);
+      Unindex(target, name);
     std::get<LinkTo>(value).target = nullptr;
   }
-  auto incoming = LinkIndex().find(this);
-  if (incoming == LinkIndex().end())
-    return;
-  const Incoming links = std::move(incoming->second);
-  LinkIndex().erase(incoming);
+  const Incoming links = std::move(_incoming);
+  _incoming.clear();
   for (const auto& [source, name] : links) {
     auto attribute = source->_attributes.find(name);
     if (attribute != source->_attributes.end() && std::holds_alternative<LinkTo>(attribute->second))

@@ -1,8 +1,8 @@
 #pragma once
 // The stand-in's feature: a node of a part's feature tree with typed attributes and links.
-// Fathers hold their children; links hold no reference and are indexed by target, so that
-// the features pointing to one are found without a scan. A feature that goes away cuts the
-// links to it.
+// Fathers hold their children; links hold no reference, and each target keeps the links to it,
+// so that the features pointing to one are found without a scan. A feature that goes away
+// cuts the links from and to it.
 #include <map>
 #include <string>
 #include <variant>
@@ -96,11 +96,14 @@ class Feature
     Feature* target;
   };
   using Value = std::variant<KOVUnicodeString, double, int, LinkTo>;
+  using Incoming = std::vector<std::pair<Feature*, std::string>>;
 
   void AdoptChild(Feature* child);
   void CutLinks();
   void ReleaseChildren();
   void DropChild(Feature* child);
+  // Takes this feature's link of the name out of the target's incoming links.
+  void Unindex(Feature* target, const std::string& name);
 
   std::vector<std::string> _types;
   KOVUnicodeString _name;
@@ -111,6 +114,7 @@ class Feature
   std::map<std::string, Value> _attributes;
   int _updates = 0;
   std::map<std::string, KOVISpecObject_var> _extensions;
+  Incoming _incoming;  // the links to this feature, in the order they were made
 };
 
 }  // namespace KOVStandIn

@@ -9,13 +9,20 @@
 #include "KOVSmartPtr.h"
 #include "ZRTTkCompatCtx.h"
 #include "control/Journal.h"
+#include "control/World.h"
 
 namespace {
+// The current world's: a fresh Model starts without one, and the one it kept goes with it.
+struct LastErrorOfWorld {
+  std::unique_ptr<KOVError> error;
+};
+
 std::unique_ptr<KOVError>& LastError() {
-  static std::unique_ptr<KOVError> last;
-  return last;
+  return KOVStandIn::CurrentWorld().Get<LastErrorOfWorld>().error;
 }
 
+// The guarded blocks open on the thread's stack: they close as the stack unwinds, whatever
+// the world, so the count is the thread's.
 thread_local int guardedDepth = 0;
 }  // namespace
 

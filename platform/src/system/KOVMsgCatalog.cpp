@@ -71,6 +71,7 @@ std::optional<std::pair<std::string, std::string>> ParseLine(const std::string& 
 }
 
 const Catalog* FindCatalog(const std::string& name) {
+  // Process-wide: a read-only copy of files no Model writes, so every world reads the same.
   static std::map<std::string, std::optional<Catalog>> cache;
   if (!IsPlainName(name))
     return nullptr;

@@ -8,7 +8,8 @@
 #include "control/Journal.h"
 
 namespace {
-// Activation states by trace name; a name that was never switched has no state.
+// Activation states by trace name; a name that was never switched has no state. Process-wide:
+// static traces are made at load and keep the address of their state for the process.
 std::map<std::string, int>& Activations() {
   static std::map<std::string, int> activations = [] {
     std::map<std::string, int> initial;

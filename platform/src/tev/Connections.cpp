@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "control/Faults.h"
+#include "control/Journal.h"
+#include "control/World.h"
 #include "product/Port.h"
 #include "product/Product.h"
 
@@ -18,14 +20,38 @@ KOVBaseUnknown* Key(KOVBaseUnknown* object) {
   return object ? object->GetImpl() : nullptr;
 }
 
+// The connections of one world.
 struct Registry {
+  Registry() = default;
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
+  // A world that goes releases the connections still in it (their products are held outside
+  // the Model, or the connections were never reached from one that went).
+  ~Registry() {
+    std::vector<Connection*> held;
+    for (auto& [product, connections] : byProduct)
+      for (Connection* connection : connections)
+        if (connection->live) {
+          connection->live = false;
+          held.push_back(connection);
+        }
+    byEnd.clear();
+    byProduct.clear();
+    for (Connection* connection : held) {
+      for (Connection::End& end : connection->ends) {
+        end.product = nullptr;
+        end.port = NULL_var;
+      }
+      connection->Release();
+    }
+  }
+
   std::map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>> byEnd;
   std::unordered_map<KOVBaseUnknown*, std::vector<Connection*>> byProduct;
 };
 
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  return CurrentWorld().Get<Registry>();
 }
 
 void Unlist(std::vector<Connection*>& list, Connection* connection) {
@@ -149,12 +175,16 @@ void ForgetConnections(KOVBaseUnknown* product) {
 
 long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
-                       KOVListPtrKOVBaseUnknown& connectedPorts) {
+                       KOVListPtrKOVBaseUnknown& connectedPorts, int form) {
   ownPorts.RemoveAll();
   connectedObjects.RemoveAll();
   connectedPorts.RemoveAll();
   if (CheckFault("KOVITevConnectable::ListConnections"))
     return E_FAIL;
+  // Both forms give the same lists here, so the form asked is journaled for tests to see.
+  Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
+  if (form != kPhysicalForm && form != kLogicalForm)
+    return E_INVALIDARG;
   for (Connection* connection : ConnectionsOf(product)) {
     const int own = connection->EndOfProduct(product);
     const Connection::End& mine = connection->ends[own];

@@ -1,8 +1,8 @@
 #pragma once
 // Engineering connections of the stand-in: each joins two ends (a product occurrence and one
 // of its ports, or a route point of a route), carries a gap in metres as callers give it, a
-// type, a master/slave flag and a clocking angle per end. One registry holds them, indexed by
-// end and by product, so that both ends see a connection without a scan.
+// type, a master/slave flag and a clocking angle per end. One registry of the current world
+// holds them, indexed by end and by product, so that both ends see a connection without a scan.
 #include <vector>
 
 #include "KOVBaseUnknown.h"
@@ -53,10 +53,18 @@ std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product);
 // Drops every connection of a product that goes away.
 void ForgetConnections(KOVBaseUnknown* product);
 
-// The connectable view of a product, in terms of the registry.
+// The forms of the connection lists: 1 the engineering connections, each end as it was made
+// (a part's port, a route's route point); 0 the form a logical network walk reads, lists of
+// the same kinds. The stand-in keeps no logical objects apart from the physical ones, so form
+// 0 lists the same connections.
+constexpr int kLogicalForm = 0;
+constexpr int kPhysicalForm = 1;
+
+// The connectable view of a product, in terms of the registry: three parallel lists, in the
+// order the connections were made. Any other form is refused with E_INVALIDARG.
 long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
-                       KOVListPtrKOVBaseUnknown& connectedPorts);
+                       KOVListPtrKOVBaseUnknown& connectedPorts, int form);
 long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         double angle);
 long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,

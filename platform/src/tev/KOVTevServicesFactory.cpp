@@ -1,8 +1,8 @@
 #include "KOVTevServicesFactory.h"
 
 #include "KOVIMfFvertex.h"
-#include "layout/PointFeature.h"
 #include "control/Faults.h"
+#include "layout/PointFeature.h"
 
 namespace {
 class PointServices : public KOVImplements<KOVITevPointServices> {

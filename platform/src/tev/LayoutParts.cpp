@@ -8,8 +8,8 @@
 #include "KOVITevObject.h"
 #include "KOVITevRoute.h"
 #include "KOVObject.h"
-#include "imports/Imports.h"
 #include "control/Faults.h"
+#include "imports/Imports.h"
 #include "product/Product.h"
 #include "tev/TevAttributes.h"
 

@@ -3,6 +3,7 @@
 #include "KOVObject.h"
 #include "KOVSrsInstantiateService.h"
 #include "control/Faults.h"
+#include "control/World.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -13,9 +14,9 @@ struct SiteSystem {
   int axes = 3;
 };
 
+// The current world's: a fresh Model starts at the global origin.
 SiteSystem& Site() {
-  static SiteSystem site;
-  return site;
+  return CurrentWorld().Get<SiteSystem>();
 }
 
 class SrsCoordinateConverter : public KOVImplements<KOVISrsCoordinateConverter> {

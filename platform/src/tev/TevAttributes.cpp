@@ -11,11 +11,11 @@
 #include "KOVIVrqInst.h"
 #include "KOVIVrqObject.h"
 #include "KOVTevExtServices.h"
-#include "knowledge/Parameter.h"
 #include "control/Faults.h"
-#include "tev/TevObjects.h"
+#include "knowledge/Parameter.h"
 #include "product/Port.h"
 #include "product/Product.h"
+#include "tev/TevObjects.h"
 
 namespace KOVStandIn {
 

@@ -7,6 +7,7 @@
 
 namespace KOVStandIn {
 namespace {
+// Process-wide: the areas register their makers as they load, as code, and no Model adds any.
 std::map<std::string, TevSubObjectMaker>& Makers() {
   static std::map<std::string, TevSubObjectMaker> makers;
   return makers;

@@ -5,9 +5,9 @@
 #include "KOVIPrdObject.h"
 #include "KOVISpecObject.h"
 #include "KOVModifyShowAttribut.h"
-#include "layout/PointFeature.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
+#include "layout/PointFeature.h"
 #include "product/Product.h"
 #include "vis/PointCloudRep.h"
 

@@ -1,0 +1,66 @@
+#pragma once
+// What the stand-in keeps beside its objects: armed faults, the journal, the dictionary's
+// bindings, the connections, the site reference system, the last error. Each area keeps its
+// own part of a world, made empty the first time the area asks for it. A Model owns a world
+// and makes it current for its lifetime, so a fresh Model is a fresh world; when no Model
+// exists the process's default world is current, so code that runs without one still works.
+#include <vector>
+
+#include "KOVPlatformExport.h"
+
+namespace KOVStandIn {
+
+class KOV_PLATFORM_API World {
+ public:
+  World() = default;
+  // Destroys the parts, newest first, with this world current, so that what they release
+  // still finds its own world.
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The area's part, made empty on first use.
+  template <class Part>
+  Part& Get() {
+    if (void* part = Find(&Key<Part>::tag))
+      return *static_cast<Part*>(part);
+    auto* made = new Part();
+    Adopt(&Key<Part>::tag, made, [](void* part) { delete static_cast<Part*>(part); });
+    return *made;
+  }
+  // The part when the area has made it, else null.
+  template <class Part>
+  Part* Existing() const {
+    return static_cast<Part*>(Find(&Key<Part>::tag));
+  }
+
+ private:
+  // One address per part type identifies the part (parts are private to one source).
+  template <class Part>
+  struct Key {
+    static inline char tag = 0;  // writable, so that no two tags can share an address
+  };
+  struct Slot {
+    const void* key;
+    void* part;
+    void (*destroy)(void*);
+  };
+  void* Find(const void* key) const;
+  void Adopt(const void* key, void* part, void (*destroy)(void*));
+
+  std::vector<Slot> _parts;  // in the order they were made
+};
+
+// The world the stand-in works in: the current Model's, else the default one.
+KOV_PLATFORM_API World& CurrentWorld();
+// The process's world, current while no Model exists; it lasts as long as the process.
+KOV_PLATFORM_API World& DefaultWorld();
+// The world becomes current, until it leaves or another enters.
+KOV_PLATFORM_API void EnterWorld(World* world);
+// The world is current no more: the latest entered world still in is, else the default one.
+KOV_PLATFORM_API void LeaveWorld(World* world);
+// Makes the world current for a while (null: the default one) and gives the world that was
+// current, to be made current again.
+KOV_PLATFORM_API World* MakeCurrent(World* world);
+
+}  // namespace KOVStandIn

@@ -1,0 +1,98 @@
+// A connectable product's connections as three parallel lists, in the form asked for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KOVIL3gGeomRoute.h"
+#include "KOVITevConnectable.h"
+#include "control/Journal.h"
+#include "control/ObjectControl.h"
+#include "model/Builder.h"
+
+namespace {
+
+using KOVStandIn::Builder;
+
+// A pump whose outlet is connected to a valve, and whose inlet to a pipe's first route point.
+class Connectable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KOVStandIn::PortSpec in, out;
+    in.name = "In";
+    out.name = "Out";
+    out.direction = KOVMathVector(-1, 0, 0);
+    pump = builder.PartWithPorts(root, "KOVTestConnectablePump", "Pump", {in, out});
+    valve = builder.PartWithPorts(root, "KOVTestConnectableValve", "Valve", {in},
+                                  KOVMathTransformation(KOVMathVector(-300, 0, 0)));
+    KOVStandIn::RouteSpec spec;
+    spec.points = {{0, 0, 0}, {1000, 0, 0}};
+    pipe = builder.RigidRoute(root, spec);
+    KOVIL3gGeomRoute_var geometry = Builder::GeomRouteOf(pipe);
+    KOVISpecObject* raw = nullptr;
+    geometry->GetPoint(1, raw);
+    start.Attach(raw);
+    ASSERT_NE(NULL_var, Builder::Connect(pump, Port(pump, 2), valve, Port(valve, 1)));
+    ASSERT_NE(NULL_var, Builder::Connect(pump, Port(pump, 1), pipe, start));
+    KOVStandIn::ClearJournal();
+  }
+
+  static KOVBaseUnknown* Port(KOVBaseUnknown* occurrence, int index) {
+    return Builder::PortsOf(occurrence)[index];
+  }
+  static KOVBaseUnknown* Impl(KOVBaseUnknown* object) { return object->GetImpl(); }
+
+  KOVStandIn::Model model;
+  Builder builder{model};
+  KOVIPLMNavOccurrence_var root = builder.Root("Plant");
+  KOVIPLMNavOccurrence_var pump, valve, pipe;
+  KOVISpecObject_var start;
+};
+
+TEST_F(Connectable, EitherFormGivesTheParallelListsInTheOrderMade) {
+  KOVITevConnectable_var connectable = pump;
+  ASSERT_NE(NULL_var, connectable);
+  for (int form : {1, 0}) {
+    SCOPED_TRACE(form);
+    KOVListPtrKOVBaseUnknown own, objects, ports;
+    ASSERT_EQ(S_OK, connectable->ListConnections(own, objects, ports, form));
+    ASSERT_EQ(2, own.Size());
+    ASSERT_EQ(2, objects.Size());
+    ASSERT_EQ(2, ports.Size());
+    EXPECT_EQ(Impl(Port(pump, 2)), Impl(own[1]));
+    EXPECT_EQ(Impl(valve), Impl(objects[1]));
+    EXPECT_EQ(Impl(Port(valve, 1)), Impl(ports[1]));
+    EXPECT_EQ(Impl(Port(pump, 1)), Impl(own[2]));
+    EXPECT_EQ(Impl(pipe), Impl(objects[2]));
+    EXPECT_EQ(Impl(start), Impl(ports[2]));  // a route is joined at its route point
+  }
+  // The lists cannot tell the forms apart: the journal says which was asked for.
+  std::vector<std::string> forms;
+  for (const KOVStandIn::JournalEntry& entry :
+       KOVStandIn::JournalOf("KOVITevConnectable::ListConnections"))
+    forms.push_back(entry.arguments.at(0));
+  EXPECT_EQ((std::vector<std::string>{"1", "0"}), forms);
+}
+
+TEST_F(Connectable, AnotherFormIsRefusedWithEmptyLists) {
+  KOVITevConnectable_var connectable = pipe;
+  ASSERT_NE(NULL_var, connectable);
+  for (int form : {2, -1}) {
+    SCOPED_TRACE(form);
+    KOVListPtrKOVBaseUnknown own, objects, ports;
+    own.Append(pump);  // filled anew, whatever they held
+    EXPECT_EQ(E_INVALIDARG, connectable->ListConnections(own, objects, ports, form));
+    EXPECT_EQ(0, own.Size());
+    EXPECT_EQ(0, objects.Size());
+    EXPECT_EQ(0, ports.Size());
+  }
+  // The pipe's side of its one connection, in the form that is known.
+  KOVListPtrKOVBaseUnknown own, objects, ports;
+  ASSERT_EQ(S_OK, connectable->ListConnections(own, objects, ports, 1));
+  ASSERT_EQ(1, own.Size());
+  EXPECT_EQ(Impl(start), Impl(own[1]));
+  EXPECT_EQ(Impl(pump), Impl(objects[1]));
+  EXPECT_EQ(Impl(Port(pump, 1)), Impl(ports[1]));
+}
+
+}  // namespace
