@@ -5,6 +5,7 @@
 #include "KOVITevConnectionTechnoTable.h"
 #include "KOVParmDictionary.h"
 #include "control/Faults.h"
+#include "control/World.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -12,13 +13,12 @@ namespace {
 
 class RuleTable;
 
-// state: to move into the model's world
+// The live tables of one world, by key; not held: each table leaves as it dies.
 struct RulesState {
-  std::map<RuleTableKey, RuleTable*> tables;  // not held: each table leaves as it dies
+  std::map<RuleTableKey, RuleTable*> tables;
 };
 RulesState& RulesStateOf() {
-  static RulesState state;
-  return state;
+  return CurrentWorld().Get<RulesState>();
 }
 
 // Cells are text parameters: the selectors compare cell texts with the filter's values.
@@ -78,11 +78,14 @@ class RuleTable : public KOVImplements<KOVITevPRMTable> {
   }
 
  protected:
+  // A table that outlives its world (held past its Model) finds no entry of its own to remove.
   ~RuleTable() override {
-    auto& tables = RulesStateOf().tables;
-    auto found = tables.find(_key);
-    if (found != tables.end() && found->second == this)
-      tables.erase(found);
+    RulesState* state = CurrentWorld().Existing<RulesState>();
+    if (!state)
+      return;
+    auto found = state->tables.find(_key);
+    if (found != state->tables.end() && found->second == this)
+      state->tables.erase(found);
   }
 
  private:

@@ -1,19 +1,20 @@
 #include "settings/SettingsState.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "KOVGetEnv.h"
+#include "control/World.h"
 
 namespace KOVStandIn {
 
 SettingsState& SettingsStateOf() {
-  static SettingsState state;
-  return state;
+  return CurrentWorld().Get<SettingsState>();
 }
 
 std::string RepositoryFile(const std::string& name) {
-  const char* directory = KOVGetEnv("KOV_SETTINGS_DIR");
+  // The stand-in's own setting, read without journaling a platform lookup.
+  const char* directory = std::getenv("KOV_SETTINGS_DIR");
   if (!directory || !*directory)
     return std::string();
   return std::string(directory) + "/" + name + ".kovsettings";

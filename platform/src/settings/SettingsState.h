@@ -20,7 +20,8 @@ struct RepositoryContent {
   std::map<std::string, int> locks;  // 1 locked, 0 unlocked
 };
 
-// state: to move into the model's world
+// The repositories of the current world (control/World.h): a fresh Model reads each one afresh
+// from its file.
 struct SettingsState {
   std::map<std::string, RepositoryContent> repositories;  // by file path, or "memory:" + name
 };
