@@ -274,8 +274,8 @@ class KOV_PLATFORM_API Builder {
                                const std::vector<std::vector<std::string>>& rows,
                                bool connectionTechno = false);
   // The sample specifications of the application: piping "A1" with insulation "I1", HVAC "H1"
-  // with insulation "HI1", raceway "R1"; their tables of turns, branches, reducers, insulation
-  // and (piping) connection techniques.
+  // with insulation "HI1", raceway "R1" with insulation "RI1"; their tables of turns, branches,
+  // reducers, insulation and (piping) connection techniques.
   void SampleRuleTables(const std::string& application);
 };
 

@@ -88,10 +88,13 @@ void Builder::SampleRuleTables(const std::string& application) {
               {{"W600H100", "W300H100", "Fitting", "", "Flat", "", "Tee"},
                {"W600H100", "W300H100", "Fitting", "", "Riser", "", "RiserTee"}});
     RuleTable(application, type, "R1", "ReducerRules",
-              {"NominalSize", "NominalSize2", "RealisationType", "ReducerType"},
-              {{"W600H100", "W300H100", "Ladder", "StraightReducer"},
-               {"W600H100", "W300H100", "Ladder", "LeftReducer"},
-               {"W600H100", "W300H100", "Trough", "StraightReducer"}});
+              {"NominalSize", "NominalSize2", "RealisationType", "Shape", "ReducerType"},
+              {{"W600H100", "W300H100", "Ladder", "Flat", "StraightReducer"},
+               {"W600H100", "W300H100", "Ladder", "Flat", "LeftReducer"},
+               {"W600H100", "W300H100", "Trough", "Flat", "StraightReducer"}});
+    RuleTable(application, "InsulationSpecification", "RI1", "InsulationDimension",
+              {"NominalSize", "MaxTemperature", "Thickness"},
+              {{"W300H100", "80degC", "20mm"}, {"W600H100", "80degC", "20mm"}});
   }
 }
 

@@ -3,6 +3,7 @@
 // setters. Every scene is released to nothing at the end of each test.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,9 +11,14 @@
 
 #include "KOVCluBendRuleManagement.h"
 #include "KOVCluBranchRuleManagement.h"
+#include "KOVCluInsulationRuleManagement.h"
+#include "KOVCluReducerRuleManagement.h"
+#include "KOVCluWeldRuleManagement.h"
 #include "KOVITevObject.h"
 #include "KOVITevPRMTable.h"
+#include "KOVITevSpecResource.h"
 #include "KOVIVrqInst.h"
+#include "KOVObject.h"
 #include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
@@ -349,6 +355,341 @@ TEST_F(DesignRuleSelectors, BranchSettersAndTheApplicationOfTheBranchPipe) {
   ASSERT_EQ(S_OK, branchFirst.SetBranchPipeOcc(Pipe("KOVHVAC", {{"V_Size", "600"}})));
   EXPECT_EQ(S_FALSE, branchFirst.GetRuleRows("A1", rows));
   EXPECT_EQ((Texts{"NominalSize", "NominalSize2"}), FromList(branchFirst.GetFilterNames()));
+}
+
+// ------------------------------------------------------------------------------ insulation
+
+struct InsulationCase {
+  const char* name;
+  const char* application;
+  const char* size;
+  const char* specification;
+  long result;
+  Texts filterNames;
+  Texts filterValues;
+  std::vector<int> rows;
+};
+
+TEST_F(DesignRuleSelectors, InsulationSelectsTheRowsOfThePartsLargestSize) {
+  const InsulationCase cases[] = {
+      {"PipingSeveralRows", "KOVPiping", "DN50", "I1", S_OK, {"NominalSize"}, {"DN50"}, {1, 2}},
+      // A part of two sizes is insulated for the larger one.
+      {"PipingTwoSizes", "KOVPiping", "DN50 X DN80", "I1", S_OK, {"NominalSize"}, {"DN80"}, {3, 4}},
+      {"PipingNone", "KOVPiping", "DN65", "I1", S_FALSE, {"NominalSize"}, {"DN65"}, {}},
+      {"Hvac", "KOVHVAC", "600", "HI1", S_OK, {"EquivalentDiameter"}, {"600"}, {3}},
+      // A raceway part gives its size without a column, which the row filter refuses.
+      {"RacewayWithoutColumn", "KOVRaceway", "W300H100", "RI1", E_FAIL, {}, {"W300H100"}, {}},
+      // Without a table the check still accepts and nothing is filtered.
+      {"MissingTable", "KOVPiping", "DN50", "Z9", S_FALSE, {}, {}, {}},
+  };
+  for (const InsulationCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* sizeAttribute =
+        std::string(c.application) == "KOVHVAC" ? "V_Size" : "V_NominalSize";
+    KOVCluInsulationRuleManagement insulation;
+    ASSERT_EQ(S_OK, insulation.SetPart(Pipe(c.application, {{sizeAttribute, c.size}})));
+    KOVRawCollint rows;
+    EXPECT_EQ(c.result, insulation.GetRuleRows(c.specification, rows));
+    EXPECT_EQ(c.filterNames, FromList(insulation.GetFilterNames()));
+    EXPECT_EQ(c.filterValues, FromList(insulation.GetFilterValues()));
+    EXPECT_EQ(c.rows, Rows(rows));
+    EXPECT_EQ(6, insulation.GetTableStatus());
+  }
+}
+
+TEST_F(DesignRuleSelectors, InsulationSetterAndTheInsulationSpecification) {
+  KOVCluInsulationRuleManagement insulation;
+  EXPECT_EQ(E_INVALIDARG, insulation.SetPart(nullptr));
+  EXPECT_EQ(E_FAIL, insulation.SetPart(Pipe("KOVPiping", {})));  // no size
+  EXPECT_EQ(E_FAIL, insulation.SetPart(Pipe("", {{"V_NominalSize", "DN50"}})));
+  // An equipment has no nominal size to insulate for.
+  EXPECT_EQ(E_FAIL, insulation.SetPart(Pipe("KOVEquipment", {{"V_NominalSize", "DN50"}})));
+
+  // The tables are those of the insulation specification, not of the piping one.
+  KOVBaseUnknown* application = new KOVObject("KOVPiping");
+  KOVITevSpecResource_var resource(application);
+  application->Release();
+  KOVUnicodeString type("stale");
+  EXPECT_EQ(E_INVALIDARG, insulation.GetSpecTypeFromRole(nullptr, type));
+  EXPECT_EQ(S_OK, insulation.GetSpecTypeFromRole(resource, type));
+  EXPECT_EQ(KOVUnicodeString("InsulationSpecification"), type);
+}
+
+// --------------------------------------------------------------------------------- reducer
+
+struct ReducerCase {
+  const char* name;
+  const char* application;
+  Attributes large;
+  Attributes small;
+  const char* specification;
+  long result;
+  Texts filterNames;
+  Texts filterValues;
+  std::vector<int> rows;
+};
+
+TEST_F(DesignRuleSelectors, ReducerSelectsTheRowsOfBothSizesWhenTheRoutesAgree) {
+  const ReducerCase cases[] = {
+      // The sizes differ by nature and are left out of the agreement.
+      {"PipingSeveralRows",
+       "KOVPiping",
+       {{"V_NominalSize", "DN100"}, {"V_Material", "CS"}},
+       {{"V_NominalSize", "DN80"}, {"V_Material", "CS"}},
+       "A1",
+       S_OK,
+       {"NominalSize", "NominalSize2"},
+       {"DN100", "DN80"},
+       {1, 2}},
+      {"PipingOneRow",
+       "KOVPiping",
+       {{"V_NominalSize", "DN80"}, {"V_Material", "CS"}},
+       {{"V_NominalSize", "DN50"}, {"V_Material", "CS"}},
+       "A1",
+       S_OK,
+       {"NominalSize", "NominalSize2"},
+       {"DN80", "DN50"},
+       {3}},
+      {"PipingNone",
+       "KOVPiping",
+       {{"V_NominalSize", "DN100"}, {"V_Material", "CS"}},
+       {{"V_NominalSize", "DN50"}, {"V_Material", "CS"}},
+       "A1",
+       S_FALSE,
+       {"NominalSize", "NominalSize2"},
+       {"DN100", "DN50"},
+       {}},
+      // The duct size "V_Size" is not among the size attributes left out, so ducts of two
+      // sizes disagree and keep only the size columns (the base then filters on them).
+      {"HvacSizesDisagree",
+       "KOVHVAC",
+       {{"V_Shape", "Round"}, {"V_Size", "600"}},
+       {{"V_Shape", "Round"}, {"V_Size", "400"}},
+       "H1",
+       S_OK,
+       {"EquivalentDiameter", "EquivalentDiameter2"},
+       {"600", "400"},
+       {1, 2, 3}},
+      {"RacewayShapeAndRealisation",
+       "KOVRaceway",
+       {{"V_NominalSize", "W600H100"}, {"V_RealisationType", "Ladder"}, {"V_Shape", "Flat"}},
+       {{"V_NominalSize", "W300H100"}, {"V_RealisationType", "Ladder"}, {"V_Shape", "Flat"}},
+       "R1",
+       S_OK,
+       {"NominalSize", "NominalSize2", "RealisationType", "Shape"},
+       {"W600H100", "W300H100", "Ladder", "Flat"},
+       {1, 2}},
+      {"RacewayShapesDiffer",
+       "KOVRaceway",
+       {{"V_NominalSize", "W600H100"}, {"V_RealisationType", "Ladder"}, {"V_Shape", "Flat"}},
+       {{"V_NominalSize", "W300H100"}, {"V_RealisationType", "Ladder"}, {"V_Shape", "Channel"}},
+       "R1",
+       S_OK,
+       {"NominalSize", "NominalSize2"},
+       {"W600H100", "W300H100"},
+       {1, 2, 3}},
+      // An agreed attribute without a value ends the filter.
+      {"EmptyValue",
+       "KOVPiping",
+       {{"V_NominalSize", "DN100"}, {"V_Material", ""}},
+       {{"V_NominalSize", "DN80"}, {"V_Material", ""}},
+       "A1",
+       E_FAIL,
+       {"NominalSize", "NominalSize2"},
+       {"DN100", "DN80"},
+       {}},
+      // Without a table the sizes are those of a header and a branch; the check refuses.
+      {"MissingTable",
+       "KOVPiping",
+       {{"V_NominalSize", "DN100"}, {"V_Material", "CS"}},
+       {{"V_NominalSize", "DN80"}, {"V_Material", "CS"}},
+       "Z9",
+       E_INVALIDARG,
+       {"HeaderNominalSize", "BranchNominalSize"},
+       {"DN100", "DN80"},
+       {}},
+      {"WrongApplication",
+       "KOVEquipment",
+       {{"V_NominalSize", "DN100"}},
+       {{"V_NominalSize", "DN80"}},
+       "A1",
+       E_FAIL,
+       {},
+       {},
+       {}},
+  };
+  for (const ReducerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVCluReducerRuleManagement reducer;
+    ASSERT_EQ(S_OK, reducer.SetLargeRouteOcc(Pipe(c.application, c.large)));
+    ASSERT_EQ(S_OK, reducer.SetSmallRouteOcc(Pipe(c.application, c.small)));
+    KOVRawCollint rows;
+    EXPECT_EQ(c.result, reducer.GetRuleRows(c.specification, rows));
+    EXPECT_EQ(c.filterNames, FromList(reducer.GetFilterNames()));
+    EXPECT_EQ(c.filterValues, FromList(reducer.GetFilterValues()));
+    EXPECT_EQ(c.rows, Rows(rows));
+  }
+}
+
+TEST_F(DesignRuleSelectors, ReducerSettersAndTheApplicationOfTheSmallRoute) {
+  KOVCluReducerRuleManagement reducer;
+  EXPECT_EQ(E_INVALIDARG, reducer.SetLargeRouteOcc(nullptr));
+  EXPECT_EQ(E_INVALIDARG, reducer.SetSmallRouteOcc(nullptr));
+  EXPECT_EQ(E_FAIL, reducer.SetSmallRouteOcc(Pipe("", {{"V_NominalSize", "DN80"}})));
+  // A size that cannot be read is not looked at.
+  EXPECT_EQ(S_OK, reducer.SetLargeRouteOcc(Pipe("KOVPiping", {})));
+
+  KOVCluReducerRuleManagement smallFirst;
+  ASSERT_EQ(S_OK, smallFirst.SetSmallRouteOcc(Pipe("KOVHVAC", {{"V_Size", "400"}})));
+  KOVRawCollint rows;
+  EXPECT_EQ(E_FAIL, smallFirst.GetRuleRows("H1", rows));  // no large route
+  EXPECT_EQ((Texts{"EquivalentDiameter", "EquivalentDiameter2"}),
+            FromList(smallFirst.GetFilterNames()));
+  EXPECT_EQ((Texts{"", "400"}), FromList(smallFirst.GetFilterValues()));
+  // The large route replaces the application; a second small route replaces the first.
+  ASSERT_EQ(S_OK, smallFirst.SetLargeRouteOcc(Pipe("KOVPiping", {{"V_NominalSize", "DN100"}})));
+  ASSERT_EQ(S_OK, smallFirst.SetSmallRouteOcc(Pipe("KOVPiping", {{"V_NominalSize", "DN80"}})));
+  EXPECT_EQ(S_OK, smallFirst.GetRuleRows("A1", rows));
+  EXPECT_EQ((Texts{"DN100", "DN80"}), FromList(smallFirst.GetFilterValues()));
+  EXPECT_EQ((std::vector<int>{1, 2}), Rows(rows));
+}
+
+// ------------------------------------------------------------------------------------ weld
+
+// The weld selector's protected hooks, on a table the test chooses.
+class WeldProbe : public KOVCluWeldRuleManagement {
+ public:
+  using KOVCluWeldRuleManagement::CheckIfRuleVrqParmTableIsGoodOne;
+  using KOVCluWeldRuleManagement::GetListOfAttriNameAndValuesToBeFiltered;
+  void UseTable(KOVBaseUnknown* table) { _RuleTable = KOVITevPRMTable_var(table); }
+};
+
+struct WeldPart {
+  KOVIPLMNavOccurrence_var part;
+  KOVBaseUnknown_var port;
+};
+
+struct WeldCase {
+  const char* name;
+  const char* partEnd;
+  const char* portSize;
+  const char* portEnd;
+  const char* specification;
+  long result;
+  Texts filterValues;
+  std::vector<int> rows;
+};
+
+class WeldSelector : public DesignRuleSelectors {
+ protected:
+  // A part of the application and end style with one piping port of the size and end style
+  // (no attribute for an empty text).
+  WeldPart PipeWithPort(const std::string& application, const std::string& partEnd,
+                        const std::string& portSize, const std::string& portEnd) {
+    KOVStandIn::PortSpec spec;
+    spec.name = "End1";
+    WeldPart made;
+    made.part = scene->builder.PartWithPorts(scene->root, "KOVRuleTestWeldPart", "Part", {spec});
+    Builder::SetApplication(made.part, application);
+    made.port = Builder::PortsOf(made.part)[1];
+    if (!partEnd.empty())
+      Builder::SetAttribute(made.part, "V_EndStyle", partEnd);
+    if (!portSize.empty())
+      Builder::SetAttribute(made.port, "V_NominalSize", portSize);
+    if (!portEnd.empty())
+      Builder::SetAttribute(made.port, "V_EndStyle", portEnd);
+    return made;
+  }
+};
+
+TEST_F(WeldSelector, SelectsTheTechniqueOfAPartAndItsPort) {
+  const WeldCase cases[] = {
+      {"ButtWelds", "BW", "DN50", "BW", "A1", S_OK, {"DN50", "BW", "BW"}, {1, 2}},
+      {"SocketWeld", "SW", "DN50", "SW", "A1", S_OK, {"DN50", "SW", "SW"}, {3}},
+      {"None", "BW", "DN65", "BW", "A1", S_FALSE, {"DN65", "BW", "BW"}, {}},
+      // Without a table the filter has nothing to ask.
+      {"MissingTable", "BW", "DN50", "BW", "Z9", E_FAIL, {}, {}},
+  };
+  for (const WeldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WeldPart pipe = PipeWithPort("KOVPiping", c.partEnd, c.portSize, c.portEnd);
+    KOVCluWeldRuleManagement weld;
+    ASSERT_EQ(S_OK, weld.SetSelectedPartWithPortOcc(KOVBaseUnknown_var(pipe.part), pipe.port));
+    KOVRawCollint rows;
+    EXPECT_EQ(c.result, weld.GetRuleRows(c.specification, rows));
+    EXPECT_EQ(c.result == E_FAIL ? Texts{} : (Texts{"NominalSize", "EndStyle1", "EndStyle2"}),
+              FromList(weld.GetFilterNames()));
+    EXPECT_EQ(c.filterValues, FromList(weld.GetFilterValues()));
+    EXPECT_EQ(c.rows, Rows(rows));
+  }
+}
+
+TEST_F(WeldSelector, UsesThePortOfTheLastSetterAndTheDisciplineOfAnEquipmentsPort) {
+  const WeldPart fifty = PipeWithPort("KOVPiping", "BW", "DN50", "BW");
+  const WeldPart eighty = PipeWithPort("KOVPiping", "BW", "DN80", "BW");
+  const KOVBaseUnknown_var part(fifty.part);
+  KOVCluWeldRuleManagement weld;
+  KOVRawCollint rows;
+  ASSERT_EQ(S_OK, weld.SetConnectedPartWithPortOcc(part, eighty.port));
+  ASSERT_EQ(S_OK, weld.SetSelectedPartWithPortOcc(part, fifty.port));
+  EXPECT_EQ(S_OK, weld.GetRuleRows("A1", rows));
+  EXPECT_EQ("DN50", FromList(weld.GetFilterValues()).at(0));
+  ASSERT_EQ(S_OK, weld.SetConnectedPartWithPortOcc(part, eighty.port));
+  EXPECT_EQ(S_OK, weld.GetRuleRows("A1", rows));
+  EXPECT_EQ("DN80", FromList(weld.GetFilterValues()).at(0));
+  EXPECT_EQ((std::vector<int>{5}), Rows(rows));
+
+  // An equipment connects in its port's discipline.
+  const WeldPart pump = PipeWithPort("KOVEquipment", "BW", "DN50", "BW");
+  ASSERT_EQ(S_OK, weld.SetSelectedPartWithPortOcc(KOVBaseUnknown_var(pump.part), pump.port));
+  EXPECT_EQ(S_OK, weld.GetRuleRows("A1", rows));
+  EXPECT_EQ((std::vector<int>{1, 2}), Rows(rows));
+
+  EXPECT_EQ(E_INVALIDARG, weld.SetSelectedPartWithPortOcc(KOVBaseUnknown_var(), pump.port));
+  EXPECT_EQ(E_INVALIDARG, weld.SetConnectedPartWithPortOcc(part, KOVBaseUnknown_var()));
+  KOVIPLMNavOccurrence_var refusing = Pipe("KOVPiping", {});
+  KOVStandIn::Refuse(refusing, IID_KOVITevObject);
+  EXPECT_EQ(E_FAIL, weld.SetSelectedPartWithPortOcc(KOVBaseUnknown_var(refusing), fifty.port));
+  EXPECT_EQ(E_FAIL, weld.GetRuleRows("A1", rows));  // no application left
+}
+
+TEST_F(WeldSelector, CheckAndFilterOnTheConnectionTechnologyTable) {
+  const WeldPart pipe = PipeWithPort("KOVPiping", "BW", "DN50", "BW");
+  WeldProbe weld;
+  ASSERT_EQ(S_OK, weld.SetConnectedPartWithPortOcc(KOVBaseUnknown_var(pipe.part), pipe.port));
+  KOVListValKOVUnicodeString names, values;
+  EXPECT_EQ(E_INVALIDARG, weld.CheckIfRuleVrqParmTableIsGoodOne());
+  EXPECT_EQ(E_FAIL, weld.GetListOfAttriNameAndValuesToBeFiltered(names, values, nullptr));
+
+  // A table of turns is no connection-technology table.
+  weld.UseTable(Table("KOVPiping", "PipingSpecification", "A5", "ConnectionTechnoTable",
+                      {"NominalSize"}, {{"DN50"}}));
+  EXPECT_EQ(E_INVALIDARG, weld.CheckIfRuleVrqParmTableIsGoodOne());
+  EXPECT_EQ(E_FAIL, weld.GetListOfAttriNameAndValuesToBeFiltered(names, values, nullptr));
+
+  weld.UseTable(scene->builder.RuleTable("KOVPiping", "PipingSpecification", "A6",
+                                         "ConnectionTechnoTable", {"NominalSize"}, {{"DN50"}},
+                                         true));
+  EXPECT_EQ(S_OK, weld.CheckIfRuleVrqParmTableIsGoodOne());
+  EXPECT_EQ(6, weld.GetTableStatus());
+  EXPECT_EQ(S_OK, weld.GetListOfAttriNameAndValuesToBeFiltered(names, values, nullptr));
+  EXPECT_EQ((Texts{"NominalSize", "EndStyle1", "EndStyle2"}), FromList(names));
+  EXPECT_EQ((Texts{"DN50", "BW", "BW"}), FromList(values));
+
+  // Asked for parameters: the names grow, the values stay, and a new list is handed out.
+  KOVListValKOVIVrqParm_var* parameters = nullptr;
+  EXPECT_EQ(S_OK, weld.GetListOfAttriNameAndValuesToBeFiltered(names, values, &parameters));
+  std::unique_ptr<KOVListValKOVIVrqParm_var> owned(parameters);
+  ASSERT_NE(nullptr, owned);
+  EXPECT_EQ(6, names.Size());
+  EXPECT_EQ(3, values.Size());
+  ASSERT_EQ(3, owned->Size());
+  EXPECT_EQ(KOVUnicodeString("BW"), (*owned)[3]->Show());
+
+  KOVStandIn::ScopedFault refused("KOVITevConnectionTechnoTable::GetConnectionFilter",
+                                  FaultKind::Fail);
+  EXPECT_EQ(E_FAIL, weld.GetListOfAttriNameAndValuesToBeFiltered(names, values, nullptr));
+  EXPECT_EQ(6, names.Size());
 }
 
 }  // namespace

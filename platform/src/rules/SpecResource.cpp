@@ -1,7 +1,6 @@
 // The specification resources of the piping, HVAC and raceway application components. Each
 // discipline keeps its tables of turns, branches, reducers and connection techniques in one
-// specification type, and its insulation tables (but for raceways, which have none) in the
-// insulation specification.
+// specification type, and its insulation tables in the insulation specification.
 #include <cstring>
 #include <map>
 #include <string>
@@ -32,7 +31,7 @@ const Resources kResources[] = {
      {{"V_Size", "EquivalentDiameter"}, {"V_Height", "Height"}, {"V_Shape", "Shape"}}},
     {"KOVRaceway",
      "RacewaySpecification",
-     false,
+     true,
      {{"V_NominalSize", "NominalSize"}, {"V_RealisationType", "RealisationType"}}},
 };
 
