@@ -9,7 +9,7 @@ class KOV_PLATFORM_API HQWSysPath {
   explicit HQWSysPath(const KOVUnicodeString& path) : _path(path) {}
 
   // Appends one level; the separator goes between unless the path is empty or already ends
-  // with one. An empty level changes nothing.
+  // with one. An empty level, or an armed fault, changes nothing.
   HQWSysPath& Append(const KOVUnicodeString& level);
 
   const KOVUnicodeString& GetText() const { return _path; }

@@ -1,6 +1,6 @@
 #pragma once
 // The text of geometric values, times, components and platform errors, for traces and
-// diagnostics. Numbers are written with "%g".
+// diagnostics. Numbers are written with "%g". An armed fault gives the empty text.
 #include "IUnknown.h"
 #include "KOVBaseUnknown.h"
 #include "KOVError.h"

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "control/Faults.h"
+
 namespace {
 
 std::string Number(double value) {
@@ -26,30 +28,42 @@ std::string Matrix(const double m[9]) {
 }  // namespace
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathPoint& point) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   return KOVUnicodeString(Triple(point.GetX(), point.GetY(), point.GetZ()));
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathVector& vector) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   return KOVUnicodeString(Triple(vector.GetX(), vector.GetY(), vector.GetZ()));
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMath3x3Matrix& matrix) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   double m[9];
   matrix.GetCoef(m);
   return KOVUnicodeString(Matrix(m));
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathLine& line) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   return KOVUnicodeString("origin (") + Show(line.GetOrigin()) + KOVUnicodeString(") end (") +
          Show(line.GetEnd()) + KOVUnicodeString(")");
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathPlane& plane) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   return KOVUnicodeString("origin (") + Show(plane.GetOrigin()) + KOVUnicodeString(") normal (") +
          Show(static_cast<const KOVMathVector&>(plane.GetNormal())) + KOVUnicodeString(")");
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathTransformation& transformation) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   double m[9];
   transformation.GetMatrix(m);
   return KOVUnicodeString(Matrix(m) + " translation (") + Show(transformation.GetTranslation()) +
@@ -57,6 +71,8 @@ KOVUnicodeString KOVL3dStringTool::Show(const KOVMathTransformation& transformat
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVTime& time) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", time.GetYear(),
                 time.GetMonth(), time.GetDay(), time.GetHour(), time.GetMinute(), time.GetSecond());
@@ -64,6 +80,8 @@ KOVUnicodeString KOVL3dStringTool::Show(const KOVTime& time) {
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVError* error) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   if (!error)
     return KOVUnicodeString("NULL");
   return KOVUnicodeString(error->GetMessageCatalog().str() + "/" + error->GetMessageId().str() +
@@ -72,10 +90,14 @@ KOVUnicodeString KOVL3dStringTool::Show(const KOVError* error) {
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVBaseUnknown_var& object) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   return Show(static_cast<const IUnknown*>(object.get()));
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const IUnknown* object) {
+  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+    return KOVUnicodeString();
   if (!object)
     return KOVUnicodeString("NULL");
   char buffer[32];

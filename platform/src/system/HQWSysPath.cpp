@@ -1,7 +1,9 @@
 #include "HQWSysPath.h"
 
+#include "control/Faults.h"
+
 HQWSysPath& HQWSysPath::Append(const KOVUnicodeString& level) {
-  if (level.IsNull())
+  if (KOVStandIn::CheckFault("HQWSysPath::Append") || level.IsNull())
     return *this;
   const int length = _path.GetLengthInChar();
   if (length > 0 && _path[length - 1] != KOVUnicodeChar('/'))

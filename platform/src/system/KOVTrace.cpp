@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "control/Faults.h"
 #include "control/Journal.h"
 
 namespace {
@@ -53,6 +54,8 @@ void KOVTrace::Activate(const char* name, int on) {
 }
 
 int KOVTrace::TraPut(const char* text) {
+  if (KOVStandIn::CheckFault("KOVTrace::TraPut"))
+    return 0;
   const int* active = GetActivation();
   if (!active || !*active || !text)
     return 0;
