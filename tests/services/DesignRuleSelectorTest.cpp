@@ -571,6 +571,7 @@ struct WeldPart {
 
 struct WeldCase {
   const char* name;
+  const char* application;
   const char* partEnd;
   const char* portSize;
   const char* portEnd;
@@ -604,15 +605,18 @@ class WeldSelector : public DesignRuleSelectors {
 
 TEST_F(WeldSelector, SelectsTheTechniqueOfAPartAndItsPort) {
   const WeldCase cases[] = {
-      {"ButtWelds", "BW", "DN50", "BW", "A1", S_OK, {"DN50", "BW", "BW"}, {1, 2}},
-      {"SocketWeld", "SW", "DN50", "SW", "A1", S_OK, {"DN50", "SW", "SW"}, {3}},
-      {"None", "BW", "DN65", "BW", "A1", S_FALSE, {"DN65", "BW", "BW"}, {}},
+      {"ButtWelds", "KOVPiping", "BW", "DN50", "BW", "A1", S_OK, {"DN50", "BW", "BW"}, {1, 2}},
+      {"SocketWeld", "KOVPiping", "SW", "DN50", "SW", "A1", S_OK, {"DN50", "SW", "SW"}, {3}},
+      {"None", "KOVPiping", "BW", "DN65", "BW", "A1", S_FALSE, {"DN65", "BW", "BW"}, {}},
       // Without a table the filter has nothing to ask.
-      {"MissingTable", "BW", "DN50", "BW", "Z9", E_FAIL, {}, {}},
+      {"MissingTable", "KOVPiping", "BW", "DN50", "BW", "Z9", E_FAIL, {}, {}},
+      {"RacewayHasNoTable", "KOVRaceway", "BW", "DN50", "BW", "R1", E_FAIL, {}, {}},
+      // A discipline without specifications.
+      {"WrongApplication", "KOVElectrical", "BW", "DN50", "BW", "A1", E_FAIL, {}, {}},
   };
   for (const WeldCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const WeldPart pipe = PipeWithPort("KOVPiping", c.partEnd, c.portSize, c.portEnd);
+    const WeldPart pipe = PipeWithPort(c.application, c.partEnd, c.portSize, c.portEnd);
     KOVCluWeldRuleManagement weld;
     ASSERT_EQ(S_OK, weld.SetSelectedPartWithPortOcc(KOVBaseUnknown_var(pipe.part), pipe.port));
     KOVRawCollint rows;
