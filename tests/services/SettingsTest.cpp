@@ -18,6 +18,7 @@
 #include "KOVL3dSettingData.h"
 #include "KOVL3dSettingServices.h"
 #include "KOVSysSettingRepository.h"
+#include "control/Exact.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 
@@ -182,7 +183,7 @@ TEST_F(Settings, WithoutRepositoryGettersGiveTheirDefaultsAndNothingIsMarked) {
           ScopedFault none("KOVSysSettingRepository::GetRepository", FaultKind::Fail);
           check(SD::GetLineIDSetting() == 1);
           check(SD::GetCompatibilitySetting() == 0);
-          check(SD::GetHeightSetting() <= 0.0 && SD::GetHeightSetting() >= 0.0);
+          check(KOVStandIn::ExactlyEqual(0.0, SD::GetHeightSetting()));
           check(SD::GetCreate3DShapeComboValue().IsNull());
           check(SD::GetDesignCriteriaRepositoryHandle() == nullptr);
           check(SD::GetDlgLock("L3dLineIDCheck", nullptr) == 0);
