@@ -190,4 +190,26 @@ TEST_F(RuleTables, ConnectionTechnoFilterOfAPartAndAPort) {
   EXPECT_EQ(nullptr, KOVITevConnectionTechnoTable_var(turns.GetRuleTable()).get());
 }
 
+TEST_F(RuleTables, TablesGoWithTheirModel) {
+  Probe probe("KOVPiping");
+  KOVRawCollint rows;
+  ASSERT_EQ(S_OK, probe.GetRuleRows("A1", rows));
+  KOVITevPRMTable_var held(probe.GetRuleTable());
+  ASSERT_NE(nullptr, held.get());
+
+  // A fresh Model finds none of the tables of the one before; a table held past its Model
+  // leaves no entry behind when it goes.
+  builder.reset();
+  model.emplace();
+  builder.emplace(*model);
+  EXPECT_EQ(S_FALSE, probe.GetRuleRows("A1", rows));
+  EXPECT_EQ(nullptr, probe.GetRuleTable());
+  int count = 0;
+  EXPECT_EQ(S_OK, held->GetRowCount(count));
+  EXPECT_EQ(5, count);
+  held = NULL_var;
+  builder->SampleRuleTables("KOVPiping");
+  EXPECT_EQ(S_OK, probe.GetRuleRows("A1", rows));
+}
+
 }  // namespace
