@@ -198,6 +198,7 @@ TEST_F(Settings, WithoutRepositoryGettersGiveTheirDefaultsAndNothingIsMarked) {
         check(!Saved("L3dDesignCriteria"));
         check(SD::GetLineIDSetting() == 1);
         check(SD::GetDesignCriteriaRepositoryHandle() != nullptr);
+        fs::remove_all(directory);  // the process ends without its teardown
         _exit(failures);
       },
       ::testing::ExitedWithCode(0), "");
