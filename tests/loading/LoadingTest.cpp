@@ -18,6 +18,7 @@
 #include "control/Journal.h"
 
 #include "support/CaseName.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -43,7 +44,9 @@ std::vector<std::string> LookupsAtLoad() {
   return lookups;
 }
 
-TEST(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
+class Loading : public KOVTest::Scene {};
+
+TEST_F(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
   EXPECT_EQ(0, InChild([] {
               if (KOVOMModule::Find("KOVL3dModeler"))
                 return 1;  // not before the load
@@ -130,7 +133,8 @@ struct SwitchCase {
   bool on;
 };
 
-class ErrorConsoleSwitch : public ::testing::TestWithParam<SwitchCase> {};
+class ErrorConsoleSwitch : public KOVTest::Scene,
+                           public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(ErrorConsoleSwitch, IsSetFromTheEnvironmentAtLoad) {
   const SwitchCase& c = GetParam();

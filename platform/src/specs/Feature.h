@@ -12,6 +12,7 @@
 #include "KOVIDescendants.h"
 #include "KOVISpecObject.h"
 #include "KOVIStructureAnalyse.h"
+#include "control/Faults.h"
 #include "geometry/ResultBody.h"
 #include "vis/Graphic.h"
 
@@ -28,7 +29,12 @@ class Feature
   Feature(std::vector<std::string> types, const KOVUnicodeString& name);
 
   // KOVISpecObject
-  KOVUnicodeString GetName() override { return _name; }
+  KOVUnicodeString GetName() override {
+    KOVStandIn::StandInCall standInCall("KOVISpecObject::GetName");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return _name;
+  }
   long SetName(const KOVUnicodeString& name) override;
   KOVUnicodeString GetType() override { return KOVUnicodeString(_types.front()); }
   int IsSubTypeOf(const KOVUnicodeString& type) override;
@@ -59,7 +65,12 @@ class Feature
                            const char* className = nullptr) override;
 
   // KOVIAlias
-  KOVUnicodeString GetAlias() override { return _alias; }
+  KOVUnicodeString GetAlias() override {
+    KOVStandIn::StandInCall standInCall("KOVIAlias::GetAlias");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return _alias;
+  }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
   // Model side.

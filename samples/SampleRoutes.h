@@ -1,0 +1,23 @@
+#pragma once
+// What the sample pipes share: the look-up of a route's geometric route, and their binding to
+// the builder's default route types.
+#include "KOVBaseUnknown.h"
+#include "KOVISpecObject.h"
+
+namespace KOVSamples {
+
+// The geometric route of a route occurrence: the first KOVL3gGeomRoute feature under the part
+// of its first feature container. E_FAIL with the variable empty when there is none.
+long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometricRoute);
+// The same through the route a pipe keeps: the kept one while it still stands in the
+// occurrence's part, else the one found then, which is kept from then on. The adapter asks for
+// the geometric route at nearly every call, and a search walks the part's children.
+long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
+                   KOVISpecObject_var& geometricRoute);
+
+// Binds RigidPipe to "KOVPipingRigidRoute" and FlexiblePipe to "KOVPipingFlexibleRoute" as
+// implementations of KOVIL3dRoute, in the stand-in's current world: call it once a model is
+// made. Calling it again binds the same classes again, which changes nothing.
+void RegisterSampleRoutes();
+
+}  // namespace KOVSamples
