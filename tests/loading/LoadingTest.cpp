@@ -97,7 +97,7 @@ void CheckStaticTracesGone() {
   _exit(sorted == expected ? 0 : 20);
 }
 
-TEST(Loading, MakesTheFourStaticTracesAndDestroysThemAtUnload) {
+TEST_F(Loading, MakesTheFourStaticTracesAndDestroysThemAtUnload) {
   const pid_t pid = fork();
   if (pid == 0) {
     KOVStandIn::ClearJournal();

@@ -13,6 +13,8 @@
 #include "model/Builder.h"
 #include "model/Model.h"
 
+#include "support/Scene.h"
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -56,24 +58,12 @@ class Probe : public KOVCluFittingManagement {
   }
 };
 
-class RuleTables : public ::testing::Test {
+class RuleTables : public KOVTest::Scene {
  protected:
   void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    model.emplace();
-    builder.emplace(*model);
-    builder->SampleRuleTables("KOVPiping");
+    Scene::SetUp();
+    builder.SampleRuleTables("KOVPiping");
   }
-  void TearDown() override {
-    builder.reset();
-    model.reset();
-    KOVStandIn::DisarmAllFaults();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-  }
-
-  long baseline = 0;
-  std::optional<KOVStandIn::Model> model;
-  std::optional<KOVStandIn::Builder> builder;
 };
 
 TEST_F(RuleTables, RowFilterKeepsTheRowsHoldingEveryValue) {
@@ -122,9 +112,8 @@ TEST_F(RuleTables, MissingTablesAndApplicationsWithoutResources) {
   Probe none("");
   EXPECT_EQ(E_FAIL, none.GetRuleRows("A1", rows));
 
-  // The tables go with the model that holds them.
-  builder.reset();
-  model.emplace();
+  // The tables go with the model that holds them: a fresh one has none.
+  KOVStandIn::Model fresh;
   Probe after("KOVPiping");
   EXPECT_EQ(S_FALSE, after.GetRuleRows("A1", rows));
 }
@@ -152,10 +141,10 @@ TEST_F(RuleTables, CellsOfARow) {
 }
 
 TEST_F(RuleTables, ConnectionTechnoFilterOfAPartAndAPort) {
-  KOVIPLMNavOccurrence_var root = builder->Root("Plant");
+  KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVStandIn::PortSpec spec;
   spec.name = "End1";
-  KOVIPLMNavOccurrence_var pipe = builder->PartWithPorts(root, "KOVRuleTestPipe", "Pipe", {spec});
+  KOVIPLMNavOccurrence_var pipe = builder.PartWithPorts(root, "KOVRuleTestPipe", "Pipe", {spec});
   KOVBaseUnknown_var port = KOVStandIn::Builder::PortsOf(pipe)[1];
   KOVStandIn::Builder::SetAttribute(pipe, "V_EndStyle", "BW");
   KOVStandIn::Builder::SetAttribute(port, "V_NominalSize", "DN50");
@@ -193,22 +182,27 @@ TEST_F(RuleTables, ConnectionTechnoFilterOfAPartAndAPort) {
 TEST_F(RuleTables, TablesGoWithTheirModel) {
   Probe probe("KOVPiping");
   KOVRawCollint rows;
-  ASSERT_EQ(S_OK, probe.GetRuleRows("A1", rows));
-  KOVITevPRMTable_var held(probe.GetRuleTable());
-  ASSERT_NE(nullptr, held.get());
+  KOVITevPRMTable_var held;
+  {
+    KOVStandIn::Model earlier;
+    KOVStandIn::Builder earlierBuilder(earlier);
+    earlierBuilder.SampleRuleTables("KOVPiping");
+    ASSERT_EQ(S_OK, probe.GetRuleRows("A1", rows));
+    held = KOVITevPRMTable_var(probe.GetRuleTable());
+    ASSERT_NE(nullptr, held.get());
+  }
 
   // A fresh Model finds none of the tables of the one before; a table held past its Model
   // leaves no entry behind when it goes.
-  builder.reset();
-  model.emplace();
-  builder.emplace(*model);
+  KOVStandIn::Model fresh;
+  KOVStandIn::Builder freshBuilder(fresh);
   EXPECT_EQ(S_FALSE, probe.GetRuleRows("A1", rows));
   EXPECT_EQ(nullptr, probe.GetRuleTable());
   int count = 0;
   EXPECT_EQ(S_OK, held->GetRowCount(count));
   EXPECT_EQ(5, count);
   held = NULL_var;
-  builder->SampleRuleTables("KOVPiping");
+  freshBuilder.SampleRuleTables("KOVPiping");
   EXPECT_EQ(S_OK, probe.GetRuleRows("A1", rows));
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +18,6 @@
 #include "KOVITevSpecResource.h"
 #include "KOVIVrqInst.h"
 #include "KOVObject.h"
-#include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
@@ -45,27 +43,18 @@ std::vector<int> Rows(const KOVRawCollint& rows) {
   return std::vector<int>(rows.begin(), rows.end());
 }
 
-class DesignRuleSelectors : public ::testing::Test {
+class DesignRuleSelectors : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
   void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
+    PlantScene::SetUp();
     for (const char* application : {"KOVPiping", "KOVHVAC", "KOVRaceway"})
-      scene->builder.SampleRuleTables(application);
-  }
-  void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
+      builder.SampleRuleTables(application);
   }
 
   // A part of the application with the text attributes; no application when it is empty.
   KOVIPLMNavOccurrence_var Pipe(const std::string& application, const Attributes& attributes,
                                 const std::string& type = "KOVRuleTestPipe") {
-    KOVIPLMNavOccurrence_var pipe = scene->builder.Part(scene->root, type, "Pipe");
+    KOVIPLMNavOccurrence_var pipe = builder.Part(root, type, "Pipe");
     if (!application.empty())
       Builder::SetApplication(pipe, application);
     for (const auto& [name, value] : attributes)
@@ -78,11 +67,8 @@ class DesignRuleSelectors : public ::testing::Test {
                             const std::string& specification, const std::string& role,
                             const Texts& columns, const std::vector<Texts>& rows) {
     return KOVITevPRMTable_var(
-        scene->builder.RuleTable(application, type, specification, role, columns, rows));
+        builder.RuleTable(application, type, specification, role, columns, rows));
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ------------------------------------------------------------------------------------ bend
@@ -590,7 +576,7 @@ class WeldSelector : public DesignRuleSelectors {
     KOVStandIn::PortSpec spec;
     spec.name = "End1";
     WeldPart made;
-    made.part = scene->builder.PartWithPorts(scene->root, "KOVRuleTestWeldPart", "Part", {spec});
+    made.part = builder.PartWithPorts(root, "KOVRuleTestWeldPart", "Part", {spec});
     Builder::SetApplication(made.part, application);
     made.port = Builder::PortsOf(made.part)[1];
     if (!partEnd.empty())
@@ -671,9 +657,8 @@ TEST_F(WeldSelector, CheckAndFilterOnTheConnectionTechnologyTable) {
   EXPECT_EQ(E_INVALIDARG, weld.CheckIfRuleVrqParmTableIsGoodOne());
   EXPECT_EQ(E_FAIL, weld.GetListOfAttriNameAndValuesToBeFiltered(names, values, nullptr));
 
-  weld.UseTable(scene->builder.RuleTable("KOVPiping", "PipingSpecification", "A6",
-                                         "ConnectionTechnoTable", {"NominalSize"}, {{"DN50"}},
-                                         true));
+  weld.UseTable(builder.RuleTable("KOVPiping", "PipingSpecification", "A6", "ConnectionTechnoTable",
+                                  {"NominalSize"}, {{"DN50"}}, true));
   EXPECT_EQ(S_OK, weld.CheckIfRuleVrqParmTableIsGoodOne());
   EXPECT_EQ(6, weld.GetTableStatus());
   EXPECT_EQ(S_OK, weld.GetListOfAttriNameAndValuesToBeFiltered(names, values, nullptr));

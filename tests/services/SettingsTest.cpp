@@ -34,10 +34,10 @@ using ISO = KOVL3dISOGenSettingData;
 
 const char* const kVariables[] = {"KOVTemp", "PWK_YRV_IN", "LA_QMR_NewFluidicUI_ASM_Local"};
 
-class Settings : public ::testing::Test {
+class Settings : public KOVTest::PlantScene {
  protected:
   void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
+    PlantScene::SetUp();
     std::string pattern = (fs::temp_directory_path() / "kov-settings-XXXXXX").string();
     ASSERT_NE(nullptr, mkdtemp(pattern.data()));
     directory = pattern;
@@ -46,22 +46,21 @@ class Settings : public ::testing::Test {
       unsetenv(variable);
     SD::SetOptionRepositoryFlag(0);
     ISO::SetOptionRepositoryFlag(0);
-    scene.emplace();
   }
   void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
+    reopened.reset();
+    PlantScene::TearDown();
     unsetenv("KOV_SETTINGS_DIR");
     for (const char* variable : kVariables)
       unsetenv(variable);
     fs::remove_all(directory);
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
   }
 
-  // A fresh Model: its world reads the repositories afresh from their files.
+  // A fresh Model, taking over from the scene's: its world reads the repositories afresh from
+  // their files.
   void Reopen() {
-    scene.reset();
-    scene.emplace();
+    reopened.reset();
+    reopened.emplace();
   }
   bool Saved(const char* repository) const {
     return fs::exists(directory / (std::string(repository) + ".kovsettings"));
@@ -77,9 +76,8 @@ class Settings : public ::testing::Test {
     return value;
   }
 
-  long baseline = 0;
   fs::path directory;
-  std::optional<KOVTest::PlantScene> scene;
+  std::optional<KOVStandIn::Model> reopened;
 };
 
 // ------------------------------------------------------------------------- design criteria

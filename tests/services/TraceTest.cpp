@@ -25,21 +25,18 @@ namespace fs = std::filesystem;
 using KOVStandIn::FaultKind;
 using KOVStandIn::ScopedFault;
 
-class TraceStream : public ::testing::Test {
+class TraceStream : public KOVTest::PlantScene {
  protected:
   void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
+    PlantScene::SetUp();
     std::string pattern = (fs::temp_directory_path() / "kov-trace-XXXXXX").string();
     ASSERT_NE(nullptr, mkdtemp(pattern.data()));
     directory = pattern;
   }
   void TearDown() override {
     KOVTrace::Activate("KOVTestTrace", 0);
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
+    PlantScene::TearDown();
     fs::remove_all(directory);
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
   }
 
   // The texts the platform trace facility took, in order.
@@ -58,9 +55,7 @@ class TraceStream : public ::testing::Test {
 
   // A trace whose platform part keeps its texts in the journal only (no file).
   char comment[16] = "test trace";
-  long baseline = 0;
   fs::path directory;
-  std::optional<KOVTest::PlantScene> scene;
 };
 
 TEST_F(TraceStream, InactiveTraceFormatsAndWritesNothing) {
