@@ -28,19 +28,22 @@ std::string Matrix(const double m[9]) {
 }  // namespace
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathPoint& point) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   return KOVUnicodeString(Triple(point.GetX(), point.GetY(), point.GetZ()));
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathVector& vector) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   return KOVUnicodeString(Triple(vector.GetX(), vector.GetY(), vector.GetZ()));
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMath3x3Matrix& matrix) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   double m[9];
   matrix.GetCoef(m);
@@ -48,21 +51,24 @@ KOVUnicodeString KOVL3dStringTool::Show(const KOVMath3x3Matrix& matrix) {
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathLine& line) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   return KOVUnicodeString("origin (") + Show(line.GetOrigin()) + KOVUnicodeString(") end (") +
          Show(line.GetEnd()) + KOVUnicodeString(")");
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathPlane& plane) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   return KOVUnicodeString("origin (") + Show(plane.GetOrigin()) + KOVUnicodeString(") normal (") +
          Show(static_cast<const KOVMathVector&>(plane.GetNormal())) + KOVUnicodeString(")");
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVMathTransformation& transformation) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   double m[9];
   transformation.GetMatrix(m);
@@ -71,7 +77,8 @@ KOVUnicodeString KOVL3dStringTool::Show(const KOVMathTransformation& transformat
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVTime& time) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", time.GetYear(),
@@ -80,7 +87,8 @@ KOVUnicodeString KOVL3dStringTool::Show(const KOVTime& time) {
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVError* error) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   if (!error)
     return KOVUnicodeString("NULL");
@@ -90,13 +98,15 @@ KOVUnicodeString KOVL3dStringTool::Show(const KOVError* error) {
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const KOVBaseUnknown_var& object) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   return Show(static_cast<const IUnknown*>(object.get()));
 }
 
 KOVUnicodeString KOVL3dStringTool::Show(const IUnknown* object) {
-  if (KOVStandIn::CheckFault("KOVL3dStringTool::Show"))
+  KOVStandIn::StandInCall standInCall("KOVL3dStringTool::Show");
+  if (standInCall.Fails())
     return KOVUnicodeString();
   if (!object)
     return KOVUnicodeString("NULL");

@@ -5,8 +5,6 @@
 #include "KOVObject.h"
 #include "control/Faults.h"
 
-using KOVStandIn::CheckFault;
-
 KOVCluFittingManagement::KOVCluFittingManagement() = default;
 
 KOVCluFittingManagement::~KOVCluFittingManagement() {
@@ -20,7 +18,8 @@ long KOVCluFittingManagement::GetFilteredRowNumbers(const KOVListValKOVUnicodeSt
                                                     const KOVListValKOVUnicodeString& values,
                                                     KOVRawCollint& rows) {
   rows.RemoveAll();
-  if (CheckFault("KOVCluFittingManagement::GetFilteredRowNumbers"))
+  KOVStandIn::StandInCall standInCall("KOVCluFittingManagement::GetFilteredRowNumbers");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_RuleTable)
     return E_INVALIDARG;
@@ -46,8 +45,12 @@ long KOVCluFittingManagement::GetFilteredRowNumbers(const KOVListValKOVUnicodeSt
 
 long KOVCluFittingManagement::GetSpecTypeFromRole(KOVITevSpecResource* resource,
                                                   KOVUnicodeString& type) {
-  if (CheckFault("KOVCluFittingManagement::GetSpecTypeFromRole"))
-    return E_FAIL;
+  {
+    // The hooks below are the library's own: their calls come from outside the stand-in.
+    KOVStandIn::StandInCall standInCall("KOVCluFittingManagement::GetSpecTypeFromRole");
+    if (standInCall.Fails())
+      return E_FAIL;
+  }
   if (!resource)
     return E_INVALIDARG;
   type = KOVUnicodeString();
@@ -65,8 +68,12 @@ long KOVCluFittingManagement::GetRuleRows(const KOVUnicodeString& specification,
   _TableStatus = 0;
   _FilterNames.RemoveAll();
   _FilterValues.RemoveAll();
-  if (CheckFault("KOVCluFittingManagement::GetRuleRows"))
-    return E_FAIL;
+  {
+    // The hooks below are the library's own: their calls come from outside the stand-in.
+    KOVStandIn::StandInCall standInCall("KOVCluFittingManagement::GetRuleRows");
+    if (standInCall.Fails())
+      return E_FAIL;
+  }
 
   KOVUnicodeString role;
   long rc = GetTableRoleToProcess(role);
@@ -111,7 +118,9 @@ long KOVCluFittingManagement::GetRuleRows(const KOVUnicodeString& specification,
 long KOVCluFittingManagement::GetAttributeNamesValuesFromVrqParms(
     const KOVListValKOVBaseUnknown_var& parameters, KOVListValKOVUnicodeString& names,
     KOVListValKOVUnicodeString& values) {
-  if (CheckFault("KOVCluFittingManagement::GetAttributeNamesValuesFromVrqParms"))
+  KOVStandIn::StandInCall standInCall(
+      "KOVCluFittingManagement::GetAttributeNamesValuesFromVrqParms");
+  if (standInCall.Fails())
     return E_FAIL;
   if (parameters.Size() == 0 || names.Size() != 0 || values.Size() != 0)
     return E_INVALIDARG;

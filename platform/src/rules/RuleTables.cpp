@@ -47,13 +47,15 @@ class RuleTable : public KOVImplements<KOVITevPRMTable> {
   KOVUnicodeString GetRole() override { return KOVUnicodeString(_key.role); }
   long GetRowCount(int& count) override {
     count = 0;
-    if (CheckFault("KOVITevPRMTable::GetRowCount"))
+    KOVStandIn::StandInCall standInCall("KOVITevPRMTable::GetRowCount");
+    if (standInCall.Fails())
       return E_FAIL;
     count = static_cast<int>(_rows.size());
     return S_OK;
   }
   long GetColumnNames(KOVListValKOVUnicodeString& names) override {
-    if (CheckFault("KOVITevPRMTable::GetColumnNames"))
+    KOVStandIn::StandInCall standInCall("KOVITevPRMTable::GetColumnNames");
+    if (standInCall.Fails())
       return E_FAIL;
     for (const std::string& column : _columns)
       names.Append(KOVUnicodeString(column));
@@ -61,7 +63,8 @@ class RuleTable : public KOVImplements<KOVITevPRMTable> {
   }
   long GetCell(int row, const KOVUnicodeString& column, KOVIVrqParm*& cell) override {
     cell = nullptr;
-    if (CheckFault("KOVITevPRMTable::GetCell"))
+    KOVStandIn::StandInCall standInCall("KOVITevPRMTable::GetCell");
+    if (standInCall.Fails())
       return E_FAIL;
     if (row < 1 || row > static_cast<int>(_rows.size()))
       return E_INVALIDARG;
@@ -115,7 +118,8 @@ class ConnectionTechnoTable : public KOVImplementsOn<RuleTable, KOVITevConnectio
   long GetConnectionFilter(const KOVBaseUnknown_var& part, const KOVBaseUnknown_var& port,
                            KOVListValKOVUnicodeString& sources, KOVListValKOVUnicodeString& names,
                            KOVListValKOVUnicodeString& values) override {
-    if (CheckFault("KOVITevConnectionTechnoTable::GetConnectionFilter"))
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionTechnoTable::GetConnectionFilter");
+    if (standInCall.Fails())
       return E_FAIL;
     if (!part || !port)
       return E_INVALIDARG;
@@ -129,7 +133,8 @@ class ConnectionTechnoTable : public KOVImplementsOn<RuleTable, KOVITevConnectio
   long GetConnectionFilter(const KOVBaseUnknown_var& part, const KOVBaseUnknown_var& port,
                            KOVListValKOVUnicodeString& sources, KOVListValKOVUnicodeString& names,
                            KOVListValKOVIVrqParm_var& parameters) override {
-    if (CheckFault("KOVITevConnectionTechnoTable::GetConnectionFilter"))
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionTechnoTable::GetConnectionFilter");
+    if (standInCall.Fails())
       return E_FAIL;
     if (!part || !port)
       return E_INVALIDARG;

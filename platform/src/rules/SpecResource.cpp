@@ -43,7 +43,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
 
  public:
   long GetSpecificationType(const KOVUnicodeString& role, KOVUnicodeString& type) override {
-    if (CheckFault("KOVITevSpecResource::GetSpecificationType"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetSpecificationType");
+    if (standInCall.Fails())
       return E_FAIL;
     const Resources* resources = Of();
     if (!resources)
@@ -65,7 +66,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
   long GetRuleTable(const KOVUnicodeString& type, const KOVUnicodeString& specification,
                     const KOVUnicodeString& role, KOVITevPRMTable*& table) override {
     table = nullptr;
-    if (CheckFault("KOVITevSpecResource::GetRuleTable"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetRuleTable");
+    if (standInCall.Fails())
       return E_FAIL;
     const Resources* resources = Of();
     if (!resources)
@@ -76,7 +78,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
   }
   long GetColumnOfAttribute(const KOVUnicodeString& attribute, KOVUnicodeString& column) override {
     column = KOVUnicodeString();
-    if (CheckFault("KOVITevSpecResource::GetColumnOfAttribute"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetColumnOfAttribute");
+    if (standInCall.Fails())
       return E_FAIL;
     const Resources* resources = Of();
     if (!resources)

@@ -3,7 +3,8 @@
 #include "control/Faults.h"
 
 long KOVSettingInfo::GetLock(unsigned char& locked) const {
-  if (KOVStandIn::CheckFault("KOVSettingInfo::GetLock"))
+  KOVStandIn::StandInCall standInCall("KOVSettingInfo::GetLock");
+  if (standInCall.Fails())
     return E_FAIL;
   if (_lock < 0)
     return E_FAIL;

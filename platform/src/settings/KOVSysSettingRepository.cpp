@@ -7,7 +7,6 @@
 #include "control/Faults.h"
 #include "settings/SettingsState.h"
 
-using KOVStandIn::CheckFault;
 using KOVStandIn::RepositoryContent;
 using KOVStandIn::SettingValue;
 
@@ -86,7 +85,8 @@ KOVSysSettingRepository::KOVSysSettingRepository(const KOVString& name, int mode
 KOVSysSettingRepository::~KOVSysSettingRepository() = default;
 
 KOVSysSettingRepository* KOVSysSettingRepository::GetRepository(const KOVString& name, int mode) {
-  if (CheckFault("KOVSysSettingRepository::GetRepository"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::GetRepository");
+  if (standInCall.Fails())
     return nullptr;
   if (name.IsNull() || (mode != 0 && mode != 1))
     return nullptr;
@@ -108,43 +108,50 @@ RepositoryContent* KOVSysSettingRepository::Content() {
 }
 
 int KOVSysSettingRepository::ReadAttr(const KOVString& key, int* values, int count) {
-  if (CheckFault("KOVSysSettingRepository::ReadAttr"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::ReadAttr");
+  if (standInCall.Fails())
     return -1;
   return Read(Content(), key, values, count, 'i');
 }
 
 int KOVSysSettingRepository::ReadAttr(const KOVString& key, double* values, int count) {
-  if (CheckFault("KOVSysSettingRepository::ReadAttr"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::ReadAttr");
+  if (standInCall.Fails())
     return -1;
   return Read(Content(), key, values, count, 'r');
 }
 
 int KOVSysSettingRepository::ReadAttr(const KOVString& key, KOVUnicodeString* values, int count) {
-  if (CheckFault("KOVSysSettingRepository::ReadAttr"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::ReadAttr");
+  if (standInCall.Fails())
     return -1;
   return Read(Content(), key, values, count, 't');
 }
 
 int KOVSysSettingRepository::WriteAttr(const KOVString& key, const int* values, int count) {
-  if (CheckFault("KOVSysSettingRepository::WriteAttr"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::WriteAttr");
+  if (standInCall.Fails())
     return -1;
   return Write(Content(), key, values, count, 'i');
 }
 
 int KOVSysSettingRepository::WriteAttr(const KOVString& key, const double* values, int count) {
-  if (CheckFault("KOVSysSettingRepository::WriteAttr"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::WriteAttr");
+  if (standInCall.Fails())
     return -1;
   return Write(Content(), key, values, count, 'r');
 }
 
 int KOVSysSettingRepository::WriteAttr(const KOVString& key, KOVUnicodeString* values, int count) {
-  if (CheckFault("KOVSysSettingRepository::WriteAttr"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::WriteAttr");
+  if (standInCall.Fails())
     return -1;
   return Write(Content(), key, static_cast<const KOVUnicodeString*>(values), count, 't');
 }
 
 long KOVSysSettingRepository::Commit(int) {
-  if (CheckFault("KOVSysSettingRepository::Commit"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::Commit");
+  if (standInCall.Fails())
     return E_FAIL;
   RepositoryContent* content = Content();
   for (auto& [key, value] : content->pending)
@@ -154,14 +161,16 @@ long KOVSysSettingRepository::Commit(int) {
 }
 
 long KOVSysSettingRepository::Rollback() {
-  if (CheckFault("KOVSysSettingRepository::Rollback"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::Rollback");
+  if (standInCall.Fails())
     return E_FAIL;
   Content()->pending.clear();
   return S_OK;
 }
 
 long KOVSysSettingRepository::SaveRepository(const char* path) {
-  if (CheckFault("KOVSysSettingRepository::SaveRepository"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::SaveRepository");
+  if (standInCall.Fails())
     return E_FAIL;
   const std::string file =
       path && *path ? std::string(path) : KOVStandIn::RepositoryFile(_name.str());
@@ -171,7 +180,8 @@ long KOVSysSettingRepository::SaveRepository(const char* path) {
 }
 
 long KOVSysSettingRepository::GetInfo(const KOVString& key, KOVSettingInfo* info, int) {
-  if (CheckFault("KOVSysSettingRepository::GetInfo"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::GetInfo");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!info)
     return E_INVALIDARG;
@@ -185,7 +195,8 @@ long KOVSysSettingRepository::GetInfo(const KOVString& key, KOVSettingInfo* info
 }
 
 long KOVSysSettingRepository::Lock(const KOVString& key) {
-  if (CheckFault("KOVSysSettingRepository::Lock"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::Lock");
+  if (standInCall.Fails())
     return E_FAIL;
   if (key.IsNull())
     return E_INVALIDARG;
@@ -194,7 +205,8 @@ long KOVSysSettingRepository::Lock(const KOVString& key) {
 }
 
 long KOVSysSettingRepository::Unlock(const KOVString& key) {
-  if (CheckFault("KOVSysSettingRepository::Unlock"))
+  KOVStandIn::StandInCall standInCall("KOVSysSettingRepository::Unlock");
+  if (standInCall.Fails())
     return E_FAIL;
   if (key.IsNull())
     return E_INVALIDARG;

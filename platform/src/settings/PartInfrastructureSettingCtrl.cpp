@@ -16,7 +16,8 @@ class PartInfrastructureSettingCtrl : public KOVImplements<KOVIMmiPartInfrastruc
 
  public:
   long GetKeepLinkOption(unsigned char& keepLink) override {
-    if (CheckFault("KOVIMmiPartInfrastructureSettingAtt::GetKeepLinkOption"))
+    KOVStandIn::StandInCall standInCall("KOVIMmiPartInfrastructureSettingAtt::GetKeepLinkOption");
+    if (standInCall.Fails())
       return E_FAIL;
     keepLink = 0;
     std::unique_ptr<KOVSysSettingRepository> repository(

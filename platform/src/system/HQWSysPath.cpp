@@ -3,7 +3,8 @@
 #include "control/Faults.h"
 
 HQWSysPath& HQWSysPath::Append(const KOVUnicodeString& level) {
-  if (KOVStandIn::CheckFault("HQWSysPath::Append") || level.IsNull())
+  KOVStandIn::StandInCall standInCall("HQWSysPath::Append");
+  if (standInCall.Fails() || level.IsNull())
     return *this;
   const int length = _path.GetLengthInChar();
   if (length > 0 && _path[length - 1] != KOVUnicodeChar('/'))

@@ -54,7 +54,8 @@ void KOVTrace::Activate(const char* name, int on) {
 }
 
 int KOVTrace::TraPut(const char* text) {
-  if (KOVStandIn::CheckFault("KOVTrace::TraPut"))
+  KOVStandIn::StandInCall standInCall("KOVTrace::TraPut");
+  if (standInCall.Fails())
     return 0;
   const int* active = GetActivation();
   if (!active || !*active || !text)

@@ -31,7 +31,9 @@ bool NumberOf(const std::string& size, double& number) {
 long KOVFluAttributeServices::GetLargerSizeClassificationAttribute(KOVBaseUnknown* object,
                                                                    KOVUnicodeString& size,
                                                                    const KOVUnicodeString*) {
-  if (KOVStandIn::CheckFault("KOVFluAttributeServices::GetLargerSizeClassificationAttribute"))
+  KOVStandIn::StandInCall standInCall(
+      "KOVFluAttributeServices::GetLargerSizeClassificationAttribute");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!object)
     return E_INVALIDARG;

@@ -7,7 +7,8 @@
 
 long KOVTevTechVariable::GetVariableStatus(const KOVString& name, int& status) {
   status = 0;
-  if (KOVStandIn::CheckFault("KOVTevTechVariable::GetVariableStatus"))
+  KOVStandIn::StandInCall standInCall("KOVTevTechVariable::GetVariableStatus");
+  if (standInCall.Fails())
     return E_FAIL;
   if (name.IsNull())
     return E_INVALIDARG;

@@ -7,7 +7,8 @@ long KOVTevPLMServices::GetAllAttributesOfObject(KOVBaseUnknown* object,
                                                  KOVListValKOVBaseUnknown_var& parameters,
                                                  const KOVListValKOVUnicodeString* names,
                                                  int flag) {
-  if (KOVStandIn::CheckFault("KOVTevPLMServices::GetAllAttributesOfObject"))
+  KOVStandIn::StandInCall standInCall("KOVTevPLMServices::GetAllAttributesOfObject");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!object)
     return E_INVALIDARG;

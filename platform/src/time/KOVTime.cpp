@@ -8,7 +8,8 @@ KOVTime::KOVTime(int year, int month, int day, int hour, int minute, int second)
     : _year(year), _month(month), _day(day), _hour(hour), _minute(minute), _second(second) {}
 
 KOVTime KOVTime::GetCurrentLocalTime() {
-  if (KOVStandIn::CheckFault("KOVTime::GetCurrentLocalTime"))
+  KOVStandIn::StandInCall standInCall("KOVTime::GetCurrentLocalTime");
+  if (standInCall.Fails())
     return KOVTime();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
