@@ -5,7 +5,7 @@
 #include "KOVITevSpecResource.h"
 #include "KOVTevPLMServices.h"
 
-using KOVCluFrame::Identical;
+using KOVL3d::Identical;
 
 KOVCluBendRuleManagement::KOVCluBendRuleManagement() {
   InitializeData();
@@ -79,7 +79,7 @@ long KOVCluBendRuleManagement::GetListOfAttriNameAndValuesToBeFiltered(
     KOVListValKOVIVrqParm_var**) {
   if (!_RuleTable)
     return S_OK;
-  KOVBaseUnknown_var component = KOVCluIdioms::ApplicationObject(_ApplicationName);
+  KOVBaseUnknown_var component = KOVL3d::ApplicationComponent(_ApplicationName);
   KOVITevApplication_var application(component);
   KOVUnicodeString sizeName;
   if (!application || FAILED(application->GetNominalSizeAttributeName(sizeName)) ||

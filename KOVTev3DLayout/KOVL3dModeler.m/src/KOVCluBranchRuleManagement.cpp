@@ -6,8 +6,8 @@
 #include "KOVL3dAttributeServices.h"
 #include "KOVTevPLMServices.h"
 
-using KOVCluFrame::Identical;
-using KOVCluFrame::Matches;
+using KOVL3d::Identical;
+using KOVL3d::Matches;
 
 KOVCluBranchRuleManagement::KOVCluBranchRuleManagement() {
   InitializeData();
@@ -121,7 +121,7 @@ long KOVCluBranchRuleManagement::GetListOfAttriNameAndValuesToBeFiltered(
   values.Append(_BranchSize);
 
   KOVITevObject_var tev(_FirstOcc);
-  if (!tev || !KOVCluIdioms::SubObject<KOVITevAttribute>(tev, _ApplicationName))
+  if (!tev || !KOVL3d::SubObject<KOVITevAttribute>(tev, _ApplicationName))
     return E_FAIL;
   KOVListValKOVBaseUnknown_var parameters;
   KOVListValKOVUnicodeString attributeNames, attributeValues;

@@ -5,7 +5,7 @@
 #include "KOVITevSpecResource.h"
 #include "KOVL3dAttributeServices.h"
 
-using KOVCluFrame::Identical;
+using KOVL3d::Identical;
 
 KOVCluInsulationRuleManagement::KOVCluInsulationRuleManagement() {
   InitializeData();

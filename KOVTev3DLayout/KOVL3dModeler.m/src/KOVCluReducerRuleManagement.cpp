@@ -4,8 +4,8 @@
 #include "KOVITevAttribute.h"
 #include "KOVL3dAttributeServices.h"
 
-using KOVCluFrame::Identical;
-using KOVCluFrame::Matches;
+using KOVL3d::Identical;
+using KOVL3d::Matches;
 
 KOVCluReducerRuleManagement::KOVCluReducerRuleManagement() {
   InitializeData();
@@ -81,7 +81,7 @@ long KOVCluReducerRuleManagement::GetListOfAttriNameAndValuesToBeFiltered(
 
   KOVITevObject_var tev(_FirstOcc);
   KOVITevAttribute_var access =
-      tev ? KOVCluIdioms::SubObject<KOVITevAttribute>(tev, _ApplicationName) : NULL_var;
+      tev ? KOVL3d::SubObject<KOVITevAttribute>(tev, _ApplicationName) : NULL_var;
   KOVListValKOVUnicodeString attributeNames;
   if (!access || FAILED(access->ListAttributes(attributeNames)) || attributeNames.Size() == 0)
     return E_FAIL;
@@ -109,8 +109,7 @@ long KOVCluReducerRuleManagement::GetListOfAttriNameAndValuesToBeFiltered(
     if (name.IsNull())
       return E_FAIL;
     KOVIVrqParm_var parameter;
-    KOVCluIdioms::TakeOut(parameter,
-                          [&](KOVIVrqParm*& out) { return access->GetAttribute(name, out); });
+    access->GetAttribute(name, KOVL3d::Into(parameter));
     if (!parameter)
       return E_FAIL;
     const KOVUnicodeString value = parameter->Show();

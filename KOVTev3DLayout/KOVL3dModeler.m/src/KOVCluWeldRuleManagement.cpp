@@ -45,16 +45,16 @@ long KOVCluWeldRuleManagement::SetPartWithPort(const KOVBaseUnknown_var& part,
   _ApplicationName = KOVUnicodeString();
   _Connected = connected;
 
-  KOVCluIdioms::QueryInto(_FirstOcc, part);
-  KOVCluIdioms::QueryInto(member, port);
-  if (!_FirstOcc || !member || !KOVCluIdioms::QueryBase(part))
+  KOVL3d::HoldQueried(_FirstOcc, part);
+  KOVL3d::HoldQueried(member, port);
+  if (!_FirstOcc || !member || !KOVL3d::QueryBase(part))
     return E_FAIL;
   KOVITevObject_var tev(part);
   KOVUnicodeString application;
   if (!tev || FAILED(tev->GetApplicationName(application)))
     return E_FAIL;
   // Equipment connects in the discipline of its port.
-  if (KOVCluIdioms::SubObject<KOVITevEquipment>(tev, application)) {
+  if (KOVL3d::SubObject<KOVITevEquipment>(tev, application)) {
     KOVITevObject_var portTev(port);
     if (!portTev || FAILED(portTev->GetApplicationName(application)))
       return E_FAIL;
