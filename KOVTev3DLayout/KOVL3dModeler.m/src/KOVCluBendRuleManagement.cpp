@@ -24,13 +24,9 @@ void KOVCluBendRuleManagement::InitializeData() {
 }
 
 long KOVCluBendRuleManagement::SetMainPipeOcc(KOVIPLMNavOccurrence* occurrence) {
-  _ApplicationName = KOVUnicodeString();
-  if (!occurrence)
-    return E_INVALIDARG;
-  KOVUnicodeString application;
-  if (FAILED(KOVCluFrame::TakeOccurrence(occurrence, _FirstOcc, application)))
-    return E_FAIL;
-  _ApplicationName = application;
+  const long taken = KOVCluFrame::TakeFirstOccurrence(occurrence, _FirstOcc, _ApplicationName);
+  if (FAILED(taken))
+    return taken;
 
   // A pipe's attributes replace those of the pipe set before it: the conversion only fills
   // empty lists.

@@ -7,7 +7,6 @@
 #include "KOVTevPLMServices.h"
 
 using KOVL3d::Identical;
-using KOVL3d::Matches;
 
 KOVCluBranchRuleManagement::KOVCluBranchRuleManagement() {
   InitializeData();
@@ -23,13 +22,9 @@ void KOVCluBranchRuleManagement::InitializeData() {
 }
 
 long KOVCluBranchRuleManagement::SetMainPipeOcc(KOVBaseUnknown* object) {
-  _ApplicationName = KOVUnicodeString();
-  if (!object)
-    return E_INVALIDARG;
-  KOVUnicodeString application;
-  if (FAILED(KOVCluFrame::TakeOccurrence(object, _FirstOcc, application)))
-    return E_FAIL;
-  _ApplicationName = application;
+  const long taken = KOVCluFrame::TakeFirstOccurrence(object, _FirstOcc, _ApplicationName);
+  if (FAILED(taken))
+    return taken;
   KOVUnicodeString attribute;
   const long rc =
       KOVL3dAttributeServices::GetObjectNominalSize(_ApplicationName, object, attribute, _MainSize);
@@ -37,13 +32,9 @@ long KOVCluBranchRuleManagement::SetMainPipeOcc(KOVBaseUnknown* object) {
 }
 
 long KOVCluBranchRuleManagement::SetBranchPipeOcc(KOVBaseUnknown* object) {
-  if (!object)
-    return E_INVALIDARG;
-  KOVUnicodeString application;
-  if (FAILED(KOVCluFrame::TakeOccurrence(object, _SecondOcc, application)) || application.IsNull())
-    return E_FAIL;
-  if (_ApplicationName.IsNull())
-    _ApplicationName = application;
+  const long taken = KOVCluFrame::TakeSecondOccurrence(object, _SecondOcc, _ApplicationName);
+  if (FAILED(taken))
+    return taken;
   KOVUnicodeString attribute;
   const long rc = KOVL3dAttributeServices::GetObjectNominalSize(_ApplicationName, object, attribute,
                                                                 _BranchSize);
@@ -105,18 +96,7 @@ long KOVCluBranchRuleManagement::CheckIfRuleVrqParmTableIsGoodOne() {
 long KOVCluBranchRuleManagement::GetListOfAttriNameAndValuesToBeFiltered(
     KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values,
     KOVListValKOVIVrqParm_var**) {
-  if (_RuleTable) {
-    if (Identical(_ApplicationName, "KOVHVAC")) {
-      names.Append(KOVUnicodeString("EquivalentDiameter"));
-      names.Append(KOVUnicodeString("EquivalentDiameter2"));
-    } else if (Matches(_ApplicationName, "KOVPiping") || Matches(_ApplicationName, "KOVRaceway")) {
-      names.Append(KOVUnicodeString("NominalSize"));
-      names.Append(KOVUnicodeString("NominalSize2"));
-    }
-  } else {
-    names.Append(KOVUnicodeString("HeaderNominalSize"));
-    names.Append(KOVUnicodeString("BranchNominalSize"));
-  }
+  KOVCluFrame::AppendTwoSizeNames(_RuleTable != NULL_var, _ApplicationName, names);
   values.Append(_MainSize);
   values.Append(_BranchSize);
 

@@ -20,13 +20,9 @@ void KOVCluInsulationRuleManagement::InitializeData() {
 }
 
 long KOVCluInsulationRuleManagement::SetPart(KOVBaseUnknown* object) {
-  _ApplicationName = KOVUnicodeString();
-  if (!object)
-    return E_INVALIDARG;
-  KOVUnicodeString application;
-  if (FAILED(KOVCluFrame::TakeOccurrence(object, _FirstOcc, application)))
-    return E_FAIL;
-  _ApplicationName = application;
+  const long taken = KOVCluFrame::TakeFirstOccurrence(object, _FirstOcc, _ApplicationName);
+  if (FAILED(taken))
+    return taken;
   KOVUnicodeString attribute;
   if (FAILED(KOVL3dAttributeServices::GetObjectNominalSize(_ApplicationName, object, attribute,
                                                            _PartSize)) ||

@@ -5,7 +5,6 @@
 #include "KOVL3dAttributeServices.h"
 
 using KOVL3d::Identical;
-using KOVL3d::Matches;
 
 KOVCluReducerRuleManagement::KOVCluReducerRuleManagement() {
   InitializeData();
@@ -23,27 +22,18 @@ void KOVCluReducerRuleManagement::InitializeData() {
 }
 
 long KOVCluReducerRuleManagement::SetLargeRouteOcc(KOVBaseUnknown* object) {
-  _ApplicationName = KOVUnicodeString();
-  if (!object)
-    return E_INVALIDARG;
-  KOVUnicodeString application;
-  if (FAILED(KOVCluFrame::TakeOccurrence(object, _FirstOcc, application)))
-    return E_FAIL;
-  _ApplicationName = application;
+  const long taken = KOVCluFrame::TakeFirstOccurrence(object, _FirstOcc, _ApplicationName);
+  if (FAILED(taken))
+    return taken;
   KOVUnicodeString attribute;
   KOVL3dAttributeServices::GetObjectNominalSize(_ApplicationName, object, attribute, _LargeSize);
   return S_OK;
 }
 
 long KOVCluReducerRuleManagement::SetSmallRouteOcc(KOVBaseUnknown* object) {
-  if (!object)
-    return E_INVALIDARG;
-  KOVUnicodeString application;
-  if (FAILED(KOVCluFrame::TakeOccurrence(object, _SmallRouteOcc, application)) ||
-      application.IsNull())
-    return E_FAIL;
-  if (_ApplicationName.IsNull())
-    _ApplicationName = application;
+  const long taken = KOVCluFrame::TakeSecondOccurrence(object, _SmallRouteOcc, _ApplicationName);
+  if (FAILED(taken))
+    return taken;
   KOVUnicodeString attribute;
   KOVL3dAttributeServices::GetObjectNominalSize(_ApplicationName, object, attribute, _SmallSize);
   return S_OK;
@@ -64,18 +54,7 @@ long KOVCluReducerRuleManagement::CheckIfRuleVrqParmTableIsGoodOne() {
 long KOVCluReducerRuleManagement::GetListOfAttriNameAndValuesToBeFiltered(
     KOVListValKOVUnicodeString& names, KOVListValKOVUnicodeString& values,
     KOVListValKOVIVrqParm_var**) {
-  if (_RuleTable) {
-    if (Identical(_ApplicationName, "KOVHVAC")) {
-      names.Append(KOVUnicodeString("EquivalentDiameter"));
-      names.Append(KOVUnicodeString("EquivalentDiameter2"));
-    } else if (Matches(_ApplicationName, "KOVPiping") || Matches(_ApplicationName, "KOVRaceway")) {
-      names.Append(KOVUnicodeString("NominalSize"));
-      names.Append(KOVUnicodeString("NominalSize2"));
-    }
-  } else {
-    names.Append(KOVUnicodeString("HeaderNominalSize"));
-    names.Append(KOVUnicodeString("BranchNominalSize"));
-  }
+  KOVCluFrame::AppendTwoSizeNames(_RuleTable != NULL_var, _ApplicationName, names);
   values.Append(_LargeSize);
   values.Append(_SmallSize);
 

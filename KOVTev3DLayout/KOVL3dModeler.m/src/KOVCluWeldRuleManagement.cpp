@@ -38,10 +38,6 @@ long KOVCluWeldRuleManagement::SetPartWithPort(const KOVBaseUnknown_var& part,
                                                KOVBaseUnknown*& member, unsigned char connected) {
   if (!part || !port)
     return E_INVALIDARG;
-  if (_FirstOcc)
-    std::exchange(_FirstOcc, nullptr)->Release();
-  if (member)
-    std::exchange(member, nullptr)->Release();
   _ApplicationName = KOVUnicodeString();
   _Connected = connected;
 
