@@ -14,21 +14,13 @@
 #include "model/Model.h"
 
 #include "support/Scene.h"
+#include "support/Values.h"
 
 namespace {
 
+using KOVTest::FromList;
+using KOVTest::Rows;
 using Texts = std::vector<std::string>;
-
-Texts FromList(const KOVListValKOVUnicodeString& list) {
-  Texts texts;
-  for (const KOVUnicodeString& text : list)
-    texts.push_back(text.ToUtf8());
-  return texts;
-}
-
-std::vector<int> Rows(const KOVRawCollint& rows) {
-  return std::vector<int>(rows.begin(), rows.end());
-}
 
 // A selector whose hooks say what the test tells them.
 class Probe : public KOVCluFittingManagement {

@@ -23,25 +23,17 @@
 #include "model/Builder.h"
 
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
 using KOVStandIn::ScopedFault;
+using KOVTest::FromList;
+using KOVTest::Rows;
 using Texts = std::vector<std::string>;
 using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-Texts FromList(const KOVListValKOVUnicodeString& list) {
-  Texts texts;
-  for (const KOVUnicodeString& text : list)
-    texts.push_back(text.ToUtf8());
-  return texts;
-}
-
-std::vector<int> Rows(const KOVRawCollint& rows) {
-  return std::vector<int>(rows.begin(), rows.end());
-}
 
 class DesignRuleSelectors : public KOVTest::PlantScene {
  protected:
