@@ -118,35 +118,19 @@ class ConnectionTechnoTable : public KOVImplementsOn<RuleTable, KOVITevConnectio
   long GetConnectionFilter(const KOVBaseUnknown_var& part, const KOVBaseUnknown_var& port,
                            KOVListValKOVUnicodeString& sources, KOVListValKOVUnicodeString& names,
                            KOVListValKOVUnicodeString& values) override {
-    KOVStandIn::StandInCall standInCall("KOVITevConnectionTechnoTable::GetConnectionFilter");
-    if (standInCall.Fails())
-      return E_FAIL;
-    if (!part || !port)
-      return E_INVALIDARG;
-    for (const Pair& pair : Filter(part, port)) {
-      sources.Append(KOVUnicodeString(pair.source));
-      names.Append(KOVUnicodeString(pair.column));
+    return EachFilterPair(part, port, sources, names, [&values](const Pair& pair) {
       values.Append(KOVUnicodeString(pair.value));
-    }
-    return S_OK;
+    });
   }
   long GetConnectionFilter(const KOVBaseUnknown_var& part, const KOVBaseUnknown_var& port,
                            KOVListValKOVUnicodeString& sources, KOVListValKOVUnicodeString& names,
                            KOVListValKOVIVrqParm_var& parameters) override {
-    KOVStandIn::StandInCall standInCall("KOVITevConnectionTechnoTable::GetConnectionFilter");
-    if (standInCall.Fails())
-      return E_FAIL;
-    if (!part || !port)
-      return E_INVALIDARG;
-    for (const Pair& pair : Filter(part, port)) {
-      sources.Append(KOVUnicodeString(pair.source));
-      names.Append(KOVUnicodeString(pair.column));
+    return EachFilterPair(part, port, sources, names, [&parameters](const Pair& pair) {
       KOVIVrqParm* parameter = KOVParmDictionary::CreateString(KOVUnicodeString(pair.column),
                                                                KOVUnicodeString(pair.value));
       parameters.Append(KOVIVrqParm_var(parameter));
       parameter->Release();
-    }
-    return S_OK;
+    });
   }
 
  private:
@@ -166,6 +150,25 @@ class ConnectionTechnoTable : public KOVImplementsOn<RuleTable, KOVITevConnectio
       if (!pair.value.empty())
         pairs.push_back(pair);
     return pairs;
+  }
+
+  // The filter of the part and the port, each pair's source and column appended and its value
+  // given to the form the caller asked for.
+  template <class Value>
+  static long EachFilterPair(const KOVBaseUnknown_var& part, const KOVBaseUnknown_var& port,
+                             KOVListValKOVUnicodeString& sources, KOVListValKOVUnicodeString& names,
+                             Value&& value) {
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionTechnoTable::GetConnectionFilter");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!part || !port)
+      return E_INVALIDARG;
+    for (const Pair& pair : Filter(part, port)) {
+      sources.Append(KOVUnicodeString(pair.source));
+      names.Append(KOVUnicodeString(pair.column));
+      value(pair);
+    }
+    return S_OK;
   }
 };
 
