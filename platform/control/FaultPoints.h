@@ -166,6 +166,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVITevPLMAttrAccess::GetParameter",
     "KOVITevPRMTable::GetCell",
     "KOVITevPRMTable::GetColumnNames",
+    "KOVITevPRMTable::GetRole",
     "KOVITevPRMTable::GetRowCount",
     "KOVITevPhysReference::GetRepresentation",
     "KOVITevPointServices::GetCoordinates",

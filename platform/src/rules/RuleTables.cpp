@@ -44,7 +44,12 @@ class RuleTable : public KOVImplements<KOVITevPRMTable> {
     RulesStateOf().tables[_key] = this;
   }
 
-  KOVUnicodeString GetRole() override { return KOVUnicodeString(_key.role); }
+  KOVUnicodeString GetRole() override {
+    KOVStandIn::StandInCall standInCall("KOVITevPRMTable::GetRole");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return KOVUnicodeString(_key.role);
+  }
   long GetRowCount(int& count) override {
     count = 0;
     KOVStandIn::StandInCall standInCall("KOVITevPRMTable::GetRowCount");
