@@ -257,6 +257,14 @@ class KOV_PLATFORM_API Builder {
                              KOVBaseUnknown* otherRoute = nullptr);
   // An insulation route (KOVIL3dInsulationRoute) of the type and thickness (millimetres).
   static KOVBaseUnknown_var InsulationRoute(const std::string& type, double thickness);
+  // Every occurrence of the occurrence's type becomes an insulation (KOVITevInsulation); the
+  // occurrence itself is no layout part any more (KOVIL3dPart).
+  static void MakeInsulation(KOVBaseUnknown* occurrence);
+  // Every occurrence of the occurrence's type becomes an insulated part (KOVITevInsulatedPart),
+  // with no related objects until they are added.
+  static void MakeInsulatedPart(KOVBaseUnknown* occurrence);
+  // The insulated part lists the object among its related objects.
+  static bool AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related);
 
  private:
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,

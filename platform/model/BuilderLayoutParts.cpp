@@ -1,4 +1,6 @@
 // The builder's extremity ports, logical lines, branch points and insulation routes.
+#include "KOVIL3dPart.h"
+#include "control/ObjectControl.h"
 #include "layout/GeomRoute.h"
 #include "model/Builder.h"
 #include "product/Port.h"
@@ -94,6 +96,23 @@ KOVBaseUnknown_var Builder::InsulationRoute(const std::string& type, double thic
   KOVBaseUnknown_var insulation;
   insulation.Attach(MakeInsulationRoute(KOVUnicodeString(type), thickness));
   return insulation;
+}
+
+void Builder::MakeInsulation(KOVBaseUnknown* occurrence) {
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  if (!model)
+    return;
+  BindInsulationInterface(model->IsA());
+  Refuse(occurrence, IID_KOVIL3dPart);
+}
+
+void Builder::MakeInsulatedPart(KOVBaseUnknown* occurrence) {
+  if (Occurrence* model = Occurrence::FromInterface(occurrence))
+    BindInsulatedPartInterface(model->IsA());
+}
+
+bool Builder::AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related) {
+  return KOVStandIn::AddRelatedObject(insulatedPart, related);
 }
 
 }  // namespace KOVStandIn

@@ -121,6 +121,28 @@ long Product::GetReferenceProduct(KOVBaseUnknown*& reference) {
   return S_OK;
 }
 
+long Product::GetFatherProduct(KOVBaseUnknown*& father) {
+  father = nullptr;
+  CheckFault("KOVIPrdObject::GetFatherProduct");
+  return E_FAIL;
+}
+
+long Product::IsApplicationObject(int& yes) {
+  yes = _application.IsNull() ? 0 : 1;
+  return S_OK;
+}
+
+long Product::GetApplicationName(KOVUnicodeString& name) {
+  if (CheckFault("KOVITevObject::GetApplicationName") || _application.IsNull())
+    return E_FAIL;
+  name = _application;
+  return S_OK;
+}
+
+long Product::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
+  return MakeTevSubObject(static_cast<KOVIPrdObject*>(this), _application, application, iid, out);
+}
+
 Product* Product::FromInterface(KOVBaseUnknown* object) {
   return object ? dynamic_cast<Product*>(object->GetImpl()) : nullptr;
 }
@@ -157,6 +179,10 @@ KOVUnicodeString Instance::GetPartNumber() {
 
 long Instance::GetReferenceProduct(KOVBaseUnknown*& reference) {
   return _occurrence->GetReferenceProduct(reference);
+}
+
+long Instance::GetFatherProduct(KOVBaseUnknown*& father) {
+  return _occurrence->GetFatherProduct(father);
 }
 
 // ---------------------------------------------------------------------------------- occurrence
@@ -266,6 +292,19 @@ long Occurrence::SetPosition(const KOVMathTransformation& position, int mode) {
   return S_OK;
 }
 
+long Occurrence::SetRelativePosition(const KOVMathTransformation& position,
+                                     KOVIMovable* relativeTo) {
+  if (CheckFault("KOVIFluMovable::SetRelativePosition"))
+    return E_FAIL;
+  if (!relativeTo)
+    return SetPosition(position, 1);
+  KOVMathTransformation frame;
+  const long rc = relativeTo->GetAbsPosition(frame);
+  if (FAILED(rc))
+    return rc;
+  return SetPosition(frame * position, 1);
+}
+
 long Occurrence::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
   if (!relativeTo)
     return GetAbsPosition(position);
@@ -292,6 +331,18 @@ KOVUnicodeString Occurrence::GetPartNumber() {
 
 long Occurrence::GetReferenceProduct(KOVBaseUnknown*& reference) {
   return GetRelatedReference(reference);
+}
+
+long Occurrence::GetFatherProduct(KOVBaseUnknown*& father) {
+  father = nullptr;
+  if (CheckFault("KOVIPrdObject::GetFatherProduct"))
+    return E_FAIL;
+  KOVIPrdObject* product = _father;
+  if (!product)
+    return E_FAIL;
+  product->AddRef();
+  father = product;
+  return S_OK;
 }
 
 long Occurrence::GetApplicationName(KOVUnicodeString& name) {

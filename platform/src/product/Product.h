@@ -56,7 +56,9 @@ class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFact
 };
 
 // A product reference. Its type (IsA) is the late type the dictionary binds extensions to.
-class Product : public KOVImplements<KOVIPrdObject> {
+// A reference belongs to the application of its occurrences once the builder has put one in
+// it, and gives that application's sub-objects (KOVITevObject).
+class Product : public KOVImplements<KOVIPrdObject, KOVITevObject> {
  public:
   Product(std::string type, const KOVUnicodeString& partNumber, bool withPart);
 
@@ -65,6 +67,13 @@ class Product : public KOVImplements<KOVIPrdObject> {
 
   KOVUnicodeString GetPartNumber() override { return _partNumber; }
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+  int IsReference() override { return 1; }
+  long GetFatherProduct(KOVBaseUnknown*& father) override;
+
+  long IsApplicationObject(int& yes) override;
+  long GetApplicationName(KOVUnicodeString& name) override;
+  long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
+  void SetApplication(const KOVUnicodeString& application) { _application = application; }
 
   PartContainer* Container() const { return _container; }
   // Ports the product publishes, in order; each is held by the product.
@@ -83,6 +92,7 @@ class Product : public KOVImplements<KOVIPrdObject> {
  private:
   std::string _type;
   KOVUnicodeString _partNumber;
+  KOVUnicodeString _application;
   PartContainer* _container = nullptr;  // one reference
   std::vector<Port*> _ports;            // one reference each
 };
@@ -101,6 +111,10 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
   long SetAbsPosition(const KOVMathTransformation& position) override;
   KOVUnicodeString GetPartNumber() override;
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+  int IsReference() override { return 0; }
+  long GetFatherProduct(KOVBaseUnknown*& father) override;
+
+  Occurrence* Of() const { return _occurrence; }
 
  protected:
   ~Instance() override;
@@ -134,6 +148,7 @@ class Occurrence
   long GetPosition(KOVMathTransformation& position, int mode) override;
   long GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) override;
   long SetPosition(const KOVMathTransformation& position, int mode) override;
+  long SetRelativePosition(const KOVMathTransformation& position, KOVIMovable* relativeTo) override;
 
   // KOVIMovable
   long GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo = nullptr) override;
@@ -143,6 +158,8 @@ class Occurrence
   // KOVIPrdObject
   KOVUnicodeString GetPartNumber() override;
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+  int IsReference() override { return _father ? 0 : 1; }
+  long GetFatherProduct(KOVBaseUnknown*& father) override;
 
   // KOVITevAppObject
   long GetApplicationName(KOVUnicodeString& name) override;

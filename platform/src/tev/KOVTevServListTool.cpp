@@ -54,3 +54,15 @@ int KOVTevServListTool::LocateInList(const KOVListValKOVBaseUnknown_var& list,
                                      KOVBaseUnknown* item) {
   return First(list, item);
 }
+
+long KOVTevServListTool::CopyList(const KOVListPtrKOVBaseUnknown& from,
+                                  KOVListPtrKOVBaseUnknown& to) {
+  if (KOVStandIn::CheckFault("KOVTevServListTool::CopyList"))
+    return E_FAIL;
+  for (KOVBaseUnknown* item : from) {
+    if (item)
+      item->AddRef();
+    to.Append(item);
+  }
+  return S_OK;
+}

@@ -26,6 +26,8 @@ Feature* AttributeHolder(KOVBaseUnknown* object) {
     return port->Geometry();
   if (Occurrence* occurrence = Occurrence::FromInterface(object))
     return occurrence->Reference()->Part();
+  if (Product* product = Product::FromInterface(object))
+    return product->Part();
   return Feature::FromInterface(object);
 }
 
