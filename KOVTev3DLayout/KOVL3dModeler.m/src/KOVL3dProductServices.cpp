@@ -1,0 +1,276 @@
+#include "KOVL3dProductServices.h"
+
+#include "KOVError.h"
+#include "KOVIFluMovable.h"
+#include "KOVIL3dPart.h"
+#include "KOVIL3dRoute.h"
+#include "KOVIMovable.h"
+#include "KOVIRPFProject.h"
+#include "KOVIRPFTranslate.h"
+#include "KOVISpecObject.h"
+#include "KOVISptSupportDefinitionOcc.h"
+#include "KOVITevAttribute.h"
+#include "KOVITevEquipment.h"
+#include "KOVITevExtAttribute.h"
+#include "KOVITevGroupable.h"
+#include "KOVITevInsulatedPart.h"
+#include "KOVITevInsulation.h"
+#include "KOVITevObject.h"
+#include "KOVIVrqParm.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVMathPoint.h"
+#include "KOVMathVector.h"
+#include "KOVTevExtServices.h"
+#include "KOVTevServListTool.h"
+#include "ZRTTkCompatCtx.h"
+
+namespace {
+
+// idioms: to fold into the library's idiom header
+// Takes over a reference handed out through a raw out-parameter.
+template <class T, class Raw>
+KOVSmartPtr<T> Taken(Raw* raw) {
+  KOVSmartPtr<T> held;
+  held.Attach(raw);
+  return held;
+}
+
+// idioms: to fold into the library's idiom header
+// The object's base view with one reference, or null when the query fails.
+KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
+  void* out = nullptr;
+  if (!object || FAILED(object->QueryInterface(IID_KOVBaseUnknown, &out)) || !out)
+    return KOVBaseUnknown_var();
+  return Taken<KOVBaseUnknown>(static_cast<KOVBaseUnknown*>(out));
+}
+
+// Releases the entries of a list handed out by a platform call, and the list.
+void DeleteList(KOVListPtrKOVBaseUnknown*& list) {
+  if (!list)
+    return;
+  for (KOVBaseUnknown* item : *list)
+    if (item)
+      item->Release();
+  list->RemoveAll();
+  delete list;
+  list = nullptr;
+}
+
+// The application's sub-object of the object answering the interface, or null.
+template <class T>
+KOVSmartPtr<T> SubObject(KOVITevObject* object, const KOVUnicodeString& application) {
+  void* out = nullptr;
+  if (!object || FAILED(object->GetSubObject(application, T::ClassId(), &out)) || !out)
+    return KOVSmartPtr<T>();
+  return Taken<T>(static_cast<T*>(out));
+}
+
+}  // namespace
+
+long KOVL3dProductServices::CheckIfParametricPart(const KOVIPLMNavOccurrence_var& part,
+                                                  unsigned char& parametric) {
+  parametric = 0;
+  if (part == NULL_var || KOVIL3dRoute_var(part) != NULL_var)
+    return E_INVALIDARG;
+  KOVBaseUnknown* rawReference = nullptr;
+  part->GetRelatedReference(rawReference);
+  const KOVBaseUnknown_var reference = Taken<KOVBaseUnknown>(rawReference);
+  KOVBaseUnknown* rawInstance = nullptr;
+  part->GetRelatedInstance(rawInstance);
+  const KOVBaseUnknown_var instance = Taken<KOVBaseUnknown>(rawInstance);
+  if (reference == NULL_var || instance == NULL_var)
+    return E_FAIL;
+
+  const KOVITevObject_var tevReference = reference;
+  KOVUnicodeString application;
+  if (tevReference == NULL_var || FAILED(tevReference->GetApplicationName(application)) ||
+      application.IsNull())
+    return E_FAIL;
+  const KOVITevAttribute_var attributes =
+      SubObject<KOVITevAttribute>(tevReference.get(), application);
+  if (attributes == NULL_var)
+    return E_FAIL;
+  KOVIVrqParm* rawRule = nullptr;
+  attributes->GetAttribute(KOVUnicodeString("V_InstanciationRule"), rawRule);
+  const KOVIVrqParm_var rule = Taken<KOVIVrqParm>(rawRule);
+  if (rule == NULL_var)
+    return E_FAIL;
+  const KOVUnicodeString ruleText = rule->Show();
+
+  void* rawExt = nullptr;
+  KOVTevExtServices::GetAppInstInterfaces(instance.get(), IID_KOVITevExtAttribute, rawExt);
+  const KOVITevExtAttribute_var instanceAttributes =
+      Taken<KOVITevExtAttribute>(static_cast<KOVITevExtAttribute*>(rawExt));
+  if (instanceAttributes == NULL_var)
+    return E_FAIL;
+  KOVUnicodeString mode;
+  if (FAILED(instanceAttributes->GetStringValue(KOVUnicodeString("V_ReferenceMode"), mode)))
+    return E_FAIL;
+  parametric = ruleText == KOVUnicodeString("NewReference") && mode == KOVUnicodeString("NewFrom");
+  return S_OK;
+}
+
+long KOVL3dProductServices::CheckIfNetworkIsParameteric(const KOVListValKOVBaseUnknown_var& objects,
+                                                        unsigned char& parametric) {
+  parametric = 0;
+  if (objects.Size() == 0)
+    return E_FAIL;
+  for (const KOVBaseUnknown_var& object : objects) {
+    const KOVIPLMNavOccurrence_var occurrence = object;
+    if (occurrence == NULL_var)
+      return E_FAIL;
+    const bool isRoute = KOVIL3dRoute_var(object) != NULL_var;
+    const bool isPart = KOVIL3dPart_var(object) != NULL_var;
+    if (!isRoute && !isPart && KOVITevInsulation_var(object) == NULL_var)
+      return E_FAIL;
+    // The checks' results are not looked at: a failed check leaves its flag at 0.
+    unsigned char passed = 1;
+    if (isRoute)
+      CheckIfHVACRouteIsNonStandard(occurrence, passed);
+    else if (isPart)
+      CheckIfParametricPart(occurrence, passed);
+    if (!passed)
+      return S_OK;
+  }
+  parametric = 1;
+  return S_OK;
+}
+
+long KOVL3dProductServices::GetAppInstInterfaces(KOVBaseUnknown* object, const IID& iid,
+                                                 void*& out) {
+  return FAILED(KOVTevExtServices::GetAppInstInterfaces(object, iid, out)) ? E_FAIL : S_OK;
+}
+
+long KOVL3dProductServices::IsV1TypeObject(KOVBaseUnknown* object, const KOVUnicodeString& type,
+                                           const KOVUnicodeString& package, unsigned char& yes) {
+  const long rc = KOVTevExtServices::IsV1TypeObject(object, type, package, yes);
+  return FAILED(rc) ? E_FAIL : rc;
+}
+
+long KOVL3dProductServices::GetLinkedSupportsFromRoute(KOVBaseUnknown* route,
+                                                       KOVListPtrKOVBaseUnknown& supports,
+                                                       KOVRawCollint* first,
+                                                       KOVRawCollint* second) {
+  if (!route || supports.Size() != 0)
+    return E_INVALIDARG;
+  if (first)
+    first->RemoveAll();
+  if (second)
+    second->RemoveAll();
+  const KOVIL3dRoute_var routeItf = route;
+  if (routeItf == NULL_var)
+    return E_FAIL;
+  KOVListPtrKOVBaseUnknown* found = nullptr;
+  KOVRawCollint indices;
+  if (FAILED(routeItf->GetPartsOnRoute(0, 1, 0, found, &indices, nullptr, nullptr,
+                                       KOVBaseUnknown_var(route)))) {
+    DeleteList(found);
+    return E_FAIL;
+  }
+  if (!found)
+    return S_FALSE;
+  if (found->Size() > 0)
+    KOVTevServListTool::CopyList(*found, supports);
+  const long rc = found->Size() > 0 ? S_OK : S_FALSE;
+  for (const int i : indices) {
+    KOVISpecObject* rawPoint = nullptr;
+    const long read = routeItf->GetPoint(i, rawPoint);
+    const KOVISpecObject_var point = Taken<KOVISpecObject>(rawPoint);
+    if (FAILED(read))
+      continue;
+    // The support rests beyond a projected or translated point.
+    const bool beyond =
+        KOVIRPFProject_var(point) != NULL_var || KOVIRPFTranslate_var(point) != NULL_var;
+    if (first)
+      first->Append(beyond ? i + 1 : i);
+    if (second)
+      second->Append(beyond ? i : i + 1);
+  }
+  DeleteList(found);
+  return rc;
+}
+
+long KOVL3dProductServices::GetLogicalLine(KOVBaseUnknown* object, KOVBaseUnknown*& line) {
+  if (!object || line)
+    return E_INVALIDARG;
+  const KOVITevGroupable_var groupable = object;
+  if (groupable == NULL_var)
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var groups;
+  groupable->ListGroups(groups, 0);
+  if (groups.Size() == 0)
+    return S_FALSE;
+  KOVBaseUnknown_var group = QueryBase(groups[1].get());
+  if (group == NULL_var)
+    return E_FAIL;
+  line = group.get();
+  line->AddRef();
+  return S_OK;
+}
+
+long KOVL3dProductServices::GetRelatedObject(KOVBaseUnknown* object,
+                                             KOVListPtrKOVBaseUnknown*& related) {
+  if (!object || related)
+    return E_INVALIDARG;
+  long rc = E_FAIL;
+  if (const KOVIL3dRoute_var route = object; route != NULL_var) {
+    rc = route->GetPartsOnRoute(1, 1, 1, related, nullptr, nullptr, nullptr,
+                                KOVBaseUnknown_var(object));
+  } else if (KOVISptSupportDefinitionOcc_var(object) != NULL_var) {
+    rc = E_FAIL;
+  } else if (const KOVITevObject_var tev = object;
+             tev != NULL_var &&
+             SubObject<KOVITevEquipment>(tev.get(), KOVUnicodeString()) == NULL_var) {
+    if (const KOVITevInsulatedPart_var insulated = object; insulated != NULL_var) {
+      related = new KOVListPtrKOVBaseUnknown;
+      rc = insulated->ListRelatedObjects(0, *related);
+      if (SUCCEEDED(rc) && related->Size() == 0)
+        DeleteList(related);
+      if (SUCCEEDED(rc))
+        rc = S_OK;
+    }
+  }
+  if (FAILED(rc))
+    DeleteList(related);
+  return rc;
+}
+
+long KOVL3dProductServices::PositionProduct(KOVIPrdObject* product,
+                                            const KOVMathTransformation& position,
+                                            const int& mode) {
+  if (!product || product->IsReference())
+    return E_INVALIDARG;
+  const KOVIFluMovable_var movable = product;
+  if (movable == NULL_var)
+    return E_INVALIDARG;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVBaseUnknown* rawParent = nullptr;
+    product->GetFatherProduct(rawParent);
+    const KOVIPrdObject_var parent = Taken<KOVBaseUnknown>(rawParent);
+    const KOVIMovable_var parentMovable = parent;
+    if (parent == NULL_var || parentMovable == NULL_var)
+      return E_FAIL;
+    KOVMathTransformation parentPosition;
+    KOVIFluMovable_var(parent)->GetPosition(parentPosition, 1);
+    KOVMathTransformation local = parentPosition.Inverse() * position;
+    if (mode == 1) {
+      KOVMathPoint center;
+      KOVL3dGeometryServices::GetBaseCenter(product, parentMovable.get(), center);
+      const KOVMathVector turned = local * (center - KOVMathPoint());
+      local.SetTranslation(local.GetTranslation() - turned);
+    }
+    // A refused move is the caller's to know: its result is answered.
+    return movable->SetRelativePosition(local, parentMovable.get());
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+  }
+  return E_FAIL;
+}
+
+long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurrence_var&,
+                                                          unsigned char& nonStandard) {
+  nonStandard = 0;
+  return E_NOTIMPL;
+}
