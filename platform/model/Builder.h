@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KOVIPLMNavOccurrence.h"
@@ -51,6 +52,21 @@ struct PortSpec {
   KOVMathPoint offset;  // for the types that carry an offset point
   std::string application = "KOVPiping";
   std::string typeName = "Piping_Port";  // the port's type in its application
+};
+
+// The specification resource of an application with one size table: the keys
+// "MainSpecification" and "SizeTable" name the main specification and its table, the
+// resource's switch, the attributes listed under "FluidicPortParaAttrs", which column of the
+// table holds each attribute, and the table's rows (values in the order of the columns).
+struct SizeTableSpec {
+  std::string application = "KOVHVAC";
+  std::string mainSpecification = "HVAC-Main";
+  std::string table = "SizeTable";
+  int resourceSwitch = 1;
+  std::vector<std::string> portAttributes{"V_Size", "V_Shape"};
+  std::vector<std::pair<std::string, std::string>> columns{{"V_Size", "Size"},
+                                                           {"V_Shape", "Shape"}};
+  std::vector<std::vector<std::string>> rows;
 };
 
 class KOV_PLATFORM_API Builder {
@@ -114,6 +130,10 @@ class KOV_PLATFORM_API Builder {
   static KOVBaseUnknown_var VertexReference(const KOVISpecObject_var& point);
   // A geometric point of the modeler (KOVPoint) at the coordinates.
   static KOVBaseUnknown_var GeometricPoint(const KOVMathPoint& coordinates);
+
+  // Sets up the application's specification resource as the spec says (replacing what it
+  // had); routes answer the physical view (KOVITevPhysical) of the specifications with tables.
+  static void SizeTable(const SizeTableSpec& spec);
 
   // Engineering connections (BuilderConnections.cpp). An end is an occurrence with one of its
   // ports (from PortsOf) or, for a route, one of its route points.

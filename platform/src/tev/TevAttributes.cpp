@@ -70,7 +70,10 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
     static_cast<KOVISpecObject*>(_holder)->AddRef();
   }
 
-  KOVUnicodeString GetName() override { return KOVUnicodeString(_name); }
+  KOVUnicodeString GetName() override {
+    return _shownName.IsNull() ? KOVUnicodeString(_name) : _shownName;
+  }
+  void SetName(const KOVUnicodeString& name) override { _shownName = name; }
   KOVUnicodeString GetTypeName() override {
     return KOVUnicodeString(StoredKind(_holder, _name) == Kind::Real ? "LENGTH" : "STRING");
   }
@@ -134,6 +137,7 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
  private:
   Feature* _holder;  // one reference
   std::string _name;
+  KOVUnicodeString _shownName;  // empty: the attribute's name
 };
 
 long ParameterOf(Feature* holder, const KOVUnicodeString& name, KOVIVrqParm*& parameter) {
