@@ -12,6 +12,7 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIPrdObject.h"
 #include "KOVITevExtAttribute.h"
+#include "KOVITevPhysical.h"
 #include "KOVL3dAppObjectServices.h"
 #include "KOVL3dFluParametricPartData.h"
 #include "KOVL3dProductServices.h"
@@ -354,6 +355,125 @@ TEST_F(ProductServices, RelatedObjectsRefuseSupportsEquipmentAndOtherObjects) {
   }
   KOVListPtrKOVBaseUnknown* related = nullptr;
   EXPECT_EQ(E_INVALIDARG, PS::GetRelatedObject(nullptr, related));
+}
+
+// ----------------------------------------------------------------------- HVAC size tables
+
+class HVACSizes : public ProductServices {
+ protected:
+  KOVStandIn::SizeTableSpec Table() {
+    KOVStandIn::SizeTableSpec table;
+    table.rows = {{"300x200", "Rectangular"}, {"400", "Round"}};
+    return table;
+  }
+  KOVIPLMNavOccurrence_var Duct(const std::string& size, const std::string& shape = "Round") {
+    KOVStandIn::RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}});
+    spec.application = "KOVHVAC";
+    spec.name = "Duct";
+    KOVIPLMNavOccurrence_var duct = Rigid(spec);
+    Builder::SetAttribute(duct, "V_Size", size);
+    Builder::SetAttribute(duct, "V_Shape", shape);
+    return duct;
+  }
+};
+
+TEST_F(HVACSizes, RouteIsNonStandardWhenNoRowOfItsSpecificationsTableMatches) {
+  Builder::SizeTable(Table());
+  struct Case {
+    const char* name;
+    std::string size, shape;
+    unsigned char flag;
+  };
+  for (const Case& c : {Case{"listed", "400", "Round", 0}, Case{"other shape", "400", "Flat", 1},
+                        Case{"unknown size", "999", "Round", 1}}) {
+    SCOPED_TRACE(c.name);
+    unsigned char flag = 7;
+    EXPECT_EQ(S_OK, PS::CheckIfHVACRouteIsNonStandard(Duct(c.size, c.shape), flag));
+    EXPECT_EQ(c.flag, flag);
+  }
+  // A route whose specification the physical view does not know is looked up by name.
+  ScopedFault fault("KOVITevPhysical::GetSpecification", FaultKind::Fail);
+  unsigned char flag = 7;
+  EXPECT_EQ(S_OK, PS::CheckIfHVACRouteIsNonStandard(Duct("999"), flag));
+  EXPECT_EQ(1, flag);
+}
+
+TEST_F(HVACSizes, WallThicknessIsNoCriterion) {
+  KOVStandIn::SizeTableSpec table = Table();
+  table.portAttributes = {"V_WallThickness"};
+  Builder::SizeTable(table);
+  KOVIPLMNavOccurrence_var duct = Duct("999");
+  Builder::SetLengthAttribute(duct, "V_WallThickness", 0.001);
+  unsigned char flag = 7;
+  EXPECT_EQ(S_OK, PS::CheckIfHVACRouteIsNonStandard(duct, flag));
+  EXPECT_EQ(0, flag) << "no criteria: every row matches";
+  table.rows.clear();
+  Builder::SizeTable(table);
+  EXPECT_EQ(S_OK, PS::CheckIfHVACRouteIsNonStandard(duct, flag));
+  EXPECT_EQ(1, flag);
+}
+
+TEST_F(HVACSizes, ErrorsOfTheCheck) {
+  struct Case {
+    const char* name;
+    long rc;
+    void (*setUp)(KOVStandIn::SizeTableSpec&);
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"switch off", E_INVALIDARG, [](KOVStandIn::SizeTableSpec& t) { t.resourceSwitch = 0; },
+       nullptr},
+      {"no main specification", E_FAIL,
+       [](KOVStandIn::SizeTableSpec& t) { t.mainSpecification.clear(); }, nullptr},
+      {"no sizing attributes", E_FAIL,
+       [](KOVStandIn::SizeTableSpec& t) { t.portAttributes.clear(); }, nullptr},
+      {"attribute the route lacks", E_FAIL,
+       [](KOVStandIn::SizeTableSpec& t) { t.portAttributes.push_back("V_Width"); }, nullptr},
+      {"attribute without column", E_FAIL,
+       [](KOVStandIn::SizeTableSpec& t) { t.columns.pop_back(); }, nullptr},
+      {"table read fails", E_FAIL, [](KOVStandIn::SizeTableSpec&) {},
+       "KOVITevSpecResource::GetTable"},
+      {"no row filter", E_FAIL, [](KOVStandIn::SizeTableSpec&) {},
+       "KOVITevSpecResource::GetRowFilter"},
+      {"attribute read fails", E_FAIL, [](KOVStandIn::SizeTableSpec&) {},
+       "KOVITevAttribute::GetAttribute"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVStandIn::SizeTableSpec table = Table();
+    c.setUp(table);
+    Builder::SizeTable(table);
+    KOVIPLMNavOccurrence_var duct = Duct("999");
+    std::optional<ScopedFault> fault;
+    if (c.fault)
+      fault.emplace(c.fault, FaultKind::Fail);
+    unsigned char flag = 7;
+    EXPECT_EQ(c.rc, PS::CheckIfHVACRouteIsNonStandard(duct, flag));
+    EXPECT_EQ(0, flag);
+  }
+}
+
+TEST_F(HVACSizes, OtherApplicationsAndObjectsAreRefused) {
+  Builder::SizeTable(Table());
+  unsigned char flag = 7;
+  EXPECT_EQ(E_INVALIDARG, PS::CheckIfHVACRouteIsNonStandard(Pipe(), flag));
+  EXPECT_EQ(0, flag);
+  EXPECT_EQ(E_INVALIDARG, PS::CheckIfHVACRouteIsNonStandard(PipingPart("V"), flag));
+  EXPECT_EQ(E_INVALIDARG, PS::CheckIfHVACRouteIsNonStandard(KOVIPLMNavOccurrence_var(), flag));
+  KOVIPLMNavOccurrence_var duct = Duct("999");
+  KOVStandIn::Refuse(duct, IID_KOVITevPhysical);
+  EXPECT_EQ(E_FAIL, PS::CheckIfHVACRouteIsNonStandard(duct, flag));
+}
+
+TEST_F(HVACSizes, NetworkOfDuctsAndParts) {
+  Builder::SizeTable(Table());
+  const KOVBaseUnknown_var standard(Duct("400").get()), special(Duct("999").get()),
+      parametric(Parametric("NewReference", "NewFrom").get());
+  unsigned char flag = 7;
+  EXPECT_EQ(S_OK, PS::CheckIfNetworkIsParameteric({standard, parametric}, flag));
+  EXPECT_EQ(0, flag);
+  EXPECT_EQ(S_OK, PS::CheckIfNetworkIsParameteric({special, parametric}, flag));
+  EXPECT_EQ(1, flag);
 }
 
 // --------------------------------------------------------------------------- placing products

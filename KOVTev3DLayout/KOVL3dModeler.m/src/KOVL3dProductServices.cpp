@@ -9,6 +9,7 @@
 #include "KOVIRPFTranslate.h"
 #include "KOVISpecObject.h"
 #include "KOVISptSupportDefinitionOcc.h"
+#include "KOVITevApplication.h"
 #include "KOVITevAttribute.h"
 #include "KOVITevEquipment.h"
 #include "KOVITevExtAttribute.h"
@@ -16,11 +17,17 @@
 #include "KOVITevInsulatedPart.h"
 #include "KOVITevInsulation.h"
 #include "KOVITevObject.h"
+#include "KOVITevPhysical.h"
+#include "KOVITevRowFilter.h"
+#include "KOVITevSpecResource.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
+#include "KOVObject.h"
 #include "KOVTevExtServices.h"
+#include "KOVTevPRMSpecification.h"
 #include "KOVTevServListTool.h"
 #include "ZRTTkCompatCtx.h"
 
@@ -65,7 +72,108 @@ KOVSmartPtr<T> SubObject(KOVITevObject* object, const KOVUnicodeString& applicat
   return Taken<T>(static_cast<T*>(out));
 }
 
+// The application's services: a bare component of the application's name, released at once.
+template <class T>
+KOVSmartPtr<T> ApplicationView(const KOVUnicodeString& application) {
+  const std::string name = application.ToUtf8();
+  KOVBaseUnknown* component = new KOVObject(name.c_str());
+  KOVSmartPtr<T> view(component);
+  component->Release();
+  return view;
+}
+
 }  // namespace
+
+long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurrence_var& route,
+                                                          unsigned char& nonStandard) {
+  nonStandard = 0;
+  if (route == NULL_var || KOVIL3dRoute_var(route) == NULL_var)
+    return E_INVALIDARG;
+  const KOVITevObject_var tevRoute = route;
+  KOVUnicodeString application;
+  if (tevRoute == NULL_var || FAILED(tevRoute->GetApplicationName(application)) ||
+      application.IsNull())
+    return E_FAIL;
+  if (application.Compare(KOVUnicodeString("KOVHVAC")) != 2)
+    return E_INVALIDARG;
+
+  const KOVITevSpecResource_var resource = ApplicationView<KOVITevSpecResource>(application);
+  if (resource == NULL_var)
+    return E_FAIL;
+  KOVUnicodeString mainSpecification;
+  if (FAILED(resource->GetKeyValue(KOVUnicodeString("MainSpecification"), mainSpecification)) ||
+      mainSpecification.IsNull())
+    return E_FAIL;
+  int inUse = 0;
+  resource->GetSwitch(inUse);
+  if (inUse == 0)
+    return E_INVALIDARG;
+
+  const KOVITevPhysical_var physical = route;
+  if (physical == NULL_var)
+    return E_FAIL;
+  KOVTevPRMSpecification* rawSpecification = nullptr;
+  physical->GetSpecification(mainSpecification, rawSpecification);
+  KOVSmartPtr<KOVTevPRMSpecification> specification =
+      Taken<KOVTevPRMSpecification>(rawSpecification);
+  if (!specification)
+    specification.Attach(
+        new KOVTevPRMSpecification(mainSpecification, KOVUnicodeString(), resource.get()));
+
+  KOVUnicodeString tableName;
+  resource->GetKeyValue(KOVUnicodeString("SizeTable"), tableName);
+  KOVBaseUnknown* rawTable = nullptr;
+  const long tableRead = resource->GetTable(specification.get(), tableName, 1, rawTable);
+  const KOVBaseUnknown_var table = Taken<KOVBaseUnknown>(rawTable);
+  if (FAILED(tableRead) || table == NULL_var)
+    return E_FAIL;
+
+  const KOVITevApplication_var definition = ApplicationView<KOVITevApplication>(application);
+  if (definition == NULL_var)
+    return E_FAIL;
+  KOVListValKOVUnicodeString sizing;
+  definition->ListAttributeNames(KOVUnicodeString("FluidicPortParaAttrs"), sizing);
+  if (sizing.Size() == 0)
+    return E_FAIL;
+  const KOVITevAttribute_var attributes = SubObject<KOVITevAttribute>(tevRoute.get(), application);
+  if (attributes == NULL_var)
+    return E_FAIL;
+
+  KOVRawCollint kinds;
+  KOVListValKOVBaseUnknown_var criteria;
+  for (const KOVUnicodeString& name : sizing) {
+    KOVIVrqParm* rawParameter = nullptr;
+    const long read = attributes->GetAttribute(name, rawParameter);
+    const KOVIVrqParm_var parameter = Taken<KOVIVrqParm>(rawParameter);
+    if (FAILED(read) || parameter == NULL_var)
+      return E_FAIL;
+    const KOVUnicodeString parameterName = parameter->GetName();
+    if (parameterName.Compare(KOVUnicodeString("V_WallThickness")) == 2)
+      continue;
+    kinds.Append(1);
+    if (parameterName.IsNull())
+      return E_FAIL;
+    KOVUnicodeString column;
+    resource->GetColumnName(tableName, parameterName, column);
+    if (column.IsNull())
+      return E_FAIL;
+    parameter->SetName(column);
+    criteria.Append(KOVBaseUnknown_var(parameter));
+  }
+
+  KOVITevRowFilter* rawFilter = nullptr;
+  resource->GetRowFilter(rawFilter);
+  const KOVITevRowFilter_var filter = Taken<KOVITevRowFilter>(rawFilter);
+  if (filter == NULL_var)
+    return E_FAIL;
+  KOVBaseUnknown* rawResult = nullptr;
+  KOVRawCollint rows;
+  filter->Filter(kinds, criteria, table.get(), rawResult, rows);
+  const KOVBaseUnknown_var result = Taken<KOVBaseUnknown>(rawResult);
+  if (result == NULL_var || rows.Size() == 0)
+    nonStandard = 1;
+  return S_OK;
+}
 
 long KOVL3dProductServices::CheckIfParametricPart(const KOVIPLMNavOccurrence_var& part,
                                                   unsigned char& parametric) {
@@ -267,10 +375,4 @@ long KOVL3dProductServices::PositionProduct(KOVIPrdObject* product,
     Flush(error);
   }
   return E_FAIL;
-}
-
-long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurrence_var&,
-                                                          unsigned char& nonStandard) {
-  nonStandard = 0;
-  return E_NOTIMPL;
 }
