@@ -69,6 +69,19 @@ struct SizeTableSpec {
   std::vector<std::vector<std::string>> rows;
 };
 
+// An electrical entity: a branch segment (with its profile type, 0 for none, and its
+// representation), a branch, a multi-branchable instance or a bundle (with its segments). The
+// fluidic electrical services give its sub type, its multi-branchable and its PLM reference.
+struct ElecSpec {
+  enum class Kind { Segment, Branch, MultiBranchable, Bundle } kind = Kind::Segment;
+  std::string subType;
+  int profileType = 0;
+  KOVISpecObject_var representation;
+  KOVBaseUnknown_var multiBranchable;
+  KOVBaseUnknown_var reference;
+  std::vector<KOVBaseUnknown_var> segments;
+};
+
 class KOV_PLATFORM_API Builder {
  public:
   explicit Builder(Model& model) : _model(model) {}
@@ -134,6 +147,11 @@ class KOV_PLATFORM_API Builder {
   // Sets up the application's specification resource as the spec says (replacing what it
   // had); routes answer the physical view (KOVITevPhysical) of the specifications with tables.
   static void SizeTable(const SizeTableSpec& spec);
+
+  // Electrical entities (BuilderElectrical.cpp).
+  static KOVBaseUnknown_var ElecEntity(const ElecSpec& spec);
+  // An extremity of a segment (KOVITevBranchSegmentExtremity) at the point feature.
+  static KOVBaseUnknown_var SegmentExtremity(const KOVISpecObject_var& point);
 
   // Engineering connections (BuilderConnections.cpp). An end is an occurrence with one of its
   // ports (from PortsOf) or, for a route, one of its route points.
