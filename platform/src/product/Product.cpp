@@ -127,6 +127,33 @@ long Product::GetFatherProduct(KOVBaseUnknown*& father) {
   return E_FAIL;
 }
 
+long PartContainer::GetObjectByName(const KOVUnicodeString& name, KOVBaseUnknown*& object) {
+  object = nullptr;
+  if (CheckFault("KOVIL3gObjectMngt::GetObjectByName") || !_part || name.IsNull())
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var features{KOVBaseUnknown_var(static_cast<KOVISpecObject*>(_part))};
+  _part->GetAllChildren(nullptr, features);
+  for (const bool byType : {false, true})
+    for (const KOVBaseUnknown_var& feature : features) {
+      KOVISpecObject_var spec = feature;
+      if (spec != NULL_var &&
+          (byType ? feature->IsAKindOf(name.ToUtf8().c_str()) != 0 : spec->GetName() == name)) {
+        object = feature.get();
+        object->AddRef();
+        return S_OK;
+      }
+    }
+  return E_FAIL;
+}
+
+long Product::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
+  if (CheckFault("KOVIPLMRepInstances::ListRepInstances"))
+    return E_FAIL;
+  if (_container)
+    instances.Append(static_cast<KOVIPrtContainer*>(_container));
+  return S_OK;
+}
+
 long Product::IsApplicationObject(int& yes) {
   yes = _application.IsNull() ? 0 : 1;
   return S_OK;

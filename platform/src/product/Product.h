@@ -7,6 +7,7 @@
 #include "KOVIFluMovable.h"
 #include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3dInsulatedRoute.h"
+#include "KOVIL3gObjectMngt.h"
 #include "KOVIMovable.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPLMProducts.h"
@@ -29,7 +30,8 @@ class Port;
 class PortGeometry;
 
 // The feature container of a part: it holds the part feature and makes point features in it.
-class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFactory> {
+class PartContainer
+    : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFactory, KOVIL3gObjectMngt> {
   KOV_DECLARE_CLASS(PartContainer, KOVBaseUnknown)
 
  public:
@@ -42,6 +44,8 @@ class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFact
   long CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*& point,
                    KOVISpecObject* support = nullptr) override;
   long Remove(KOVBaseUnknown* object) override;
+  // The features of the part, the part's own first.
+  long GetObjectByName(const KOVUnicodeString& name, KOVBaseUnknown*& object) override;
 
   Feature* Part() const { return _part; }
   Product* OwnerProduct() const { return _product; }
@@ -58,7 +62,10 @@ class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFact
 // A product reference. Its type (IsA) is the late type the dictionary binds extensions to.
 // A reference belongs to the application of its occurrences once the builder has put one in
 // it, and gives that application's sub-objects (KOVITevObject).
-class Product : public KOVImplements<KOVIPrdObject, KOVITevObject> {
+// Its representations are its part container's (KOVIPLMRepInstances); as products it lists
+// nothing of its own (the occurrences hold the tree).
+class Product
+    : public KOVImplements<KOVIPrdObject, KOVITevObject, KOVIPLMProducts, KOVIPLMRepInstances> {
  public:
   Product(std::string type, const KOVUnicodeString& partNumber, bool withPart);
 
@@ -74,6 +81,13 @@ class Product : public KOVImplements<KOVIPrdObject, KOVITevObject> {
   long GetApplicationName(KOVUnicodeString& name) override;
   long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
   void SetApplication(const KOVUnicodeString& application) { _application = application; }
+
+  long ListProducts(KOVListValKOVBaseUnknown_var&) override { return S_OK; }
+  long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override {
+    occurrence = nullptr;
+    return E_FAIL;
+  }
+  long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
   // Ports the product publishes, in order; each is held by the product.

@@ -46,6 +46,16 @@ KOVISpecObject* Feature::GetFather() {
   return _father;
 }
 
+long Feature::GetPath(KOVPathElement*& path) {
+  path = nullptr;
+  if (CheckFault("KOVIPathAccess::GetPath"))
+    return E_FAIL;
+  path = new KOVPathElement;
+  for (Feature* up = this; up; up = up->_father)
+    path->AddFatherElement(static_cast<KOVISpecObject*>(up));
+  return S_OK;
+}
+
 KOVBaseUnknown* Feature::Container() const {
   const Feature* root = this;
   while (root->_father)
