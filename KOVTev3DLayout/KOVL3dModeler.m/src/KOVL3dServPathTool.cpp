@@ -1,0 +1,270 @@
+#include "KOVL3dServPathTool.h"
+
+#include <vector>
+
+#include "KOVError.h"
+#include "KOVI3DGeoVisu.h"
+#include "KOVIAlias.h"
+#include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomRoute.h"
+#include "KOVIL3gObjectMngt.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVIPLMProducts.h"
+#include "KOVIPathAccess.h"
+#include "KOVIPrdObject.h"
+#include "KOVISpecObject.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVTevProdServices.h"
+#include "ZRTTkCompatCtx.h"
+
+namespace {
+
+// idioms: to fold into the library's idiom header
+// Takes over a reference handed out through a raw out-parameter.
+template <class T, class Raw>
+KOVSmartPtr<T> Taken(Raw* raw) {
+  KOVSmartPtr<T> held;
+  held.Attach(raw);
+  return held;
+}
+
+// Names joined by "/", from the last of the list to the first.
+KOVUnicodeString JoinedFromLast(const std::vector<KOVUnicodeString>& names) {
+  KOVUnicodeString text;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    if (it != names.rbegin())
+      text += KOVUnicodeString("/");
+    text += *it;
+  }
+  return text;
+}
+
+void ReleasePath(KOVPathElement*& path) {
+  if (path)
+    path->Release();
+  path = nullptr;
+}
+
+}  // namespace
+
+long KOVL3dServPathTool::BuildProductPath(KOVBaseUnknown* object, KOVPathElement* path) {
+  if (!object || !path)
+    return E_INVALIDARG;
+  long rc = E_INVALIDARG;
+  try {
+    ZRTTkCompatCtx guard;
+    const KOVIPrdObject_var product = object;
+    if (product == NULL_var || product->IsReference())
+      return rc;
+    path->AddFatherElement(object);
+    rc = S_OK;
+    KOVBaseUnknown_var current(object);
+    for (;;) {
+      const KOVIPrdObject_var currentProduct = current;
+      if (currentProduct == NULL_var)
+        break;
+      KOVBaseUnknown* rawFather = nullptr;
+      const long read = currentProduct->GetFatherProduct(rawFather);
+      KOVBaseUnknown_var father = Taken<KOVBaseUnknown>(rawFather);
+      if (FAILED(read) || father == NULL_var)
+        break;
+      path->AddFatherElement(father);
+      current = father;
+    }
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+    rc = E_FAIL;
+  }
+  return rc;
+}
+
+long KOVL3dServPathTool::AddRepOccToPath(KOVBaseUnknown* object, KOVPathElement*& path) {
+  if (!object || !path)
+    return E_INVALIDARG;
+  const KOVIPLMNavOccurrence_var occurrence = object;
+  KOVListValKOVBaseUnknown_var representations;
+  if (occurrence == NULL_var || FAILED(occurrence->ListRepOccurrences(representations)) ||
+      representations.Size() == 0 || representations[1] == NULL_var)
+    return E_FAIL;
+  path->AddFatherElement(representations[1]);
+  return S_OK;
+}
+
+long KOVL3dServPathTool::BuildAppGeometryPath(KOVBaseUnknown* object,
+                                              const KOVUnicodeString& representation,
+                                              const KOVUnicodeString& name, KOVPathElement*& path) {
+  path = nullptr;
+  if (!object)
+    return E_INVALIDARG;
+  long rc = E_INVALIDARG;
+  try {
+    ZRTTkCompatCtx guard;
+    const KOVIPrdObject_var product = object;
+    const bool isInstance = product != NULL_var && !product->IsReference();
+    KOVIPLMProducts_var products;
+    if (isInstance) {
+      KOVBaseUnknown* rawReference = nullptr;
+      product->GetReferenceProduct(rawReference);
+      products = Taken<KOVBaseUnknown>(rawReference);
+    } else {
+      products = object;
+    }
+
+    KOVBaseUnknown *rawRepresentation = nullptr, *rawInstance = nullptr;
+    KOVTevProdServices::GetProdRefRepByName(products, representation, rawRepresentation,
+                                            rawInstance);
+    const KOVBaseUnknown_var repReference = Taken<KOVBaseUnknown>(rawRepresentation);
+    const KOVBaseUnknown_var repInstance = Taken<KOVBaseUnknown>(rawInstance);
+    if (const KOVIL3gObjectMngt_var objects = repReference; objects != NULL_var) {
+      KOVBaseUnknown* rawFound = nullptr;
+      objects->GetObjectByName(name, rawFound);
+      const KOVISpecObject_var feature = Taken<KOVBaseUnknown>(rawFound);
+      if (const KOVIPathAccess_var access = feature; access != NULL_var)
+        access->GetPath(path);
+    }
+    if (!path)
+      return E_INVALIDARG;
+
+    if (product->IsReference() && repInstance != NULL_var)
+      path->AddFatherElement(repInstance);
+    else
+      AddRepOccToPath(object, path);
+    BuildProductPath(object, path);
+    rc = S_OK;
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    ReleasePath(path);
+    Flush(error);
+    rc = E_FAIL;
+  }
+  return rc;
+}
+
+long KOVL3dServPathTool::BuildGeometryPath(KOVBaseUnknown* geometry, KOVPathElement* productPath,
+                                           KOVPathElement*& path) {
+  path = nullptr;
+  if (!geometry || !productPath)
+    return E_INVALIDARG;
+  long rc = E_INVALIDARG;
+  try {
+    ZRTTkCompatCtx guard;
+    const KOVIPathAccess_var access = geometry;
+    if (access != NULL_var)
+      access->GetPath(path);
+    if (!path)
+      return rc;
+    productPath->InitToLeafElement();
+    while (KOVBaseUnknown* element = productPath->NextFatherElement())
+      path->AddFatherElement(element);
+    rc = S_OK;
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    ReleasePath(path);
+    Flush(error);
+    rc = E_FAIL;
+  }
+  return rc;
+}
+
+long KOVL3dServPathTool::BuildRouteGeometryPath(KOVPathElement* selection, KOVPathElement*& path) {
+  path = nullptr;
+  if (!selection)
+    return E_INVALIDARG;
+  long rc = E_INVALIDARG;
+  try {
+    ZRTTkCompatCtx guard;
+    if (selection->FindElement(IID_KOVIL3gGeomRoute)) {
+      path = new KOVPathElement(*selection);
+      return S_OK;
+    }
+    KOVBaseUnknown* occurrence = selection->FindElement(IID_KOVIPLMNavOccurrence);
+    const KOVIL3dRoute_var route = occurrence;
+    KOVISpecObject_var geometricRoute;
+    if (route != NULL_var)
+      route->GetGeomRoute(geometricRoute);
+    const KOVBaseUnknown_var geometry = geometricRoute;
+    if (geometry == NULL_var)
+      return rc;
+
+    rc = BuildAppGeometryPath(occurrence, KOVUnicodeString(), KOVUnicodeString(geometry->IsA()),
+                              path);
+    if (path) {
+      selection->InitToTopElement();
+      path->InitToTopElement();
+      KOVBaseUnknown* selectionTop = selection->NextChildElement();
+      KOVBaseUnknown* builtTop = path->NextChildElement();
+      if (selectionTop && builtTop && KOVComCmp(selectionTop, builtTop) == 0) {
+        // Above the first element the two share, the selection's own products go on top.
+        KOVBaseUnknown* shared = nullptr;
+        while (KOVBaseUnknown* element = selection->NextChildElement())
+          if (path->FindElement(element)) {
+            shared = element;
+            break;
+          }
+        if (shared) {
+          std::vector<KOVBaseUnknown_var> above;
+          while (KOVBaseUnknown* element = selection->NextFatherElement())
+            above.emplace_back(element);
+          for (const KOVBaseUnknown_var& element : above)
+            path->AddFatherElement(element);
+        }
+      }
+    }
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    ReleasePath(path);
+    Flush(error);
+    rc = E_FAIL;
+  }
+  return rc;
+}
+
+void KOVL3dServPathTool::BuildPathElementForKOVModelForRep3D(KOVBaseUnknown* model,
+                                                             KOVPathElement*& path) {
+  if (!path || !model)
+    return;
+  path->AddFatherElement(model);
+}
+
+long KOVL3dServPathTool::BuildSpecPath(KOVBaseUnknown* object, KOVUnicodeString& text) {
+  text = KOVUnicodeString();
+  const KOVISpecObject_var feature = object;
+  if (feature == NULL_var)
+    return E_INVALIDARG;
+  std::vector<KOVUnicodeString> names;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVISpecObject_var current = feature;
+    while (current != NULL_var) {
+      names.push_back(current->GetName());
+      current = Taken<KOVISpecObject>(current->GetFather());
+    }
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+  }
+  // The feature first, the topmost father last.
+  text = JoinedFromLast(std::vector<KOVUnicodeString>(names.rbegin(), names.rend()));
+  return text.IsNull() ? E_FAIL : S_OK;
+}
+
+long KOVL3dServPathTool::ConvertPath(KOVPathElement* path, KOVUnicodeString& text) {
+  text = KOVUnicodeString();
+  if (!path)
+    return E_INVALIDARG;
+  std::vector<KOVUnicodeString> names;
+  try {
+    ZRTTkCompatCtx guard;
+    path->InitToTopElement();
+    while (KOVBaseUnknown* element = path->NextChildElement()) {
+      const KOVIAlias_var alias = element;
+      names.push_back(alias != NULL_var ? alias->GetAlias() : KOVUnicodeString(element->IsA()));
+    }
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    Flush(error);
+  }
+  text = JoinedFromLast(names);
+  return text.IsNull() ? E_FAIL : S_OK;
+}
