@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "KOVModelIdentificator.h"
 #include "control/Faults.h"
+#include "product/Product.h"
 #include "vis/PointCloudRep.h"
 
 namespace KOVStandIn {
@@ -11,12 +13,29 @@ void PointCloudRep::AddChild(PointCloudRep* child, const KOVMathTransformation& 
   _children.emplace_back(child, placement);
 }
 
+KOV3DRep* PointCloudRep::GetChild(int index) const {
+  if (index < 0 || index >= static_cast<int>(_children.size()))
+    return nullptr;
+  return _children[static_cast<std::size_t>(index)].first;
+}
+
+KOVBaseUnknown* PointCloudRep::ModelObject() const {
+  Occurrence* occurrence = _model.Get();
+  return occurrence ? static_cast<KOVIPLMNavOccurrence*>(occurrence) : nullptr;
+}
+
 PointCloudRep::~PointCloudRep() {
   for (auto& child : _children)
     child.first->Release();
 }
 
 }  // namespace KOVStandIn
+
+KOVBaseUnknown* KOVModelIdentificator::GetId() const {
+  if (KOVStandIn::CheckFault("KOVModelIdentificator::GetId") || !_rep)
+    return nullptr;
+  return _rep->ModelObject();
+}
 
 KOVSupport::KOVSupport(int width, int height) : _width(width), _height(height) {}
 
