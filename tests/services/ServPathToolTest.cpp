@@ -223,6 +223,29 @@ TEST_F(ServPathTool, RouteGeometryPathFromASelection) {
   EXPECT_EQ(5, alone.p->GetSize());
 }
 
+TEST_F(ServPathTool, ModelPathTakesTheModelsOfTheRepresentationDepthFirst) {
+  KOVIPLMNavOccurrence_var motor = builder.Part(pump, "Motor", "Motor");
+  for (KOVBaseUnknown* part : {skid.get(), pump.get(), motor.get()})
+    Builder::Point(part, {0, 0, 0});
+  HeldPath path(new KOVPathElement);
+  PT::BuildPathElementForKOVModelForRep3D(skid, path.p);
+  const std::vector<KOVBaseUnknown*> elements = Elements(path.p);
+  ASSERT_EQ(3u, elements.size());  // each added on top: the deepest last added
+  EXPECT_EQ(1, KOVComCmp(elements[0], motor));
+  EXPECT_EQ(1, KOVComCmp(elements[1], pump));
+  EXPECT_EQ(1, KOVComCmp(elements[2], skid));
+
+  KOVPathElement* none = nullptr;
+  PT::BuildPathElementForKOVModelForRep3D(skid, none);
+  EXPECT_EQ(nullptr, none);
+  HeldPath alone(new KOVPathElement);
+  {
+    KOVStandIn::ScopedFault fault("KOVModelIdentificator::GetId", KOVStandIn::FaultKind::Fail);
+    PT::BuildPathElementForKOVModelForRep3D(skid, alone.p);
+  }
+  EXPECT_EQ(1, alone.p->GetSize());
+}
+
 TEST_F(ServPathTool, RouteGeometryPathNeedsARouteOccurrence) {
   HeldPath selection(new KOVPathElement);
   PT::BuildProductPath(pump, selection.p);

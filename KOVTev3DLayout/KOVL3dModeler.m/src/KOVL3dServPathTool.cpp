@@ -14,6 +14,7 @@
 #include "KOVIPrdObject.h"
 #include "KOVISpecObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVModelIdentificator.h"
 #include "KOVTevProdServices.h"
 #include "ZRTTkCompatCtx.h"
 
@@ -225,6 +226,17 @@ void KOVL3dServPathTool::BuildPathElementForKOVModelForRep3D(KOVBaseUnknown* mod
   if (!path || !model)
     return;
   path->AddFatherElement(model);
+  const KOVI3DGeoVisu_var visu = model;
+  if (visu == NULL_var)
+    return;
+  KOV3DRep* rawRep = nullptr;
+  visu->GetRep(rawRep);
+  const KOVSmartPtr<KOV3DRep> rep = Taken<KOV3DRep>(rawRep);
+  if (!rep)
+    return;
+  for (int i = 0; const KOV3DRep* child = rep->GetChild(i); ++i)
+    if (KOVBaseUnknown* object = KOVModelIdentificator(child).GetId())
+      BuildPathElementForKOVModelForRep3D(object, path);
 }
 
 long KOVL3dServPathTool::BuildSpecPath(KOVBaseUnknown* object, KOVUnicodeString& text) {
