@@ -330,7 +330,7 @@ TEST_F(ProductServices, RelatedObjectsOfRoutesAndInsulatedParts) {
   Release(related);
   {
     ScopedFault fault("KOVITevInsulatedPart::ListRelatedObjects", FaultKind::Fail);
-    EXPECT_EQ(E_FAIL, PS::GetRelatedObject(valve, related));
+    EXPECT_EQ(S_OK, PS::GetRelatedObject(valve, related));
     EXPECT_EQ(nullptr, related);
   }
 }

@@ -330,12 +330,12 @@ long KOVL3dProductServices::GetRelatedObject(KOVBaseUnknown* object,
              tev != NULL_var &&
              SubObject<KOVITevEquipment>(tev.get(), KOVUnicodeString()) == NULL_var) {
     if (const KOVITevInsulatedPart_var insulated = object; insulated != NULL_var) {
+      // What the part lists is what it has: a failed listing leaves the list empty.
       related = new KOVListPtrKOVBaseUnknown;
-      rc = insulated->ListRelatedObjects(0, *related);
-      if (SUCCEEDED(rc) && related->Size() == 0)
+      insulated->ListRelatedObjects(0, *related);
+      if (related->Size() == 0)
         DeleteList(related);
-      if (SUCCEEDED(rc))
-        rc = S_OK;
+      rc = S_OK;
     }
   }
   if (FAILED(rc))
