@@ -123,6 +123,22 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     return S_OK;
   }
 
+  long ListBranches(KOVListValKOVBaseUnknown_var& branches) override {
+    if (CheckFault("KOVITevRoute::ListBranches"))
+      return E_FAIL;
+    KOVListValKOVBaseUnknown_var listed;
+    for (const Branch& branch : _branches) {
+      Occurrence* other = branch.other.Get();
+      if (!other)
+        continue;
+      const KOVBaseUnknown_var route(static_cast<KOVIPLMNavOccurrence*>(other));
+      if (!listed.Locate(route))
+        listed.Append(route);
+    }
+    branches.Append(listed);
+    return S_OK;
+  }
+
   void Add(KOVISpecObject* point, KOVBaseUnknown* other) {
     // The other route is seen, not held: two routes that branch on each other would hold
     // each other.
