@@ -81,6 +81,11 @@ long Parameter::Unset() {
   return S_OK;
 }
 
+void Parameter::SetName(const KOVUnicodeString& name) {
+  CheckFault("KOVIVrqParm::SetName");
+  _name = name;
+}
+
 }  // namespace KOVStandIn
 
 namespace {

@@ -33,7 +33,7 @@ class Parameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
   Parameter(const KOVUnicodeString& name, const KOVUnicodeString& typeName);
 
   KOVUnicodeString GetName() override { return _name; }
-  void SetName(const KOVUnicodeString& name) override { _name = name; }
+  void SetName(const KOVUnicodeString& name) override;
   KOVUnicodeString GetTypeName() override { return _type; }
   double Value() override;
   KOVUnicodeString Show() override;

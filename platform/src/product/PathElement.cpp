@@ -37,18 +37,24 @@ void KOVPathElement::InitToLeafElement() {
 }
 
 KOVBaseUnknown* KOVPathElement::NextChildElement() {
+  if (KOVStandIn::CheckFault("KOVPathElement::NextChildElement"))
+    return nullptr;
   if (_current + 1 >= GetSize())
     return nullptr;
   return _elements[static_cast<std::size_t>(++_current)];
 }
 
 KOVBaseUnknown* KOVPathElement::NextFatherElement() {
+  if (KOVStandIn::CheckFault("KOVPathElement::NextFatherElement"))
+    return nullptr;
   if (_current - 1 < 0 || _current - 1 >= GetSize())
     return nullptr;
   return _elements[static_cast<std::size_t>(--_current)];
 }
 
 int KOVPathElement::FindElement(KOVBaseUnknown* object) const {
+  if (KOVStandIn::CheckFault("KOVPathElement::FindElement"))
+    return 0;
   KOVBaseUnknown* base = BaseOf(object);
   if (!base)
     return 0;
@@ -58,6 +64,8 @@ int KOVPathElement::FindElement(KOVBaseUnknown* object) const {
 }
 
 KOVBaseUnknown* KOVPathElement::FindElement(const KOVIID& iid) const {
+  if (KOVStandIn::CheckFault("KOVPathElement::FindElement"))
+    return nullptr;
   for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
     KOVBaseUnknown* element = *it;
     void* out = nullptr;

@@ -154,7 +154,25 @@ long Product::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
   return S_OK;
 }
 
+int Product::IsReference() {
+  CheckFault("KOVIPrdObject::IsReference");
+  return 1;
+}
+
+long Product::ListProducts(KOVListValKOVBaseUnknown_var&) {
+  return CheckFault("KOVIPLMProducts::ListProducts") ? E_FAIL : S_OK;
+}
+
+long Product::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
+  occurrence = nullptr;
+  CheckFault("KOVIPLMProducts::GetOccurrence");
+  return E_FAIL;
+}
+
 long Product::IsApplicationObject(int& yes) {
+  yes = 0;
+  if (CheckFault("KOVITevObject::IsApplicationObject"))
+    return E_FAIL;
   yes = _application.IsNull() ? 0 : 1;
   return S_OK;
 }
@@ -206,6 +224,11 @@ KOVUnicodeString Instance::GetPartNumber() {
 
 long Instance::GetReferenceProduct(KOVBaseUnknown*& reference) {
   return _occurrence->GetReferenceProduct(reference);
+}
+
+int Instance::IsReference() {
+  CheckFault("KOVIPrdObject::IsReference");
+  return 0;
 }
 
 long Instance::GetFatherProduct(KOVBaseUnknown*& father) {
@@ -358,6 +381,11 @@ KOVUnicodeString Occurrence::GetPartNumber() {
 
 long Occurrence::GetReferenceProduct(KOVBaseUnknown*& reference) {
   return GetRelatedReference(reference);
+}
+
+int Occurrence::IsReference() {
+  CheckFault("KOVIPrdObject::IsReference");
+  return _father ? 0 : 1;
 }
 
 long Occurrence::GetFatherProduct(KOVBaseUnknown*& father) {

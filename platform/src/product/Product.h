@@ -74,7 +74,7 @@ class Product
 
   KOVUnicodeString GetPartNumber() override { return _partNumber; }
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
-  int IsReference() override { return 1; }
+  int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
 
   long IsApplicationObject(int& yes) override;
@@ -82,11 +82,8 @@ class Product
   long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
   void SetApplication(const KOVUnicodeString& application) { _application = application; }
 
-  long ListProducts(KOVListValKOVBaseUnknown_var&) override { return S_OK; }
-  long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override {
-    occurrence = nullptr;
-    return E_FAIL;
-  }
+  long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
+  long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
@@ -125,7 +122,7 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
   long SetAbsPosition(const KOVMathTransformation& position) override;
   KOVUnicodeString GetPartNumber() override;
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
-  int IsReference() override { return 0; }
+  int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
 
   Occurrence* Of() const { return _occurrence; }
@@ -172,7 +169,7 @@ class Occurrence
   // KOVIPrdObject
   KOVUnicodeString GetPartNumber() override;
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
-  int IsReference() override { return _father ? 0 : 1; }
+  int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
 
   // KOVITevAppObject

@@ -73,7 +73,10 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
   KOVUnicodeString GetName() override {
     return _shownName.IsNull() ? KOVUnicodeString(_name) : _shownName;
   }
-  void SetName(const KOVUnicodeString& name) override { _shownName = name; }
+  void SetName(const KOVUnicodeString& name) override {
+    CheckFault("KOVIVrqParm::SetName");
+    _shownName = name;
+  }
   KOVUnicodeString GetTypeName() override {
     return KOVUnicodeString(StoredKind(_holder, _name) == Kind::Real ? "LENGTH" : "STRING");
   }

@@ -14,6 +14,8 @@ void PointCloudRep::AddChild(PointCloudRep* child, const KOVMathTransformation& 
 }
 
 KOV3DRep* PointCloudRep::GetChild(int index) const {
+  if (CheckFault("KOV3DRep::GetChild"))
+    return nullptr;
   if (index < 0 || index >= static_cast<int>(_children.size()))
     return nullptr;
   return _children[static_cast<std::size_t>(index)].first;
