@@ -72,6 +72,7 @@ KOVSmartPtr<T> SubObject(KOVITevObject* object, const KOVUnicodeString& applicat
   return Taken<T>(static_cast<T*>(out));
 }
 
+// idioms: to fold into the library's idiom header
 // The application's services: a bare component of the application's name, released at once.
 template <class T>
 KOVSmartPtr<T> ApplicationView(const KOVUnicodeString& application) {
