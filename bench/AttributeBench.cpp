@@ -1,12 +1,11 @@
-// The attribute sorts on 10^4 names: random, sorted, reversed and all-equal keys. Keys are
-// derived once per sort, so time per name should grow like log n.
-#include <benchmark/benchmark.h>
-
+// The attribute sorts on 10^2 to 10^4 names: random, sorted, reversed and all-equal keys. Keys
+// are derived once per sort, so time per name should grow like log n, as a plain sort's does.
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "KOVL3dAttributeServices.h"
 
 namespace {
@@ -36,10 +35,11 @@ KOVListValKOVUnicodeString List(const std::vector<std::string>& texts) {
 }
 
 void SetCounters(benchmark::State& state, int count) {
-  state.counters["per_name"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  KOVBench::PerElement(state, count);
 }
+
+const KOVBench::Paired namesPair("SortAttributeNames", "Baseline_SortStrings");
+const KOVBench::Paired attributesPair("SortAttributes", "Baseline_SortStrings");
 
 void BM_SortAttributeNames(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
@@ -72,12 +72,13 @@ void BM_SortAttributes(benchmark::State& state) {
 }
 
 void Orders(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"names", "order"});
+  bench->ArgNames({"n", "order"});
   for (int order : {Random, Sorted, Reversed, Equal})
-    bench->Args({10000, order});
+    for (int count : {100, 1000, 10000})
+      bench->Args({count, order});
 }
 
-BENCHMARK(BM_SortAttributeNames)->Apply(Orders)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortAttributes)->Apply(Orders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortAttributeNames)->Apply(Orders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SortAttributes)->Apply(Orders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

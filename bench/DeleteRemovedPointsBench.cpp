@@ -1,22 +1,17 @@
-// Deleting removed points with the optimised form as the list, the route's connections and
-// the connected objects' external references grow. Every connected object holds that many
-// copies imported from the route, among them a copy of each removed point; the scene is
-// rebuilt outside the timing for each run, since the call deletes what it is given.
-#include <benchmark/benchmark.h>
-
-#include <memory>
+// Deleting removed points with the optimised form as the list and the connected objects'
+// external references grow: n removed points, five connected valves, each holding 2n copies
+// imported from the route, among them a copy of each removed point. The call deletes what it
+// is given, so each size runs it once, on a scene built for that one run.
 #include <vector>
 
-#include "KOVIL3dRoute.h"
+#include "BenchSupport.h"
 #include "KOVListValKOVISpecObject_var.h"
-#include "model/Builder.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
 struct Scene {
   Scene(int points, int connections, int references) {
-    KOVTest::RegisterTestRoutes();
+    KOVSamples::RegisterSampleRoutes();
     KOVIPLMNavOccurrence_var plant = builder.Root("Plant");
     KOVStandIn::RouteSpec spec;
     spec.points = {{0, 0, 0}, {1000, 0, 0}};
@@ -52,35 +47,19 @@ struct Scene {
   KOVListValKOVISpecObject_var removed, companions;
 };
 
+constexpr int kConnections = 5;
+
 void BM_DeleteRemovedPointsOptimized(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  const int connections = static_cast<int>(state.range(1));
-  const int references = static_cast<int>(state.range(2));
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto scene = std::make_unique<Scene>(points, connections, references);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(scene->route->DeleteRemovedPointsOptimized(
-        scene->occurrence, scene->removed, scene->companions));
-    state.PauseTiming();
-    scene.reset();
-    state.ResumeTiming();
-  }
+  const int references = 2 * points;
+  KOVBench::DropScene();
+  Scene scene(points, kConnections, references);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(scene.route->DeleteRemovedPointsOptimized(
+        scene.occurrence, scene.removed, scene.companions));
   // Per element of the data the call must read: connections times references.
-  state.counters["per_reference"] = benchmark::Counter(
-      static_cast<double>(connections) * references,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["per_point"] = benchmark::Counter(
-      static_cast<double>(points),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  KOVBench::PerElement(state, kConnections * references);
 }
-BENCHMARK(BM_DeleteRemovedPointsOptimized)
-    ->ArgNames({"points", "connections", "references"})
-    ->Args({10, 5, 50})
-    ->Args({100, 5, 500})
-    ->Args({10, 50, 500})
-    ->Args({100, 50, 100})
-    ->Args({100, 50, 500})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRemovedPointsOptimized)->Apply(KOVBench::UpTo1e4)->Iterations(1)->Repetitions(3);
 
 }  // namespace

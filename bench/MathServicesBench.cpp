@@ -1,6 +1,5 @@
 // Tolerance lookups over point lists of growing size, and the bend check of one corner.
-#include <benchmark/benchmark.h>
-
+#include "BenchSupport.h"
 #include "KOVL3dMathServices.h"
 
 namespace {
@@ -23,12 +22,10 @@ void BM_CheckIfPointPresentInList(benchmark::State& state) {
     KOVL3dMathServices::CheckIfPointPresentInList(points, last, found, index, 0.01);
     benchmark::DoNotOptimize(index);
   }
-  state.SetComplexityN(count);
-  state.counters["per_point"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  KOVBench::PerElement(state, count);
 }
-BENCHMARK(BM_CheckIfPointPresentInList)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+const KOVBench::Paired presentPair("CheckIfPointPresentInList", "Baseline_VectorIndex");
+BENCHMARK(BM_CheckIfPointPresentInList)->Apply(KOVBench::UpTo1e5);
 
 void BM_CheckTurnRadius(benchmark::State& state) {
   const KOVMathLine before(KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0));

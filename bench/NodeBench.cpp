@@ -1,87 +1,42 @@
 // Node attachments over generated rigid routes of growing length: ListAssociatedNodes asked
-// at every node. Port nodes (a port point, its offset point after it and a directional point
-// directed by the port) stand either at a few places or at every tenth node. Time is reported
-// per node, so that any growth beyond linear shows as a rising per_node counter.
-#include <benchmark/benchmark.h>
-
+// at every node, where port nodes (a port point, its offset point after it and a directional
+// point directed by the port) stand either at a few places or at every tenth node;
+// ListAssociatedNodesForSupport asked at every node, with a support's element at every tenth
+// node; and the descriptors of every node read for their position and nominal size. Time is
+// reported per node, so that any growth beyond linear shows as a rising per_element counter.
 #include <string>
 #include <vector>
 
-#include "KOVAL3dRouteRigid.h"
-#include "KOVDictionary.h"
-#include "KOVIDescendants.h"
+#include "BenchSupport.h"
+#include "KOVL3dAttributeServices.h"
+#include "KOVL3dPortDataRoutePoint.h"
+
 #include "KOVIL3dPort.h"
-#include "KOVIL3gGeomRoute.h"
-#include "KOVIPrtContainer.h"
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 
 namespace {
 
+using KOVBench::Held;
+using KOVBench::PerElement;
 using KOVStandIn::Builder;
 
-// A rigid pipe whose geometric route is the first one right under its part.
-class BenchPipe : public KOVAL3dRouteRigid {
- public:
-  long GetGeomRoute(KOVISpecObject_var& geometricRoute) override {
-    geometricRoute = NULL_var;
-    KOVIPLMNavOccurrence_var occurrence = GetImpl();
-    if (occurrence == NULL_var)
-      return E_FAIL;
-    KOVListValKOVBaseUnknown_var representations;
-    occurrence->ListRepOccurrences(representations);
-    if (representations.Size() < 1)
-      return E_FAIL;
-    KOVIPrtContainer_var container = representations[1];
-    KOVISpecObject* part = nullptr;
-    if (container == NULL_var || FAILED(container->GetPart(part)) || !part)
-      return E_FAIL;
-    KOVIDescendants_var descendants = part;
-    part->Release();
-    KOVListValKOVBaseUnknown_var routes;
-    if (descendants != NULL_var)
-      descendants->GetDirectChildren("KOVL3gGeomRoute", routes);
-    if (routes.Size() < 1)
-      return E_FAIL;
-    geometricRoute = routes[1];
-    return S_OK;
-  }
-  long SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) override {
-    return S_OK;
-  }
-};
-
-KOVBaseUnknown* MakeBenchPipe() {
-  return static_cast<KOVIL3dRoute*>(new BenchPipe);
-}
-
-KOVISpecObject_var Held(KOVISpecObject* raw) {
-  KOVISpecObject_var held;
-  held.Attach(raw);
-  return held;
-}
+const KOVBench::Paired fewPair("Node_ListAssociatedNodes_FewPorts", "Baseline_HashLookup");
+const KOVBench::Paired tenthPair("Node_ListAssociatedNodes_PortEveryTenth", "Baseline_HashLookup");
+const KOVBench::Paired supportPair("Node_ListAssociatedNodesForSupport_SupportEveryTenth",
+                                   "Baseline_HashLookup");
+const KOVBench::Paired positionPair("Node_RoutePointDescriptor_GetPortPosition",
+                                    "Baseline_VectorIndex");
+const KOVBench::Paired sizePair("Node_RoutePointDescriptor_GetPortNominalSize",
+                                "Baseline_VectorIndex");
 
 // A straight route of the points with a port node starting every `spacing` nodes (from node
 // 2); each port node has a part of its own, whose port carries an offset point behind it.
-struct Scene {
-  Scene(int count, int spacing) {
-    static const bool registered = [] {
-      KOVFillDictionary("KOVBenchNodeRoute", IID_KOVIL3dRoute, &MakeBenchPipe);
-      return true;
-    }();
-    (void)registered;
-    KOVStandIn::RouteSpec spec;
-    spec.type = "KOVBenchNodeRoute";
-    for (int i = 0; i < count; ++i)
-      spec.points.emplace_back(100.0 * i, 0.0, 0.0);
-    KOVIPLMNavOccurrence_var root = builder.Root("Plant");
-    occurrence = builder.RigidRoute(root, spec);
-    route = occurrence;
+struct Scene : KOVBench::RouteScene {
+  Scene(int count, int spacing) : RouteScene(KOVBench::Straight(count)) {
     KOVISpecObject_var geometricRoute = Builder::GeomRouteOf(occurrence);
-    KOVIL3gGeomRoute_var geometry = geometricRoute;
     for (int node = 2; node + 2 <= count; node += spacing) {
       KOVStandIn::PortSpec port;
       port.name = "P";
@@ -110,15 +65,12 @@ struct Scene {
     }
     geometry->Refresh();
   }
-  KOVStandIn::Model model;
-  Builder builder{model};
-  KOVIPLMNavOccurrence_var occurrence;
-  KOVIL3dRoute_var route;
 };
 
 void ListEveryNode(benchmark::State& state, int spacing) {
   const int count = static_cast<int>(state.range(0));
-  Scene scene(count, spacing);
+  Scene& scene = KOVBench::SceneFor<Scene>(
+      "PortNodes/" + std::to_string(count) + "/" + std::to_string(spacing), count, spacing);
   int records = 0;
   for (auto _ : state) {
     records = 0;
@@ -131,30 +83,21 @@ void ListEveryNode(benchmark::State& state, int spacing) {
       }
     }
   }
-  state.SetComplexityN(count);
   state.counters["records"] = records;
-  state.counters["per_node"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  PerElement(state, count);
 }
 
 // Four port nodes whatever the route's length.
 void BM_Node_ListAssociatedNodes_FewPorts(benchmark::State& state) {
   ListEveryNode(state, static_cast<int>(state.range(0)) / 4);
 }
-BENCHMARK(BM_Node_ListAssociatedNodes_FewPorts)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Complexity();
+BENCHMARK(BM_Node_ListAssociatedNodes_FewPorts)->Apply(KOVBench::UpTo1e4);
 
 // A port node every tenth node: the port, offset and directional points grow with the route.
 void BM_Node_ListAssociatedNodes_PortEveryTenth(benchmark::State& state) {
   ListEveryNode(state, 10);
 }
-BENCHMARK(BM_Node_ListAssociatedNodes_PortEveryTenth)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Complexity();
+BENCHMARK(BM_Node_ListAssociatedNodes_PortEveryTenth)->Apply(KOVBench::UpTo1e4);
 
 // The same without the features' back-links: every port node walks the whole route for its
 // directional points, as the plain reading of the lookup does.
@@ -163,9 +106,73 @@ void BM_Node_ListAssociatedNodes_PortEveryTenth_RouteWalk(benchmark::State& stat
                                       KOVStandIn::FaultKind::Fail);
   ListEveryNode(state, 10);
 }
-BENCHMARK(BM_Node_ListAssociatedNodes_PortEveryTenth_RouteWalk)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Complexity();
+BENCHMARK(BM_Node_ListAssociatedNodes_PortEveryTenth_RouteWalk)->Apply(KOVBench::UpTo1e4);
+
+// A straight route with a shoe's support element imported at every tenth node.
+struct SupportScene : KOVBench::RouteScene {
+  explicit SupportScene(int count) : RouteScene(KOVBench::Straight(count)) {
+    for (int node = 10; node < count; node += 10) {
+      KOVIPLMNavOccurrence_var shoe =
+          builder.Part(root, "BenchShoe", "Shoe" + std::to_string(node),
+                       KOVMathTransformation(KOVMathVector(100.0 * (node - 1), 0, 0)));
+      KOVISpecObject_var element = Builder::SupportElement(shoe, {0, 0, 0});
+      geometry->ReplacePoint(Builder::Import(element, shoe, occurrence), node, 0);
+    }
+    geometry->Refresh();
+  }
+};
+
+void BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  auto& scene = KOVBench::SceneFor<SupportScene>("Supports/" + std::to_string(count), count);
+  int found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (int node = 1; node <= count; ++node) {
+      KOVL3dRouteNodeData* record = nullptr;
+      unsigned char flag = 0;
+      benchmark::DoNotOptimize(
+          scene.route->ListAssociatedNodesForSupport(node, scene.occurrence, record, flag));
+      found += flag;
+      if (record)
+        record->Release();
+    }
+  }
+  state.counters["found"] = found;
+  PerElement(state, count);
+}
+BENCHMARK(BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth)->Apply(KOVBench::UpTo1e4);
+
+// The descriptor of every node of a straight route, read once each.
+template <class Read>
+void EveryDescriptor(benchmark::State& state, Read read) {
+  const int count = static_cast<int>(state.range(0));
+  auto& scene = KOVBench::SceneFor<KOVBench::RouteScene>("Route/" + std::to_string(count),
+                                                         KOVBench::Straight(count));
+  Builder::SetAttribute(scene.occurrence, "V_NominalSize", "DN80");
+  for (auto _ : state)
+    for (int node = 1; node <= count; ++node) {
+      KOVL3dPortDataRoutePoint descriptor(scene.occurrence, node, 0.0);
+      benchmark::DoNotOptimize(read(descriptor));
+    }
+  PerElement(state, count);
+}
+
+void BM_Node_RoutePointDescriptor_GetPortPosition(benchmark::State& state) {
+  EveryDescriptor(state, [](KOVL3dPortDataRoutePoint& descriptor) {
+    KOVMathPoint position;
+    return descriptor.GetPortPosition(position);
+  });
+}
+BENCHMARK(BM_Node_RoutePointDescriptor_GetPortPosition)->Apply(KOVBench::UpTo1e5);
+
+void BM_Node_RoutePointDescriptor_GetPortNominalSize(benchmark::State& state) {
+  EveryDescriptor(state, [](KOVL3dPortDataRoutePoint& descriptor) {
+    KOVUnicodeString name, value;
+    return KOVL3dAttributeServices::GetPortNominalSize(KOVUnicodeString("KOVPiping"), &descriptor,
+                                                       name, value);
+  });
+}
+BENCHMARK(BM_Node_RoutePointDescriptor_GetPortNominalSize)->Apply(KOVBench::UpTo1e5);
 
 }  // namespace

@@ -1,32 +1,20 @@
 // Route reads over generated rigid routes of growing length: bend data, manufacturing points
 // of a route with long straight runs, and locating a pick. Each reports time per point, so
-// that any growth beyond linear shows as a rising per_point counter.
-#include <benchmark/benchmark.h>
-
+// that any growth beyond linear shows as a rising per_element counter.
+#include <string>
 #include <vector>
 
-#include "KOVIL3dRoute.h"
+#include "BenchSupport.h"
 #include "KOVL3dPortData.h"
-#include "model/Builder.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
-// A scene holding one route of the points.
-struct Scene {
-  explicit Scene(std::vector<KOVMathPoint> points) {
-    KOVTest::RegisterTestRoutes();
-    KOVStandIn::RouteSpec spec;
-    spec.points = std::move(points);
-    spec.bendRadius = 100.0;
-    occurrence = builder.RigidRoute(builder.Root("Plant"), spec);
-    route = occurrence;
-  }
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
-  KOVIPLMNavOccurrence_var occurrence;
-  KOVIL3dRoute_var route;
-};
+const KOVBench::Paired lengthsPair("Route_GetSegmentStraightLengths", "Baseline_VectorIndex");
+const KOVBench::Paired anglesPair("Route_GetNodeBendAngles", "Baseline_VectorIndex");
+const KOVBench::Paired manufacturingPair("Route_GetOnlyManufacturingPoints",
+                                         "Baseline_VectorIndex");
+const KOVBench::Paired nodePair("Route_GetClosestNode", "Baseline_VectorIndex");
+const KOVBench::Paired segmentPair("Route_GetSelectedSegment", "Baseline_VectorIndex");
 
 // A zigzag: a right-angle bend at every inner point.
 std::vector<KOVMathPoint> Zigzag(int count) {
@@ -47,48 +35,49 @@ std::vector<KOVMathPoint> StraightRuns(int count) {
   return points;
 }
 
+// The route of the shape, kept for the benchmarks of that shape and size.
+KOVBench::RouteScene& SceneOf(const std::string& shape, int count) {
+  auto& scene = KOVBench::SceneFor<KOVBench::RouteScene>(
+      shape + "/" + std::to_string(count), shape == "zigzag" ? Zigzag(count) : StraightRuns(count));
+  return scene;
+}
+
 void PerPoint(benchmark::State& state, int count) {
-  state.SetComplexityN(count);
-  state.counters["per_point"] =
-      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  KOVBench::PerElement(state, count);
 }
 
 void BM_Route_GetSegmentStraightLengths(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Scene scene(Zigzag(count));
+  KOVBench::RouteScene& scene = SceneOf("zigzag", count);
   for (auto _ : state) {
     KOVRawColldouble lengths;
     benchmark::DoNotOptimize(scene.route->GetSegmentStraightLengths(lengths));
   }
   PerPoint(state, count);
 }
-BENCHMARK(BM_Route_GetSegmentStraightLengths)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+BENCHMARK(BM_Route_GetSegmentStraightLengths)->Apply(KOVBench::UpTo1e5);
 
 void BM_Route_GetNodeBendAngles(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Scene scene(Zigzag(count));
+  KOVBench::RouteScene& scene = SceneOf("zigzag", count);
   for (auto _ : state) {
     KOVRawColldouble angles;
     benchmark::DoNotOptimize(scene.route->GetNodeBendAngles(angles));
   }
   PerPoint(state, count);
 }
-BENCHMARK(BM_Route_GetNodeBendAngles)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+BENCHMARK(BM_Route_GetNodeBendAngles)->Apply(KOVBench::UpTo1e5);
 
 void BM_Route_GetOnlyManufacturingPoints(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Scene scene(StraightRuns(count));
+  KOVBench::RouteScene& scene = SceneOf("runs", count);
   for (auto _ : state) {
     KOVListValKOVISpecObject_var points;
     benchmark::DoNotOptimize(scene.route->GetOnlyManufacturingPoints(points));
   }
   PerPoint(state, count);
 }
-BENCHMARK(BM_Route_GetOnlyManufacturingPoints)
-    ->RangeMultiplier(10)
-    ->Range(100, 10000)
-    ->Complexity();
+BENCHMARK(BM_Route_GetOnlyManufacturingPoints)->Apply(KOVBench::UpTo1e5);
 
 // A pick beside the middle of the route.
 KOVMathPoint MiddlePick(int count) {
@@ -100,7 +89,7 @@ KOVMathPoint MiddlePick(int count) {
 
 void BM_Route_GetClosestNode(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Scene scene(Zigzag(count));
+  KOVBench::RouteScene& scene = SceneOf("zigzag", count);
   const KOVMathPoint pick = MiddlePick(count);
   for (auto _ : state) {
     void* portData = nullptr;
@@ -110,11 +99,11 @@ void BM_Route_GetClosestNode(benchmark::State& state) {
   }
   PerPoint(state, count);
 }
-BENCHMARK(BM_Route_GetClosestNode)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+BENCHMARK(BM_Route_GetClosestNode)->Apply(KOVBench::UpTo1e5);
 
 void BM_Route_GetSelectedSegment(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  Scene scene(Zigzag(count));
+  KOVBench::RouteScene& scene = SceneOf("zigzag", count);
   const KOVMathPoint pick = MiddlePick(count);
   for (auto _ : state) {
     int segment = 0, node = 0;
@@ -123,6 +112,6 @@ void BM_Route_GetSelectedSegment(benchmark::State& state) {
   }
   PerPoint(state, count);
 }
-BENCHMARK(BM_Route_GetSelectedSegment)->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+BENCHMARK(BM_Route_GetSelectedSegment)->Apply(KOVBench::UpTo1e5);
 
 }  // namespace

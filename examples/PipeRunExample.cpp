@@ -12,9 +12,9 @@
 #include "KOVMathLine.h"
 #include "KOVRawColldouble.h"
 #include "KOVRawCollint.h"
+#include "SampleRoutes.h"
 #include "model/Builder.h"
 #include "model/Model.h"
-#include "support/TestRoutes.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ KOVListValKOVMathPoint RoutePoints(KOVIL3dRoute* route, KOVBaseUnknown* occurren
 }  // namespace
 
 int main() {
-  KOVTest::RegisterTestRoutes();  // the host's pipe classes, derived from the route adapter
   KOVStandIn::Model model;
   KOVStandIn::Builder builder(model);
+  KOVSamples::RegisterSampleRoutes();  // the host's pipe classes, derived from the route adapter
 
   // A 4-inch line in a unit 2 m above grade: up from a nozzle, across the rack, a 45-degree
   // offset, a short drop.

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomRoute.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVMathPlane.h"
@@ -151,6 +152,17 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
  protected:
   ~KOVAL3dRoute() override;
 
+  // The geometric route the concrete class gives, as the geometric route interface; null when
+  // it gives none or it does not answer.
+  KOVIL3gGeomRoute_var Geometry();
+
+  // The variants' GetAllPoints: the list filled anew from a source of points read in one
+  // guarded block. count opens the source and gives the number of points; pointAt gives the
+  // point at an index (from 1). A point that cannot be had is left out; the result is that of
+  // the last read.
+  long CollectPoints(KOVListValKOVISpecObject_var& points, const std::function<long(int&)>& count,
+                     const std::function<long(int, KOVISpecObject*&)>& pointAt);
+
   // After an import into a flexible route: every new point but the last (indices in route
   // order) gets the local slack -1.0, so that the curve runs straight between the new points.
   long ManageStraightDistForFlexibleRoute(const KOVRawCollint& newPointIndices);
@@ -173,6 +185,31 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   long GetAssociatedDirectionalPointsForSupport(KOVAL3dRoute* route, KOVIPrdObject_var& support,
                                                 KOVListValKOVISpecObject_var& points,
                                                 KOVRawCollint& indices, KOVBaseUnknown_var context);
+
+  // IsConnected's outputs, written only by the strategy that finds the end connected.
+  struct ConnectedEnd {
+    KOVBaseUnknown_var& object;
+    int& index;
+    unsigned char* throughConnection;
+    void Write(KOVBaseUnknown* connected, int at, unsigned char through) {
+      if (throughConnection)
+        *throughConnection = through;
+      object = connected;
+      index = at;
+    }
+  };
+  // IsConnected's strategies, in the order it tries them; each gives S_OK when it finds the
+  // end connected. Built on another route's end or on a part's port (gives the end's own port
+  // offset for the last strategy):
+  long ConnectedByConstruction(const KOVISpecObject_var& end, KOVIPLMNavOccurrence* occurrence,
+                               KOVBaseUnknown* context, double& endOffset, ConnectedEnd& found);
+  // A branch point of the route (mode 0 only); nothing is written.
+  long ConnectedAsBranchPoint(const KOVISpecObject_var& end, KOVBaseUnknown* context);
+  // Another route's end reached through the route's connections at the end or at its
+  // extremity port.
+  long ConnectedThroughConnections(const KOVISpecObject_var& end, double endOffset,
+                                   KOVIPLMNavOccurrence* occurrence, KOVBaseUnknown* context,
+                                   ConnectedEnd& found);
 
   // Updates the point feature alone; E_FAIL for no point.
   long IsPointGood(const KOVISpecObject* point);
@@ -209,6 +246,11 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                             KOVListValKOVBaseUnknown_var& masterPoints,
                             KOVListValKOVBaseUnknown_var& nextMasterReferences,
                             KOVListValKOVBaseUnknown_var& createdPoints);
+  // A creation under way, shared by its steps: the slave part and the master route's curve
+  // and section copied into it, then each point after the one before.
+  struct ParallelRun;
+  long CopyMasterShape(ParallelRun& run);
+  long CreateParallelPointAt(ParallelRun& run, int i);
   long GetSlavePipePrtPart(KOVBaseUnknown_var& part);
   long GetSlaveSection(KOVISpecObject_var& section);
   long CreateExtRefOfMasterCrvAndMasterSection(KOVIL3dRoute* masterRoute,

@@ -28,7 +28,9 @@ class ExportedByKOVL3dModeler KOVL3dPortServices {
   // application, the types -1 and 1, an offset point missing or out of place for the type, an
   // empty name, a zero or non-orthogonal offset vector (or, without one, a direction not
   // orthogonal to the up vector), a name or offset name the part's ports of the application
-  // already carry. A failing platform step gives E_FAIL; what was made before stays.
+  // already carry. A failing platform step gives E_FAIL. A failure before the port exists
+  // takes its axis system and offset point out of the part again (the switch of the part to
+  // design stays); once the port exists, it and its axis system stay.
   static long CreatePort(KOVBaseUnknown* part, const KOVUnicodeString& application,
                          const KOVMathPoint& position, const KOVMathVector& direction,
                          const KOVMathVector& up, KOVL3gGeomPortTypeEnum type,

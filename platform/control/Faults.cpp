@@ -1,7 +1,5 @@
 #include "control/Faults.h"
 
-#include <map>
-
 #include "KOVError.h"
 #include "control/Journal.h"
 #include "control/World.h"
@@ -11,60 +9,164 @@ namespace {
 struct Armed {
   FaultKind kind;
   FaultCount count;
+  FaultPhase phase = FaultPhase::AtEntry;
   int hits = 0;
   bool spent = false;
   int passes = 0;
 };
 
-struct ArmedFaults {
-  std::map<std::string, Armed> byCall;
+struct FaultState {
+  std::map<std::string, Armed, std::less<>> byCall;
+  std::map<std::string, int, std::less<>> calls;
 };
 
-std::map<std::string, Armed>& Registry() {
-  return CurrentWorld().Get<ArmedFaults>().byCall;
-}
-}  // namespace
-
-void ArmFault(const std::string& call, FaultKind kind, FaultCount count) {
-  Registry()[call] = Armed{kind, count};
+FaultState& State() {
+  return CurrentWorld().Get<FaultState>();
 }
 
-void ArmFaultAfter(const std::string& call, int passes, FaultKind kind, FaultCount count) {
-  Armed armed{kind, count};
-  armed.passes = passes;
-  Registry()[call] = armed;
-}
+// Stand-in calls running on this thread. Not part of a world: it is the call stack's, and is
+// back to 0 whenever no stand-in call runs.
+thread_local int depth = 0;
 
-void DisarmFault(const std::string& call) {
-  Registry().erase(call);
-}
-void DisarmAllFaults() {
-  Registry().clear();
-}
-
-int FaultHits(const std::string& call) {
-  const auto& registry = Registry();
-  auto it = registry.find(call);
-  return it == registry.end() ? 0 : it->second.hits;
-}
-
-int CheckFault(const char* call) {
-  auto& registry = Registry();
-  auto it = registry.find(call);
-  if (it == registry.end() || it->second.spent)
-    return 0;
+// The armed fault that takes this call, in the phase, with its passes counted; null when the
+// call goes through.
+Armed* Take(std::string_view call, FaultPhase phase) {
+  auto& byCall = State().byCall;
+  auto it = byCall.find(call);
+  if (it == byCall.end() || it->second.spent || it->second.phase != phase)
+    return nullptr;
   Armed& armed = it->second;
   if (armed.passes > 0) {
     --armed.passes;
-    return 0;
+    return nullptr;
   }
-  ++armed.hits;
   if (armed.count == FaultCount::Once)
     armed.spent = true;
-  Record("Fault", {call, armed.kind == FaultKind::Raise ? "raise" : "fail"});
-  if (armed.kind == FaultKind::Raise)
+  return &armed;
+}
+
+// Counts the hit and answers it.
+void Answer(const char* call, FaultKind kind, bool onReturn) {
+  auto& byCall = State().byCall;
+  if (auto it = byCall.find(std::string_view(call)); it != byCall.end())
+    ++it->second.hits;
+  std::vector<std::string> arguments{call, kind == FaultKind::Raise ? "raise" : "fail"};
+  if (onReturn)
+    arguments.emplace_back("on return");
+  Record("Fault", std::move(arguments));
+  if (kind == FaultKind::Raise)
     KOVThrow(new KOVError("InjectedFault", "KOVHostStandIn"));
+}
+
+void Arm(const std::string& call, const Armed& armed) {
+  State().byCall[call] = armed;
+}
+}  // namespace
+
+std::vector<std::string> FaultPoints() {
+  return {std::begin(kFaultPoints), std::end(kFaultPoints)};
+}
+
+bool IsFaultPoint(std::string_view call) {
+  return IsListedPoint(call);
+}
+
+void ArmFault(const std::string& call, FaultKind kind, FaultCount count, FaultPhase phase) {
+  Arm(call, Armed{kind, count, phase});
+}
+
+void ArmFaultAfter(const std::string& call, int passes, FaultKind kind, FaultCount count,
+                   FaultPhase phase) {
+  Armed armed{kind, count, phase};
+  armed.passes = passes;
+  Arm(call, armed);
+}
+
+void DisarmFault(const std::string& call) {
+  State().byCall.erase(call);
+}
+void DisarmAllFaults() {
+  State().byCall.clear();
+}
+
+int FaultHits(const std::string& call) {
+  const auto& byCall = State().byCall;
+  auto it = byCall.find(call);
+  return it == byCall.end() ? 0 : it->second.hits;
+}
+
+int CallCount(const std::string& call) {
+  const auto& calls = State().calls;
+  auto it = calls.find(call);
+  return it == calls.end() ? 0 : it->second;
+}
+
+std::map<std::string, int> CallCounts() {
+  const auto& calls = State().calls;
+  return {calls.begin(), calls.end()};
+}
+
+void ResetCallCounts() {
+  State().calls.clear();
+}
+
+bool InsideStandIn() {
+  return depth > 0;
+}
+
+int CheckFault(const char* call) {
+  if (InsideStandIn())
+    return 0;
+  ++State().calls[call];
+  Armed* armed = Take(call, FaultPhase::AtEntry);
+  if (!armed)
+    return 0;
+  Answer(call, armed->kind, false);
   return 1;
+}
+
+StandInCall::StandInCall(FaultPointName call) : _call(call.c_str()), _outside(depth == 0) {
+  ++depth;
+  if (!_outside)
+    return;
+  ++State().calls[_call];
+  // Which phase takes the call is settled now, so that passes count calls, not checks.
+  if (Armed* armed = Take(_call, FaultPhase::OnReturn)) {
+    _onReturn = true;
+    _raiseOnReturn = armed->kind == FaultKind::Raise;
+  }
+}
+
+StandInCall::~StandInCall() {
+  --depth;
+}
+
+StandInScope::StandInScope() {
+  ++depth;
+}
+
+StandInScope::~StandInScope() {
+  --depth;
+}
+
+bool StandInCall::Fails() {
+  if (!_outside || _onReturn)
+    return false;
+  Armed* armed = Take(_call, FaultPhase::AtEntry);
+  if (!armed)
+    return false;
+  Answer(_call, armed->kind, false);
+  return true;
+}
+
+bool StandInCall::FailsOnReturn() const {
+  return _onReturn;
+}
+
+long StandInCall::AnswerOnReturn() {
+  _onReturn = false;
+  Answer(_call, _raiseOnReturn ? FaultKind::Raise : FaultKind::Fail, true);
+  return E_FAIL;
 }
 
 }  // namespace KOVStandIn

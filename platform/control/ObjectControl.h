@@ -10,6 +10,10 @@ KOV_PLATFORM_API long LiveObjectCount();
 KOV_PLATFORM_API unsigned long RefCount(KOVBaseUnknown* object);
 // From now on the object does not answer the interface (nor do its extensions).
 KOV_PLATFORM_API void Refuse(KOVBaseUnknown* object, const KOVIID& iid);
-// Undoes Refuse.
+// The object refuses the interface to `times` queries from outside the stand-in, after letting
+// `passes` of them through, then answers it again. The stand-in's own queries, made while one
+// of its calls runs, are answered throughout (control/Faults.h).
+KOV_PLATFORM_API void Refuse(KOVBaseUnknown* object, const KOVIID& iid, int times, int passes = 0);
+// Undoes Refuse, counted or not.
 KOV_PLATFORM_API void Answer(KOVBaseUnknown* object, const KOVIID& iid);
 }  // namespace KOVStandIn

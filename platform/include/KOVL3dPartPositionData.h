@@ -32,7 +32,7 @@ class KOV_PLATFORM_API KOVL3dPartPositionData : public KOVBaseUnknown {
   // E_INVALIDARG for a null first port or another index; E_FAIL when every place-on port
   // already has its assignment and index 0 is given.
   long AssignPartPort(KOVL3dPortData* first, KOVL3dPortData* second, int index);
-  int NumberAssignments() const { return static_cast<int>(_assignments.size()); }
+  int NumberAssignments() const;
   // Both ports of assignment i (one reference each, the second may be null); E_INVALIDARG
   // with both null outside 1 to the count.
   long GetAssignedPartPorts(int index, KOVL3dPortData*& first, KOVL3dPortData*& second);
@@ -40,9 +40,9 @@ class KOV_PLATFORM_API KOVL3dPartPositionData : public KOVBaseUnknown {
   // The place-on ports, in order.
   long GetPartPositionLocation(KOVL3dLocation& location);
 
-  double GetGapValue() const { return _gap; }
+  double GetGapValue() const;
   void SetGapValue(double gap) { _gap = gap; }
-  unsigned char GetIfMasterSlaveInMCx() const { return _masterSlave; }
+  unsigned char GetIfMasterSlaveInMCx() const;
   void SetIfMasterSlaveInMCx(unsigned char masterSlave) { _masterSlave = masterSlave; }
 
  private:

@@ -14,7 +14,7 @@ class KOV_PLATFORM_API KOVL3dPortDataPart : public KOVL3dPortData {
                      const KOVMathPoint* point = nullptr);
   ~KOVL3dPortDataPart() override;
 
-  int PortType() const override { return KOVL3dPortTypeWholeObject; }
+  int PortType() const override;
   KOVL3dPortData* Clone() const override;
 
   KOVL3dPartTransformType GetTransformType() const { return _transformType; }

@@ -15,10 +15,10 @@ class KOV_PLATFORM_API KOVL3dPortDataRoutePoint : public KOVL3dPortData {
                            int portType = 0);
   ~KOVL3dPortDataRoutePoint() override;
 
-  int PortType() const override { return _portType; }
+  int PortType() const override;
   KOVL3dPortData* Clone() const override;
 
-  int NodeIndex() const { return _nodeIndex; }
+  int NodeIndex() const;
   // 0.0 at the node, else the distance along the segment from the node.
   double Parameter() const { return _parameter; }
   int IsExtremityPoint() const { return _portType == KOVL3dPortTypeExtremityNode ? 1 : 0; }

@@ -10,7 +10,7 @@ class KOV_PLATFORM_API KOVL3dPortDataSupportPort : public KOVL3dPortData {
   KOVL3dPortDataSupportPort(KOVIPLMNavOccurrence* support, int portIndex);
   ~KOVL3dPortDataSupportPort() override;
 
-  int PortType() const override { return KOVL3dPortTypeSupportPort; }
+  int PortType() const override;
   KOVL3dPortData* Clone() const override;
 
   int PortIndex() const { return _portIndex; }

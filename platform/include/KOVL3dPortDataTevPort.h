@@ -12,7 +12,7 @@ class KOV_PLATFORM_API KOVL3dPortDataTevPort : public KOVL3dPortData {
   KOVL3dPortDataTevPort(KOVIPLMNavOccurrence* part, KOVBaseUnknown* port);
   ~KOVL3dPortDataTevPort() override;
 
-  int PortType() const override { return KOVL3dPortTypePartPort; }
+  int PortType() const override;
   KOVL3dPortData* Clone() const override;
 
   // The port object (one reference); S_FALSE with null when the descriptor was made without.

@@ -1,4 +1,5 @@
 #include "model/Builder.h"
+#include "control/Faults.h"
 
 #include "control/ObjectControl.h"
 #include "layout/GeomRoute.h"
@@ -10,6 +11,7 @@
 namespace KOVStandIn {
 
 KOVListValKOVMathPoint Builder::RunPoints(std::initializer_list<KOVMathPoint> points) {
+  const KOVStandIn::StandInScope standInScope;
   KOVListValKOVMathPoint run;
   for (const KOVMathPoint& point : points)
     run.Append(point);
@@ -17,6 +19,7 @@ KOVListValKOVMathPoint Builder::RunPoints(std::initializer_list<KOVMathPoint> po
 }
 
 KOVIPLMNavOccurrence_var Builder::Root(const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   auto* product = new Product("Product", KOVUnicodeString(name), false);
   auto* root = new Occurrence(product, nullptr, KOVMathTransformation());
   static_cast<KOVIPrdObject*>(product)->Release();
@@ -29,6 +32,7 @@ KOVIPLMNavOccurrence_var Builder::Root(const std::string& name) {
 KOVIPLMNavOccurrence_var Builder::Part(KOVIPLMNavOccurrence* father, const std::string& type,
                                        const std::string& name,
                                        const KOVMathTransformation& position) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* parent = Occurrence::FromInterface(father);
   if (!parent)
     return KOVIPLMNavOccurrence_var();
@@ -45,6 +49,7 @@ KOVIPLMNavOccurrence_var Builder::PartWithPorts(KOVIPLMNavOccurrence* father,
                                                 const std::string& type, const std::string& name,
                                                 const std::vector<PortSpec>& ports,
                                                 const KOVMathTransformation& position) {
+  const KOVStandIn::StandInScope standInScope;
   KOVIPLMNavOccurrence_var part = Part(father, type, name, position);
   Occurrence* occurrence = Occurrence::FromInterface(part);
   if (!occurrence)
@@ -66,6 +71,7 @@ KOVIPLMNavOccurrence_var Builder::PartWithPorts(KOVIPLMNavOccurrence* father,
 }
 
 KOVListValKOVBaseUnknown_var Builder::PortsOf(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
   KOVListValKOVBaseUnknown_var ports;
   Product* reference = Product::FromInterface(occurrence);
   if (!reference)
@@ -79,6 +85,7 @@ KOVListValKOVBaseUnknown_var Builder::PortsOf(KOVBaseUnknown* occurrence) {
 
 KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
                                         bool flexible) {
+  const KOVStandIn::StandInScope standInScope;
   KOVIPLMNavOccurrence_var route = Part(father, spec.type, spec.name, spec.position);
   Occurrence* occurrence = Occurrence::FromInterface(route);
   if (!occurrence)
@@ -123,11 +130,13 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
 }
 
 KOVIPLMNavOccurrence_var Builder::RigidRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec) {
+  const KOVStandIn::StandInScope standInScope;
   return Route(father, spec, false);
 }
 
 KOVIPLMNavOccurrence_var Builder::FlexibleRoute(KOVIPLMNavOccurrence* father,
                                                 const RouteSpec& spec) {
+  const KOVStandIn::StandInScope standInScope;
   RouteSpec flexible = spec;
   if (flexible.type == RouteSpec().type)
     flexible.type = "KOVPipingFlexibleRoute";
@@ -136,6 +145,7 @@ KOVIPLMNavOccurrence_var Builder::FlexibleRoute(KOVIPLMNavOccurrence* father,
 
 KOVISpecObject_var Builder::Point(KOVBaseUnknown* occurrence, const KOVMathPoint& local,
                                   const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   Feature* part = model ? model->Reference()->Part() : nullptr;
   if (!part)
@@ -148,12 +158,14 @@ KOVISpecObject_var Builder::Point(KOVBaseUnknown* occurrence, const KOVMathPoint
 }
 
 KOVISpecObject_var Builder::PartOf(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   Feature* part = model ? model->Reference()->Part() : nullptr;
   return KOVISpecObject_var(static_cast<KOVISpecObject*>(part));
 }
 
 KOVISpecObject_var Builder::GeometricalSet(KOVBaseUnknown* occurrence, const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   Feature* part = model ? model->Reference()->Part() : nullptr;
   if (!part)
@@ -166,6 +178,7 @@ KOVISpecObject_var Builder::GeometricalSet(KOVBaseUnknown* occurrence, const std
 }
 
 KOVISpecObject_var Builder::GeomRouteOf(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   Feature* part = model ? model->Reference()->Part() : nullptr;
   if (!part)

@@ -1,5 +1,6 @@
 #include "model/Builder.h"
 
+#include "control/Faults.h"
 #include "product/Port.h"
 #include "product/PortCreation.h"
 #include "product/Product.h"
@@ -18,6 +19,7 @@ void Bind(KOVBaseUnknown* object) {
 }  // namespace
 
 void Builder::SetApplication(KOVBaseUnknown* occurrence, const std::string& application) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   if (!model)
     return;
@@ -28,6 +30,7 @@ void Builder::SetApplication(KOVBaseUnknown* occurrence, const std::string& appl
 
 bool Builder::SetAttribute(KOVBaseUnknown* object, const std::string& name,
                            const std::string& text) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* holder = AttributeHolder(object);
   if (!holder || name.empty())
     return false;
@@ -36,6 +39,7 @@ bool Builder::SetAttribute(KOVBaseUnknown* object, const std::string& name,
 }
 
 bool Builder::SetLengthAttribute(KOVBaseUnknown* object, const std::string& name, double metres) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* holder = AttributeHolder(object);
   if (!holder || name.empty())
     return false;
@@ -44,6 +48,7 @@ bool Builder::SetLengthAttribute(KOVBaseUnknown* object, const std::string& name
 }
 
 std::optional<std::string> Builder::AttributeText(KOVBaseUnknown* object, const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* holder = AttributeHolder(object);
   KOVUnicodeString text;
   if (!holder || FAILED(holder->GetString(name.c_str(), text)))
@@ -52,6 +57,7 @@ std::optional<std::string> Builder::AttributeText(KOVBaseUnknown* object, const 
 }
 
 std::optional<double> Builder::AttributeLength(KOVBaseUnknown* object, const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* holder = AttributeHolder(object);
   double metres = 0.0;
   if (!holder || FAILED(holder->GetDouble(name.c_str(), metres)))
@@ -60,21 +66,25 @@ std::optional<double> Builder::AttributeLength(KOVBaseUnknown* object, const std
 }
 
 void Builder::SetAttachmentPort(KOVBaseUnknown* port, bool attachment) {
+  const KOVStandIn::StandInScope standInScope;
   if (Port* model = Port::FromInterface(port))
     model->Geometry()->SetInteger(kAttachmentPortAttribute, attachment ? 1 : 0);
 }
 
 void Builder::SetTevPortKind(KOVBaseUnknown* port, int kind) {
+  const KOVStandIn::StandInScope standInScope;
   if (Port* model = Port::FromInterface(port))
     model->SetKind(kind);
 }
 
 void Builder::MakeSupport(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
   if (Occurrence* model = Occurrence::FromInterface(occurrence))
     BindSupportInterfaces(model->IsA());
 }
 
 void Builder::SetSiteReferenceSystem(const KOVMathPoint& origin, int axes) {
+  const KOVStandIn::StandInScope standInScope;
   SetSiteSystem(origin, axes);
 }
 

@@ -1,3 +1,4 @@
+#include "control/Faults.h"
 #include "model/Builder.h"
 #include "tev/Connections.h"
 
@@ -6,6 +7,7 @@ namespace KOVStandIn {
 KOVBaseUnknown_var Builder::Connect(KOVBaseUnknown* firstProduct, KOVBaseUnknown* firstPort,
                                     KOVBaseUnknown* secondProduct, KOVBaseUnknown* secondPort,
                                     double gap) {
+  const KOVStandIn::StandInScope standInScope;
   if (!MayConnect(firstProduct, firstPort, secondProduct, secondPort))
     return KOVBaseUnknown_var();
   return KOVBaseUnknown_var(
@@ -16,6 +18,7 @@ KOVBaseUnknown_var Builder::ConnectionBetween(KOVBaseUnknown* firstProduct,
                                               KOVBaseUnknown* firstPort,
                                               KOVBaseUnknown* secondProduct,
                                               KOVBaseUnknown* secondPort) {
+  const KOVStandIn::StandInScope standInScope;
   for (Connection* connection : ConnectionsAt(firstProduct, firstPort))
     if (connection->EndOf(secondProduct, secondPort) >= 0)
       return KOVBaseUnknown_var(connection);
@@ -23,15 +26,18 @@ KOVBaseUnknown_var Builder::ConnectionBetween(KOVBaseUnknown* firstProduct,
 }
 
 int Builder::ConnectionCountAt(KOVBaseUnknown* product, KOVBaseUnknown* port) {
+  const KOVStandIn::StandInScope standInScope;
   return static_cast<int>(ConnectionsAt(product, port).size());
 }
 
 int Builder::IsLiveConnection(KOVBaseUnknown* connection) {
+  const KOVStandIn::StandInScope standInScope;
   Connection* model = Connection::FromInterface(connection);
   return model && model->live ? 1 : 0;
 }
 
 bool Builder::GapOf(KOVBaseUnknown* connection, double& gap) {
+  const KOVStandIn::StandInScope standInScope;
   Connection* model = Connection::FromInterface(connection);
   if (!model)
     return false;
@@ -40,6 +46,7 @@ bool Builder::GapOf(KOVBaseUnknown* connection, double& gap) {
 }
 
 bool Builder::TypeOf(KOVBaseUnknown* connection, unsigned char& type) {
+  const KOVStandIn::StandInScope standInScope;
   Connection* model = Connection::FromInterface(connection);
   if (!model)
     return false;
@@ -48,6 +55,7 @@ bool Builder::TypeOf(KOVBaseUnknown* connection, unsigned char& type) {
 }
 
 bool Builder::ClockingAngleOf(KOVBaseUnknown* connection, KOVBaseUnknown* product, double& angle) {
+  const KOVStandIn::StandInScope standInScope;
   Connection* model = Connection::FromInterface(connection);
   const int end = model ? model->EndOfProduct(product) : -1;
   if (end < 0 || !model->ends[end].hasAngle)

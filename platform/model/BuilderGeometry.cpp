@@ -1,4 +1,5 @@
 // The builder's geometry scenes: directional points, sweeps, solids and B-rep references.
+#include "control/Faults.h"
 #include "geometry/Body.h"
 #include "layout/GeomRoute.h"
 #include "layout/Sweep.h"
@@ -21,6 +22,7 @@ KOVISpecObject_var Handle(Feature* feature) {
 KOVISpecObject_var Builder::DirectionalPoint(KOVBaseUnknown* routeOccurrence,
                                              const KOVISpecObject_var& start,
                                              const KOVMathVector& direction, double length) {
+  const KOVStandIn::StandInScope standInScope;
   GeomRoute* geometry = GeometryOf(routeOccurrence);
   Feature* from = Feature::FromInterface(start);
   if (!geometry || !from)
@@ -34,6 +36,7 @@ KOVISpecObject_var Builder::DirectionalPointWithOwnStart(KOVBaseUnknown* routeOc
                                                          const KOVMathPoint& start,
                                                          const KOVMathVector& direction,
                                                          double length) {
+  const KOVStandIn::StandInScope standInScope;
   GeomRoute* geometry = GeometryOf(routeOccurrence);
   if (!geometry)
     return KOVISpecObject_var();
@@ -46,6 +49,7 @@ KOVISpecObject_var Builder::DirectionalPointWithOwnStart(KOVBaseUnknown* routeOc
 }
 
 KOVISpecObject_var Builder::SweepSet(KOVBaseUnknown* routeOccurrence, int sweeps) {
+  const KOVStandIn::StandInScope standInScope;
   GeomRoute* geometry = GeometryOf(routeOccurrence);
   if (!geometry)
     return KOVISpecObject_var();
@@ -61,6 +65,7 @@ KOVISpecObject_var Builder::SweepSet(KOVBaseUnknown* routeOccurrence, int sweeps
 
 KOVISpecObject_var Builder::Box(KOVBaseUnknown* occurrence, const KOVMathPoint& corner,
                                 const KOVMathPoint& opposite, const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* part = Feature::FromInterface(PartOf(occurrence));
   if (!part)
     return KOVISpecObject_var();
@@ -70,6 +75,7 @@ KOVISpecObject_var Builder::Box(KOVBaseUnknown* occurrence, const KOVMathPoint& 
 }
 
 KOVBaseUnknown_var Builder::VertexReference(const KOVISpecObject_var& point) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* feature = Feature::FromInterface(point);
   if (!feature)
     return KOVBaseUnknown_var();
@@ -80,6 +86,7 @@ KOVBaseUnknown_var Builder::VertexReference(const KOVISpecObject_var& point) {
 }
 
 KOVBaseUnknown_var Builder::GeometricPoint(const KOVMathPoint& coordinates) {
+  const KOVStandIn::StandInScope standInScope;
   auto* point = new GeomPoint(coordinates);
   KOVBaseUnknown_var handle(static_cast<KOVPoint*>(point));
   point->Release();

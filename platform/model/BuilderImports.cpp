@@ -2,6 +2,7 @@
 // points that rest on other features.
 #include "KOVIPLMProducts.h"
 #include "KOVTevProdServices.h"
+#include "control/Faults.h"
 #include "imports/Imports.h"
 #include "layout/GeomRoute.h"
 #include "layout/RPFPoints.h"
@@ -33,6 +34,7 @@ KOVISpecObject_var Place(KOVBaseUnknown* occurrence, Feature* made) {
 KOVISpecObject_var Builder::Import(const KOVISpecObject_var& feature,
                                    KOVBaseUnknown* sourceOccurrence,
                                    KOVBaseUnknown* targetOccurrence, bool contextual) {
+  const KOVStandIn::StandInScope standInScope;
   KOVIPLMProducts_var from(sourceOccurrence);
   KOVIPLMProducts_var to(targetOccurrence);
   KOVISpecObject_var part = PartOf(targetOccurrence);
@@ -45,16 +47,19 @@ KOVISpecObject_var Builder::Import(const KOVISpecObject_var& feature,
 }
 
 KOVISpecObject_var Builder::ExternalReferences(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
   return KOVISpecObject_var(
       static_cast<KOVISpecObject*>(ExternalReferencesOf(PartFeature(occurrence), false)));
 }
 
 void Builder::AddNullOutputRelation(const KOVISpecObject_var& copy) {
+  const KOVStandIn::StandInScope standInScope;
   if (ImportCopy* import = ImportCopy::FromInterface(copy))
     import->AddNullRelation();
 }
 
 void Builder::EnablePorts(const std::string& type) {
+  const KOVStandIn::StandInScope standInScope;
   EnablePartPorts(type);
 }
 
@@ -63,6 +68,7 @@ KOVIPLMNavOccurrence_var Builder::ApplicationPart(KOVIPLMNavOccurrence* father,
                                                   const std::string& application,
                                                   std::vector<PortSpec> ports,
                                                   const KOVMathTransformation& position) {
+  const KOVStandIn::StandInScope standInScope;
   EnablePorts(type);
   for (PortSpec& port : ports)
     port.application = application;
@@ -75,6 +81,7 @@ KOVIPLMNavOccurrence_var Builder::ApplicationPart(KOVIPLMNavOccurrence* father,
 KOVISpecObject_var Builder::PolylineCurve(KOVBaseUnknown* occurrence,
                                           const std::vector<KOVMathPoint>& points,
                                           const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   auto* curve = new Curve(KOVUnicodeString(name));
   curve->Points() = points;
   return Place(occurrence, curve);
@@ -83,12 +90,14 @@ KOVISpecObject_var Builder::PolylineCurve(KOVBaseUnknown* occurrence,
 KOVISpecObject_var Builder::PointOnCurve(KOVBaseUnknown* occurrence,
                                          const KOVISpecObject_var& curve,
                                          const KOVISpecObject_var& reference, double offset) {
+  const KOVStandIn::StandInScope standInScope;
   return Place(occurrence, new KOVStandIn::PointOnCurve(Feature::FromInterface(curve),
                                                         Feature::FromInterface(reference), offset));
 }
 
 KOVISpecObject_var Builder::Projection(KOVBaseUnknown* occurrence, const KOVISpecObject_var& input,
                                        const KOVISpecObject_var& support) {
+  const KOVStandIn::StandInScope standInScope;
   return Place(occurrence, new KOVStandIn::Projection(Feature::FromInterface(input),
                                                       Feature::FromInterface(support)));
 }
@@ -96,6 +105,7 @@ KOVISpecObject_var Builder::Projection(KOVBaseUnknown* occurrence, const KOVISpe
 KOVISpecObject_var Builder::BuiltOnPoint(KOVBaseUnknown* occurrence, BuiltOn kind,
                                          const KOVISpecObject_var& element,
                                          const KOVISpecObject_var& other) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* on = Feature::FromInterface(element);
   Feature* second = other ? Feature::FromInterface(other) : on;
   Feature* made = nullptr;

@@ -1,5 +1,6 @@
 // The builder's extremity ports, logical lines, branch points and insulation routes.
 #include "KOVIL3dPart.h"
+#include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "layout/GeomRoute.h"
 #include "model/Builder.h"
@@ -23,6 +24,7 @@ KOVMathAxis AxisAt(const KOVMathPoint& origin, KOVMathVector direction, const KO
 }  // namespace
 
 KOVListValKOVBaseUnknown_var Builder::AddExtremityPorts(KOVBaseUnknown* routeOccurrence) {
+  const KOVStandIn::StandInScope standInScope;
   KOVListValKOVBaseUnknown_var ports;
   Occurrence* occurrence = Occurrence::FromInterface(routeOccurrence);
   GeomRoute* geometry = GeomRoute::FromInterface(GeomRouteOf(routeOccurrence));
@@ -57,6 +59,7 @@ KOVListValKOVBaseUnknown_var Builder::AddExtremityPorts(KOVBaseUnknown* routeOcc
 }
 
 KOVBaseUnknown_var Builder::AddPort(KOVBaseUnknown* occurrence, const PortSpec& spec, int kind) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   if (!model)
     return KOVBaseUnknown_var();
@@ -73,26 +76,31 @@ KOVBaseUnknown_var Builder::AddPort(KOVBaseUnknown* occurrence, const PortSpec& 
 }
 
 void Builder::SetPortPointOffset(const KOVISpecObject_var& portPoint, double offset) {
+  const KOVStandIn::StandInScope standInScope;
   if (auto* point = dynamic_cast<KOVStandIn::PortPoint*>(Feature::FromInterface(portPoint)))
     point->SetOffset(offset);
 }
 
 KOVBaseUnknown_var Builder::LogicalLine(const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   KOVBaseUnknown_var line;
   line.Attach(MakeLogicalLine(KOVUnicodeString(name)));
   return line;
 }
 
 bool Builder::AddToLogicalLine(KOVBaseUnknown* object, KOVBaseUnknown* line) {
+  const KOVStandIn::StandInScope standInScope;
   return JoinGroup(object, line);
 }
 
 bool Builder::AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,
                              KOVBaseUnknown* otherRoute) {
+  const KOVStandIn::StandInScope standInScope;
   return KOVStandIn::AddBranchPoint(routeOccurrence, point, otherRoute);
 }
 
 KOVBaseUnknown_var Builder::InsulationRoute(const std::string& type, double thickness) {
+  const KOVStandIn::StandInScope standInScope;
   KOVBaseUnknown_var insulation;
   insulation.Attach(MakeInsulationRoute(KOVUnicodeString(type), thickness));
   return insulation;

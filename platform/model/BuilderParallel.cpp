@@ -1,4 +1,5 @@
 // The builder's vertex reference features and its view of parallel points.
+#include "control/Faults.h"
 #include "layout/ParallelPoint.h"
 #include "layout/VertexFeature.h"
 #include "model/Builder.h"
@@ -8,6 +9,7 @@ namespace KOVStandIn {
 
 KOVISpecObject_var Builder::VertexFeature(KOVBaseUnknown* occurrence,
                                           const KOVISpecObject_var& point) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   Feature* part = model ? model->Reference()->Part() : nullptr;
   Feature* referenced = Feature::FromInterface(point);
@@ -22,6 +24,7 @@ KOVISpecObject_var Builder::VertexFeature(KOVBaseUnknown* occurrence,
 
 bool Builder::ParallelPointRecord(KOVBaseUnknown* point, std::vector<double>& masterCoordinates,
                                   std::vector<double>& zDirection) {
+  const KOVStandIn::StandInScope standInScope;
   auto* parallel = dynamic_cast<ParallelPoint*>(Feature::FromInterface(point));
   if (!parallel)
     return false;

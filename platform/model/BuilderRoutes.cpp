@@ -1,4 +1,5 @@
 // The builder's route points of other kinds.
+#include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "model/Builder.h"
 
@@ -20,11 +21,13 @@ KOVISpecObject_var UnderRoute(KOVBaseUnknown* routeOccurrence, Feature* feature)
 
 KOVISpecObject_var Builder::ComputedPoint(KOVBaseUnknown* routeOccurrence,
                                           const KOVMathPoint& local) {
+  const KOVStandIn::StandInScope standInScope;
   return UnderRoute(routeOccurrence, new KOVStandIn::ComputedPoint(local));
 }
 
 KOVISpecObject_var Builder::PortPoint(KOVBaseUnknown* routeOccurrence,
                                       const KOVISpecObject_var& underlying) {
+  const KOVStandIn::StandInScope standInScope;
   Feature* on = Feature::FromInterface(underlying);
   if (!on)
     return KOVISpecObject_var();
@@ -33,6 +36,7 @@ KOVISpecObject_var Builder::PortPoint(KOVBaseUnknown* routeOccurrence,
 
 KOVISpecObject_var Builder::Direction(KOVBaseUnknown* routeOccurrence,
                                       const KOVMathVector& direction) {
+  const KOVStandIn::StandInScope standInScope;
   auto* feature = new Feature({"Direction"}, KOVUnicodeString("Direction"));
   feature->SetDouble("X", direction.GetX());
   feature->SetDouble("Y", direction.GetY());

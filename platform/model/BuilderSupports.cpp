@@ -1,4 +1,5 @@
 // The builder's supports with their definitions, and translated points.
+#include "control/Faults.h"
 #include "layout/Translation.h"
 #include "model/Builder.h"
 #include "product/Product.h"
@@ -19,6 +20,7 @@ Product* SupportReference(KOVBaseUnknown* occurrence) {
 
 KOVISpecObject_var Builder::SupportElement(KOVBaseUnknown* supportOccurrence,
                                            const KOVMathPoint& local, const std::string& name) {
+  const KOVStandIn::StandInScope standInScope;
   Product* reference = SupportReference(supportOccurrence);
   KOVISpecObject_var element = Point(supportOccurrence, local, name);
   if (!reference || !element ||
@@ -29,6 +31,7 @@ KOVISpecObject_var Builder::SupportElement(KOVBaseUnknown* supportOccurrence,
 
 int Builder::SupportItem(KOVBaseUnknown* supportOccurrence,
                          const std::vector<KOVISpecObject_var>& elements) {
+  const KOVStandIn::StandInScope standInScope;
   Product* reference = SupportReference(supportOccurrence);
   std::vector<Feature*> features;
   for (const KOVISpecObject_var& element : elements)
@@ -40,6 +43,7 @@ int Builder::SupportItem(KOVBaseUnknown* supportOccurrence,
 KOVISpecObject_var Builder::Translation(KOVBaseUnknown* occurrence,
                                         const KOVISpecObject_var& element,
                                         const KOVMathVector& vector) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   Feature* part = model ? model->Reference()->Part() : nullptr;
   Feature* from = Feature::FromInterface(element);

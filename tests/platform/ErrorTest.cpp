@@ -1,34 +1,33 @@
 // Platform errors and guarded blocks, the last error, the domain's internal error, fault
-// injection, and the journaled services (environment, unexpected-error dumps).
+// injection and its registry, and the journaled services (environment, unexpected-error dumps).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "KOVError.h"
+#include "KOVFluGeometryServices.h"
 #include "KOVGetEnv.h"
+#include "KOVIDescendants.h"
+#include "KOVIFluMovable.h"
+#include "KOVIL3gGeomRoute.h"
+#include "KOVIMovable.h"
+#include "KOVL3dPortDataRoutePoint.h"
 #include "KOVTevServInternalError.h"
 #include "KOVUBRTraceServices.h"
 #include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
+#include "control/ObjectControl.h"
+#include "model/Builder.h"
+#include "support/Scene.h"
 
 namespace {
 
-class ErrorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-    EXPECT_EQ(ZRTTkCompatCtx::Depth(), 0);
-  }
-};
+class ErrorTest : public KOVTest::Scene {};
 
 TEST_F(ErrorTest, GuardedBlockCatchesTheRaisedError) {
   EXPECT_EQ(ZRTTkCompatCtx::Depth(), 0);
@@ -213,6 +212,212 @@ TEST_F(ErrorTest, DumpUnexpectedErrorIsJournaledWithItsArguments) {
   EXPECT_EQ(dumps[0].arguments, (std::vector<std::string>{"Placement", "FAILED(rc)", "42",
                                                           "KOVTest::Place", "KOVTest.cpp"}));
   EXPECT_EQ(dumps[1].arguments, (std::vector<std::string>{"", "", "0", "", ""}));
+}
+
+// The fault registry over a rigid route of three points.
+class FaultRegistryTest : public ErrorTest {
+ protected:
+  struct ThreePoints {
+    KOVIPLMNavOccurrence_var root;
+    KOVIPLMNavOccurrence_var route;
+    KOVIL3gGeomRoute_var geometry;
+    KOVISpecObject_var second;  // the route's second point
+    explicit ThreePoints(KOVStandIn::Builder& builder) : root(builder.Root("Plant")) {
+      KOVStandIn::RouteSpec spec;
+      spec.points = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}};
+      route = builder.RigidRoute(root, spec);
+      geometry = KOVStandIn::Builder::GeomRouteOf(route);
+      KOVISpecObject* point = nullptr;
+      geometry->GetPoint(2, point);
+      second.Attach(point);
+    }
+  };
+  void SetUp() override {
+    ErrorTest::SetUp();
+    scene.emplace(builder);
+    KOVStandIn::ResetCallCounts();  // the scene's making is not the test's
+  }
+  void TearDown() override {
+    KOVStandIn::DisarmAllFaults();
+    scene.reset();
+    ErrorTest::TearDown();
+  }
+  static long NumberOfPoints(ThreePoints& s) {
+    int count = 0;
+    return s.geometry->GetNumberOfPoints(count);
+  }
+  static double BendRadius(ThreePoints& s) {
+    double radius = -1.0;
+    s.geometry->GetBendRadius(2, radius);
+    return radius;
+  }
+  std::optional<ThreePoints> scene;
+};
+
+TEST_F(FaultRegistryTest, PointsAreListedOnceInOrderOfName) {
+  const std::vector<std::string> points = KOVStandIn::FaultPoints();
+  ASSERT_FALSE(points.empty());
+  EXPECT_TRUE(std::is_sorted(points.begin(), points.end()));
+  EXPECT_EQ(std::adjacent_find(points.begin(), points.end()), points.end());
+  for (const std::string& point : points)
+    EXPECT_TRUE(KOVStandIn::IsFaultPoint(point)) << point;
+  EXPECT_FALSE(KOVStandIn::IsFaultPoint("KOVIL3gGeomRoute::NoSuchCall"));
+}
+
+// Calls the library makes, each armed in turn: unarmed it goes through, armed it fails once.
+TEST_F(FaultRegistryTest, ArmedPointsFailTheirCall) {
+  using Call = long (*)(ThreePoints&);
+  struct Case {
+    const char* point;
+    Call call;
+  };
+  const Case cases[] = {
+      {"KOVIL3gGeomRoute::GetNumberOfPoints", &NumberOfPoints},
+      {"KOVIL3gGeomRoute::GetBendRadius",
+       [](ThreePoints& s) {
+         double radius = 0.0;
+         return s.geometry->GetBendRadius(2, radius);
+       }},
+      {"KOVIL3gGeomRoute::SetBendRadius",
+       [](ThreePoints& s) { return s.geometry->SetBendRadius(2, 200.0); }},
+      {"KOVIL3gGeomRoute::GetIndicesOfPoint",
+       [](ThreePoints& s) {
+         KOVRawCollint indices;
+         return s.geometry->GetIndicesOfPoint(s.second, indices);
+       }},
+      {"KOVISpecObject::GetFeatContainer",
+       [](ThreePoints& s) {
+         KOVBaseUnknown* container = nullptr;
+         const long rc = s.second->GetFeatContainer(container);
+         if (container)
+           container->Release();
+         return rc;
+       }},
+      {"KOVIMovable::GetPosition",
+       [](ThreePoints& s) {
+         KOVMathTransformation position;
+         return KOVIMovable_var(s.route)->GetPosition(position);
+       }},
+      {"KOVGetEnv", [](ThreePoints&) { return KOVGetEnv("PATH") ? S_OK : E_FAIL; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point);
+    ASSERT_TRUE(KOVStandIn::IsFaultPoint(c.point));
+    EXPECT_TRUE(SUCCEEDED(c.call(*scene)));
+    KOVStandIn::ArmFault(c.point, KOVStandIn::FaultKind::Fail, KOVStandIn::FaultCount::Once);
+    EXPECT_TRUE(FAILED(c.call(*scene)));
+    EXPECT_TRUE(SUCCEEDED(c.call(*scene)));
+    EXPECT_EQ(KOVStandIn::FaultHits(c.point), 1);
+    EXPECT_EQ(KOVStandIn::CallCount(c.point), 3);
+  }
+}
+
+TEST_F(FaultRegistryTest, CallsAreCountedWithoutFiring) {
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(NumberOfPoints(*scene), S_OK);
+  EXPECT_EQ(KOVStandIn::CallCount("KOVIL3gGeomRoute::GetNumberOfPoints"), 3);
+  EXPECT_EQ(KOVStandIn::CallCounts().count("KOVIL3gGeomRoute::GetNumberOfPoints"), 1u);
+  EXPECT_EQ(KOVStandIn::CallCount("KOVIL3gGeomRoute::SetBendRadius"), 0);
+  KOVStandIn::ResetCallCounts();
+  EXPECT_TRUE(KOVStandIn::CallCounts().empty());
+}
+
+// The record reads the route's position through the route's own entry point: that read is
+// the stand-in's, and neither fires nor counts; the same call from outside does both.
+TEST_F(FaultRegistryTest, CallsFromInsideTheStandInNeverFire) {
+  KOVStandIn::ScopedFault fault("KOVIFluMovable::GetPosition", KOVStandIn::FaultKind::Raise);
+  KOVL3dPortDataRoutePoint node(scene->route, 2, 0.0);
+  KOVMathPoint position;
+  EXPECT_EQ(node.GetPortPosition(position), S_OK);
+  EXPECT_EQ(KOVStandIn::FaultHits("KOVIFluMovable::GetPosition"), 0);
+  EXPECT_EQ(KOVStandIn::CallCount("KOVIFluMovable::GetPosition"), 0);
+  EXPECT_EQ(KOVStandIn::CallCount("KOVL3dPortData::GetPortPosition"), 1);
+  EXPECT_FALSE(KOVStandIn::InsideStandIn());
+
+  KOVError* caught = nullptr;
+  try {
+    ZRTTkCompatCtx guard;
+    KOVMathTransformation read;
+    KOVIFluMovable_var(scene->route)->GetPosition(read, 1);
+  } catch (KOVError* error) {
+    KOVXHContextCxx::CatchBlockProlog(error);
+    caught = error;
+  }
+  EXPECT_NE(caught, nullptr);
+  Flush(caught);
+  EXPECT_EQ(KOVStandIn::FaultHits("KOVIFluMovable::GetPosition"), 1);
+  EXPECT_FALSE(KOVStandIn::InsideStandIn());  // the raise left no call marked as running
+}
+
+// On return the work stays done and the failure is answered; passes count calls.
+TEST_F(FaultRegistryTest, FaultsOnReturnFollowTheWork) {
+  struct Case {
+    const char* what;
+    KOVStandIn::FaultKind kind;
+    int passes;
+  };
+  for (const Case& c : {Case{"fail", KOVStandIn::FaultKind::Fail, 0},
+                        Case{"raise", KOVStandIn::FaultKind::Raise, 0},
+                        Case{"fail after a pass", KOVStandIn::FaultKind::Fail, 1}}) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(scene->geometry->SetBendRadius(2, 100.0), S_OK);
+    KOVStandIn::ArmFaultAfter("KOVIL3gGeomRoute::SetBendRadius", c.passes, c.kind,
+                              KOVStandIn::FaultCount::Once, KOVStandIn::FaultPhase::OnReturn);
+    for (int pass = 0; pass < c.passes; ++pass)
+      EXPECT_EQ(scene->geometry->SetBendRadius(2, 150.0), S_OK);
+    long rc = S_OK;
+    KOVError* caught = nullptr;
+    try {
+      ZRTTkCompatCtx guard;
+      rc = scene->geometry->SetBendRadius(2, 200.0);
+    } catch (KOVError* error) {
+      KOVXHContextCxx::CatchBlockProlog(error);
+      caught = error;
+    }
+    EXPECT_EQ(caught != nullptr, c.kind == KOVStandIn::FaultKind::Raise);
+    Flush(caught);
+    EXPECT_EQ(rc, c.kind == KOVStandIn::FaultKind::Fail ? E_FAIL : S_OK);
+    EXPECT_NEAR(BendRadius(*scene), 200.0, 1e-9);  // the radius was set
+    EXPECT_EQ(KOVStandIn::FaultHits("KOVIL3gGeomRoute::SetBendRadius"), 1);
+    EXPECT_EQ(scene->geometry->SetBendRadius(2, 250.0), S_OK);  // spent
+  }
+  // A fault on return never fires at entry, nor one at entry on return.
+  KOVStandIn::ArmFault("KOVIL3gGeomRoute::GetNumberOfPoints", KOVStandIn::FaultKind::Fail,
+                       KOVStandIn::FaultCount::Always, KOVStandIn::FaultPhase::OnReturn);
+  EXPECT_EQ(NumberOfPoints(*scene), S_OK);  // a read has no failure after its work
+  EXPECT_EQ(KOVStandIn::FaultHits("KOVIL3gGeomRoute::GetNumberOfPoints"), 0);
+}
+
+// A creation that fails on return leaves the object made in the model and hands nothing out.
+TEST_F(FaultRegistryTest, ACreationFailingOnReturnHandsNothingOut) {
+  KOVISpecObject_var set = KOVStandIn::Builder::GeometricalSet(scene->route, "Points");
+  ASSERT_NE(set, NULL_var);
+  KOVStandIn::ScopedFault fault("KOVFluGeometryServices::CreateCoordPoint",
+                                KOVStandIn::FaultKind::Fail, KOVStandIn::FaultCount::Once,
+                                KOVStandIn::FaultPhase::OnReturn);
+  KOVISpecObject* point = nullptr;
+  EXPECT_EQ(KOVFluGeometryServices::CreateCoordPoint(KOVMathPoint(1, 2, 3), set, point, 0), E_FAIL);
+  EXPECT_EQ(point, nullptr);
+  KOVListValKOVBaseUnknown_var children;
+  ASSERT_EQ(KOVIDescendants_var(set)->GetDirectChildren(nullptr, children), S_OK);
+  EXPECT_EQ(children.Size(), 1);
+}
+
+// A counted refusal takes outside queries only, after its passes, then the object answers.
+TEST_F(FaultRegistryTest, AnInterfaceIsRefusedAGivenNumberOfTimes) {
+  KOVStandIn::Refuse(scene->route, IID_KOVIFluMovable, 2, 1);
+  std::vector<bool> answered;
+  KOVL3dPortDataRoutePoint node(scene->route, 2, 0.0);
+  KOVMathPoint position;
+  for (int query = 0; query < 4; ++query) {
+    EXPECT_EQ(node.GetPortPosition(position), S_OK);  // the stand-in's own queries answered
+    answered.push_back(KOVIFluMovable_var(scene->route) != NULL_var);
+  }
+  EXPECT_EQ(answered, (std::vector<bool>{true, false, false, true}));
+
+  KOVStandIn::Refuse(scene->route, IID_KOVIFluMovable, 5);
+  KOVStandIn::Answer(scene->route, IID_KOVIFluMovable);
+  EXPECT_NE(KOVIFluMovable_var(scene->route), NULL_var);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The platform's texts: comparison kinds, UTF-8, sub-strings and number conversions.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 
 #include "KOVString.h"
 #include "KOVUnicodeString.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -20,7 +22,9 @@ constexpr CompareCase kCompareCases[] = {
     {"a1_b", "A1_B", 1},
 };
 
-TEST(StringTest, CompareGivesIdenticalMatchingOrDifferent) {
+class StringTest : public KOVTest::Scene {};
+
+TEST_F(StringTest, CompareGivesIdenticalMatchingOrDifferent) {
   for (const CompareCase& c : kCompareCases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
     EXPECT_EQ(KOVUnicodeString(c.a).Compare(c.b), c.expected);
@@ -32,7 +36,7 @@ TEST(StringTest, CompareGivesIdenticalMatchingOrDifferent) {
   EXPECT_EQ(KOVString(nullptr).Compare(""), 2);
 }
 
-TEST(StringTest, SortCompareOrdersByCodePointWithPrefixesFirst) {
+TEST_F(StringTest, SortCompareOrdersByCodePointWithPrefixesFirst) {
   EXPECT_LT(KOVUnicodeString("abc").SortCompare("abd"), 0);
   EXPECT_GT(KOVUnicodeString("abd").SortCompare("abc"), 0);
   EXPECT_LT(KOVUnicodeString("ab").SortCompare("abc"), 0);
@@ -42,7 +46,7 @@ TEST(StringTest, SortCompareOrdersByCodePointWithPrefixesFirst) {
   EXPECT_GT(KOVUnicodeString("é").SortCompare("z"), 0);
 }
 
-TEST(StringTest, Utf8RoundTripCountsCharacters) {
+TEST_F(StringTest, Utf8RoundTripCountsCharacters) {
   const char* utf8 = "aΩé€😀";  // 1 + 2 + 2 + 3 + 4 bytes
   const KOVUnicodeString text(utf8);
   ASSERT_EQ(text.GetLengthInChar(), 5);
@@ -66,7 +70,7 @@ TEST(StringTest, Utf8RoundTripCountsCharacters) {
   EXPECT_GE(KOVUnicodeString("a\xE2\x82").GetLengthInChar(), 2);  // cut short: no overread
 }
 
-TEST(StringTest, SubStringIsClippedToTheText) {
+TEST_F(StringTest, SubStringIsClippedToTheText) {
   struct Case {
     int start, length;
     const char* expected;
@@ -79,7 +83,7 @@ TEST(StringTest, SubStringIsClippedToTheText) {
   }
 }
 
-TEST(StringTest, SearchSubStringForwardAndBackward) {
+TEST_F(StringTest, SearchSubStringForwardAndBackward) {
   struct Case {
     const char* sub;
     int start, forward, expected;
@@ -95,7 +99,7 @@ TEST(StringTest, SearchSubStringForwardAndBackward) {
   }
 }
 
-TEST(StringTest, ConvertToNumReadsOneNumberOfTheFormatsKind) {
+TEST_F(StringTest, ConvertToNumReadsOneNumberOfTheFormatsKind) {
   int i = -1;
   EXPECT_EQ(KOVUnicodeString("42").ConvertToNum(&i), 1);
   EXPECT_EQ(i, 42);
@@ -131,7 +135,30 @@ TEST(StringTest, ConvertToNumReadsOneNumberOfTheFormatsKind) {
   EXPECT_EQ(KOVUnicodeString("1").ConvertToNum(static_cast<int*>(nullptr)), 0);
 }
 
-TEST(StringTest, BuildFromNumWritesWithTheFormat) {
+// A number out of int's range is no number (the value untouched), not a wrapped one; the
+// limits themselves are read.
+TEST_F(StringTest, ConvertToNumRefusesIntegersOutOfRange) {
+  struct Case {
+    const char* text;
+    const char* format;
+    int read;  // 0 with ok false: refused
+    bool ok;
+  };
+  for (const Case& c :
+       {Case{"2147483647", "%d", INT_MAX, true}, Case{"-2147483648", "%d", INT_MIN, true},
+        Case{"V_Size2147483647", "V_Size%d", INT_MAX, true}, Case{"ffffffff", "%x", -1, true},
+        Case{"  12", "%3d", 12, true}, Case{"2147483648", "%d", 0, false},
+        Case{"-2147483649", "%d", 0, false}, Case{"V_Size2147483648", "V_Size%d", 0, false},
+        Case{"99999999999999999999999", "%d", 0, false}, Case{"0x80000000", "%i", 0, false},
+        Case{"100000000", "%x", 0, false}, Case{"V_Size12", "W_Size%d", 0, false}}) {
+    SCOPED_TRACE(testing::Message() << c.text << " / " << c.format);
+    int value = 99;
+    EXPECT_EQ(KOVUnicodeString(c.text).ConvertToNum(&value, c.format), c.ok ? 1 : 0);
+    EXPECT_EQ(value, c.ok ? c.read : 99);
+  }
+}
+
+TEST_F(StringTest, BuildFromNumWritesWithTheFormat) {
   KOVUnicodeString text;
   EXPECT_EQ(text.BuildFromNum(42), 1);
   EXPECT_EQ(text, KOVUnicodeString("42"));

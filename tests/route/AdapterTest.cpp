@@ -14,15 +14,22 @@
 #include "KOVIL3gParallelPoint.h"
 #include "KOVMsgCatalog.h"
 #include "KOVTevServInternalError.h"
-#include "model/Builder.h"
+#include "control/Exact.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
+#include "FlexiblePipe.h"
+#include "RigidPipe.h"
+#include "SampleRoutes.h"
 #include "support/CaseName.h"
-#include "support/TestRoutes.h"
+#include "support/Held.h"
+#include "support/SampleScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -49,9 +56,7 @@ class BrokenPipe : public Pipe {
 
 template <class Route>
 KOVIL3dRoute_var Make() {
-  KOVIL3dRoute_var route;
-  route.Attach(new Route);
-  return route;
+  return Held(new Route);
 }
 
 RouteSpec Spec(const std::string& name, std::vector<KOVMathPoint> points) {
@@ -73,17 +78,11 @@ RouteSpec FlexibleRun() {
   return Spec("Hose", {{0, 0, 0}, {500, 200, 0}, {1000, 0, 0}});
 }
 
-class Adapter : public ::testing::Test {
+class Adapter : public KOVTest::SampleScene {
  protected:
-  static void SetUpTestSuite() { KOVTest::RegisterTestRoutes(); }
   void SetUp() override {
-    KOVError::KOVCleanLastError();
-    KOVStandIn::ClearJournal();
+    SampleScene::SetUp();
     root = builder.Root("Plant");
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
   }
 
   KOVIPLMNavOccurrence_var Rigid(const RouteSpec& spec) { return builder.RigidRoute(root, spec); }
@@ -113,15 +112,13 @@ class Adapter : public ::testing::Test {
     EXPECT_NE("0", returns[0].arguments[4]);
   }
 
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
   KOVIPLMNavOccurrence_var root;
 };
 
 // ------------------------------------------------------------------------ pipes on the adapter
 
 TEST_F(Adapter, RouteOccurrencesAnswerThroughTheirPipes) {
-  KOVTest::RegisterTestRoutes();  // a second registration changes nothing
+  KOVSamples::RegisterSampleRoutes();  // a second registration changes nothing
   KOVIPLMNavOccurrence_var rigid = Rigid(StraightRun());
   KOVIPLMNavOccurrence_var flexible = Flexible(FlexibleRun());
   for (KOVIPLMNavOccurrence* occurrence : {rigid.get(), flexible.get()}) {
@@ -132,8 +129,8 @@ TEST_F(Adapter, RouteOccurrencesAnswerThroughTheirPipes) {
     EXPECT_EQ(S_OK, route->GetGeomRoute(geometricRoute));
     EXPECT_EQ(1, KOVComCmp(geometricRoute, KOVStandIn::Builder::GeomRouteOf(occurrence)));
   }
-  EXPECT_NE(nullptr, dynamic_cast<KOVTest::RigidPipe*>(KOVIL3dRoute_var(rigid).get()));
-  EXPECT_NE(nullptr, dynamic_cast<KOVTest::FlexiblePipe*>(KOVIL3dRoute_var(flexible).get()));
+  EXPECT_NE(nullptr, dynamic_cast<KOVSamples::RigidPipe*>(KOVIL3dRoute_var(rigid).get()));
+  EXPECT_NE(nullptr, dynamic_cast<KOVSamples::FlexiblePipe*>(KOVIL3dRoute_var(flexible).get()));
 
   KOVIPLMNavOccurrence_var pump = builder.Part(root, "KOVEquipment", "Pump");
   EXPECT_EQ(nullptr, KOVIL3dRoute_var(pump).get());
@@ -395,7 +392,7 @@ TEST_F(Adapter, GuideCurveIsBuiltAndUpdatedWithItsParents) {
 // A concrete class whose lookup of the geometric route raises: each guarded operation takes
 // the error and answers as if the geometry were missing, except the update.
 TEST_F(Adapter, RaisedGeometryLookupIsCaughtEverywhere) {
-  KOVIL3dRoute_var rigid = Make<BrokenPipe<KOVTest::RigidPipe>>();
+  KOVIL3dRoute_var rigid = Make<BrokenPipe<KOVSamples::RigidPipe>>();
   KOVISpecObject_var curve;
   EXPECT_EQ(0, rigid->IsFlexibleRoute(curve));
   EXPECT_EQ(nullptr, curve.get());
@@ -407,7 +404,7 @@ TEST_F(Adapter, RaisedGeometryLookupIsCaughtEverywhere) {
   EXPECT_EQ(E_FAIL, rigid->Update(nullptr));
   ExpectUpdateError("");
 
-  KOVIL3dRoute_var flexible = Make<BrokenPipe<KOVTest::FlexiblePipe>>();
+  KOVIL3dRoute_var flexible = Make<BrokenPipe<KOVSamples::FlexiblePipe>>();
   EXPECT_EQ(0, flexible->IsFlexibleRoute(curve));
   auto* variant = dynamic_cast<KOVAL3dRouteFlexible*>(flexible.get());
   ASSERT_NE(nullptr, variant);
@@ -505,14 +502,14 @@ const DefaultCase kDefaults[] = {
      [](KOVIL3dRoute& r, bool& ok) {
        double radius = 9.5;
        const long rc = r.GetDefaultRadius(radius);
-       ok = radius == 0.0;
+       ok = KOVStandIn::ExactlyEqual(radius, 0.0);
        return rc;
      }},
     {"GetPointRadius", kAdapter | kFlexible,
      [](KOVIL3dRoute& r, bool& ok) {
        double radius = 9.5;
        const long rc = r.GetPointRadius(2, radius);
-       ok = radius == 0.0;
+       ok = KOVStandIn::ExactlyEqual(radius, 0.0);
        return rc;
      }},
     {"GetAlignmentDirection", kAdapter,
@@ -672,34 +669,28 @@ INSTANTIATE_TEST_SUITE_P(Table, DefaultAnswer, ::testing::ValuesIn(DefaultParams
 // ------------------------------------------------------------------------ reference counting
 
 TEST_F(Adapter, ScenesUsedThroughTheAdapterAreReleased) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    KOVStandIn::Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    RouteSpec insulated = CornerRun();
-    insulated.insulated = true;
-    insulated.alias = "P-101";
-    KOVIPLMNavOccurrence_var rigid = sceneBuilder.RigidRoute(plant, insulated);
-    KOVIPLMNavOccurrence_var flexible = sceneBuilder.FlexibleRoute(plant, FlexibleRun());
-    for (KOVIPLMNavOccurrence* occurrence : {rigid.get(), flexible.get()}) {
-      KOVIL3dRoute_var route = occurrence;
-      ASSERT_NE(nullptr, route.get());
-      EXPECT_EQ(S_OK, route->Update(occurrence));
-      EXPECT_EQ(S_OK, route->UpdateGuideCurve(nullptr));
-      KOVISpecObject_var curve, geometricRoute;
-      route->IsFlexibleRoute(curve);
-      route->GetGeomRoute(geometricRoute);
-      ScopedFault fault("KOVTevSpecUpdate::UpdateSP", FaultKind::Raise);
-      EXPECT_EQ(E_FAIL, route->Update(occurrence));
-    }
-    KOVISpecObject_var curve;
-    KOVIL3dRoute_var route = flexible;
-    dynamic_cast<KOVAL3dRouteFlexible*>(route.get())->GetFlexibleCurve(curve);
-    EXPECT_NE(nullptr, curve.get());
+  // The fixture checks that all of it is released once the test is over.
+  RouteSpec insulated = CornerRun();
+  insulated.insulated = true;
+  insulated.alias = "P-101";
+  KOVIPLMNavOccurrence_var rigid = builder.RigidRoute(root, insulated);
+  KOVIPLMNavOccurrence_var flexible = builder.FlexibleRoute(root, FlexibleRun());
+  for (KOVIPLMNavOccurrence* occurrence : {rigid.get(), flexible.get()}) {
+    KOVIL3dRoute_var route = occurrence;
+    ASSERT_NE(nullptr, route.get());
+    EXPECT_EQ(S_OK, route->Update(occurrence));
+    EXPECT_EQ(S_OK, route->UpdateGuideCurve(nullptr));
+    KOVISpecObject_var curve, geometricRoute;
+    route->IsFlexibleRoute(curve);
+    route->GetGeomRoute(geometricRoute);
+    ScopedFault fault("KOVTevSpecUpdate::UpdateSP", FaultKind::Raise);
+    EXPECT_EQ(E_FAIL, route->Update(occurrence));
   }
+  KOVISpecObject_var curve;
+  KOVIL3dRoute_var route = flexible;
+  dynamic_cast<KOVAL3dRouteFlexible*>(route.get())->GetFlexibleCurve(curve);
+  EXPECT_NE(nullptr, curve.get());
   KOVError::KOVCleanLastError();
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
 }
 
 }  // namespace

@@ -15,9 +15,14 @@
 #include "KOVTevProdServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::List;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -32,21 +37,13 @@ PortSpec Port(const std::string& name, const KOVMathPoint& origin) {
 }
 
 bool Deleted(const KOVISpecObject_var& feature) {
-  KOVISpecObject_var father;
-  father.Attach(feature->GetFather());
+  KOVISpecObject_var father = Held(feature->GetFather());
   return father == NULL_var;
 }
 
 // A copy that still traces back to its source.
 bool Linked(const KOVISpecObject_var& copy) {
   return KOVIMechanicalImportInternal_var(copy.get()) != NULL_var;
-}
-
-KOVListValKOVISpecObject_var List(std::vector<KOVISpecObject_var> points) {
-  KOVListValKOVISpecObject_var list;
-  for (const KOVISpecObject_var& point : points)
-    list.Append(point);
-  return list;
 }
 
 KOVListValKOVISpecObject_var Empties(int count) {
@@ -118,6 +115,11 @@ TEST_F(RemovedPoints, EachFormKeepsWhatIsStillUsed) {
   EXPECT_FALSE(Deleted(first.startOfRemoved));
   EXPECT_TRUE(Deleted(first.removedDirectional));
   EXPECT_FALSE(Deleted(first.underBranch));
+  // The three-list form, read afresh for each of the three points that get that far.
+  const std::vector<std::vector<std::string>> formOne{{"1"}};
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}, {"1"}, {"1"}}),
+            JournalOf("KOVITevConnectable::ListConnections"));
+  KOVStandIn::ClearJournal();
 
   Scene second = MakeScene("Second");
   KOVListValKOVISpecObject_var listed = second.All();
@@ -129,6 +131,7 @@ TEST_F(RemovedPoints, EachFormKeepsWhatIsStillUsed) {
   EXPECT_TRUE(Deleted(second.startOfRemoved));
   EXPECT_TRUE(Deleted(second.removedDirectional));
   EXPECT_FALSE(Deleted(second.underBranch));
+  EXPECT_EQ(formOne, JournalOf("KOVITevConnectable::ListConnections"));  // once, form 1
 }
 
 TEST_F(RemovedPoints, OptimizedCutsEveryCopyOnceAndDeletesCompanionsFirst) {
@@ -252,6 +255,16 @@ TEST_F(RemovedPoints, AFailureLeavesTheEarlierPointsDeleted) {
   EXPECT_TRUE(Deleted(scene.unused));
   EXPECT_FALSE(Deleted(later));
 
+  // The plain form reads the connections for each point: a read failing for the second
+  // point stops there and leaves it.
+  KOVISpecObject_var first = Builder::Point(scene.occurrence, {0, 910, 0}, "First");
+  KOVStandIn::ArmFaultAfter("KOVITevConnectable::ListConnections", 1, FaultKind::Fail);
+  KOVListValKOVISpecObject_var pair = List({first, later});
+  EXPECT_EQ(E_FAIL, scene.route->DeleteRemovedPoints(pair));
+  KOVStandIn::DisarmFault("KOVITevConnectable::ListConnections");
+  EXPECT_TRUE(Deleted(first));
+  EXPECT_FALSE(Deleted(later));
+
   // A route that is no connectable object cannot be asked for its branches.
   KOVStandIn::Refuse(scene.occurrence, IID_KOVITevConnectable);
   KOVListValKOVISpecObject_var rest = List({later});
@@ -262,26 +275,20 @@ TEST_F(RemovedPoints, AFailureLeavesTheEarlierPointsDeleted) {
 }
 
 TEST_F(RemovedPoints, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var pipe = sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}}));
-    KOVIPLMNavOccurrence_var valve =
-        sceneBuilder.PartWithPorts(plant, "Valve", "V1", {Port("In", {0, 0, 0})});
-    KOVIL3dRoute_var route = pipe;
-    Builder::Connect(pipe, PointAt(route, 1), valve, Builder::PortsOf(valve)[1]);
-    KOVISpecObject_var point = Builder::Point(pipe, {0, 500, 0});
-    Builder::Import(point, pipe, valve);
-    KOVISpecObject_var other = Builder::Point(pipe, {0, 600, 0});
-    KOVListValKOVISpecObject_var points = List({point});
-    KOVListValKOVISpecObject_var companions = Empties(1);
-    route->DeleteRemovedPointsOptimized(pipe, points, companions);
-    KOVListValKOVISpecObject_var more = List({other});
-    route->DeleteRemovedPoints(more);
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var pipe = builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}}));
+  KOVIPLMNavOccurrence_var valve =
+      builder.PartWithPorts(root, "Valve", "V1", {Port("In", {0, 0, 0})});
+  KOVIL3dRoute_var route = pipe;
+  Builder::Connect(pipe, PointAt(route, 1), valve, Builder::PortsOf(valve)[1]);
+  KOVISpecObject_var point = Builder::Point(pipe, {0, 500, 0});
+  Builder::Import(point, pipe, valve);
+  KOVISpecObject_var other = Builder::Point(pipe, {0, 600, 0});
+  KOVListValKOVISpecObject_var points = List({point});
+  KOVListValKOVISpecObject_var companions = Empties(1);
+  route->DeleteRemovedPointsOptimized(pipe, points, companions);
+  KOVListValKOVISpecObject_var more = List({other});
+  route->DeleteRemovedPoints(more);
 }
 
 }  // namespace

@@ -21,9 +21,9 @@
 #include "KOVObject.h"
 #include "KOVParmDictionary.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
@@ -54,6 +54,18 @@ Texts FromList(const KOVListValKOVUnicodeString& list) {
   return texts;
 }
 
+// "P1", "P2", ... Appended rather than "P" + number: g++'s optimiser raises a false -Wrestrict
+// on the concatenation of a short literal with a temporary string.
+Texts PortNames(std::size_t count) {
+  Texts names;
+  for (std::size_t k = 1; k <= count; ++k) {
+    std::string name = "P";
+    name += std::to_string(k);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
 // ------------------------------------------------------------------------------- name rules
 
 struct NameCase {
@@ -66,7 +78,7 @@ struct NameCase {
   std::string withoutNumber;
 };
 
-class NameRules : public ::testing::TestWithParam<NameCase> {};
+class NameRules : public KOVTest::Scene, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NameRules, ReduceTheTextAsItsAnatomySays) {
   const NameCase& c = GetParam();
@@ -101,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BlankKeepsPrefix", " V_Shape", " V_Shape", " V_Shape", 0, "v_shape", "v_shape"}),
     KOVTest::CaseName());
 
-TEST(AttributeNames, CompareWithOrWithoutNumberAndNumberNames) {
+class AttributeNames : public KOVTest::Scene {};
+
+TEST_F(AttributeNames, CompareWithOrWithoutNumberAndNumberNames) {
   EXPECT_NE(0, AS::CompareNames(U("V_NominalSize1"), U("V_NominalSize2"), 1));
   EXPECT_EQ(0, AS::CompareNames(U("V_NominalSize1"), U("V_NominalSize2"), 0));
   EXPECT_EQ(0, AS::CompareNames(U("V_NominalSize"), U("nominalsize"), 1));
@@ -114,7 +128,9 @@ TEST(AttributeNames, CompareWithOrWithoutNumberAndNumberNames) {
 
 // ------------------------------------------------------------------------------ value rules
 
-TEST(AttributeValues, SetAndDefinedFollowTheUnsetTextsAndUndefined) {
+class AttributeValues : public KOVTest::Scene {};
+
+TEST_F(AttributeValues, SetAndDefinedFollowTheUnsetTextsAndUndefined) {
   const std::string catalogued =
       KOVMsgCatalog::BuildMessage(KOVString("KOVTev3DLayout"), KOVString("UnsetValue")).ToUtf8();
   ASSERT_FALSE(catalogued.empty());
@@ -131,7 +147,7 @@ TEST(AttributeValues, SetAndDefinedFollowTheUnsetTextsAndUndefined) {
   }
 }
 
-TEST(AttributeValues, ToleranceIsStrictOnTheLargerOfBothLimits) {
+TEST_F(AttributeValues, ToleranceIsStrictOnTheLargerOfBothLimits) {
   EXPECT_EQ(1, AS::IsInTolerance(100, 100.5, 0.1, 0.01));  // limit 1.005
   EXPECT_EQ(0, AS::IsInTolerance(100, 101.5, 0.1, 0.01));
   EXPECT_EQ(0, AS::IsInTolerance(0, 0.1, 0.1, 0.5));  // 0.1 is not below 0.1
@@ -139,7 +155,7 @@ TEST(AttributeValues, ToleranceIsStrictOnTheLargerOfBothLimits) {
   EXPECT_EQ(0, AS::IsInTolerance(std::nan(""), 0, 0.1, 0.1));
 }
 
-TEST(AttributeValues, ValueListsCompareAsMultisets) {
+TEST_F(AttributeValues, ValueListsCompareAsMultisets) {
   struct Case {
     Texts first;
     Texts second;
@@ -159,7 +175,7 @@ TEST(AttributeValues, ValueListsCompareAsMultisets) {
         << ::testing::PrintToString(c.first) << " / " << ::testing::PrintToString(c.second);
 }
 
-TEST(AttributeValues, ValueAndStandardPairsMustBeFoundTogether) {
+TEST_F(AttributeValues, ValueAndStandardPairsMustBeFoundTogether) {
   EXPECT_EQ(1, AS::AreValueStandardSetsEqual(List({"DN50", "DN80"}), List({"ASME", "DIN"}),
                                              List({"DN80", "DN50"}), List({"DIN", "ASME"})));
   EXPECT_EQ(0, AS::AreValueStandardSetsEqual(List({"DN50", "DN80"}), List({"ASME", "DIN"}),
@@ -203,7 +219,9 @@ void ReferenceSort(std::vector<std::string>& names, std::vector<std::string>& pa
   ReferenceSort(names, parallel, j + 1, high);
 }
 
-TEST(AttributeSorting, SortsByComparisonNameAndPermutesTheValuesAlike) {
+class AttributeSorting : public KOVTest::Scene {};
+
+TEST_F(AttributeSorting, SortsByComparisonNameAndPermutesTheValuesAlike) {
   KOVListValKOVUnicodeString names =
       List({"V_Standard", "V_NominalSize", "V_Shape", "V_Direction"});
   KOVListValKOVUnicodeString values = List({"1", "2", "3", "4"});
@@ -221,12 +239,14 @@ TEST(AttributeSorting, SortsByComparisonNameAndPermutesTheValuesAlike) {
   EXPECT_EQ((Texts{"d", "b", "c", "a"}), FromList(names));
 }
 
-TEST(AttributeSorting, EqualKeysEndInThePartitionOrder) {
+TEST_F(AttributeSorting, EqualKeysEndInThePartitionOrder) {
   KOVListValKOVUnicodeString names = List({"V_b", "a", "V_A_", "c"});
   AS::SortAttributeNames(names, 1, -1);
   EXPECT_EQ((Texts{"a", "V_A_", "V_b", "c"}), FromList(names));
 
-  // Many repeated keys in varied spellings, against the steps as written.
+  // Many repeated keys in varied spellings. The sort is not stable, so where equal keys end
+  // depends on its partition steps: a quicksort with the same middle pivot and crossing scans,
+  // deriving each key afresh, gives the one order to expect, names and values alike.
   std::mt19937 random(7);
   const Texts spellings = {"V_Size", "size",     "Size_",  "V_size__", "V_Shape",
                            "shape",  "V_Width2", "width2", " V_x",     "x"};
@@ -248,7 +268,7 @@ TEST(AttributeSorting, EqualKeysEndInThePartitionOrder) {
   }
 }
 
-TEST(AttributeSorting, ObjectsFollowTheirNames) {
+TEST_F(AttributeSorting, ObjectsFollowTheirNames) {
   KOVObject* b = new KOVObject("B");
   KOVObject* a = new KOVObject("A");
   KOVListValKOVUnicodeString names = List({"V_b", "V_a"});
@@ -262,7 +282,7 @@ TEST(AttributeSorting, ObjectsFollowTheirNames) {
   b->Release();
 }
 
-TEST(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) {
+TEST_F(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) {
   const Texts unsorted = {"c", "b", "a"};
   struct Case {
     int low;
@@ -280,23 +300,12 @@ TEST(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) 
 
 // ------------------------------------------------------------------------- scene fixtures
 
-class AttributeServices : public ::testing::Test {
+class AttributeServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
   void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
     Builder::SetSiteReferenceSystem(KOVMathPoint(), 3);
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
+    PlantScene::TearDown();
   }
-
-  Builder& B() { return scene->builder; }
 
   // A part of the application with one port per name, of the same application.
   KOVIPLMNavOccurrence_var Part(const std::string& application, const Texts& ports,
@@ -311,7 +320,7 @@ class AttributeServices : public ::testing::Test {
       specs.push_back(spec);
       x += 100.0;
     }
-    KOVIPLMNavOccurrence_var part = B().PartWithPorts(scene->root, type, "Part", specs);
+    KOVIPLMNavOccurrence_var part = B().PartWithPorts(root, type, "Part", specs);
     Builder::SetApplication(part, application);
     return part;
   }
@@ -321,9 +330,6 @@ class AttributeServices : public ::testing::Test {
   static std::string Text(KOVBaseUnknown* object, const std::string& name) {
     return Builder::AttributeText(object, name).value_or("<none>");
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ------------------------------------------------------------------------------ object reads
@@ -357,7 +363,7 @@ TEST_F(AttributeServices, ObjectAttributeReadsTheValueTextWhateverItsState) {
   EXPECT_EQ("DN50", value.ToUtf8());
   parameter->Release();
 
-  KOVIPLMNavOccurrence_var bare = B().Part(scene->root, "KOVAttrBare", "Bare");
+  KOVIPLMNavOccurrence_var bare = B().Part(root, "KOVAttrBare", "Bare");
   EXPECT_EQ(E_FAIL, AS::GetObjectAttribute(U(""), bare, U("V_NominalSize"), value));
 }
 
@@ -667,9 +673,7 @@ class FlowDirections : public AttributeServices, public ::testing::WithParamInte
 
 TEST_P(FlowDirections, OneDirectionForEveryPortIsNoGoodSet) {
   const FlowCase& c = GetParam();
-  Texts names;
-  for (std::size_t k = 0; k < c.directions.size(); ++k)
-    names.push_back("P" + std::to_string(k + 1));
+  const Texts names = PortNames(c.directions.size());
   KOVIPLMNavOccurrence_var valve = Part("KOVPiping", names, "KOVAttrValve");
   for (std::size_t k = 0; k < c.directions.size(); ++k) {
     KOVBaseUnknown_var port = PortOf(valve, static_cast<int>(k) + 1);
@@ -733,9 +737,7 @@ class PortValuesUpToThePart : public AttributeServices,
 
 TEST_P(PortValuesUpToThePart, TextsCombineIntoTheCommonValueOrAllJoined) {
   const CombineCase& c = GetParam();
-  Texts names;
-  for (std::size_t k = 0; k < c.portValues.size(); ++k)
-    names.push_back("P" + std::to_string(k + 1));
+  const Texts names = PortNames(c.portValues.size());
   KOVIPLMNavOccurrence_var tee = Part("KOVPiping", names, "KOVAttrTee");
   Builder::SetAttribute(tee, "V_NominalSize", "DN25");
   for (std::size_t k = 0; k < c.portValues.size(); ++k)

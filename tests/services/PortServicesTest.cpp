@@ -33,40 +33,27 @@
 #include "PLMIPublication.h"
 #include "PLMIPublications.h"
 #include "ZRTTkCompatCtx.h"
-#include "model/Builder.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
+#include "model/Builder.h"
 
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::Near;
+using KOVTest::Translated;
 
 using PS = KOVL3dPortServices;
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
 using KOVStandIn::PortSpec;
 using KOVStandIn::ScopedFault;
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  if (expected.DistanceTo(actual) <= 1e-9)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << ") got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
-}
-
-template <class T>
-KOVSmartPtr<T> Held(T* object) {
-  KOVSmartPtr<T> held;
-  held.Attach(object);
-  return held;
-}
 
 KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
   KOVMathPoint coordinates(-1, -1, -1);
@@ -103,25 +90,8 @@ Source Trace(KOVBaseUnknown* feature, bool deep = false) {
   return traced;
 }
 
-class PortServices : public ::testing::Test {
+class PortServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
-  void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
-  }
-
-  Builder& B() { return scene->builder; }
-  KOVIPLMNavOccurrence* Root() { return scene->root; }
-
   KOVIPLMNavOccurrence_var Equipment(const std::string& name, std::vector<PortSpec> ports = {},
                                      const KOVMathTransformation& position = {}) {
     return B().ApplicationPart(Root(), "Equipment", name, "KOVPiping", std::move(ports), position);
@@ -167,9 +137,6 @@ class PortServices : public ::testing::Test {
   static void Move(KOVBaseUnknown* occurrence, const KOVMathTransformation& position) {
     KOVIFluMovable_var(occurrence)->SetPosition(position, 1);
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ---------------------------------------------------------------------------------- CreatePort
@@ -197,7 +164,8 @@ TEST_F(PortServices, CreatePortMakesThePortItsAxisSystemAndThePublishedOffsetPoi
   const KOVMathPoint offset(100, 50, 0);
   for (int type : {0, 2, 3, 4}) {
     const bool withOffset = type == 3 || type == 4;
-    const std::string name = "P" + std::to_string(type);
+    std::string name = "P";  // appended: "P" + number raises a false -Wrestrict in g++ -O3
+    name += std::to_string(type);
     Made made = Create(part, type, name, withOffset ? &offset : nullptr);
     ASSERT_EQ(S_OK, made.rc) << name;
     ASSERT_TRUE(made.port);
@@ -340,13 +308,24 @@ TEST_F(PortServices, CreatePortFailsWhenAPlatformStepFails) {
     EXPECT_EQ(E_FAIL, made.rc) << call;
     EXPECT_FALSE(made.port) << call;
   }
-  // What was made before the failing step stays: here the axis system.
+  // A failure before the port exists takes its axis system and offset point out again; a
+  // failed publication of the offset point leaves the port that stands on them.
   KOVIPLMNavOccurrence_var part = Equipment("Pump");
-  ScopedFault fault("KOVITevPorts::CreatePort", FaultKind::Fail);
-  ASSERT_EQ(E_FAIL, Create(part, 0, "P1").rc);
-  KOVListValKOVBaseUnknown_var axes;
-  KOVIDescendants_var(Builder::PartOf(part).get())->GetDirectChildren("AxisSystem", axes);
-  EXPECT_EQ(1, axes.Size());
+  KOVIDescendants_var inPart = Builder::PartOf(part).get();
+  KOVListValKOVBaseUnknown_var before, after, axes;
+  inPart->GetAllChildren(nullptr, before);
+  for (const char* call : {"KOVITevPorts::CreatePort", "PLMIPublications::Publish"}) {
+    ScopedFault fault(call, FaultKind::Fail);
+    ASSERT_EQ(E_FAIL, Create(part, 3, "P1", &offset).rc);
+    inPart->GetAllChildren(nullptr, after);
+    inPart->GetDirectChildren("AxisSystem", axes);
+    const bool portMade = *call == 'P';
+    EXPECT_EQ(portMade, after.Size() > before.Size()) << call;
+    EXPECT_EQ(portMade ? 1 : 0, axes.Size()) << call;
+    after.RemoveAll();
+    axes.RemoveAll();
+  }
+  EXPECT_EQ(1, Builder::PortsOf(part).Size());
 
   KOVIPLMNavOccurrence_var bare = Equipment("Bare");
   KOVStandIn::Refuse(bare, IID_KOVITevPorts);

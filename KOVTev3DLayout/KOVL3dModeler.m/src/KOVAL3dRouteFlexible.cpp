@@ -4,15 +4,15 @@
 #include <functional>
 #include <set>
 
-#include "KOVError.h"
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIRPFSpline.h"
 #include "KOVL3dFlexCurveServices.h"
-#include "KOVL3dRouteGuard.h"
-#include "ZRTTkCompatCtx.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 
-using KOVL3dRoute::Guarded;
+using KOVL3d::Guarded;
+using KOVL3d::Into;
 
 namespace {
 // Every control point the route interface adds or puts in place of another starts without
@@ -35,7 +35,7 @@ KOVAL3dRouteFlexible::~KOVAL3dRouteFlexible() = default;
 
 long KOVAL3dRouteFlexible::GetNumberOfPoints(int& count) {
   count = 0;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     return spline != NULL_var ? spline->GetNumberOfControlPoints(count) : E_FAIL;
   });
@@ -44,7 +44,7 @@ long KOVAL3dRouteFlexible::GetNumberOfPoints(int& count) {
 long KOVAL3dRouteFlexible::GetPoint(const int& index, KOVISpecObject*& point) {
   // Cleared first, so that a failed read never leaves the caller a stale pointer.
   point = nullptr;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
@@ -58,38 +58,31 @@ long KOVAL3dRouteFlexible::GetPoint(const int& index, KOVISpecObject*& point) {
 }
 
 long KOVAL3dRouteFlexible::GetAllPoints(KOVListValKOVISpecObject_var& points) {
-  points.RemoveAll();
-  return Guarded([&](long& held) -> long {
-    KOVIRPFSpline_var spline = SplineOf(*this);
-    if (spline == NULL_var)
-      return E_FAIL;
-    int count = 0;
-    held = spline->GetNumberOfControlPoints(count);
-    for (int i = 1; i <= count; ++i) {
-      KOVISpecObject* controlPoint = nullptr;
-      held = spline->GetControlPoint(i, controlPoint);
-      if (controlPoint) {
-        KOVISpecObject_var kept;
-        kept.Attach(controlPoint);
-        points.Append(kept);
-      }
-    }
-    return held;
-  });
+  KOVIRPFSpline_var spline;
+  const auto count = [&](int& n) -> long {
+    spline = SplineOf(*this);
+    return spline != NULL_var ? spline->GetNumberOfControlPoints(n) : E_FAIL;
+  };
+  const auto pointAt = [&](int i, KOVISpecObject*& point) -> long {
+    return spline->GetControlPoint(i, point);
+  };
+  return CollectPoints(points, count, pointAt);
 }
 
 long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVBaseUnknown*, int,
                                     const KOVListPtrKOVBaseUnknown*, unsigned char) {
   if (!point)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
     auto* added = const_cast<KOVISpecObject*>(point);
     const long rc =
         index == -1 ? spline->AppendControlPoint(added) : spline->AddControlPoint(added, index);
-    GiveNoSlack(point);
+    // A point the curve did not take is no point of the route: it gets no record.
+    if (SUCCEEDED(rc))
+      GiveNoSlack(point);
     return rc;
   });
 }
@@ -128,7 +121,7 @@ long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var& points,
 
 long KOVAL3dRouteFlexible::RemovePoint(const int& index, KOVBaseUnknown*, int, unsigned char, int*,
                                        KOVRawCollint*, unsigned char) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     return spline != NULL_var ? spline->RemoveControlPoint(index) : E_FAIL;
   });
@@ -156,7 +149,7 @@ long KOVAL3dRouteFlexible::ReplacePoint(const KOVISpecObject* newPoint, int inde
                                         KOVBaseUnknown* context, unsigned char, unsigned char) {
   if (!newPoint)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     KOVISpecObject_var curve;
     GetFlexibleCurve(curve);
     KOVIL3dInsulatedRoute_var insulated = context;
@@ -177,7 +170,7 @@ long KOVAL3dRouteFlexible::GetAlignmentDirection(KOVBaseUnknown* context, const 
   KOVISpecObject_var curve;
   if (FAILED(GetFlexibleCurve(curve)) || curve == NULL_var)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     return KOVL3dFlexCurveServices::GetAlignmentDirection(context, curve, index, direction);
   });
 }
@@ -188,21 +181,15 @@ long KOVAL3dRouteFlexible::ReplaceComputedPtByRealPt(const int&) {
 
 long KOVAL3dRouteFlexible::GetFlexibleCurve(KOVISpecObject_var& curve) {
   curve = NULL_var;
-  try {
-    ZRTTkCompatCtx guard;
-    KOVISpecObject_var geometricRoute;
-    GetGeomRoute(geometricRoute);
-    KOVIL3gGeomRoute_var geometry = geometricRoute;
+  const auto dropped = [&curve](KOVError*) {
+    curve = NULL_var;
+    return E_FAIL;
+  };
+  return Guarded(dropped, [&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
-    KOVISpecObject* flexible = nullptr;
-    geometry->GetFlexibleCurve(flexible);
-    curve.Attach(flexible);
+    geometry->GetFlexibleCurve(Into(curve));
     return curve != NULL_var ? S_OK : E_FAIL;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  curve = NULL_var;
-  return E_FAIL;
+  });
 }

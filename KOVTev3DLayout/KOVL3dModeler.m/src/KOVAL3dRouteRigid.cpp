@@ -15,24 +15,22 @@
 #include "KOVIStructureAnalyse.h"
 #include "KOVITevDuctOrientAlgo.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPortServices.h"
-#include "KOVL3dRouteGuard.h"
+#include "KOVL3dTolerances.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathLine.h"
 #include "KOVMathTransformation.h"
 
-using KOVL3dRoute::Guarded;
+using KOVL3d::Guarded;
+using KOVL3d::Into;
+using KOVL3d::Parallel;
+using KOVL3d::PointAt;
+using KOVL3d::Unit;
 
 namespace {
-// The geometric route behind the route, as the geometric route interface; null when the
-// concrete class gives none or it does not answer.
-KOVIL3gGeomRoute_var Geometry(KOVIL3dRoute& route) {
-  KOVISpecObject_var geometricRoute;
-  route.GetGeomRoute(geometricRoute);
-  return KOVIL3gGeomRoute_var(geometricRoute);
-}
-
 long Position(const KOVISpecObject_var& point, KOVMathPoint& position, unsigned char option = 0) {
   if (point == NULL_var)
     return E_FAIL;
@@ -52,10 +50,6 @@ long Positions(const KOVListValKOVISpecObject_var& points, std::vector<KOVMathPo
   return S_OK;
 }
 
-KOVMathVector Unit(KOVMathVector v) {
-  return v.Normalize() ? v : KOVMathVector(1, 0, 0);
-}
-
 // The context's position (asked with 1) applied to the vector; the vector itself when the
 // context has no movable or its position cannot be read.
 KOVMathVector InContext(KOVBaseUnknown* context, const KOVMathVector& vector) {
@@ -64,12 +58,6 @@ KOVMathVector InContext(KOVBaseUnknown* context, const KOVMathVector& vector) {
   if (movable != NULL_var && SUCCEEDED(movable->GetPosition(position, 1)))
     return position * vector;
   return vector;
-}
-
-bool Parallel(const KOVMathVector& a, const KOVMathVector& b) {
-  unsigned char parallel = 0;
-  KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, 0.001);
-  return parallel == 1;
 }
 
 // The sketch section's type as a number; 1 when the text holds none.
@@ -94,8 +82,8 @@ KOVAL3dRouteRigid::~KOVAL3dRouteRigid() = default;
 
 long KOVAL3dRouteRigid::GetNumberOfPoints(int& count) {
   count = 0;
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     return geometry->GetNumberOfPoints(count);
@@ -105,8 +93,8 @@ long KOVAL3dRouteRigid::GetNumberOfPoints(int& count) {
 long KOVAL3dRouteRigid::GetPoint(const int& index, KOVISpecObject*& point) {
   // Cleared first, so that a failed read never leaves the caller a stale pointer.
   point = nullptr;
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     return geometry->GetPoint(index, point);
@@ -114,38 +102,29 @@ long KOVAL3dRouteRigid::GetPoint(const int& index, KOVISpecObject*& point) {
 }
 
 long KOVAL3dRouteRigid::GetAllPoints(KOVListValKOVISpecObject_var& points) {
-  points.RemoveAll();
-  return Guarded([&](long& held) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
-    if (geometry == NULL_var)
-      return E_FAIL;
-    int count = 0;
-    held = geometry->GetNumberOfPoints(count);
-    for (int i = 1; i <= count; ++i) {
-      KOVISpecObject* point = nullptr;
-      held = geometry->GetPoint(i, point);
-      if (point) {
-        KOVISpecObject_var kept;
-        kept.Attach(point);
-        points.Append(kept);
-      }
-    }
-    return held;
-  });
+  KOVIL3gGeomRoute_var geometry;
+  const auto count = [&](int& n) -> long {
+    geometry = Geometry();
+    return geometry != NULL_var ? geometry->GetNumberOfPoints(n) : E_FAIL;
+  };
+  const auto pointAt = [&](int i, KOVISpecObject*& point) -> long {
+    return geometry->GetPoint(i, point);
+  };
+  return CollectPoints(points, count, pointAt);
 }
 
 long KOVAL3dRouteRigid::GetDefaultRadius(double& radius) {
   radius = 0.0;
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->GetDefaultBendRadius(radius) : E_FAIL;
   });
 }
 
 long KOVAL3dRouteRigid::GetPointRadius(const int& index, double& radius) {
   radius = 0.0;
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->GetBendRadius(index, radius) : E_FAIL;
   });
 }
@@ -155,10 +134,10 @@ long KOVAL3dRouteRigid::GetPointRadius(const int& index, double& radius) {
 long KOVAL3dRouteRigid::AddPoint(const KOVISpecObject* point, int index, KOVBaseUnknown* context,
                                  int kind, const KOVListPtrKOVBaseUnknown* related,
                                  unsigned char flag) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     if (!point)
       return E_FAIL;
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     const long rc = geometry->AddPoint(point, index, flag);
@@ -177,8 +156,8 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
     return E_FAIL;
   int count = 0;
   GetNumberOfPoints(count);
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     int position = index;
@@ -196,8 +175,8 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
 
 long KOVAL3dRouteRigid::RemovePoint(const int& index, KOVBaseUnknown* context, int kind,
                                     unsigned char, int*, KOVRawCollint*, unsigned char flag) {
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     KOVIL3dInsulatedRoute_var insulated = context;
@@ -209,24 +188,22 @@ long KOVAL3dRouteRigid::RemovePoint(const int& index, KOVBaseUnknown* context, i
 
 long KOVAL3dRouteRigid::RemovePoints(const KOVRawCollint& indices, KOVBaseUnknown*,
                                      unsigned char flag) {
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     return geometry != NULL_var ? geometry->RemovePoints(indices, flag) : E_FAIL;
   });
 }
 
 long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
                                      KOVBaseUnknown* context, unsigned char flag, unsigned char) {
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     if (!newPoint)
       return E_FAIL;
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
-    KOVISpecObject* found = nullptr;
-    geometry->GetPoint(index, found);
     KOVISpecObject_var old;
-    old.Attach(found);
+    geometry->GetPoint(index, Into(old));
     if (old != NULL_var) {
       // The old point leaves the route where it stands: hidden, and no longer following what
       // it was built on.
@@ -234,31 +211,23 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
       KOVL3dPortServices::BreakLink(old);
       KOVIRPFPointOnCurve_var onCurve = old;
       if (onCurve != NULL_var) {
-        KOVISpecObject* rawCurve = nullptr;
-        onCurve->GetCurve(rawCurve);
         KOVISpecObject_var curve;
-        curve.Attach(rawCurve);
+        onCurve->GetCurve(Into(curve));
         int users = 0;
         if (curve != NULL_var) {
           KOVListValKOVBaseUnknown_var pointing;
-          try {
-            ZRTTkCompatCtx guard;
+          Guarded([&] {
             KOVIStructureAnalyse_var analyse = curve;
             if (analyse != NULL_var)
               analyse->GetPointingFeatures(pointing, "KOVIRPFPointOnCurve");
-          } catch (KOVError* error) {
-            KOVXHContextCxx::CatchBlockProlog(error);
-            Flush(error);
-          }
+          });
           users = pointing.Size();
         }
         // A curve other points still lie on keeps its links.
         if (curve == NULL_var || users <= 1) {
           KOVL3dPortServices::BreakLink(curve);
-          KOVISpecObject* reference = nullptr;
-          onCurve->GetReferencePoint(reference);
           KOVISpecObject_var referencePoint;
-          referencePoint.Attach(reference);
+          onCurve->GetReferencePoint(Into(referencePoint));
           KOVL3dPortServices::BreakLink(referencePoint);
         }
       }
@@ -271,11 +240,9 @@ long KOVAL3dRouteRigid::ReplacePoint(const KOVISpecObject* newPoint, int index,
 }
 
 long KOVAL3dRouteRigid::ReplaceComputedPtByRealPt(const int& index) {
-  return Guarded([&](long&) -> long {
-    KOVISpecObject* found = nullptr;
-    const long read = GetPoint(index, found);
+  return Guarded([&]() -> long {
     KOVISpecObject_var point;
-    point.Attach(found);
+    const long read = GetPoint(index, Into(point));
     if (FAILED(read) || point == NULL_var)
       return E_FAIL;
     KOVIL3gGeomComputedPoint_var computed = point;
@@ -290,22 +257,15 @@ long KOVAL3dRouteRigid::ReplaceComputedPtByRealPt(const int& index) {
     double radius = 0.0;
     const long radiusRead = GetPointRadius(index, radius);
 
-    KOVBaseUnknown* rawContainer = nullptr;
-    geometricRoute->GetFeatContainer(rawContainer);
     KOVBaseUnknown_var container;
-    container.Attach(rawContainer);
+    geometricRoute->GetFeatContainer(Into(container));
     KOVIPrtContainer_var partContainer = container;
     KOVIL3dGeometryFactory_var factory = container;
     if (partContainer == NULL_var || factory == NULL_var)
       return E_FAIL;
-    KOVISpecObject* rawPart = nullptr;
-    partContainer->GetPart(rawPart);
-    KOVISpecObject_var part;
-    part.Attach(rawPart);
-    KOVISpecObject* created = nullptr;
-    const long made = factory->CreatePoint(position, created, part);
-    KOVISpecObject_var realPoint;
-    realPoint.Attach(created);
+    KOVISpecObject_var part, realPoint;
+    partContainer->GetPart(Into(part));
+    const long made = factory->CreatePoint(position, Into(realPoint), part);
     if (FAILED(made) || realPoint == NULL_var)
       return E_FAIL;
     if (FAILED(AddPoint(realPoint, index, nullptr, 0, nullptr, 1)))
@@ -333,15 +293,16 @@ long KOVAL3dRouteRigid::GetOnlyManufacturingPoints(KOVListValKOVISpecObject_var&
   if (FAILED(Positions(all, positions)))
     return E_FAIL;
 
-  // One pass for each rule, keeping the points as a stack: dropping a point and testing the
-  // same place again, as the rules ask, is comparing the new point with the last kept ones.
+  // One pass for each rule, keeping the points as a stack: each point is compared with the
+  // last ones kept, not with its dropped neighbour, so that a run of points in one place (or
+  // on one line) comes down to one point (or its two ends).
   std::vector<int> kept;  // positions (from 0) in all
   kept.reserve(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) {
     unsigned char same = 0;
     if (!kept.empty())
       KOVL3dMathServices::CheckIfPointsAreSame(positions[static_cast<std::size_t>(kept.back())],
-                                               positions[i], same, 0.001);
+                                               positions[i], same, KOVL3d::kPointToleranceMm);
     if (!same)
       kept.push_back(static_cast<int>(i));
   }
@@ -384,8 +345,8 @@ long KOVAL3dRouteRigid::GetSegmentStraightLengths(KOVRawColldouble& lengths) {
   GetAllPoints(all);
   if (all.Size() < 2)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
     const std::size_t n = static_cast<std::size_t>(all.Size());
@@ -414,7 +375,7 @@ long KOVAL3dRouteRigid::GetSegmentStraightLengths(KOVRawColldouble& lengths) {
 long KOVAL3dRouteRigid::GetNonManufacturableBendPointIndex(KOVRawCollint& indices) {
   if (indices.Size() != 0)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     int count = 0;
     if (FAILED(GetNumberOfPoints(count)))
       return E_FAIL;
@@ -441,12 +402,11 @@ long KOVAL3dRouteRigid::GetNonManufacturableBendPointIndex(KOVRawCollint& indice
     for (const KOVMathPoint& position : positions)
       run.Append(position);
 
-    void* made = nullptr;
-    if (FAILED(KOVInstantiateComponent("KOVTevDuctOrientAlgo", IID_KOVITevDuctOrientAlgo, &made)) ||
-        !made)
-      return E_FAIL;
     KOVITevDuctOrientAlgo_var algorithm;
-    algorithm.Attach(static_cast<KOVITevDuctOrientAlgo*>(made));
+    const long made =
+        KOVInstantiateComponent("KOVTevDuctOrientAlgo", IID_KOVITevDuctOrientAlgo, Into(algorithm));
+    if (FAILED(made) || algorithm == NULL_var)
+      return E_FAIL;
     if (FAILED(algorithm->SetPoints(run)) ||
         FAILED(algorithm->SetReferenceVector(KOVMathVector(0, 0, 1), 1)) ||
         FAILED(algorithm->SetBendRadii(2.0, 2.0)) ||
@@ -465,15 +425,9 @@ long KOVAL3dRouteRigid::GetAlignmentDirection(KOVBaseUnknown* context, const int
   GetNumberOfPoints(count);
   if (count < 2 || index > count || index < 1)
     return E_FAIL;
-  return Guarded([&](long&) -> long {
+  return Guarded([&]() -> long {
     const int neighbour = index == count ? index - 1 : index + 1;
-    KOVISpecObject* rawAt = nullptr;
-    KOVISpecObject* rawNext = nullptr;
-    GetPoint(index, rawAt);
-    KOVISpecObject_var at, next;
-    at.Attach(rawAt);
-    GetPoint(neighbour, rawNext);
-    next.Attach(rawNext);
+    const KOVISpecObject_var at = PointAt(this, index), next = PointAt(this, neighbour);
     KOVMathPoint p, q;
     if (FAILED(Position(at, p, 1)) || FAILED(Position(next, q, 1)))
       return E_FAIL;
@@ -487,8 +441,8 @@ long KOVAL3dRouteRigid::GetAlignmentDirection(KOVBaseUnknown* context, const int
 
 long KOVAL3dRouteRigid::GetRouteOrientation(KOVBaseUnknown* context, int& mode,
                                             KOVMathVector& orientation) {
-  return Guarded([&](long&) -> long {
-    KOVIL3gGeomRoute_var geometry = Geometry(*this);
+  return Guarded([&]() -> long {
+    KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var || FAILED(geometry->GetOrientation(mode, orientation)))
       return E_FAIL;
     orientation = InContext(context, orientation);

@@ -21,11 +21,16 @@
 #include "KOVIType.h"
 #include "KOVIVrqInst.h"
 #include "KOVIVrqObject.h"
+#include "KOVL3dIdioms.h"
 #include "KOVMsgCatalog.h"
 #include "KOVObject.h"
 #include "KOVSrsInstantiateService.h"
 #include "KOVTevExtServices.h"
 #include "KOVVrqObjectAttrReadServices.h"
+
+using KOVL3d::Adopt;
+using KOVL3d::HandOut;
+using KOVL3d::Into;
 
 namespace {
 
@@ -43,10 +48,8 @@ template <class Itf>
 KOVSmartPtr<Itf> SubObject(KOVITevObject* object, const KOVUnicodeString& application,
                            const KOVIID& iid) {
   KOVSmartPtr<Itf> result;
-  void* out = nullptr;
-  if (object && SUCCEEDED(object->GetSubObject(application, iid, &out)) && out)
-    result.Attach(static_cast<Itf*>(out));
-  return result;
+  const long rc = object ? object->GetSubObject(application, iid, Into(result)) : E_FAIL;
+  return SUCCEEDED(rc) ? result : KOVSmartPtr<Itf>();
 }
 
 // The application component of a discipline answering one interface; the component itself
@@ -55,10 +58,7 @@ template <class Itf>
 KOVSmartPtr<Itf> ApplicationComponent(const KOVUnicodeString& application) {
   if (application.IsNull())
     return KOVSmartPtr<Itf>();
-  auto* component = new KOVObject(application.ConvertToChar());
-  KOVSmartPtr<Itf> answer(static_cast<KOVBaseUnknown*>(component));
-  component->Release();
-  return answer;
+  return KOVSmartPtr<Itf>(Adopt<KOVBaseUnknown>(new KOVObject(application.ConvertToChar())));
 }
 
 // The object's own application unless it is empty, then the given one.
@@ -72,10 +72,8 @@ KOVUnicodeString OwnFirst(KOVITevObject* object, const KOVUnicodeString& given) 
 // The parameter of the attribute through the access, or null.
 KOVIVrqParm_var ParameterOf(KOVITevAttribute* access, const KOVUnicodeString& name) {
   KOVIVrqParm_var parameter;
-  KOVIVrqParm* found = nullptr;
-  if (access && SUCCEEDED(access->GetAttribute(name, found)) && found)
-    parameter.Attach(found);
-  return parameter;
+  const long rc = access ? access->GetAttribute(name, Into(parameter)) : E_FAIL;
+  return SUCCEEDED(rc) ? parameter : KOVIVrqParm_var();
 }
 
 // The ports of a part for its application, through its application object; empty when a step
@@ -334,8 +332,7 @@ long KOVL3dAttributeServices::GetObjectAttribute(const KOVUnicodeString& applica
   KOVIVrqParm_var found = ParameterOf(access, attributeName);
   if (!found)
     return E_FAIL;
-  if (parameter &&
-      FAILED(found->QueryInterface(IID_KOVIVrqParm, reinterpret_cast<void**>(parameter))))
+  if (parameter && FAILED(HandOut(KOVL3d::Query<KOVIVrqParm>(found), *parameter)))
     return E_FAIL;
   value = found->Show();
   return S_OK;
@@ -467,28 +464,22 @@ long KOVL3dAttributeServices::GetRealisationTypeForRaceway(const KOVUnicodeStrin
     return rc;
 
   // The port does not say: its owner does.
-  KOVIPLMNavOccurrence* found = nullptr;
-  rc = port->GetPortContext(found);
-  if (FAILED(rc) || !found)
-    return rc;
   KOVIPLMNavOccurrence_var owner;
-  owner.Attach(found);
+  rc = port->GetPortContext(Into(owner));
+  if (FAILED(rc) || !owner)
+    return rc;
   KOVITevObject_var tev(owner);
   if (!tev)
     return rc;
-  void* out = nullptr;
-  rc = tev->GetSubObject(application, IID_KOVITevAttribute, &out);
-  if (FAILED(rc) || !out)
-    return rc;
   KOVITevAttribute_var access;
-  access.Attach(static_cast<KOVITevAttribute*>(out));
-  KOVIVrqParm* parameter = nullptr;
-  rc = access->GetAttribute(name, parameter);
+  rc = tev->GetSubObject(application, IID_KOVITevAttribute, Into(access));
+  if (FAILED(rc) || !access)
+    return rc;
+  KOVIVrqParm_var parameter;
+  rc = access->GetAttribute(name, Into(parameter));
   if (FAILED(rc) || !parameter)
     return rc;
-  KOVIVrqParm_var held;
-  held.Attach(parameter);
-  if (KOVIVrqInst_var knowledge = held)
+  if (KOVIVrqInst_var knowledge = parameter)
     value = knowledge->Show();
   return rc;
 }
@@ -567,11 +558,9 @@ long KOVL3dAttributeServices::GetSubType(KOVBaseUnknown* object, KOVUnicodeStrin
     KOVITevPLMAttrAccess_var access(object);
     if (!access)
       return S_OK;
-    KOVIVrqParm* parameter = nullptr;
-    const long rc = access->GetParameter(KOVUnicodeString("V_Tev_SubType"), parameter);
-    KOVIVrqParm_var held;
-    held.Attach(parameter);
-    if (KOVIVrqInst_var knowledge = held)
+    KOVIVrqParm_var parameter;
+    const long rc = access->GetParameter(KOVUnicodeString("V_Tev_SubType"), Into(parameter));
+    if (KOVIVrqInst_var knowledge = parameter)
       subType = knowledge->Show();
     return rc;
   }
@@ -600,16 +589,13 @@ long KOVL3dAttributeServices::GetStringAttrValueFromElecEntity(
 long KOVL3dAttributeServices::ConvertAbsoluteCoordToSrsCoord(const KOVMathPoint& point,
                                                              KOVUnicodeString& text) {
   text = KOVUnicodeString();
-  KOVISrsCoordinateConverter* made = nullptr;
-  if (FAILED(KOVSrsInstantiateService::CreateSrsCoordinateConverter(made)) || !made)
-    return E_FAIL;
   KOVISrsCoordinateConverter_var converter;
-  converter.Attach(made);
+  const long made = KOVSrsInstantiateService::CreateSrsCoordinateConverter(Into(converter));
+  if (FAILED(made) || !converter)
+    return E_FAIL;
   KOVListValKOVUnicodeString coordinates;
-  KOVBaseUnknown* system = nullptr;
-  const long rc = converter->ConvertToSrsCoordinates(point, coordinates, system);
-  if (system)
-    system->Release();
+  KOVBaseUnknown_var system;
+  const long rc = converter->ConvertToSrsCoordinates(point, coordinates, Into(system));
   if (FAILED(rc) || coordinates.Size() != 3)
     return E_FAIL;
   const KOVUnicodeString separator(",");
@@ -635,11 +621,12 @@ void KOVL3dAttributeServices::IdentifyAttrTypeAndAppendInAlias(
       continue;
     KOVIVrqParm_var parameter(parameters[position].get());
     KOVIVrqInst_var knowledge(parameter);
-    KOVIType* found = nullptr;
-    if (!knowledge || FAILED(knowledge->GetType(found)) || !found)
+    if (!knowledge)
       break;
     KOVIType_var type;
-    type.Attach(found);
+    const long typeRead = knowledge->GetType(Into(type));
+    if (FAILED(typeRead) || !type)
+      break;
     if (Identical(type->GetTypeName(), "String"))
       aliases[i] = aliases[i] + KOVUnicodeString("(string)");
   }
@@ -701,20 +688,18 @@ long KOVL3dAttributeServices::CheckIfGoodFlowDirectionSet(KOVL3dPortData* port,
   good = 0;
   if (!port)
     return E_INVALIDARG;
-  KOVBaseUnknown* found = nullptr;
-  if (FAILED(port->GetPort(found)) || !found)
-    return E_FAIL;
   KOVBaseUnknown_var portObject;
-  portObject.Attach(found);
+  const long portRead = port->GetPort(Into(portObject));
+  if (FAILED(portRead) || !portObject)
+    return E_FAIL;
   KOVITevObject_var portTev(portObject);
   KOVUnicodeString application;
   if (!portTev || FAILED(portTev->GetApplicationName(application)) || application.IsNull())
     return E_FAIL;
-  KOVIPLMNavOccurrence* context = nullptr;
-  if (FAILED(port->GetPortContext(context)) || !context)
-    return E_FAIL;
   KOVIPLMNavOccurrence_var owner;
-  owner.Attach(context);
+  const long ownerRead = port->GetPortContext(Into(owner));
+  if (FAILED(ownerRead) || !owner)
+    return E_FAIL;
   KOVITevPorts_var tevPorts(owner);
   KOVListValKOVBaseUnknown_var ports;
   if (!tevPorts || FAILED(tevPorts->ListPorts(application, ports, 4, 0)) || ports.Size() == 0)
@@ -769,16 +754,12 @@ long KOVL3dAttributeServices::ForcePortAttrFromPartIfUnset(
           SubObject<KOVITevExtAttribute>(portTev, application, IID_KOVITevExtAttribute);
       if (!portExt)
         continue;
-      KOVIVrqParm* own = nullptr;
-      rc = portExt->GetAttributeParm(name, own);
-      KOVIVrqParm_var held;
-      held.Attach(own);
-      if (SUCCEEDED(rc) && held && held->HasValue())
+      KOVIVrqParm_var own;
+      rc = portExt->GetAttributeParm(name, Into(own));
+      if (SUCCEEDED(rc) && own && own->HasValue())
         continue;
-      KOVIVrqParm* partValue = nullptr;
-      rc = partAccess->GetAttribute(name, partValue);
       KOVIVrqParm_var source;
-      source.Attach(partValue);
+      rc = partAccess->GetAttribute(name, Into(source));
       if (FAILED(rc) || !source)
         continue;
       KOVITevAttribute_var portAccess(port);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "KOVError.h"
 #include "KOVGetEnv.h"
 #include "KOVIL3dPort.h"
 #include "KOVIL3dRoute.h"
@@ -15,12 +14,15 @@
 #include "KOVITevConnectionFactory.h"
 #include "KOVITevObject.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dRouteNodeData.h"
+#include "KOVL3dTolerances.h"
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVISpecObject_var.h"
@@ -33,44 +35,21 @@
 #include "KOVTevAsmServices.h"
 #include "KOVTevPortServices.h"
 #include "KOVTevServListTool.h"
-#include "ZRTTkCompatCtx.h"
+
+using KOVL3d::Adopt;
+using KOVL3d::Guarded;
+using KOVL3d::HandOut;
+using KOVL3d::Into;
+using KOVL3d::QueryBase;
 
 namespace {
-
-// Port directions within this angle (radians) count as parallel when a hole port is oriented.
-constexpr double kHolePortAngleTolerance = 0.175;
 
 // The connection factory is the piping application's for every discipline; the bare
 // component is released at once, the factory lives as long as the caller holds it.
 long MakeFactory(KOVITevConnectionFactory_var& factory) {
-  KOVBaseUnknown* application = new KOVObject("KOVPiping");
-  factory = application;
-  application->Release();
+  factory = Adopt<KOVBaseUnknown>(new KOVObject("KOVPiping"));
   return factory != NULL_var ? S_OK : E_FAIL;
 }
-
-// The object's base view with one reference, or null when the query fails.
-KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
-  void* out = nullptr;
-  if (!object || FAILED(object->QueryInterface(IID_KOVBaseUnknown, &out)) || !out)
-    return KOVBaseUnknown_var();
-  KOVBaseUnknown_var base;
-  base.Attach(static_cast<KOVBaseUnknown*>(out));
-  return base;
-}
-
-// Takes over a reference handed out through a pointer of a record type.
-template <class T>
-struct Held {
-  T* p = nullptr;
-  Held() = default;
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  ~Held() {
-    if (p)
-      p->Release();
-  }
-};
 
 // The reference direction (the axis's third direction) of a port and, when asked, its axis
 // direction, carried to global coordinates through the product. A failed read leaves the
@@ -89,11 +68,9 @@ void ReadPortDirections(KOVIL3dPort* geometry, KOVBaseUnknown* product, KOVMathV
 }
 
 KOVIL3dPort_var PortGeometryOf(KOVBaseUnknown* product, KOVBaseUnknown* port) {
-  KOVBaseUnknown* found = nullptr;
-  if (FAILED(KOVTevPortServices::GetPortGeometry(product, port, found)) || !found)
+  KOVIL3dPort_var geometry;
+  if (FAILED(KOVTevPortServices::GetPortGeometry(product, port, Into<KOVBaseUnknown>(geometry))))
     return KOVIL3dPort_var();
-  KOVIL3dPort_var geometry(found);
-  found->Release();
   return geometry;
 }
 
@@ -123,10 +100,8 @@ long PortKind(KOVBaseUnknown* object, KOVBaseUnknown* port, int& kind) {
   const KOVITevObject_var tevObject = port;
   if (tevObject == NULL_var)
     return E_FAIL;
-  void* out = nullptr;
-  tevObject->GetSubObject(KOVUnicodeString(), IID_KOVITevAppObject, &out);
   KOVITevAppObject_var appObject;
-  appObject.Attach(static_cast<KOVITevAppObject*>(out));
+  tevObject->GetSubObject(KOVUnicodeString(), IID_KOVITevAppObject, Into(appObject));
   if (appObject == NULL_var)
     return E_FAIL;
   KOVUnicodeString type;
@@ -200,10 +175,8 @@ long MoveSearchToConnectionPoint(KOVIL3dRoute* route, KOVBaseUnknown* object,
   if (!chosen)
     return E_FAIL;
 
-  KOVISpecObject* point = nullptr;
-  const long rc = route->GetPoint(chosen, point);
   KOVISpecObject_var held;
-  held.Attach(point);
+  const long rc = route->GetPoint(chosen, Into(held));
   if (FAILED(rc) || held == NULL_var)
     return E_FAIL;
   searched = QueryBase(held);
@@ -222,8 +195,7 @@ long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstP
   if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
       secondPort == NULL_var)
     return E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(E_UNEXPECTED, [&]() -> long {
     KOVITevConnectionFactory_var factory;
     if (FAILED(MakeFactory(factory)))
       return E_FAIL;
@@ -234,11 +206,9 @@ long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstP
         !accepted)
       return E_FAIL;
 
-    KOVBaseUnknown* made = nullptr;
-    factory->CreateConnection(nullptr, secondProduct, secondPort, firstProduct, firstPort, clocking,
-                              made, gap, masterSlave);
     KOVBaseUnknown_var created;
-    created.Attach(made);
+    factory->CreateConnection(nullptr, secondProduct, secondPort, firstProduct, firstPort, clocking,
+                              Into(created), gap, masterSlave);
     if (created == NULL_var)
       return E_FAIL;
     // The first end's other connections go only once the new one exists, so that a failed
@@ -251,11 +221,7 @@ long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstP
     }
     connection = created;
     return S_OK;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionData* request,
@@ -264,35 +230,25 @@ long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionDa
   if (!request)
     return E_INVALIDARG;
   connection = NULL_var;
-  long rc = S_OK;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(S_OK, [&](long& rc) -> long {
     const int count = request->NumberAssignments();
-    Held<KOVL3dPortData> placeOn, assigned, assignedSecond;
-    rc = request->GetPlaceOnPort(count, placeOn.p);
-    rc = request->GetAssignedPartPorts(count, assigned.p, assignedSecond.p);
+    KOVSmartPtr<KOVL3dPortData> placeOn, assigned, assignedSecond;
+    rc = request->GetPlaceOnPort(count, Into(placeOn));
+    rc = request->GetAssignedPartPorts(count, Into(assigned), Into(assignedSecond));
     if (FAILED(rc))
       return E_INVALIDARG;
-    if (!placeOn.p || !assigned.p || placeOn.p->PortType() != KOVL3dPortTypePartPort ||
-        assigned.p->PortType() != KOVL3dPortTypePartPort)
+    if (!placeOn || !assigned || placeOn->PortType() != KOVL3dPortTypePartPort ||
+        assigned->PortType() != KOVL3dPortTypePartPort)
       return rc;
 
     const unsigned char masterSlave = request->GetIfMasterSlaveInMCx();
     const double gap = request->GetGapValue();
 
-    KOVIPLMNavOccurrence* firstContext = nullptr;
-    KOVBaseUnknown* firstPort = nullptr;
-    KOVIPLMNavOccurrence* secondContext = nullptr;
-    KOVBaseUnknown* secondPort = nullptr;
-    const long reads[] = {placeOn.p->GetPortContext(firstContext), placeOn.p->GetPort(firstPort),
-                          assigned.p->GetPortContext(secondContext),
-                          assigned.p->GetPort(secondPort)};
     KOVIPLMNavOccurrence_var firstProduct, secondProduct;
     KOVBaseUnknown_var firstPortVar, secondPortVar;
-    firstProduct.Attach(firstContext);
-    firstPortVar.Attach(firstPort);
-    secondProduct.Attach(secondContext);
-    secondPortVar.Attach(secondPort);
+    const long reads[] = {
+        placeOn->GetPortContext(Into(firstProduct)), placeOn->GetPort(Into(firstPortVar)),
+        assigned->GetPortContext(Into(secondProduct)), assigned->GetPort(Into(secondPortVar))};
     for (const long read : reads)
       if (FAILED(read))
         return E_INVALIDARG;
@@ -303,11 +259,8 @@ long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionDa
     rc = CreateConnection(KOVBaseUnknown_var(firstProduct), firstPortVar,
                           KOVBaseUnknown_var(secondProduct), secondPortVar, connection, keep, 1,
                           gap, masterSlave);
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return rc;
+  });
 }
 
 long KOVL3dConnectionServices::DeleteConnection(const KOVBaseUnknown_var& firstProduct,
@@ -317,8 +270,7 @@ long KOVL3dConnectionServices::DeleteConnection(const KOVBaseUnknown_var& firstP
   if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
       secondPort == NULL_var)
     return E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(E_UNEXPECTED, [&]() -> long {
     KOVITevConnectionFactory_var factory;
     if (FAILED(MakeFactory(factory)))
       return E_FAIL;
@@ -328,11 +280,7 @@ long KOVL3dConnectionServices::DeleteConnection(const KOVBaseUnknown_var& firstP
         !connected)
       return E_FAIL;
     return SUCCEEDED(factory->RemoveConnections(secondProduct, secondPort)) ? S_OK : E_FAIL;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 long KOVL3dConnectionServices::ConvertMCXType(KOVBaseUnknown_var& connection,
@@ -340,24 +288,16 @@ long KOVL3dConnectionServices::ConvertMCXType(KOVBaseUnknown_var& connection,
                                               const unsigned char& type) {
   if (connection == NULL_var || context == NULL_var)
     return E_INVALIDARG;
-  KOVBaseUnknown *firstProduct = nullptr, *secondProduct = nullptr;
-  KOVBaseUnknown *firstPort = nullptr, *secondPort = nullptr;
-  const long rc = KOVTevAsmServices::GetMCXPortsAndProducts(connection, context, firstProduct,
-                                                            secondProduct, firstPort, secondPort);
   KOVBaseUnknown_var product1, product2, port1, port2;
-  product1.Attach(firstProduct);
-  product2.Attach(secondProduct);
-  port1.Attach(firstPort);
-  port2.Attach(secondPort);
+  const long rc = KOVTevAsmServices::GetMCXPortsAndProducts(
+      connection, context, Into(product1), Into(product2), Into(port1), Into(port2));
   if (FAILED(rc))
     return E_FAIL;
 
   // The new connection is made before the old one goes, so that a failed creation keeps it.
-  KOVBaseUnknown* made = nullptr;
-  const long created =
-      KOVTevAsmServices::CreateMCX(nullptr, product1, port1, product2, port2, made, 0, type);
   KOVBaseUnknown_var newConnection;
-  newConnection.Attach(made);
+  const long created = KOVTevAsmServices::CreateMCX(nullptr, product1, port1, product2, port2,
+                                                    Into(newConnection), 0, type);
   if (FAILED(created) || newConnection == NULL_var)
     return E_FAIL;
   const KOVBaseUnknown_var oldConnection = connection;
@@ -395,8 +335,7 @@ long KOVL3dConnectionServices::UpdateClockingAngle(const KOVBaseUnknown_var& fir
                                                    const KOVBaseUnknown_var& secondProduct,
                                                    const KOVBaseUnknown_var& secondPort,
                                                    double& angle, KOVBaseUnknown* connection) {
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(E_UNEXPECTED, [&]() -> long {
     if (firstProduct == NULL_var || firstPort == NULL_var || secondProduct == NULL_var ||
         secondPort == NULL_var)
       return E_INVALIDARG;
@@ -420,11 +359,7 @@ long KOVL3dConnectionServices::UpdateClockingAngle(const KOVBaseUnknown_var& fir
     if (connectable == NULL_var)
       return E_FAIL;
     return connectable->SetClockingAngle(secondPort, connection, angle);
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    return E_UNEXPECTED;
-  }
+  });
 }
 
 long KOVL3dConnectionServices::GetConnectedObject(KOVBaseUnknown* object, KOVBaseUnknown* port,
@@ -478,10 +413,8 @@ long KOVL3dConnectionServices::GetConnectedObject(KOVBaseUnknown* object, KOVBas
         FAILED(PortKind(foundObject, foundPort, *connectedKind)))
       return E_FAIL;
   }
-  connectedObject = foundObject;
-  connectedObject->AddRef();
-  connectedPort = foundPort;
-  connectedPort->AddRef();
+  HandOut(foundObject, connectedObject);
+  HandOut(foundPort, connectedPort);
   return S_OK;
 }
 
@@ -490,10 +423,8 @@ long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData*
                                                                  KOVL3dPortData* secondPartPort) {
   if (!routePoint || !firstPartPort)
     return E_INVALIDARG;
-  KOVIPLMNavOccurrence* context = nullptr;
-  routePoint->GetPortContext(context);
   KOVIPLMNavOccurrence_var routeOccurrence;
-  routeOccurrence.Attach(context);
+  routePoint->GetPortContext(Into(routeOccurrence));
   if (routeOccurrence == NULL_var)
     return E_INVALIDARG;
   const KOVIL3dRoute_var route = routeOccurrence;
@@ -513,10 +444,8 @@ long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData*
   if (nodeIndex < 1 || nodeIndex > pointCount)
     return E_INVALIDARG;
 
-  KOVISpecObject* nodePoint = nullptr;
-  const long pointRead = route->GetPoint(nodeIndex, nodePoint);
   KOVISpecObject_var nodeFeature;
-  nodeFeature.Attach(nodePoint);
+  const long pointRead = route->GetPoint(nodeIndex, Into(nodeFeature));
   KOVMathPoint nodePosition;
   if (FAILED(pointRead) || nodeFeature == NULL_var ||
       FAILED(KOVL3dGeometryServices::GetMathPoint(nodeFeature, nodePosition, routeOccurrence)))
@@ -525,19 +454,15 @@ long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData*
   if (FAILED(route->GetAlignmentDirection(routeOccurrence, nodeIndex, routeDirection)))
     return E_FAIL;
 
-  KOVIPLMNavOccurrence* firstContext = nullptr;
-  const long contextRead = firstPartPort->GetPortContext(firstContext);
   KOVIPLMNavOccurrence_var partOccurrence;
-  partOccurrence.Attach(firstContext);
+  const long contextRead = firstPartPort->GetPortContext(Into(partOccurrence));
   if (FAILED(contextRead) || partOccurrence == NULL_var)
     return E_INVALIDARG;
   auto* first = static_cast<KOVL3dPortDataTevPort*>(
       KOVSysDynamicCast("KOVL3dPortDataTevPort", firstPartPort));
-  KOVIL3dPort* geometryPort = nullptr;
-  if (first)
-    first->GetGeometryPort(geometryPort);
   KOVIL3dPort_var geometry;
-  geometry.Attach(geometryPort);
+  if (first)
+    first->GetGeometryPort(Into(geometry));
   if (geometry == NULL_var)
     return E_FAIL;
   KOVL3gGeomPortTypeEnum geometryType = KOVL3gGeomPortNone;
@@ -552,10 +477,8 @@ long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData*
   const double d1 = firstPosition.DistanceTo(nodePosition);
 
   if (geometryType == KOVL3gGeomPortTwoPointOffset) {
-    KOVISpecObject* offsetPoint = nullptr;
-    const long offsetRead = geometry->GetOffsetPoint(offsetPoint);
     KOVISpecObject_var offset;
-    offset.Attach(offsetPoint);
+    const long offsetRead = geometry->GetOffsetPoint(Into(offset));
     KOVMathPoint offsetPosition;
     if (offsetRead == S_OK && offset != NULL_var &&
         SUCCEEDED(KOVL3dGeometryServices::GetMathPoint(offset, offsetPosition, partOccurrence))) {
@@ -572,8 +495,8 @@ long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData*
     if (nodeIndex == 1)
       along = -along;  // the route leaves its first node: compare with the way into it
     unsigned char parallel = 0, opposite = 0;
-    KOVL3dMathServices::CheckIfVectorsAreParallel(alignment, along, parallel,
-                                                  kHolePortAngleTolerance, nullptr, &opposite);
+    KOVL3dMathServices::CheckIfVectorsAreParallel(
+        alignment, along, parallel, KOVL3d::kHolePortAngleToleranceRad, nullptr, &opposite);
     const bool opposed = parallel && opposite;
     if (secondPartPort ? !opposed : opposed)
       first->ReverseAlignment();
@@ -582,10 +505,8 @@ long KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(KOVL3dPortData*
   KOVL3dPortData* assignedFirst = firstPartPort;
   KOVL3dPortData* assignedSecond = nullptr;
   if (secondPartPort && geometryType == KOVL3gGeomPortTwoPoint) {
-    KOVIPLMNavOccurrence* secondContext = nullptr;
-    const long secondRead = secondPartPort->GetPortContext(secondContext);
     KOVIPLMNavOccurrence_var secondOccurrence;
-    secondOccurrence.Attach(secondContext);
+    const long secondRead = secondPartPort->GetPortContext(Into(secondOccurrence));
     if (FAILED(secondRead) || secondOccurrence == NULL_var)
       return E_INVALIDARG;
     KOVMathPoint secondPosition;

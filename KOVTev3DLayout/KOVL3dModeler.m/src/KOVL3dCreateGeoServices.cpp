@@ -1,11 +1,11 @@
 #include "KOVL3dCreateGeoServices.h"
 
-#include "KOVError.h"
 #include "KOVFluCreateGeoServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3gDirPointServices.h"
 #include "KOVTevSpecUpdate.h"
-#include "ZRTTkCompatCtx.h"
 
 long KOVL3dCreateGeoServices::CreateDirectionalPoint(const KOVISpecObject_var& owner,
                                                      const KOVISpecObject_var& start,
@@ -18,41 +18,27 @@ long KOVL3dCreateGeoServices::CreateDirectionalPoint(const KOVISpecObject_var& o
   }
   if (!owner || !start || !direction)
     return E_INVALIDARG;
-  long rc = E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
+  return KOVL3d::Guarded([&]() -> long {
     KOVL3gDirPointServices services;
     // The owner stands as the reference too until the start point is set.
     if (FAILED(services.CreatePointInDirection(owner, owner, point)) || !point)
       return E_FAIL;
-    rc = S_OK;
+    long rc = S_OK;
     if (FAILED(services.SetStartPoint(start)) || FAILED(services.SetDirection(direction)))
       rc = E_FAIL;
-    KOVISpecObject* element = nullptr;
-    services.GetRPFDirection(element);
     KOVBaseUnknown_var directionElement;
-    directionElement.Attach(element);
+    services.GetRPFDirection(KOVL3d::Into<KOVISpecObject>(directionElement));
     if (directionElement)
       KOVL3dGeometryServices::SetVisibility(directionElement, 0);
     if (FAILED(services.SetLength(length)) || (invert && FAILED(services.InvertDirection())))
       rc = E_FAIL;
-    try {
-      ZRTTkCompatCtx updateGuard;
-      if (FAILED(KOVTevSpecUpdate::UpdateP(point, 1, KOVUnicodeString())))
-        rc = E_FAIL;
-    } catch (KOVError* error) {
-      // The point stands without its update; the creation goes on.
-      KOVXHContextCxx::CatchBlockProlog(error);
-      Flush(error);
+    // A point whose update fails or raises stands without it; the creation goes on.
+    if (FAILED(KOVL3d::Guarded(
+            [&]() -> long { return KOVTevSpecUpdate::UpdateP(point, 1, KOVUnicodeString()); })))
       rc = E_FAIL;
-    }
     KOVL3dGeometryServices::SetVisibility(KOVBaseUnknown_var(point), visibility);
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    rc = E_FAIL;
-  }
-  return rc;
+    return rc;
+  });
 }
 
 long KOVL3dCreateGeoServices::CreatePOFPoint(const KOVISpecObject_var& curve,

@@ -1,11 +1,13 @@
 #include "KOVL3dFlexCurveServices.h"
 
-#include "KOVError.h"
 #include "KOVIFluMovable.h"
 #include "KOVIRPFSpline.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 #include "KOVTevSpecServices.h"
-#include "ZRTTkCompatCtx.h"
+
+using KOVL3d::Into;
 
 const char* const KOVL3dFlexPointExtension = "`KOVGdxFlexPointExt`@`KOVVemlornModeler.feat`";
 
@@ -18,11 +20,9 @@ long KOVL3dFlexCurveServices::SetFlexPointAttr(const KOVISpecObject* point,
   long rc = E_FAIL;
   // A record the point carries itself belongs to whoever made it: it is not overwritten.
   if (!feature->HasAttribute("GdxCrvSegmentType")) {
-    KOVBaseUnknown* added = nullptr;
-    KOVTevSpecServices::AddApplExtension(feature, KOVUnicodeString(KOVL3dFlexPointExtension),
-                                         added);
     KOVBaseUnknown_var extension;
-    extension.Attach(added);
+    KOVTevSpecServices::AddApplExtension(feature, KOVUnicodeString(KOVL3dFlexPointExtension),
+                                         Into(extension));
     if (extension != NULL_var) {
       KOVTevSpecServices::SetExtStringValue(extension, "GdxCrvSegmentType", segmentType);
       rc = KOVTevSpecServices::SetExtDoubleValue(extension, "GdxCrvSegmentLength", segmentLength);
@@ -41,13 +41,9 @@ long KOVL3dFlexCurveServices::GetAlignmentDirection(KOVBaseUnknown* context,
   int count = 0;
   if (FAILED(spline->GetNumberOfControlPoints(count)) || count < 2 || index < 1 || index > count)
     return E_FAIL;
-  long rc = E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
-    KOVISpecObject* controlPoint = nullptr;
-    rc = spline->GetControlPoint(index, controlPoint);
+  return KOVL3d::Guarded([&]() -> long {
     KOVISpecObject_var point;
-    point.Attach(controlPoint);
+    long rc = spline->GetControlPoint(index, Into(point));
     if (FAILED(rc) || point == NULL_var)
       return rc;
     KOVMathDirection tangent;
@@ -59,16 +55,11 @@ long KOVL3dFlexCurveServices::GetAlignmentDirection(KOVBaseUnknown* context,
     KOVMathTransformation position;
     if (movable != NULL_var && SUCCEEDED(movable->GetPosition(position, 1)))
       value = position * value;
-    if (!value.Normalize())
-      value = KOVMathVector(1, 0, 0);
+    value = KOVL3d::Unit(value);
     // The curve runs from its first control point: reversed there, it points out of the route.
     if (index == 1)
       value = -value;
     direction = value;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    rc = E_FAIL;
-  }
-  return rc;
+    return rc;
+  });
 }

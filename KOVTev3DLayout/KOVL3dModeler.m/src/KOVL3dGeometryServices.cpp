@@ -3,7 +3,6 @@
 #include "KOV3DBoundingBoxRender.h"
 #include "KOVEngSpecServices.h"
 #include "KOVEngTopoServices.h"
-#include "KOVError.h"
 #include "KOVFluGeometryServices.h"
 #include "KOVGeoFactory.h"
 #include "KOVGmoUtilitiesBody.h"
@@ -24,6 +23,9 @@
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
 #include "KOVIRPFProceduralView.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
+#include "KOVL3dTolerances.h"
 #include "KOVL3gServicesFactory.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathTransformation.h"
@@ -36,12 +38,14 @@
 #include "KOVTevSpecUpdate.h"
 #include "KOVTopData.h"
 #include "KOVVertex.h"
-#include "ZRTTkCompatCtx.h"
+
+using KOVL3d::Adopt;
+using KOVL3d::Guarded;
+using KOVL3d::HandOut;
+using KOVL3d::Into;
+using KOVL3d::Query;
 
 namespace {
-// Boxes whose corners are this close are no boxes.
-constexpr double kDegenerateBox = 0.01;
-
 // The context's position, from its local frame to global coordinates.
 long PositionOf(KOVBaseUnknown* context, KOVMathTransformation& position) {
   KOVIFluMovable_var movable = context;
@@ -68,46 +72,24 @@ long ToLocal(const T& input, KOVBaseUnknown* context, T& result) {
   return S_OK;
 }
 
-// Queries the object for the modeler's point, keeping the query's code.
-long QueryPoint(KOVBaseUnknown* object, KOVPoint_var& point) {
-  void* out = nullptr;
-  const long rc = object ? object->QueryInterface(IID_KOVPoint, &out) : E_FAIL;
-  point.Attach(static_cast<KOVPoint*>(out));
-  return rc;
-}
-
-// Queries the object for KOVISpecObject into an out pointer, which then holds a reference.
-void QuerySpecObject(KOVBaseUnknown* object, KOVISpecObject*& feature) {
-  void* out = nullptr;
-  if (object)
-    object->QueryInterface(IID_KOVISpecObject, &out);
-  feature = static_cast<KOVISpecObject*>(out);
-}
-
 KOVTopObject_var FirstSubElement(KOVTopObject* element) {
-  KOVTopObject* first = nullptr;
+  KOVTopObject_var first;
   if (element)
-    element->GetSubElement(1, first);
-  KOVTopObject_var held;
-  held.Attach(first);
-  return held;
+    element->GetSubElement(1, Into(first));
+  return first;
 }
 
 // The father occurrence, and whether it is a root (it has no father of its own).
 KOVIPLMNavOccurrence_var FatherOf(KOVIPLMNavOccurrence* occurrence, bool& fatherIsRoot) {
   fatherIsRoot = false;
-  KOVIPLMNavOccurrence* father = nullptr;
-  occurrence->GetFather(father);
-  KOVIPLMNavOccurrence_var held;
-  held.Attach(father);
-  if (held) {
-    KOVIPLMNavOccurrence* grandFather = nullptr;
-    const long rc = held->GetFather(grandFather);
+  KOVIPLMNavOccurrence_var father;
+  occurrence->GetFather(Into(father));
+  if (father) {
     KOVIPLMNavOccurrence_var grand;
-    grand.Attach(grandFather);
+    const long rc = father->GetFather(Into(grand));
     fatherIsRoot = FAILED(rc) || !grand;
   }
-  return held;
+  return father;
 }
 }  // namespace
 
@@ -116,17 +98,13 @@ KOVIPLMNavOccurrence_var FatherOf(KOVIPLMNavOccurrence* occurrence, bool& father
 long KOVL3dGeometryServices::GetMathPoint(const KOVISpecObject_var& point,
                                           KOVMathPoint& coordinates, KOVBaseUnknown* context,
                                           unsigned char, unsigned char* flag, unsigned char) {
-  long rc = E_FAIL;
   if (flag)
     *flag = 0;
   if (!point)
     return E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
-    KOVITevPointServices* created = nullptr;
-    KOVTevServicesFactory::CreateKOVITevPointServices(created);
+  return Guarded([&](long& rc) -> long {
     KOVITevPointServices_var services;
-    services.Attach(created);
+    KOVTevServicesFactory::CreateKOVITevPointServices(Into(services));
     if (services) {
       rc = services->GetCoordinates(point, coordinates);
       services = NULL_var;
@@ -142,37 +120,29 @@ long KOVL3dGeometryServices::GetMathPoint(const KOVISpecObject_var& point,
         }
       }
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return rc;
+  });
 }
 
 long KOVL3dGeometryServices::GetKOVPoint(const KOVBaseUnknown_var& object,
                                          KOVMathPoint& coordinates) {
   if (!object)
     return E_INVALIDARG;
-  KOVPoint_var point;
-  long rc = QueryPoint(object, point);
+  long rc = E_FAIL;
+  KOVPoint_var point = Query<KOVPoint>(object, &rc);
   if (!point) {
     KOVBody_var body;
+    KOVBaseUnknown_var geometry;
     if (SUCCEEDED(GetBodyResult(object, body))) {
       KOVTopObject_var domain = FirstSubElement(body);
       KOVVertex_var vertex = FirstSubElement(domain);
       if (vertex) {
-        KOVBaseUnknown* geometry = nullptr;
-        vertex->GetPoint(geometry);
-        KOVBaseUnknown_var held;
-        held.Attach(geometry);
-        rc = QueryPoint(held, point);
+        vertex->GetPoint(Into(geometry));
+        point = Query<KOVPoint>(geometry, &rc);
       }
     } else if (KOVIBRepAccess_var access = object) {
-      KOVBaseUnknown* geometry = nullptr;
-      access->GetAccessedObject(geometry);
-      KOVBaseUnknown_var held;
-      held.Attach(geometry);
-      rc = QueryPoint(held, point);
+      access->GetAccessedObject(Into(geometry));
+      point = Query<KOVPoint>(geometry, &rc);
     }
   }
   if (!point)
@@ -188,12 +158,10 @@ long KOVL3dGeometryServices::GetBodyResult(const KOVBaseUnknown_var& object, KOV
   KOVIMfBRep_var reference = object;
   if (!element && !reference)
     return E_FAIL;
-  KOVBody* result = nullptr;
   if (element)
-    element->GetBodyResult(result);
-  if (!result && reference)
-    reference->GetBody(result);
-  body.Attach(result);
+    element->GetBodyResult(Into(body));
+  if (!body && reference)
+    reference->GetBody(Into(body));
   return body ? S_OK : E_FAIL;
 }
 
@@ -204,18 +172,12 @@ long KOVL3dGeometryServices::GetTangentAtPoint(const KOVISpecObject_var& curve,
                                                KOVMathDirection& direction) {
   if (curve == NULL_var || point == NULL_var)
     return E_INVALIDARG;
-  KOVBaseUnknown* featureContainer = nullptr;
-  curve->GetFeatContainer(featureContainer);
-  KOVIPrtContainer_var container = featureContainer;
-  if (featureContainer)
-    featureContainer->Release();
+  KOVIPrtContainer_var container;
+  curve->GetFeatContainer(Into<KOVBaseUnknown>(container));
   if (container == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown* geometric = nullptr;
-  container->GetGeometricContainer(geometric);
-  KOVGeoFactory_var factory = geometric;
-  if (geometric)
-    geometric->Release();
+  KOVGeoFactory_var factory;
+  container->GetGeometricContainer(Into<KOVBaseUnknown>(factory));
   if (factory == NULL_var)
     return E_FAIL;
   KOVBody_var curveBody, pointBody;
@@ -273,13 +235,11 @@ long KOVL3dGeometryServices::GetMathAxisFromPort(KOVBaseUnknown_var& product,
   KOVIPLMPort_var asPort = port;
   if (!asProduct || !asPort)
     return E_FAIL;
-  KOVBaseUnknown* geometry = nullptr;
-  const long rc = KOVTevPortServices::GetPortGeometry(product, port, geometry);
-  KOVBaseUnknown_var held;
-  held.Attach(geometry);
-  if (FAILED(rc) || !held)
+  KOVIL3dPort_var portGeometry;
+  const long rc =
+      KOVTevPortServices::GetPortGeometry(product, port, Into<KOVBaseUnknown>(portGeometry));
+  if (FAILED(rc))
     return E_FAIL;
-  KOVIL3dPort_var portGeometry = held;
   KOVIMf3DAxisSystem_var axisSystem = portGeometry;
   KOVMathAxis local;
   if (!axisSystem || FAILED(axisSystem->GetAxis(local)))
@@ -316,11 +276,8 @@ long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* 
   KOVIPLMNavOccurrence_var occurrence = object;
   if (!occurrence)
     return E_FAIL;
-  long rc = E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
-    KOVSmartPtr<KOVSupport> support;
-    support.Attach(new KOVSupport(100, 100));
+  return Guarded([&]() -> long {
+    const KOVSmartPtr<KOVSupport> support = Adopt(new KOVSupport(100, 100));
     bool fatherIsRoot = false;
     KOVIPLMNavOccurrence_var father = FatherOf(occurrence, fatherIsRoot);
 
@@ -336,28 +293,23 @@ long KOVL3dGeometryServices::GetBaseCenter(KOVBaseUnknown* object, KOVIMovable* 
 
     KOVMathPoint low, high;
     if (KOVI3DGeoVisu_var visu = occurrence) {
-      KOV3DRep* rep = nullptr;
-      visu->GetRep(rep);
-      KOVSmartPtr<KOV3DRep> held;
-      held.Attach(rep);
-      if (held) {
+      KOVSmartPtr<KOV3DRep> rep;
+      visu->GetRep(Into(rep));
+      if (rep) {
         KOV3DBoundingBoxRender render(*support, placement);
-        render.Render(held);
+        render.Render(rep);
         render.GetBoundingBox(low, high);
       }
     }
-    if (low.DistanceTo(high) > kDegenerateBox) {
+    if (low.DistanceTo(high) > KOVL3d::kDegenerateBoxMm) {
       center.SetCoord((low.GetX() + high.GetX()) / 2.0, (low.GetY() + high.GetY()) / 2.0,
                       low.GetZ());
       minimum = low;
       maximum = high;
-      rc = S_OK;
+      return S_OK;
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return E_FAIL;
+  });
 }
 
 // ---------------------------------------------------------------------------------- directional
@@ -371,14 +323,11 @@ long KOVL3dGeometryServices::CheckIfRefPtOfDirPtIsAggregatedInItself(KOVISpecObj
   KOVIL3gGeomDirectionalPoint_var directional = feature;
   if (!directional)
     return S_FALSE;
-  KOVISpecObject* start = nullptr;
-  const long rc = directional->GetStartPoint(start);
   KOVISpecObject_var reference;
-  reference.Attach(start);
+  const long rc = directional->GetStartPoint(Into(reference));
   if (FAILED(rc) || !reference)
     return E_FAIL;
-  KOVISpecObject_var father;
-  father.Attach(reference->GetFather());
+  const KOVISpecObject_var father = Adopt(reference->GetFather());
   if (!father)
     return E_FAIL;
   if (KOVComCmp(father, feature))
@@ -411,23 +360,18 @@ void KOVL3dGeometryServices::HideFeature(const KOVBaseUnknown_var& object) {
 }
 
 long KOVL3dGeometryServices::SetVisibility(const KOVBaseUnknown_var& object, int visible) {
-  long rc = E_FAIL;
   if (!object)
     return E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
-    if (KOVIGraphicProperties_var graphic = object) {
-      graphic->SetShowFlag(visible ? 1 : 0);
-      KOVModifyShowAttribut notification(object->GetImpl(), visible ? 0 : 1, 1, 0);
-      if (KOVIModelEvents_var events = object)
-        events->Dispatch(notification);
-      rc = S_OK;
-    }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+  return Guarded([&]() -> long {
+    KOVIGraphicProperties_var graphic = object;
+    if (!graphic)
+      return E_FAIL;
+    graphic->SetShowFlag(visible ? 1 : 0);
+    KOVModifyShowAttribut notification(object->GetImpl(), visible ? 0 : 1, 1, 0);
+    if (KOVIModelEvents_var events = object)
+      events->Dispatch(notification);
+    return S_OK;
+  });
 }
 
 // ---------------------------------------------------------------------------------- shape features
@@ -439,13 +383,11 @@ long KOVL3dGeometryServices::GetLine(KOVISpecObject_var first, KOVISpecObject_va
   if (!factory)
     return E_FAIL;
   line = nullptr;
-  KOVBaseUnknown* created = nullptr;
-  factory->CreateLine(first, second, nullptr, created);
   KOVBaseUnknown_var made;
-  made.Attach(created);
+  factory->CreateLine(first, second, nullptr, Into(made));
   if (!made)
     return E_FAIL;
-  QuerySpecObject(made, line);
+  HandOut(Query<KOVISpecObject>(made), line);
   if (!line)
     return E_FAIL;
   if (FAILED(KOVTevSpecUpdate::UpdateP(line, 1, KOVUnicodeString())))
@@ -461,10 +403,8 @@ long KOVL3dGeometryServices::GetLine(KOVISpecObject_var first, KOVISpecObject_va
 
 long KOVL3dGeometryServices::GetSweep(KOVIL3gGeomRoute* route, KOVISpecObject*& sweep,
                                       KOVISpecObject** related) {
-  KOVIL3gGeometricServices* created = nullptr;
-  KOVL3gServicesFactory::CreateKOVIL3gGeometricServices(created);
   KOVIL3gGeometricServices_var services;
-  services.Attach(created);
+  KOVL3gServicesFactory::CreateKOVIL3gGeometricServices(Into(services));
   if (!services)
     return E_INVALIDARG;
   if (!route || sweep || (related && *related))
@@ -496,18 +436,16 @@ long KOVL3dGeometryServices::GetSweep(KOVIL3gGeomRoute* route, KOVISpecObject*& 
   services->IsSweepValid(sweeps[1], valid);
   if (!valid)
     return E_FAIL;
-  QuerySpecObject(sweeps[1], sweep);
+  HandOut(Query<KOVISpecObject>(sweeps[1]), sweep);
   if (!sweep)
     return E_FAIL;
 
   if (related) {
-    KOVBaseUnknown* feature = nullptr;
-    const long rc = services->GetRelatedFeature(sweeps[1], feature, 1);
-    KOVBaseUnknown_var held;
-    held.Attach(feature);
-    if (FAILED(rc) || !held)
+    KOVBaseUnknown_var feature;
+    const long rc = services->GetRelatedFeature(sweeps[1], Into(feature), 1);
+    if (FAILED(rc) || !feature)
       return E_FAIL;
-    QuerySpecObject(held, *related);
+    HandOut(Query<KOVISpecObject>(feature), *related);
     if (!*related)
       return E_FAIL;
   }
@@ -522,8 +460,7 @@ long KOVL3dGeometryServices::GetVolume(const KOVISpecObject_var& feature, double
   const long rc = KOVEngTopoServices::GetSpecBody(feature, body);
   if (!body)
     return rc;
-  KOVSmartPtr<KOVSoftwareConfiguration> configuration;
-  configuration.Attach(new KOVSoftwareConfiguration);
+  const KOVSmartPtr<KOVSoftwareConfiguration> configuration = Adopt(new KOVSoftwareConfiguration);
   KOVTopData topData(configuration, nullptr);
   return KOVEngTopoServices::GetVolume(body, &topData, volume);
 }

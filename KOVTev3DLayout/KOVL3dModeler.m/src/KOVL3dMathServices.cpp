@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "KOVL3dTolerances.h"
 #include "KOVMathConstants.h"
 #include "KOVResult.h"
 #include "KOVTolerance.h"
 
-const double KOVL3dToleranceRatio = 1e-8;
-const double KOVL3dPointDelta = 0.01;
-const double KOVL3dAngleDelta = 1e-4;
+const double KOVL3dToleranceRatio = KOVL3d::kToleranceRatio;
+const double KOVL3dPointDelta = KOVL3d::kPointDeltaMm;
+const double KOVL3dAngleDelta = KOVL3d::kAngleDeltaRad;
 
 namespace {
 // Tolerance tests are strict on both sides.
@@ -22,7 +23,8 @@ void BendOf(const KOVMathVector& d1, const KOVMathVector& d2, double radius, dou
   bend = 0.0;
   setback = 0.0;
   const double g = std::fabs(d1.GetAngleTo(d2));
-  if (Within(g, 0.0, 0.001) || Within(g, KOVPI, 0.001))
+  if (Within(g, 0.0, KOVL3d::kParallelToleranceRad) ||
+      Within(g, KOVPI, KOVL3d::kParallelToleranceRad))
     return;  // straight on, or turned back
   if (d1.IsOrthogonal(d2)) {
     bend = KOVPIBY2;
@@ -34,12 +36,13 @@ void BendOf(const KOVMathVector& d1, const KOVMathVector& d2, double radius, dou
                         d1.GetX() * d2.GetY() - d1.GetY() * d2.GetX());
   const double degrees = d1.AngleTo(d2, n);
   const double e = 180.0 - degrees;
-  if (Within(std::fabs(e), 0.0, 0.01) || Within(std::fabs(e), 180.0, 0.01))
+  if (Within(std::fabs(e), 0.0, KOVL3d::kBendTurnToleranceDeg) ||
+      Within(std::fabs(e), 180.0, KOVL3d::kBendTurnToleranceDeg))
     return;
   const double t = e * KOVDegreeToRadian;
   bend = KOVPI - t;
   const double h = std::tan(t * 0.5);
-  setback = Within(h, 0.0, 0.01) ? 0.0 : radius / h;
+  setback = Within(h, 0.0, KOVL3d::kHalfBendTangentTolerance) ? 0.0 : radius / h;
 }
 }  // namespace
 
@@ -108,8 +111,8 @@ KOVL3dMathServices::KOVL3dTurnStatus KOVL3dMathServices::CheckTurnRadius(
   tangentPoint2 = line2.EvalPoint(0.0) + setback * d2;
 
   double p1 = 0.0, p2 = 0.0;
-  line1.GetParam(tangentPoint1, p1, 0.01, -1.0, 2.0);
-  line2.GetParam(tangentPoint2, p2, 0.01, -1.0, 2.0);
+  line1.GetParam(tangentPoint1, p1, KOVL3d::kTangentPointToleranceMm, -1.0, 2.0);
+  line2.GetParam(tangentPoint2, p2, KOVL3d::kTangentPointToleranceMm, -1.0, 2.0);
 
   const bool firstInside = p1 > -epsilon;
   const bool secondInside = p2 < 1.0 + epsilon;
@@ -122,7 +125,8 @@ KOVL3dMathServices::KOVL3dTurnStatus KOVL3dMathServices::CheckTurnRadius(
     status = KOVL3dTurnDoesNotFit;
 
   if (arcLength)
-    *arcLength = (status != KOVL3dTurnDoesNotFit && bend >= 0.01) ? bend * radius : 0.0;
+    *arcLength =
+        (status != KOVL3dTurnDoesNotFit && bend >= KOVL3d::kSmallestBendRad) ? bend * radius : 0.0;
   if (bendAngle)
     *bendAngle = bend;
   return status;

@@ -1,6 +1,5 @@
 #include "KOVL3dPortServices.h"
 
-#include "KOVError.h"
 #include "KOVIL3dAxisSystemFactory.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVILinkableObject.h"
@@ -18,13 +17,17 @@
 #include "KOVIRPFPointTangent.h"
 #include "KOVIRPFProject.h"
 #include "KOVIStructureAnalyse.h"
+#include "KOVITevLifeCycleServices.h"
 #include "KOVITevObject.h"
 #include "KOVITevPhysReference.h"
 #include "KOVITevPort.h"
 #include "KOVITevPorts.h"
 #include "KOVIType.h"
 #include "KOVIVrqParm.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
+#include "KOVL3dTolerances.h"
 #include "KOVL3gFeatureServices.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathConstants.h"
@@ -37,7 +40,10 @@
 #include "PLMIOmbVirtualObjectDescriptor.h"
 #include "PLMIPublication.h"
 #include "PLMIPublications.h"
-#include "ZRTTkCompatCtx.h"
+
+using KOVL3d::Guarded;
+using KOVL3d::HandOut;
+using KOVL3d::Into;
 
 namespace {
 // Knowledge types of a new port, by application.
@@ -52,21 +58,12 @@ constexpr PortKnowledgeType kPortKnowledgeTypes[] = {
 };
 // Knowledge type of a port's published offset point.
 constexpr const char* kOffsetKnowledgeType = "WQNPort";
-// A quarter turn is told apart from other rotations at this tolerance.
-constexpr double kQuarterTurnTolerance = 1e-6;
 
 const char* KnowledgeTypeOf(const KOVUnicodeString& application) {
   for (const PortKnowledgeType& entry : kPortKnowledgeTypes)
     if (application == KOVUnicodeString(entry.application))
       return entry.type;
   return nullptr;
-}
-
-template <class T>
-KOVSmartPtr<T> Held(T* object) {
-  KOVSmartPtr<T> held;
-  held.Attach(object);
-  return held;
 }
 
 // The object as a contextual import, or empty.
@@ -80,27 +77,27 @@ KOVIMechanicalImportInternal_var ContextualImportOf(KOVBaseUnknown* object) {
 // The descriptor of an object of the component, made with an empty component path.
 PLMIOmbVirtualObjectDescriptor_var DescriptorOf(KOVIPLMComponent* component,
                                                 KOVILinkableObject* object) {
-  PLMIOmbVirtualObjectDescriptor* made = nullptr;
+  PLMIOmbVirtualObjectDescriptor_var made;
   const KOVListValKOVBaseUnknown_var noPath;
   if (component && object)
-    PLMIOmbVirtualObjectDescriptor::MakeDescriptor(noPath, component, object, made);
-  return Held(made);
+    PLMIOmbVirtualObjectDescriptor::MakeDescriptor(noPath, component, object, Into(made));
+  return made;
 }
 
 // The element a point built on one is built on: the first kind that matches gives it.
 KOVISpecObject_var BuiltOnElement(KOVBaseUnknown* point) {
-  KOVISpecObject* element = nullptr;
+  KOVISpecObject_var element;
   if (KOVIRPFPointCenter_var center = point)
-    center->GetCurve(element);
+    center->GetCurve(Into(element));
   else if (KOVIRPFPointBetween_var between = point)
-    between->GetFirstPoint(element);
+    between->GetFirstPoint(Into(element));
   else if (KOVIRPFPointOnPlane_var onPlane = point)
-    onPlane->GetPlane(element);
+    onPlane->GetPlane(Into(element));
   else if (KOVIRPFPointTangent_var tangent = point)
-    tangent->GetCurve(element);
+    tangent->GetCurve(Into(element));
   else if (KOVIRPFPointOnSurface_var onSurface = point)
-    onSurface->GetSurface(element);
-  return Held(element);
+    onSurface->GetSurface(Into(element));
+  return element;
 }
 
 // The rotation parameter of an axis system, or empty.
@@ -108,17 +105,9 @@ KOVIVrqParm_var RotationOf(KOVBaseUnknown* axis) {
   KOVIMf3DAxisSystem_var system = axis;
   if (!system)
     return NULL_var;
-  KOVBaseUnknown* parameter = nullptr;
-  system->GetRotationParameter(parameter);
-  return KOVIVrqParm_var(Held(parameter).get());
-}
-
-template <class T>
-void HandOut(T* object, T** out) {
-  if (!out || !object)
-    return;
-  object->AddRef();
-  *out = object;
+  KOVIVrqParm_var parameter;
+  system->GetRotationParameter(Into<KOVBaseUnknown>(parameter));
+  return parameter;
 }
 }  // namespace
 
@@ -173,48 +162,55 @@ long KOVL3dPortServices::CreatePort(KOVBaseUnknown* part, const KOVUnicodeString
   KOVITevPhysReference_var physical = part;
   if (!physical)
     return E_FAIL;
-  KOVBaseUnknown* representationOut = nullptr;
-  KOVBaseUnknown* componentOut = nullptr;
-  physical->GetRepresentation(representationOut, componentOut);
-  KOVBaseUnknown_var representation = Held(representationOut);
-  KOVBaseUnknown_var representationComponent = Held(componentOut);
+  KOVBaseUnknown_var representation, representationComponent;
+  physical->GetRepresentation(Into(representation), Into(representationComponent));
   if (!representation || !representationComponent)
     return E_FAIL;
-  KOVBaseUnknown* containerOut = nullptr;
-  KOVTevRepServices::GetPartContainer(representation, containerOut);
-  KOVIL3dAxisSystemFactory_var factory = Held(containerOut).get();
+  KOVIL3dAxisSystemFactory_var factory;
+  KOVTevRepServices::GetPartContainer(representation, Into<KOVBaseUnknown>(factory));
   if (!factory)
     return E_FAIL;
 
   // Two-point ports (types 2 and 3) get the kind flag 1.
   const int kind = (type == KOVL3gGeomPortTwoPoint || type == KOVL3gGeomPortTwoPointOffset) ? 1 : 0;
-  KOVBaseUnknown* axisOut = nullptr;
-  KOVBaseUnknown* offsetOut = nullptr;
-  factory->CreatePortAxisSystem(position, direction, up, kind, offset, axisOut, offsetOut);
-  KOVBaseUnknown_var axisSystem = Held(axisOut);
-  KOVBaseUnknown_var offsetFeature = Held(offsetOut);
-  if (!axisSystem || (offset && !offsetFeature))
+  KOVBaseUnknown_var axisSystem, offsetFeature;
+  factory->CreatePortAxisSystem(position, direction, up, kind, offset, Into(axisSystem),
+                                Into(offsetFeature));
+  // Until the port stands on it, a failure takes the axis system (and its offset point) out
+  // of the part again: a failed creation leaves no half-made port feature behind.
+  const auto withdrawn = [&axisSystem, &offsetFeature]() -> long {
+    KOVITevLifeCycleServices_var lifeCycle;
+    if (KOVL3d::EnsureLifeCycle(lifeCycle))
+      for (const KOVISpecObject_var& made :
+           {KOVISpecObject_var(offsetFeature.get()), KOVISpecObject_var(axisSystem.get())})
+        if (made != NULL_var)
+          lifeCycle->DeleteFeature(made);
     return E_FAIL;
+  };
+  if (!axisSystem || (offset && !offsetFeature))
+    return withdrawn();
 
   KOVILinkableObject_var linkable = axisSystem.get();
   KOVIPrdObject_var product = part;
   KOVIPLMComponent_var component = KOVOmxQI<KOVIPLMComponent>(representationComponent);
   if (!linkable || !product || !component)
-    return E_FAIL;
+    return withdrawn();
   PLMIOmbVirtualObjectDescriptor_var descriptor = DescriptorOf(component, linkable);
   if (!descriptor)
-    return E_FAIL;
+    return withdrawn();
 
-  KOVIType* typeOut = nullptr;
-  KOVTevPLMServices::RetrieveKnowledgeType(KOVUnicodeString(knowledgeType), typeOut);
-  KOVIType_var portType = Held(typeOut);
+  KOVIType_var portType;
+  KOVTevPLMServices::RetrieveKnowledgeType(KOVUnicodeString(knowledgeType), Into(portType));
   if (!portType)
-    return E_FAIL;
-  KOVBaseUnknown* createdOut = nullptr;
-  const long creation = ports->CreatePort(portType, application, name, descriptor, createdOut);
-  KOVBaseUnknown_var created = Held(createdOut);
+    return withdrawn();
+  KOVBaseUnknown_var created;
+  const long creation = ports->CreatePort(portType, application, name, descriptor, Into(created));
+  if (FAILED(creation) || !created)
+    return withdrawn();
+  // From here the port stands on the axis system and cannot be taken back: a later failure
+  // leaves both.
   KOVITevPort_var technologicalPort = created.get();
-  if (FAILED(creation) || !technologicalPort)
+  if (!technologicalPort)
     return E_FAIL;
 
   if (offset) {
@@ -223,18 +219,14 @@ long KOVL3dPortServices::CreatePort(KOVBaseUnknown* part, const KOVUnicodeString
     PLMIPublications_var publications = product.get();
     if (!offsetDescriptor || !publications)
       return E_FAIL;
-    KOVBaseUnknown* publicationOut = nullptr;
+    KOVBaseUnknown_var publication;
     publications->Publish(nullptr, KOVUnicodeString(kOffsetKnowledgeType), offsetName,
-                          offsetDescriptor, publicationOut);
-    if (!Held(publicationOut))
+                          offsetDescriptor, Into(publication));
+    if (!publication)
       return E_FAIL;
   }
 
-  void* base = nullptr;
-  if (FAILED(created->QueryInterface(IID_KOVBaseUnknown, &base)) || !base)
-    return E_FAIL;
-  port = static_cast<KOVBaseUnknown*>(base);
-  return S_OK;
+  return HandOut(KOVL3d::QueryBase(created), port);
 }
 
 // ---------------------------------------------------------------------------------- links
@@ -244,22 +236,15 @@ namespace {
 // point on a curve uses the same curve. The result of each cut lands in rc as it runs, so that
 // an error raised later leaves the result the operation had.
 void CutPointOnCurve(KOVIRPFPointOnCurve* onCurve, long& rc) {
-  KOVISpecObject* curveOut = nullptr;
-  onCurve->GetCurve(curveOut);
-  KOVISpecObject_var curve = Held(curveOut);
+  KOVISpecObject_var curve;
+  onCurve->GetCurve(Into(curve));
   if (curve) {
     KOVListValKOVBaseUnknown_var users;
-    bool listed = false;
-    try {
-      ZRTTkCompatCtx guard;
+    const bool listed = Guarded(false, [&] {
       KOVIStructureAnalyse_var analyse = curve.get();
-      listed = analyse &&
-               SUCCEEDED(analyse->GetPointingFeatures(users, KOVIRPFPointOnCurve::ClassId().name));
-    } catch (KOVError* error) {
-      KOVXHContextCxx::CatchBlockProlog(error);
-      Flush(error);
-      listed = false;
-    }
+      return analyse &&
+             SUCCEEDED(analyse->GetPointingFeatures(users, KOVIRPFPointOnCurve::ClassId().name));
+    });
     // Users that cannot be told count as sharing the curve: cutting a shared curve would
     // move the other points.
     if (!listed || users.Size() > 1)
@@ -267,9 +252,8 @@ void CutPointOnCurve(KOVIRPFPointOnCurve* onCurve, long& rc) {
   }
   if (KOVIMechanicalImportInternal_var import = ContextualImportOf(curve))
     rc = import->BreakImportLink();
-  KOVISpecObject* referenceOut = nullptr;
-  onCurve->GetReferencePoint(referenceOut);
-  KOVISpecObject_var reference = Held(referenceOut);
+  KOVISpecObject_var reference;
+  onCurve->GetReferencePoint(Into(reference));
   if (KOVIMechanicalImportInternal_var import = ContextualImportOf(reference))
     rc = import->BreakImportLink();
 }
@@ -278,27 +262,20 @@ void CutPointOnCurve(KOVIRPFPointOnCurve* onCurve, long& rc) {
 long KOVL3dPortServices::BreakLink(KOVBaseUnknown* point) {
   if (!point)
     return E_FAIL;
-  long rc = E_FAIL;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded([&](long& rc) -> long {
     KOVIMechanicalImportInternal_var import = ContextualImportOf(point);
     if (!import) {
       KOVISpecObject_var candidate;
-      if (KOVIL3gGeomPortPoint_var portPoint = point) {
-        KOVISpecObject* underlying = nullptr;
-        portPoint->GetUnderlyingPoint(underlying);
-        candidate = Held(underlying);
-      } else if (KOVIMfBRep_var reference = point) {
-        KOVISpecObject* carrier = nullptr;
-        reference->GetFeature(carrier);
-        candidate = Held(carrier);
-      }
+      if (KOVIL3gGeomPortPoint_var portPoint = point)
+        portPoint->GetUnderlyingPoint(Into(candidate));
+      else if (KOVIMfBRep_var reference = point)
+        reference->GetFeature(Into(candidate));
       if (candidate) {
         import = ContextualImportOf(candidate);
       } else if (KOVIRPFProject_var projection = point) {
-        KOVISpecObject* input = nullptr;
-        projection->GetInputElement(input);
-        import = ContextualImportOf(Held(input));
+        KOVISpecObject_var input;
+        projection->GetInputElement(Into(input));
+        import = ContextualImportOf(input);
       }
     }
     if (import) {
@@ -309,11 +286,8 @@ long KOVL3dPortServices::BreakLink(KOVBaseUnknown* point) {
                    ContextualImportOf(BuiltOnElement(point))) {
       rc = builtOn->BreakImportLink();
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return rc;
+    return rc;
+  });
 }
 
 // ---------------------------------------------------------------------------------- rotation
@@ -352,8 +326,9 @@ long KOVL3dPortServices::SetPortAxisRotation(KOVBaseUnknown* axis, double angle,
     if (rotation->HasValue())
       value = angle + rotation->Value();
   } else if (mode == 1) {
-    const bool quarterTurn = KOVL3dMathServices::IsEqual(angle, KOVPIBY2, kQuarterTurnTolerance) ||
-                             KOVL3dMathServices::IsEqual(angle, -KOVPIBY2, kQuarterTurnTolerance);
+    const bool quarterTurn =
+        KOVL3dMathServices::IsEqual(angle, KOVPIBY2, KOVL3d::kQuarterTurnToleranceRad) ||
+        KOVL3dMathServices::IsEqual(angle, -KOVPIBY2, KOVL3d::kQuarterTurnToleranceRad);
     value = quarterTurn ? angle : KOVPI;
   }
   rotation->Valuate(value);
@@ -373,16 +348,12 @@ long KOVL3dPortServices::IsOffSetPoint(KOVISpecObject* point, unsigned char& isO
   if (!point)
     return E_INVALIDARG;
 
-  KOVBaseUnknown *firstOut = nullptr, *shallowOut = nullptr, *holderOut = nullptr;
-  KOVTevProdServices::GetImportFeatureSourceShallow(point, firstOut, shallowOut, holderOut, 1, 0,
-                                                    context);
-  KOVBaseUnknown_var first = Held(firstOut), shallowSource = Held(shallowOut),
-                     holder = Held(holderOut);
-  KOVBaseUnknown *deepFirstOut = nullptr, *deepOut = nullptr, *deepHolderOut = nullptr;
-  const long deep = KOVTevProdServices::GetImportFeatureSourceDeep(point, deepFirstOut, deepOut,
-                                                                   deepHolderOut, 1, 0, context);
-  KOVBaseUnknown_var deepFirst = Held(deepFirstOut), deepSource = Held(deepOut),
-                     deepHolder = Held(deepHolderOut);
+  KOVBaseUnknown_var first, shallowSource, holder;
+  KOVTevProdServices::GetImportFeatureSourceShallow(point, Into(first), Into(shallowSource),
+                                                    Into(holder), 1, 0, context);
+  KOVBaseUnknown_var deepFirst, deepSource, deepHolder;
+  const long deep = KOVTevProdServices::GetImportFeatureSourceDeep(
+      point, Into(deepFirst), Into(deepSource), Into(deepHolder), 1, 0, context);
   if (FAILED(deep))
     return S_OK;
   if ((!shallowSource && !deepSource) || !holder)
@@ -398,14 +369,12 @@ long KOVL3dPortServices::IsOffSetPoint(KOVISpecObject* point, unsigned char& isO
     KOVIPLMPort_var plmPort = candidate.get();
     if (!plmPort)
       continue;
-    KOVBaseUnknown* geometryOut = nullptr;
-    KOVTevPortServices::GetPortGeometry(holderProduct, plmPort, geometryOut);
-    KOVIL3dPort_var geometry = Held(geometryOut).get();
+    KOVIL3dPort_var geometry;
+    KOVTevPortServices::GetPortGeometry(holderProduct, plmPort, Into<KOVBaseUnknown>(geometry));
     if (!geometry)
       continue;
-    KOVISpecObject* offsetOut = nullptr;
-    geometry->GetOffsetPoint(offsetOut);
-    KOVISpecObject_var offsetPoint = Held(offsetOut);
+    KOVISpecObject_var offsetPoint;
+    geometry->GetOffsetPoint(Into(offsetPoint));
     if (!offsetPoint)
       continue;
     KOVBaseUnknown_var offsetElement = offsetPoint.get();
@@ -417,8 +386,10 @@ long KOVL3dPortServices::IsOffSetPoint(KOVISpecObject* point, unsigned char& isO
         match = reference->Compare(deepSource) == 1;
     if (match) {
       isOffset = 1;
-      HandOut(holderProduct.get(), product);
-      HandOut(shallowSource ? shallowSource.get() : deepSource.get(), source);
+      if (product)
+        HandOut(holderProduct, *product);
+      if (source)
+        HandOut(shallowSource ? shallowSource : deepSource, *source);
       return S_OK;
     }
   }
@@ -440,19 +411,16 @@ long KOVL3dPortServices::IsPortPoint(KOVISpecObject* point, unsigned char& isPor
 
   KOVISpecObject_var feature;
   if (KOVIL3gGeomPortPoint_var portPoint = point) {
-    KOVISpecObject* underlying = nullptr;
-    portPoint->GetUnderlyingPoint(underlying);
-    feature = Held(underlying);
+    portPoint->GetUnderlyingPoint(Into(feature));
   } else if (KOVIL3dPort_var geometry = point) {
     feature = point;
   } else {
     return S_OK;
   }
 
-  KOVBaseUnknown *firstOut = nullptr, *sourceOut = nullptr, *holderOut = nullptr;
-  const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(feature, firstOut, sourceOut,
-                                                                    holderOut, 1, 0, context);
-  KOVBaseUnknown_var first = Held(firstOut), source = Held(sourceOut), holder = Held(holderOut);
+  KOVBaseUnknown_var first, source, holder;
+  const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(
+      feature, Into(first), Into(source), Into(holder), 1, 0, context);
   if (FAILED(rc) || !first || !source || !holder) {
     if (noSource)
       *noSource = 1;
@@ -462,9 +430,11 @@ long KOVL3dPortServices::IsPortPoint(KOVISpecObject* point, unsigned char& isPor
   if (!sourcePort)
     return S_OK;
   isPort = 1;
-  HandOut(sourcePort.get(), port);
+  if (port)
+    HandOut(sourcePort, *port);
   KOVIPrdObject_var holderProduct = holder.get();
-  HandOut(holderProduct.get(), product);
+  if (product)
+    HandOut(holderProduct, *product);
   return S_OK;
 }
 
@@ -476,8 +446,7 @@ long KOVL3dPortServices::ManageSynchronizationOfCtxLinks(KOVBaseUnknown* object,
                                                          unsigned char& state) {
   if (!object)
     return E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(S_OK, [&]() -> long {
     KOVIMmiImportExtLink_var links = object;
     if (!links)
       return E_FAIL;
@@ -492,11 +461,8 @@ long KOVL3dPortServices::ManageSynchronizationOfCtxLinks(KOVBaseUnknown* object,
         if (FAILED(relation->SetSynchronization(synchronize)))
           return E_FAIL;
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return S_OK;
+    return S_OK;
+  });
 }
 
 long KOVL3dPortServices::GetBranchPortGeomSetOfABranchPortGeomElemWrapper(

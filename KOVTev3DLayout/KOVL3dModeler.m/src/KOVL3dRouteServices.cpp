@@ -7,28 +7,22 @@
 #include "KOVITevObject.h"
 #include "KOVITevPorts.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
+#include "KOVL3dTolerances.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathAxis.h"
 #include "KOVMathPoint.h"
 #include "KOVTevPLMObjServices.h"
 
+using KOVL3d::HandOut;
+using KOVL3d::Into;
+using KOVL3d::QueryBase;
+
 namespace {
 
-// Positions closer than this (mm) are one position.
-constexpr double kExtremityTolerance = 0.001;
 // The kind of port lists that selects a route's extremity ports.
 constexpr int kExtremityPortKind = 2;
-
-// The object's base view with one reference, or null when the query fails.
-KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
-  void* out = nullptr;
-  if (!object || FAILED(object->QueryInterface(IID_KOVBaseUnknown, &out)) || !out)
-    return KOVBaseUnknown_var();
-  KOVBaseUnknown_var base;
-  base.Attach(static_cast<KOVBaseUnknown*>(out));
-  return base;
-}
 
 // The route's extremity ports in its application. The name and the port list come from the
 // technological object when the route is one, else from its application object.
@@ -44,9 +38,9 @@ long ExtremityPorts(const KOVBaseUnknown_var& route, KOVListValKOVBaseUnknown_va
     KOVITevAppObject_var appObject = route;
     if (appObject == NULL_var || FAILED(appObject->GetApplicationName(application)))
       return E_FAIL;
-    void* typed = nullptr;
-    if (SUCCEEDED(appObject->QueryTypedInterface(IID_KOVITevPorts, &typed)) && typed)
-      list.Attach(static_cast<KOVITevPorts*>(typed));
+    KOVITevPorts_var typed;
+    if (SUCCEEDED(appObject->QueryTypedInterface(IID_KOVITevPorts, Into(typed))))
+      list = typed;
   }
   if (application.IsNull() || list == NULL_var)
     return E_FAIL;
@@ -68,12 +62,9 @@ KOVBaseUnknown_var ContextOf(const KOVBaseUnknown_var& route, KOVBaseUnknown* co
 // The port's geometry and the global position of its axis system's origin.
 long PortPosition(KOVBaseUnknown* route, KOVBaseUnknown* port, KOVBaseUnknown* context,
                   KOVBaseUnknown_var& geometry, KOVMathPoint& position) {
-  KOVBaseUnknown* rawGeometry = nullptr;
-  KOVILinkableObject* rawLinkable = nullptr;
-  const long rc = KOVTevPLMObjServices::GetPortGeometry(route, port, rawGeometry, rawLinkable);
-  geometry.Attach(rawGeometry);
   KOVILinkableObject_var linkable;
-  linkable.Attach(rawLinkable);
+  const long rc =
+      KOVTevPLMObjServices::GetPortGeometry(route, port, Into(geometry), Into(linkable));
   if (FAILED(rc) || geometry == NULL_var)
     return E_FAIL;
   KOVIMf3DAxisSystem_var axisSystem = geometry;
@@ -87,7 +78,8 @@ long PortPosition(KOVBaseUnknown* route, KOVBaseUnknown* port, KOVBaseUnknown* c
 
 long Coincide(const KOVMathPoint& first, const KOVMathPoint& second, bool& same) {
   unsigned char flag = 0;
-  if (FAILED(KOVL3dMathServices::CheckIfPointsAreSame(first, second, flag, kExtremityTolerance)))
+  if (FAILED(
+          KOVL3dMathServices::CheckIfPointsAreSame(first, second, flag, KOVL3d::kPointToleranceMm)))
     return E_FAIL;
   same = flag == 1;
   return S_OK;
@@ -95,11 +87,7 @@ long Coincide(const KOVMathPoint& first, const KOVMathPoint& second, bool& same)
 
 // The geometry's linkable object with one reference, or E_FAIL.
 long HandOutLinkable(const KOVBaseUnknown_var& geometry, KOVILinkableObject*& linkable) {
-  void* out = nullptr;
-  if (FAILED(geometry->QueryInterface(IID_KOVILinkableObject, &out)) || !out)
-    return E_FAIL;
-  linkable = static_cast<KOVILinkableObject*>(out);
-  return S_OK;
+  return HandOut(KOVL3d::Query<KOVILinkableObject>(geometry), linkable);
 }
 
 }  // namespace
@@ -136,10 +124,8 @@ long KOVL3dRouteServices::GetExtremityNodeFromRouteExtremityPort(
 
   // Node 1 first: on a closed route the port matches both ends and node 1 is the answer.
   for (const int node : {1, count}) {
-    KOVISpecObject* raw = nullptr;
-    const long read = asRoute->GetPoint(node, raw);
     KOVISpecObject_var nodePoint;
-    nodePoint.Attach(raw);
+    const long read = asRoute->GetPoint(node, Into(nodePoint));
     if (FAILED(read) || nodePoint == NULL_var)
       return E_INVALIDARG;
     KOVMathPoint nodeAt;
@@ -150,16 +136,13 @@ long KOVL3dRouteServices::GetExtremityNodeFromRouteExtremityPort(
       return E_FAIL;
     if (!same)
       continue;
-    void* out = nullptr;
-    if (FAILED(nodePoint->QueryInterface(IID_KOVISpecObject, &out)) || !out)
+    const KOVISpecObject_var handed = KOVL3d::Query<KOVISpecObject>(nodePoint);
+    if (handed == NULL_var)
       return E_FAIL;
-    KOVISpecObject_var handed;
-    handed.Attach(static_cast<KOVISpecObject*>(out));
     KOVILinkableObject* linkable = nullptr;
     if (FAILED(HandOutLinkable(geometry, linkable)))
       return E_FAIL;
-    point = handed;
-    point->AddRef();
+    HandOut(handed, point);
     portGeometry = linkable;
     nodeIndex = node;
     return S_OK;
@@ -207,8 +190,7 @@ long KOVL3dRouteServices::GetExtremityPortFromRouteExtremityNode(const KOVBaseUn
     KOVILinkableObject* linkable = nullptr;
     if (FAILED(HandOutLinkable(geometry, linkable)))
       return E_FAIL;
-    port = portBase;
-    port->AddRef();
+    HandOut(portBase, port);
     portGeometry = linkable;
     return S_OK;
   }

@@ -25,6 +25,9 @@ void AddFaces(TopCell* domain, int count) {
 // ---------------------------------------------------------------------------------- cells
 
 long TopCell::GetSubElement(int index, KOVTopObject*& element) {
+  KOVStandIn::StandInCall standInCall("KOVTopObject::GetSubElement");
+  if (standInCall.Fails())
+    return E_FAIL;
   element = nullptr;
   if (index < 1 || index > GetNbSubElements())
     return E_INVALIDARG;
@@ -39,11 +42,17 @@ TopCell::~TopCell() {
 Vertex::Vertex(const KOVMathPoint& coordinates) : _coordinates(coordinates) {}
 
 long Vertex::GetSubElement(int, KOVTopObject*& element) {
+  KOVStandIn::StandInCall standInCall("KOVTopObject::GetSubElement");
+  if (standInCall.Fails())
+    return E_FAIL;
   element = nullptr;
   return E_INVALIDARG;
 }
 
 long Vertex::GetPoint(KOVBaseUnknown*& point) {
+  KOVStandIn::StandInCall standInCall("KOVVertex::GetPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   point = static_cast<KOVPoint*>(new GeomPoint(_coordinates));
   return S_OK;
 }
@@ -96,6 +105,9 @@ Body* Body::MakeWire(const std::vector<KOVMathPoint>& path,
 }
 
 long Body::GetSubElement(int index, KOVTopObject*& element) {
+  KOVStandIn::StandInCall standInCall("KOVTopObject::GetSubElement");
+  if (standInCall.Fails())
+    return E_FAIL;
   element = nullptr;
   return index == 1 ? HandOut(_domain, element) : E_INVALIDARG;
 }
@@ -125,7 +137,8 @@ Body* BodyOf(KOVBaseUnknown* object) {
 
 long ResultBody(KOVBaseUnknown* feature, KOVBody*& body) {
   body = nullptr;
-  if (CheckFault("KOVIGeometricalElement::GetBodyResult"))
+  KOVStandIn::StandInCall standInCall("KOVIGeometricalElement::GetBodyResult");
+  if (standInCall.Fails())
     return E_FAIL;
   body = BodyOf(feature);
   return body ? S_OK : S_FALSE;
@@ -154,7 +167,8 @@ bool VertexReference::Coordinates(KOVMathPoint& coordinates) {
 
 long VertexReference::GetBody(KOVBody*& body) {
   body = nullptr;
-  if (CheckFault("KOVIMfBRep::GetBody"))
+  KOVStandIn::StandInCall standInCall("KOVIMfBRep::GetBody");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathPoint coordinates;
   if (!Coordinates(coordinates))
@@ -164,12 +178,18 @@ long VertexReference::GetBody(KOVBody*& body) {
 }
 
 long VertexReference::GetFeature(KOVISpecObject*& feature) {
+  KOVStandIn::StandInCall standInCall("KOVIMfBRep::GetFeature");
+  if (standInCall.Fails())
+    return E_FAIL;
   feature = _feature;
   feature->AddRef();
   return S_OK;
 }
 
 int VertexReference::Compare(KOVBaseUnknown* other) {
+  KOVStandIn::StandInCall standInCall("KOVIMfBRep::Compare");
+  if (standInCall.Fails())
+    return 0;
   if (!other)
     return 0;
   if (other->GetImpl() == GetImpl())
@@ -181,7 +201,8 @@ int VertexReference::Compare(KOVBaseUnknown* other) {
 
 long VertexReference::GetAccessedObject(KOVBaseUnknown*& geometry) {
   geometry = nullptr;
-  if (CheckFault("KOVIBRepAccess::GetAccessedObject"))
+  KOVStandIn::StandInCall standInCall("KOVIBRepAccess::GetAccessedObject");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathPoint coordinates;
   if (!Coordinates(coordinates))

@@ -8,6 +8,7 @@
 #include "KOVIMfBRep.h"
 #include "KOVPoint.h"
 #include "KOVVertex.h"
+#include "control/Faults.h"
 #include "specs/Feature.h"
 
 namespace KOVStandIn {
@@ -17,7 +18,12 @@ class GeomPoint : public KOVImplements<KOVPoint> {
 
  public:
   explicit GeomPoint(const KOVMathPoint& coordinates) : _coordinates(coordinates) {}
-  KOVMathPoint GetMathPoint() override { return _coordinates; }
+  KOVMathPoint GetMathPoint() override {
+    KOVStandIn::StandInCall standInCall("KOVPoint::GetMathPoint");
+    if (standInCall.Fails())
+      return KOVMathPoint();
+    return _coordinates;
+  }
 
  private:
   KOVMathPoint _coordinates;

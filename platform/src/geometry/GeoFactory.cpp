@@ -40,7 +40,8 @@ namespace {
 KOVMathDirection KOVGmoUtilitiesBody::GetTangent(KOVBody* wire, KOVBody* point, KOVGeoFactory*,
                                                  KOVMathPoint& scratch) {
   using KOVStandIn::Body;
-  if (KOVStandIn::CheckFault("KOVGmoUtilitiesBody::GetTangent"))
+  KOVStandIn::StandInCall standInCall("KOVGmoUtilitiesBody::GetTangent");
+  if (standInCall.Fails())
     Raise();
   Body* curve = Body::FromInterface(wire);
   Body* at = Body::FromInterface(point);

@@ -17,7 +17,8 @@ KOVTopData::~KOVTopData() {
 
 long KOVEngTopoServices::GetSpecBody(const KOVISpecObject_var& feature, KOVBody_var& body) {
   body = NULL_var;
-  if (KOVStandIn::CheckFault("KOVEngTopoServices::GetSpecBody"))
+  KOVStandIn::StandInCall standInCall("KOVEngTopoServices::GetSpecBody");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVIGeometricalElement_var element = feature;
   if (!element)
@@ -29,7 +30,8 @@ long KOVEngTopoServices::GetSpecBody(const KOVISpecObject_var& feature, KOVBody_
 }
 
 long KOVEngTopoServices::GetVolume(KOVBody* body, KOVTopData*, double& volume) {
-  if (KOVStandIn::CheckFault("KOVEngTopoServices::GetVolume"))
+  KOVStandIn::StandInCall standInCall("KOVEngTopoServices::GetVolume");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Body* model = KOVStandIn::Body::FromInterface(body);
   if (!model)

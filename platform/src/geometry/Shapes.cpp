@@ -25,20 +25,22 @@ Line::Line(Feature* start, Feature* end)
 }
 
 long Line::InsertInProceduralView(KOVBaseUnknown* parent, int mode, KOVISpecObject* reference) {
-  if (CheckFault("KOVIRPFProceduralView::InsertInProceduralView"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFProceduralView::InsertInProceduralView");
+  if (standInCall.Fails())
     return E_FAIL;
   if (reference)
     return E_NOTIMPL;
   Feature* father = Feature::FromInterface(parent);
   if (!father || mode != 1)
     return E_INVALIDARG;
-  return father->Append(this);
+  return standInCall.Done(father->Append(this));
 }
 
 long ShapeFactory::CreateLine(KOVISpecObject* first, KOVISpecObject* second,
                               KOVISpecObject* support, KOVBaseUnknown*& line) {
   line = nullptr;
-  if (CheckFault("KOVIRPFFactory::CreateLine"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFFactory::CreateLine");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* start = PointBase::FromInterface(first);
   PointBase* end = PointBase::FromInterface(second);
@@ -47,7 +49,7 @@ long ShapeFactory::CreateLine(KOVISpecObject* first, KOVISpecObject* second,
   if (support)
     return E_NOTIMPL;  // lines in space only
   line = static_cast<KOVISpecObject*>(new Line(start, end));
-  return S_OK;
+  return standInCall.Done(S_OK, line);
 }
 
 ShapeFactory* ShapeFactory::Of(KOVBaseUnknown* feature) {

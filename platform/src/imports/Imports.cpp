@@ -1,10 +1,15 @@
 #include "imports/Imports.h"
 
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+
 #include "KOVDictionary.h"
 #include "KOVTevPhysAppServices.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "control/World.h"
 #include "product/Product.h"
 
 // The anchor an occurrence carries for the handles on it: it empties them when it goes with
@@ -53,17 +58,26 @@ constexpr double kSame = 1e-9;
 class Relation : public KOVOmbOutputRelation {
  public:
   explicit Relation(ImportCopy& copy) : _copy(copy) {}
-  unsigned char GetSynchronizationState() override { return _copy.Synchronized(); }
+  unsigned char GetSynchronizationState() override {
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::GetSynchronizationState");
+    if (standInCall.Fails())
+      return 0;
+    return _copy.Synchronized();
+  }
   int IsSynchronized() override {
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::IsSynchronized");
+    if (standInCall.Fails())
+      return 0;
     if (!_copy.Linked() || !_copy.Source())
       return 0;
     _copy.Refresh();
     return _copy.Matches() ? 1 : 0;
   }
   long SetSynchronization(unsigned char synchronize) override {
-    if (CheckFault("KOVOmbOutputRelation::SetSynchronization"))
+    KOVStandIn::StandInCall standInCall("KOVOmbOutputRelation::SetSynchronization");
+    if (standInCall.Fails())
       return E_FAIL;
-    return _copy.SetSynchronized(synchronize != 0);
+    return standInCall.Done(_copy.SetSynchronized(synchronize != 0));
   }
 
  private:
@@ -96,12 +110,15 @@ OccurrenceHandle::OccurrenceHandle(Occurrence* occurrence) {
 
 ImportCopy::ImportCopy(const OccurrenceHandle& source, const OccurrenceHandle& target,
                        bool contextual)
-    : _source(source),
+    : _handle(std::make_shared<ImportCopy*>(this)),
+      _source(source),
       _target(target),
       _contextual(contextual),
       _relation(std::make_unique<Relation>(*this)) {}
 
-ImportCopy::~ImportCopy() = default;
+ImportCopy::~ImportCopy() {
+  *_handle = nullptr;
+}
 
 ImportCopy* ImportCopy::FromInterface(KOVBaseUnknown* object) {
   return object ? dynamic_cast<ImportCopy*>(object->GetImpl()) : nullptr;
@@ -127,7 +144,8 @@ void ImportCopy::Refresh() {
 }
 
 long ImportCopy::Cut() {
-  if (CheckFault("KOVIMechanicalImportInternal::BreakImportLink"))
+  KOVStandIn::StandInCall standInCall("KOVIMechanicalImportInternal::BreakImportLink");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_linked)
     return E_FAIL;
@@ -139,7 +157,7 @@ long ImportCopy::Cut() {
   auto* self = static_cast<KOVISpecObject*>(Self());
   Refuse(self, IID_KOVIMechanicalImportInternal);
   Refuse(self, IID_KOVIMmiContextualImport);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long ImportCopy::SetSynchronized(bool synchronized) {
@@ -152,7 +170,8 @@ long ImportCopy::SetSynchronized(bool synchronized) {
 }
 
 long ImportCopy::ListRelations(KOVListPtrKOVOmbOutputRelation& relations) {
-  if (CheckFault("KOVIMmiImportExtLink::GetOutputRelations"))
+  KOVStandIn::StandInCall standInCall("KOVIMmiImportExtLink::GetOutputRelations");
+  if (standInCall.Fails())
     return E_FAIL;
   if (_linked)
     relations.Append(_relation.get());
@@ -268,6 +287,9 @@ long ImportedPort::Coordinates(KOVMathPoint& coordinates) {
 }
 
 long ImportedPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetGeometryPortType");
+  if (standInCall.Fails())
+    return E_FAIL;
   type = _type;
   return S_OK;
 }
@@ -281,6 +303,9 @@ long ImportedPort::GetPointFeature(KOVISpecObject*& point) {
 }
 
 long ImportedPort::GetOffsetPoint(KOVISpecObject*& point) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetOffsetPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   point = _offset;
   if (!point)
     return S_FALSE;
@@ -289,7 +314,8 @@ long ImportedPort::GetOffsetPoint(KOVISpecObject*& point) {
 }
 
 long ImportedPort::GetAxis(KOVMathAxis& axis) {
-  if (CheckFault("KOVIMf3DAxisSystem::GetAxis"))
+  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetAxis");
+  if (standInCall.Fails())
     return E_FAIL;
   Refresh();
   axis = _axis;
@@ -303,7 +329,8 @@ long ImportedPort::GetDirection(KOVMathVector& direction) {
 }
 
 long ImportedPort::TestOffsetPoint() {
-  if (CheckFault("KOVIL3dPort::TestOffsetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::TestOffsetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_offset)
     return S_FALSE;
@@ -422,6 +449,67 @@ long HandOutSource(Occurrence* product, KOVBaseUnknown*& productOut, Feature* so
   return S_OK;
 }
 
+// The copies Import made, by source feature, source occurrence and target occurrence, as the
+// platform indexes its imports. The index holds handles, not the copies: an entry whose copy is
+// gone reads null and is dropped when met, and a live one is taken only after it is checked
+// against the copy itself (still linked to that source, still in that set), so a cut link, a
+// copy moved out of its set or an address reused by a later object never answers.
+struct ImportKey {
+  const void* source;
+  const void* from;
+  const void* to;
+  bool operator==(const ImportKey& other) const {
+    return source == other.source && from == other.from && to == other.to;
+  }
+};
+struct ImportKeyHash {
+  std::size_t operator()(const ImportKey& key) const {
+    const std::hash<const void*> hash;
+    std::size_t seed = hash(key.source);
+    for (const void* part : {key.from, key.to})
+      seed ^= hash(part) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    return seed;
+  }
+};
+struct ImportIndex {
+  std::unordered_map<ImportKey, std::vector<std::shared_ptr<ImportCopy*>>, ImportKeyHash> copies;
+};
+
+// The copy of the feature from the occurrence into the target, in the set, when one is there.
+Feature* IndexedCopy(Feature* set, Feature* feature, Occurrence* from, Occurrence* to) {
+  ImportIndex& index = CurrentWorld().Get<ImportIndex>();
+  auto found = index.copies.find({feature, from, to});
+  if (found == index.copies.end())
+    return nullptr;
+  auto& handles = found->second;
+  std::vector<Feature*> answers;
+  for (auto handle = handles.begin(); handle != handles.end();) {
+    ImportCopy* copy = **handle;
+    if (!copy) {
+      handle = handles.erase(handle);
+      continue;
+    }
+    if (copy->Linked() && copy->Source() == feature && copy->SourceOccurrence() == from &&
+        copy->TargetOccurrence() == to && copy->Self()->Father() == set)
+      answers.push_back(copy->Self());
+    ++handle;
+  }
+  if (handles.empty())
+    index.copies.erase(found);
+  if (answers.size() <= 1)
+    return answers.empty() ? nullptr : answers.front();
+  // Several copies answer (one taken out of the set and put back, say): the first in the set.
+  for (Feature* child : set->Children())
+    if (std::find(answers.begin(), answers.end(), child) != answers.end())
+      return child;
+  return answers.front();
+}
+
+void IndexCopy(Feature* copy, Feature* feature, Occurrence* from, Occurrence* to) {
+  if (ImportCopy* imported = dynamic_cast<ImportCopy*>(copy))
+    CurrentWorld().Get<ImportIndex>().copies[{feature, from, to}].push_back(imported->Handle());
+}
+
 // One step back: the copy's source and its occurrence, when the copy is a traceable import.
 bool Step(KOVBaseUnknown* feature, ImportCopy*& copy, Feature*& source, Occurrence*& holder) {
   copy = ImportCopy::FromInterface(feature);
@@ -442,7 +530,8 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
                                 KOVIPLMProducts* targetProducts, const unsigned char& flag1,
                                 const unsigned char&, const unsigned char&, const unsigned char&) {
   imported = nullptr;
-  if (CheckFault("KOVTevProdServices::Import"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::Import");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!source || !target || !sourceProducts || !targetProducts)
     return E_INVALIDARG;
@@ -459,26 +548,24 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
     return E_FAIL;
 
   Feature* set = ExternalReferencesOf(part, true);
-  for (Feature* child : set->Children()) {
-    ImportCopy* copy = ImportCopy::FromInterface(static_cast<KOVISpecObject*>(child));
-    if (copy && copy->Linked() && copy->Source() == feature && copy->SourceOccurrence() == from &&
-        copy->TargetOccurrence() == to) {
-      imported = static_cast<KOVISpecObject*>(child);
-      imported->AddRef();
-      return S_OK;
-    }
+  if (Feature* copy = IndexedCopy(set, feature, from, to)) {
+    imported = static_cast<KOVISpecObject*>(copy);
+    imported->AddRef();
+    return standInCall.Done(S_OK, imported);
   }
   Feature* copy = MakeCopy(OccurrenceHandle(from), OccurrenceHandle(to), flag1 != 0, feature);
   set->Append(copy);
+  IndexCopy(copy, feature, from, to);
   imported = static_cast<KOVISpecObject*>(copy);  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, imported);
 }
 
 long KOVTevProdServices::GetImportFeatureSourceShallow(
     KOVBaseUnknown* feature, KOVBaseUnknown*& product, KOVBaseUnknown*& source,
     KOVBaseUnknown*& sourceProduct, unsigned char, unsigned char, KOVBaseUnknown*) {
   product = source = sourceProduct = nullptr;
-  if (CheckFault("KOVTevProdServices::GetImportFeatureSourceShallow"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetImportFeatureSourceShallow");
+  if (standInCall.Fails())
     return E_FAIL;
   ImportCopy* copy = nullptr;
   Feature* from = nullptr;
@@ -494,7 +581,8 @@ long KOVTevProdServices::GetImportFeatureSourceDeep(KOVBaseUnknown* feature,
                                                     KOVBaseUnknown*& sourceProduct, unsigned char,
                                                     unsigned char, KOVBaseUnknown*) {
   product = source = sourceProduct = nullptr;
-  if (CheckFault("KOVTevProdServices::GetImportFeatureSourceDeep"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetImportFeatureSourceDeep");
+  if (standInCall.Fails())
     return E_FAIL;
   ImportCopy* first = nullptr;
   Feature* from = nullptr;

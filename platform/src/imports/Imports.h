@@ -16,6 +16,7 @@
 #include "KOVIMmiContextualImport.h"
 #include "KOVIMmiImportExtLink.h"
 #include "KOVMathTransformation.h"
+#include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "layout/PointFeature.h"
 
@@ -72,8 +73,12 @@ class ImportCopy {
   void AddNullRelation() { _nullRelation = true; }
 
   static ImportCopy* FromInterface(KOVBaseUnknown* object);
+  // Reads this copy while it exists and null once it is gone, so that an index can keep it
+  // without holding it.
+  const std::shared_ptr<ImportCopy*>& Handle() const { return _handle; }
 
  private:
+  std::shared_ptr<ImportCopy*> _handle;
   OccurrenceHandle _source;
   OccurrenceHandle _target;
   bool _contextual;
@@ -99,7 +104,12 @@ class Imported : public KOVImplementsOn<Base, KOVIMechanicalImportInternal, KOVI
   Feature* Self() override { return this; }
 
   // A cut copy is no import any more, also to those that still hold this view of it.
-  int IsContextualImport() override { return Linked() && Contextual() ? 1 : 0; }
+  int IsContextualImport() override {
+    KOVStandIn::StandInCall standInCall("KOVIMechanicalImportInternal::IsContextualImport");
+    if (standInCall.Fails())
+      return 0;
+    return Linked() && Contextual() ? 1 : 0;
+  }
   long BreakImportLink() override { return Cut(); }
   long GetContexts(KOVBaseUnknown*& sourceOccurrence, KOVBaseUnknown*& targetOccurrence) override {
     return Contexts(sourceOccurrence, targetOccurrence);

@@ -5,7 +5,8 @@
 long KOVVrqObjectAttrReadServices::GetValueAsString(KOVIVrqObject* object,
                                                     const KOVUnicodeString& name,
                                                     KOVUnicodeString& value) {
-  if (KOVStandIn::CheckFault("KOVVrqObjectAttrReadServices::GetValueAsString"))
+  KOVStandIn::StandInCall standInCall("KOVVrqObjectAttrReadServices::GetValueAsString");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!object)
     return E_FAIL;

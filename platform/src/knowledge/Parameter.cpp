@@ -13,10 +13,16 @@ bool Parameter::IsText() const {
 }
 
 double Parameter::Value() {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Value");
+  if (standInCall.Fails())
+    return 0.0;
   return _number.value_or(0.0);
 }
 
 KOVUnicodeString Parameter::Show() {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Show");
+  if (standInCall.Fails())
+    return KOVUnicodeString();
   if (_text)
     return *_text;
   if (_number)
@@ -25,38 +31,46 @@ KOVUnicodeString Parameter::Show() {
 }
 
 int Parameter::HasValue() {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::HasValue");
+  if (standInCall.Fails())
+    return 0;
   return (_number || _text) ? 1 : 0;
 }
 
 long Parameter::Valuate(double value) {
-  if (CheckFault("KOVIVrqParm::Valuate"))
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+  if (standInCall.Fails())
     return E_FAIL;
   if (IsText()) {
     _text = KOVUnicodeString::FromNum(value, "%g");
   } else {
     _number = value;
   }
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Parameter::Valuate(const KOVUnicodeString& value) {
-  if (CheckFault("KOVIVrqParm::Valuate"))
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+  if (standInCall.Fails())
     return E_FAIL;
   if (IsText()) {
     _text = value;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   double number = 0.0;
   if (!value.ConvertToNum(&number, "%le"))
     return E_FAIL;
   _number = number;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Parameter::ValuateFrom(KOVIVrqParm* other) {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::ValuateFrom");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!other || !other->HasValue())
     return E_FAIL;
-  return IsText() ? Valuate(other->Show()) : Valuate(other->Value());
+  return standInCall.Done(IsText() ? Valuate(other->Show()) : Valuate(other->Value()));
 }
 
 long Parameter::GetType(KOVIType*& type) {

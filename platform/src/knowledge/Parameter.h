@@ -5,6 +5,7 @@
 #include "KOVIType.h"
 #include "KOVIVrqInst.h"
 #include "KOVIVrqParm.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 
@@ -32,7 +33,12 @@ class Parameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
  public:
   Parameter(const KOVUnicodeString& name, const KOVUnicodeString& typeName);
 
-  KOVUnicodeString GetName() override { return _name; }
+  KOVUnicodeString GetName() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::GetName");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return _name;
+  }
   void SetName(const KOVUnicodeString& name) override;
   KOVUnicodeString GetTypeName() override { return _type; }
   double Value() override;

@@ -42,7 +42,8 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
   long CreatePortPoint(KOVISpecObject* geometricRoute, const KOVRawColldouble& coordinates,
                        KOVBaseUnknown* port, KOVBaseUnknown*& point) override {
     point = nullptr;
-    if (CheckFault("KOVIL3gFactory::CreatePortPoint"))
+    KOVStandIn::StandInCall standInCall("KOVIL3gFactory::CreatePortPoint");
+    if (standInCall.Fails())
       return E_FAIL;
     GeomRoute* route = OwnRoute(geometricRoute);
     KOVIL3dPort_var geometry(port);
@@ -58,13 +59,14 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
                              ? new PortPoint(underlying)
                              : new OffsetPortPoint(underlying, x, y, z);
     created->SetLink("Port", Feature::FromInterface(geometry));
-    return HandOut(route, created, point);
+    return standInCall.Done(HandOut(route, created, point), point);
   }
 
   long CreateParallelPoint(KOVISpecObject* geometricRoute, const KOVRawColldouble& coordinates,
                            const KOVL3gParallelPointData* data, KOVBaseUnknown*& point) override {
     point = nullptr;
-    if (CheckFault("KOVIL3gFactory::CreateParallelPoint"))
+    KOVStandIn::StandInCall standInCall("KOVIL3gFactory::CreateParallelPoint");
+    if (standInCall.Fails())
       return E_FAIL;
     GeomRoute* route = OwnRoute(geometricRoute);
     double offset = 0.0;
@@ -73,7 +75,7 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
         FAILED(data->GetAlgoDetailsForParallelPoint(offset, first, second)))
       return E_INVALIDARG;
     const KOVMathPoint at(coordinates[1], coordinates[2], coordinates[3]);
-    return HandOut(route, new ParallelPoint(at, *data), point);
+    return standInCall.Done(HandOut(route, new ParallelPoint(at, *data), point), point);
   }
 
  private:

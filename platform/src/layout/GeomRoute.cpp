@@ -1,7 +1,6 @@
 #include "layout/GeomRoute.h"
 
 #include <algorithm>
-#include <set>
 
 #include "control/Exact.h"
 #include "control/Faults.h"
@@ -10,6 +9,13 @@
 namespace KOVStandIn {
 
 Curve::Curve(const KOVUnicodeString& name) : Feature({"Polyline", "Curve"}, name) {}
+
+std::vector<KOVMathPoint>& Curve::Points() {
+  // A curve that outlives its route keeps what it was last rebuilt to.
+  if (GeomRoute* route = _staleFor ? *_staleFor : nullptr)
+    route->Rebuild(this);
+  return _points;
+}
 
 Spline::Spline()
     : KOVImplementsOn(std::vector<std::string>{"Spline", "Curve"}, KOVUnicodeString("Spline")) {}
@@ -21,6 +27,7 @@ Spline::~Spline() {
 
 GeomRoute::GeomRoute(const KOVUnicodeString& name, double defaultRadius, const Section& section)
     : KOVImplementsOn(std::vector<std::string>{"KOVL3gGeomRoute"}, name),
+      _handle(std::make_shared<GeomRoute*>(this)),
       _defaultRadius(defaultRadius),
       _section(section),
       _routeCurve(new Curve(KOVUnicodeString("RouteCurve"))) {
@@ -34,6 +41,7 @@ GeomRoute::GeomRoute(const KOVUnicodeString& name, double defaultRadius, const S
 }
 
 GeomRoute::~GeomRoute() {
+  *_handle = nullptr;
   for (PointBase* point : _points)
     point->Release();
 }
@@ -42,22 +50,33 @@ GeomRoute* GeomRoute::FromInterface(KOVBaseUnknown* object) {
   return object ? dynamic_cast<GeomRoute*>(object->GetImpl()) : nullptr;
 }
 
-void GeomRoute::Changed(int flag) {
-  if (flag)
+void GeomRoute::Changing(int flag) {
+  if (!flag && _routeCurve->_staleFor)
     Rebuild(_routeCurve);
 }
 
+void GeomRoute::Changed(int flag) {
+  // Rebuilding at every change would cost the whole route each time: the curve is rebuilt once,
+  // when it is next read.
+  if (flag)
+    _routeCurve->_staleFor = _handle;
+}
+
 void GeomRoute::Rebuild(Curve* curve) {
-  curve->Points().clear();
+  curve->_staleFor.reset();
+  std::vector<KOVMathPoint>& points = curve->_points;
+  points.clear();
+  points.reserve(_points.size());
   for (PointBase* point : _points) {
     KOVMathPoint coordinates;
     if (SUCCEEDED(point->Coordinates(coordinates)))
-      curve->Points().push_back(coordinates);
+      points.push_back(coordinates);
   }
 }
 
 long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::AddPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::AddPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -67,16 +86,18 @@ long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
     index = count + 1;
   if (index < 1 || index > count + 1)
     return E_INVALIDARG;
+  Changing(flag);
   feature->AddRef();
   Moved();
   _points.insert(_points.begin() + (index - 1), feature);
   _radii.insert(_radii.begin() + (index - 1), 0.0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int position, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::AddPoints"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::AddPoints");
+  if (standInCall.Fails())
     return E_FAIL;
   const int count = static_cast<int>(_points.size());
   if (position == -1)
@@ -90,16 +111,20 @@ long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int positi
       return E_INVALIDARG;
     added.push_back(feature);
   }
+  Changing(flag);
   for (PointBase* feature : added)
     feature->AddRef();
   Moved();
   _points.insert(_points.begin() + (position - 1), added.begin(), added.end());
   _radii.insert(_radii.begin() + (position - 1), added.size(), 0.0);
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& indices) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetIndicesOfPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   indices.RemoveAll();
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
@@ -119,7 +144,8 @@ long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& in
 
 long GeomRoute::GetPoint(int index, KOVISpecObject*& point) {
   point = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -129,10 +155,12 @@ long GeomRoute::GetPoint(int index, KOVISpecObject*& point) {
 }
 
 long GeomRoute::RemovePoint(int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::RemovePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::RemovePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
+  Changing(flag);
   const auto at = static_cast<std::size_t>(index - 1);
   PointBase* removed = _points[at];
   Moved();
@@ -140,57 +168,92 @@ long GeomRoute::RemovePoint(int index, int flag) {
   _radii.erase(_radii.begin() + static_cast<long>(at));
   removed->Release();
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::RemovePoints"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::RemovePoints");
+  if (standInCall.Fails())
     return E_FAIL;
-  std::set<int, std::greater<int>> unique(indices.begin(), indices.end());
-  for (int index : unique)
+  for (int index : indices)
     if (!Valid(index))
       return E_INVALIDARG;
-  for (int index : unique)
-    RemovePoint(index, 0);
+  Changing(flag);
+  // One pass over the points: the ones kept move down over the removed ones. An index given
+  // twice names one point, removed once.
+  std::vector<bool> removing(_points.size(), false);
+  for (int index : indices)
+    removing[static_cast<std::size_t>(index - 1)] = true;
+  std::vector<PointBase*> removed;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < _points.size(); ++i) {
+    if (removing[i]) {
+      removed.push_back(_points[i]);
+      continue;
+    }
+    _points[kept] = _points[i];
+    _radii[kept] = _radii[i];
+    ++kept;
+  }
+  Moved();
+  _points.resize(kept);
+  _radii.resize(kept);
+  // Released once the route is whole again, so that what a release undoes sees it so.
+  for (PointBase* point : removed)
+    point->Release();
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
-  if (CheckFault("KOVIL3gGeomRoute::ReplacePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::ReplacePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
     return E_INVALIDARG;
   if (!Valid(index))
     return E_INVALIDARG;
+  Changing(flag);
   feature->AddRef();
   Moved();
   PointBase*& slot = _points[static_cast<std::size_t>(index - 1)];
   std::swap(slot, feature);
   feature->Release();
   Changed(flag);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetNumberOfPoints(int& count) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetNumberOfPoints");
+  if (standInCall.Fails())
+    return E_FAIL;
   count = static_cast<int>(_points.size());
   return S_OK;
 }
 
 long GeomRoute::GetDefaultBendRadius(double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetDefaultBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = _defaultRadius;
   return S_OK;
 }
 
 long GeomRoute::SetBendRadius(int index, double radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
   _radii[static_cast<std::size_t>(index - 1)] = radius;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetBendRadius(int index, double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = 0.0;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -213,7 +276,8 @@ long GeomRoute::Refresh() {
 
 long GeomRoute::GetRouteCurve(KOVISpecObject*& curve) {
   curve = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetRouteCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetRouteCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   curve = _routeCurve;
   curve->AddRef();
@@ -221,6 +285,9 @@ long GeomRoute::GetRouteCurve(KOVISpecObject*& curve) {
 }
 
 long GeomRoute::GetStraightLengthRadius(int index, double& radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetStraightLengthRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
   radius = 0.0;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -230,7 +297,8 @@ long GeomRoute::GetStraightLengthRadius(int index, double& radius) {
 }
 
 long GeomRoute::GetOrientation(int& mode, KOVMathVector& orientation) {
-  if (CheckFault("KOVIL3gGeomRoute::GetOrientation"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetOrientation");
+  if (standInCall.Fails())
     return E_FAIL;
   mode = _orientationMode;
   orientation = _orientation;
@@ -244,7 +312,8 @@ long GeomRoute::SetOrientation(const KOVMathVector& orientation) {
 
 long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
   curve = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetGuideCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetGuideCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_guideCurve) {
     if (mode != 1)
@@ -261,7 +330,8 @@ long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
 
 long GeomRoute::GetSection(KOVISpecObject*& section) {
   section = nullptr;
-  if (CheckFault("KOVIL3gGeomRoute::GetSection"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetSection");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_sectionFeature || Feature::FromInterface(_sectionFeature)->Father() != this) {
     auto* made = new Feature({"L3gSection"}, KOVUnicodeString("Section"));
@@ -274,6 +344,9 @@ long GeomRoute::GetSection(KOVISpecObject*& section) {
 }
 
 long GeomRoute::GetFlexibleCurve(KOVISpecObject*& curve) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetFlexibleCurve");
+  if (standInCall.Fails())
+    return E_FAIL;
   curve = _flexible;
   if (!curve)
     return S_FALSE;
@@ -291,28 +364,41 @@ Spline* GeomRoute::MakeFlexible() {
 }
 
 long GeomRoute::GetDiameter(double& diameter) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gRoundSection::GetDiameter");
+  if (standInCall.Fails())
+    return E_FAIL;
   diameter = _section.diameter;
   return S_OK;
 }
 
 long GeomRoute::GetFirstSize(double& size) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetFirstSize");
+  if (standInCall.Fails())
+    return E_FAIL;
   size = _section.first;
   return S_OK;
 }
 
 long GeomRoute::GetSecondSize(double& size) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSecondSize");
+  if (standInCall.Fails())
+    return E_FAIL;
   size = _section.second;
   return S_OK;
 }
 
 long GeomRoute::GetSectionType(KOVUnicodeString& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSectionType");
+  if (standInCall.Fails())
+    return E_FAIL;
   type = _section.type;
   return S_OK;
 }
 
 long GeomRoute::GetSectionKind(unsigned char& kind) {
   kind = 0;
-  if (CheckFault("KOVIL3gSketchSection::GetSectionKind"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSectionKind");
+  if (standInCall.Fails())
     return E_FAIL;
   // The number the section's type names; 1 when it names none.
   int number = 1;

@@ -1,5 +1,6 @@
 #pragma once
 // The geometric route feature of the stand-in, with its curves.
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -12,16 +13,21 @@
 
 namespace KOVStandIn {
 
-// A polyline through points of the part's frame (the route curve, the guide curve).
+class GeomRoute;
+
+// A polyline through points of the part's frame (the route curve, the guide curve). A route
+// curve its route has marked stale is rebuilt from the route's points at its next read.
 class Curve : public Feature {
   KOV_DECLARE_CLASS(Curve, Feature)
 
  public:
   explicit Curve(const KOVUnicodeString& name);
-  std::vector<KOVMathPoint>& Points() { return _points; }
+  std::vector<KOVMathPoint>& Points();
 
  private:
+  friend class GeomRoute;
   std::vector<KOVMathPoint> _points;
+  std::shared_ptr<GeomRoute*> _staleFor;  // the route to rebuild from, null once it is gone
 };
 
 // The curve of a flexible route, through control point features (held, in order). Its body
@@ -119,17 +125,26 @@ class GeomRoute
   Curve* RouteCurve() const { return _routeCurve; }
 
   static GeomRoute* FromInterface(KOVBaseUnknown* object);
+  // Reads this route while it exists and null once it is gone, so that an index can keep it
+  // without holding it.
+  const std::shared_ptr<GeomRoute*>& Handle() const { return _handle; }
 
  protected:
   ~GeomRoute() override;
 
  private:
   bool Valid(int index) const { return index >= 1 && index <= static_cast<int>(_points.size()); }
+  friend class Curve;
   // Any change of the point list; the point index is rebuilt on its next use.
   void Moved() { _positionsValid = false; }
+  // Before a change with the flag: a change that does not rebuild leaves the curve as the last
+  // rebuild made it, so a rebuild still pending is done first.
+  void Changing(int flag);
+  // After a change: with the flag the curve is the route's again, rebuilt at its next read.
   void Changed(int flag);
   void Rebuild(Curve* curve);
 
+  std::shared_ptr<GeomRoute*> _handle;
   std::vector<PointBase*> _points;  // one reference each
   std::vector<double> _radii;       // set per point, 0.0 when none
   double _defaultRadius;

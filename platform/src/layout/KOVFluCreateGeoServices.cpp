@@ -16,7 +16,8 @@ long KOVFluCreateGeoServices::CreatePOFPoint(const KOVISpecObject_var& curve,
                                              const KOVMathPoint& first, const KOVMathPoint&,
                                              KOVBaseUnknown_var& point) {
   point = NULL_var;
-  if (KOVStandIn::CheckFault("KOVFluCreateGeoServices::CreatePOFPoint"))
+  KOVStandIn::StandInCall standInCall("KOVFluCreateGeoServices::CreatePOFPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   Feature* on = Feature::FromInterface(curve);
   if (!on || !offset)
@@ -29,10 +30,13 @@ long KOVFluCreateGeoServices::CreatePOFPoint(const KOVISpecObject_var& curve,
   (on->Father() ? on->Father() : on)->Append(made);
   point = static_cast<KOVISpecObject*>(made);
   made->Release();
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long KOVFluCreateGeoServices::IsPOFPoint(const KOVISpecObject_var& point, unsigned char& flag) {
+  KOVStandIn::StandInCall standInCall("KOVFluCreateGeoServices::IsPOFPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   flag = 0;
   if (!point)
     return E_INVALIDARG;
@@ -45,7 +49,8 @@ long KOVFluCreateGeoServices::UpdateAsPOFPoint(const KOVISpecObject_var& point,
                                                const KOVISpecObject_var& curve,
                                                const KOVISpecObject_var& reference,
                                                const KOVIVrqParm_var& offset) {
-  if (KOVStandIn::CheckFault("KOVFluCreateGeoServices::UpdateAsPOFPoint"))
+  KOVStandIn::StandInCall standInCall("KOVFluCreateGeoServices::UpdateAsPOFPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVIRPFPointOnCurve_var onCurve = point.get();
   if (!onCurve || !curve || !reference || !offset)
@@ -57,5 +62,5 @@ long KOVFluCreateGeoServices::UpdateAsPOFPoint(const KOVISpecObject_var& point,
   if (FAILED(onCurve->SetCurve(curve)) || FAILED(onCurve->SetReferencePoint(reference)) || !held ||
       FAILED(held->ValuateFrom(offset)))
     return E_FAIL;
-  return point->SetInteger(kPOFMark, 1);
+  return standInCall.Done(point->SetInteger(kPOFMark, 1));
 }

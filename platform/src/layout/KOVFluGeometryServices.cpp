@@ -59,7 +59,9 @@ long KOVFluGeometryServices::ComputeMinimalOffsetNodalDirectionalPoint(
     const KOVMathPoint& node, const KOVMathPoint& directional, const KOVMathPoint& following,
     const double& radius, double& offset) {
   offset = 0.0;
-  if (CheckFault("KOVFluGeometryServices::ComputeMinimalOffsetNodalDirectionalPoint"))
+  KOVStandIn::StandInCall standInCall(
+      "KOVFluGeometryServices::ComputeMinimalOffsetNodalDirectionalPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   const KOVMathVector axis = directional - node;
   const KOVMathVector onward = following - directional;
@@ -72,7 +74,8 @@ long KOVFluGeometryServices::CreateCoordPoint(const KOVMathPoint& position,
                                               const KOVISpecObject_var& support,
                                               KOVISpecObject*& point, int) {
   point = nullptr;
-  if (CheckFault("KOVFluGeometryServices::CreateCoordPoint"))
+  KOVStandIn::StandInCall standInCall("KOVFluGeometryServices::CreateCoordPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   Feature* father = Feature::FromInterface(support);
   if (!father)
@@ -81,16 +84,17 @@ long KOVFluGeometryServices::CreateCoordPoint(const KOVMathPoint& position,
   const long rc = father->Append(created);
   if (FAILED(rc)) {
     created->Release();
-    return rc;
+    return standInCall.Done(rc, point);
   }
   point = created;  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long KOVFluGeometryServices::GetStraightPointBeforeBend(KOVIL3dRoute* route, const int& node,
                                                         unsigned char& side, KOVMathPoint& point,
                                                         unsigned char global, unsigned char) {
-  if (CheckFault("KOVFluGeometryServices::GetStraightPointBeforeBend"))
+  KOVStandIn::StandInCall standInCall("KOVFluGeometryServices::GetStraightPointBeforeBend");
+  if (standInCall.Fails())
     return E_FAIL;
   Occurrence* occurrence = OccurrenceOf(route);
   GeomRoute* geometry = GeometryOf(occurrence);
@@ -129,7 +133,8 @@ long KOVFluGeometryServices::GetKOVBodyOfSplitSeg(const KOVISpecObject_var& rout
                                                   const KOVMathPoint& first,
                                                   const KOVMathPoint& second, KOVBody*& body) {
   body = nullptr;
-  if (CheckFault("KOVFluGeometryServices::GetKOVBodyOfSplitSeg"))
+  KOVStandIn::StandInCall standInCall("KOVFluGeometryServices::GetKOVBodyOfSplitSeg");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!GeomRoute::FromInterface(route))
     return E_INVALIDARG;
@@ -145,7 +150,8 @@ long KOVFluGeometryServices::GetKOVBodyOfSplitSeg(const KOVISpecObject_var& rout
 long KOVFluGeometryServices::GetVisPropertiesOfRoute(const KOVISpecObject_var& route,
                                                      KOVIVisProperties_var& properties) {
   properties = NULL_var;
-  if (CheckFault("KOVFluGeometryServices::GetVisPropertiesOfRoute"))
+  KOVStandIn::StandInCall standInCall("KOVFluGeometryServices::GetVisPropertiesOfRoute");
+  if (standInCall.Fails())
     return E_FAIL;
   GeomRoute* geometry = GeomRoute::FromInterface(route);
   if (!geometry)
@@ -158,8 +164,9 @@ long KOVFluGeometryServices::GetVisPropertiesOfRoute(const KOVISpecObject_var& r
 
 long KOVFluGeometryServices::ReomveObjectFromKOVIZRTContainer(const KOVISpecObject_var& route,
                                                               KOVBody* body) {
-  if (CheckFault("KOVFluGeometryServices::ReomveObjectFromKOVIZRTContainer"))
+  KOVStandIn::StandInCall standInCall("KOVFluGeometryServices::ReomveObjectFromKOVIZRTContainer");
+  if (standInCall.Fails())
     return E_FAIL;
   ShapeFactory* factory = GeomRoute::FromInterface(route) ? ShapeFactory::Of(route) : nullptr;
-  return factory && factory->Remove(body) ? S_OK : E_FAIL;
+  return standInCall.Done(factory && factory->Remove(body) ? S_OK : E_FAIL);
 }

@@ -29,7 +29,8 @@ long KOVL3dContext::GetOccurrence(KOVBaseUnknown*& occurrence) {
 }
 
 long KOVL3dContext::GetPosition(KOVMathTransformation& position) {
-  if (KOVStandIn::CheckFault("KOVL3dContext::GetPosition"))
+  KOVStandIn::StandInCall standInCall("KOVL3dContext::GetPosition");
+  if (standInCall.Fails())
     return E_FAIL;
   return GlobalPositionOf(_occurrence, position);
 }
@@ -50,6 +51,9 @@ long KOVL3dContext::ToFrameOf(KOVBaseUnknown* occurrence, KOVMathTransformation&
 }
 
 long KOVL3dContext::GetGlobalPosition(const KOVMathPoint& local, KOVMathPoint& global) {
+  KOVStandIn::StandInCall standInCall("KOVL3dContext::GetGlobalPosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   return GetRelativePosition(local, global, nullptr);
 }
 

@@ -48,7 +48,8 @@ KOVL3dPartPositionData::~KOVL3dPartPositionData() {
 
 long KOVL3dPartPositionData::GetPlaceOnPort(int index, KOVL3dPortData*& port) {
   port = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3dPartPositionData::GetPlaceOnPort"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetPlaceOnPort");
+  if (standInCall.Fails())
     return E_FAIL;
   if (index < 1 || index > NumberPlaceOnPorts())
     return E_INVALIDARG;
@@ -67,7 +68,8 @@ long KOVL3dPartPositionData::AddPlaceOnPort(KOVL3dPortData* port) {
 
 long KOVL3dPartPositionData::AssignPartPort(KOVL3dPortData* first, KOVL3dPortData* second,
                                             int index) {
-  if (KOVStandIn::CheckFault("KOVL3dPartPositionData::AssignPartPort"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::AssignPartPort");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!first)
     return E_INVALIDARG;
@@ -83,19 +85,20 @@ long KOVL3dPartPositionData::AssignPartPort(KOVL3dPortData* first, KOVL3dPortDat
   Hold(second);
   if (index == next) {
     _assignments.emplace_back(first, second);
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   Assignment& slot = _assignments[static_cast<std::size_t>(index - 1)];
   Drop(slot.first);
   Drop(slot.second);
   slot = Assignment(first, second);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3dPartPositionData::GetAssignedPartPorts(int index, KOVL3dPortData*& first,
                                                   KOVL3dPortData*& second) {
   first = second = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3dPartPositionData::GetAssignedPartPorts"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetAssignedPartPorts");
+  if (standInCall.Fails())
     return E_FAIL;
   if (index < 1 || index > NumberAssignments())
     return E_INVALIDARG;
@@ -109,4 +112,25 @@ long KOVL3dPartPositionData::GetPartPositionLocation(KOVL3dLocation& location) {
   for (KOVL3dPortData* port : _placeOn)
     location.AddLocationPort(port);
   return S_OK;
+}
+
+int KOVL3dPartPositionData::NumberAssignments() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::NumberAssignments");
+  if (standInCall.Fails())
+    return 0;
+  return static_cast<int>(_assignments.size());
+}
+
+double KOVL3dPartPositionData::GetGapValue() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetGapValue");
+  if (standInCall.Fails())
+    return 0.0;
+  return _gap;
+}
+
+unsigned char KOVL3dPartPositionData::GetIfMasterSlaveInMCx() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPartPositionData::GetIfMasterSlaveInMCx");
+  if (standInCall.Fails())
+    return 0;
+  return _masterSlave;
 }

@@ -16,13 +16,17 @@ KOVL3dPortData::KOVL3dPortData(const KOVL3dPortData& other)
 KOVL3dPortData::~KOVL3dPortData() = default;
 
 long KOVL3dPortData::GetPort(KOVBaseUnknown*& port) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPort");
+  if (standInCall.Fails())
+    return E_FAIL;
   port = nullptr;
   return S_FALSE;
 }
 
 long KOVL3dPortData::GetPortContext(KOVIPLMNavOccurrence*& occurrence) {
   occurrence = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3dPortData::GetPortContext"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPortContext");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_context)
     return S_FALSE;
@@ -33,7 +37,8 @@ long KOVL3dPortData::GetPortContext(KOVIPLMNavOccurrence*& occurrence) {
 
 long KOVL3dPortData::GetPortPosition(KOVMathPoint& position, KOVIPLMNavOccurrence* occurrence,
                                      unsigned char) {
-  if (KOVStandIn::CheckFault("KOVL3dPortData::GetPortPosition"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPortPosition");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathPoint local;
   const long rc = LocalPosition(local);
@@ -45,7 +50,8 @@ long KOVL3dPortData::GetPortPosition(KOVMathPoint& position, KOVIPLMNavOccurrenc
 
 long KOVL3dPortData::GetPortAlignment(KOVMathDirection& alignment,
                                       KOVIPLMNavOccurrence* occurrence) {
-  if (KOVStandIn::CheckFault("KOVL3dPortData::GetPortAlignment"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPortAlignment");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathVector local;
   const long rc = LocalDirection(local);
@@ -80,7 +86,8 @@ std::vector<KOVISpecObject_var> AttributeSources(const KOVISpecObject_var& own,
 
 long KOVL3dPortData::GetAttributeValue(const KOVUnicodeString& name, KOVUnicodeString& value,
                                        const KOVUnicodeString&) {
-  if (KOVStandIn::CheckFault("KOVL3dPortData::GetAttributeValue"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetAttributeValue");
+  if (standInCall.Fails())
     return E_FAIL;
   if (name.IsNull())
     return E_INVALIDARG;
@@ -97,7 +104,8 @@ long KOVL3dPortData::GetAttributeValue(const KOVUnicodeString& name, KOVUnicodeS
 
 long KOVL3dPortData::GetAttributeNames(KOVListValKOVUnicodeString& names, const KOVUnicodeString&) {
   names.RemoveAll();
-  if (KOVStandIn::CheckFault("KOVL3dPortData::GetAttributeNames"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetAttributeNames");
+  if (standInCall.Fails())
     return E_FAIL;
   std::vector<std::string> seen;
   for (const KOVISpecObject_var& source : AttributeSources(AttributeFeature(), _context)) {

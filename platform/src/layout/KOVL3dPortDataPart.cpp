@@ -1,5 +1,7 @@
 #include "KOVL3dPortDataPart.h"
 
+#include "control/Faults.h"
+
 KOVL3dPortDataPart::KOVL3dPortDataPart(KOVIPLMNavOccurrence* occurrence,
                                        KOVL3dPartTransformType transformType,
                                        const KOVMathPoint* point)
@@ -29,4 +31,11 @@ long KOVL3dPortDataPart::LocalPosition(KOVMathPoint& position) {
 long KOVL3dPortDataPart::LocalDirection(KOVMathVector& direction) {
   direction = KOVMathVector(1, 0, 0);
   return S_OK;
+}
+
+int KOVL3dPortDataPart::PortType() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::PortType");
+  if (standInCall.Fails())
+    return 0;
+  return KOVL3dPortTypeWholeObject;
 }

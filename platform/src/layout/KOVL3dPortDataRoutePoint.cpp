@@ -15,8 +15,7 @@ int ChooseType(KOVIPLMNavOccurrence* route, int nodeIndex, double parameter, int
   if (!KOVStandIn::ExactlyEqual(parameter, 0.0))
     return KOVL3dPortTypeSegmentPoint;
   KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(route);
-  const int count =
-      geometry ? static_cast<int>(KOVStandIn::RoutePointFeatures(geometry).size()) : 0;
+  const int count = geometry ? KOVStandIn::RoutePointCount(geometry) : 0;
   const int last = count > 0 ? count : 1;
   return nodeIndex == 1 || nodeIndex == last ? KOVL3dPortTypeExtremityNode : KOVL3dPortTypeNode;
 }
@@ -60,30 +59,26 @@ long KOVL3dPortDataRoutePoint::GetControlPoint(KOVISpecObject*& controlPoint) {
   return S_OK;
 }
 
-namespace {
-long PointsOf(KOVIPLMNavOccurrence* route, std::vector<KOVMathPoint>& points) {
-  KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(route);
+// The node's route reads only the points it needs, each through the route's point index.
+long KOVL3dPortDataRoutePoint::LocalPosition(KOVMathPoint& position) {
+  KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(Context());
   if (!geometry)
     return E_FAIL;
-  return KOVStandIn::RoutePoints(geometry, points);
-}
-}  // namespace
-
-long KOVL3dPortDataRoutePoint::LocalPosition(KOVMathPoint& position) {
-  std::vector<KOVMathPoint> points;
-  if (FAILED(PointsOf(Context(), points)))
+  const int count = KOVStandIn::RoutePointCount(geometry);
+  KOVMathPoint node;
+  if (_nodeIndex < 1 || _nodeIndex > count ||
+      FAILED(KOVStandIn::RoutePointAt(geometry, _nodeIndex, node)))
     return E_FAIL;
-  const int count = static_cast<int>(points.size());
-  if (_nodeIndex < 1 || _nodeIndex > count)
-    return E_FAIL;
-  const KOVMathPoint& node = points[static_cast<std::size_t>(_nodeIndex - 1)];
   if (KOVStandIn::ExactlyEqual(_parameter, 0.0)) {
     position = node;
     return S_OK;
   }
   if (_nodeIndex == count)
     return E_FAIL;  // no segment starts at the last point
-  KOVMathVector along = points[static_cast<std::size_t>(_nodeIndex)] - node;
+  KOVMathPoint next;
+  if (FAILED(KOVStandIn::RoutePointAt(geometry, _nodeIndex + 1, next)))
+    return E_FAIL;
+  KOVMathVector along = next - node;
   if (!along.Normalize())
     return E_FAIL;
   position = node + _parameter * along;
@@ -91,19 +86,26 @@ long KOVL3dPortDataRoutePoint::LocalPosition(KOVMathPoint& position) {
 }
 
 long KOVL3dPortDataRoutePoint::LocalDirection(KOVMathVector& direction) {
-  std::vector<KOVMathPoint> points;
-  if (FAILED(PointsOf(Context(), points)))
+  KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(Context());
+  if (!geometry)
     return E_FAIL;
-  const int count = static_cast<int>(points.size());
+  const int count = KOVStandIn::RoutePointCount(geometry);
   if (count < 2 || _nodeIndex < 1 || _nodeIndex > count)
     return E_FAIL;
-  const auto at = [&points](int index) { return points[static_cast<std::size_t>(index - 1)]; };
-  if (_nodeIndex == 1 && KOVStandIn::ExactlyEqual(_parameter, 0.0))
-    direction = at(1) - at(2);
-  else if (_nodeIndex == count)
-    direction = at(count) - at(count - 1);
-  else
-    direction = at(_nodeIndex + 1) - at(_nodeIndex);
+  // From the first point to the second, or the other way round.
+  int from = _nodeIndex, to = _nodeIndex + 1;
+  if (_nodeIndex == 1 && KOVStandIn::ExactlyEqual(_parameter, 0.0)) {
+    from = 2;
+    to = 1;
+  } else if (_nodeIndex == count) {
+    from = count - 1;
+    to = count;
+  }
+  KOVMathPoint start, end;
+  if (FAILED(KOVStandIn::RoutePointAt(geometry, from, start)) ||
+      FAILED(KOVStandIn::RoutePointAt(geometry, to, end)))
+    return E_FAIL;
+  direction = end - start;
   return direction.Normalize() ? S_OK : E_FAIL;
 }
 
@@ -111,8 +113,19 @@ KOVISpecObject_var KOVL3dPortDataRoutePoint::AttributeFeature() {
   KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(Context());
   if (!geometry)
     return KOVISpecObject_var();
-  const std::vector<KOVISpecObject*> features = KOVStandIn::RoutePointFeatures(geometry);
-  if (_nodeIndex < 1 || _nodeIndex > static_cast<int>(features.size()))
-    return KOVISpecObject_var();
-  return KOVISpecObject_var(features[static_cast<std::size_t>(_nodeIndex - 1)]);
+  return KOVISpecObject_var(KOVStandIn::RoutePointFeature(geometry, _nodeIndex));
+}
+
+int KOVL3dPortDataRoutePoint::PortType() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::PortType");
+  if (standInCall.Fails())
+    return 0;
+  return _portType;
+}
+
+int KOVL3dPortDataRoutePoint::NodeIndex() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataRoutePoint::NodeIndex");
+  if (standInCall.Fails())
+    return 0;
+  return _nodeIndex;
 }

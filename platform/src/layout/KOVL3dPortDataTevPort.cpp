@@ -13,6 +13,9 @@ KOVL3dPortData* KOVL3dPortDataTevPort::Clone() const {
 }
 
 long KOVL3dPortDataTevPort::GetPort(KOVBaseUnknown*& port) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPort");
+  if (standInCall.Fails())
+    return E_FAIL;
   port = _port;
   if (!port)
     return S_FALSE;
@@ -22,7 +25,8 @@ long KOVL3dPortDataTevPort::GetPort(KOVBaseUnknown*& port) {
 
 long KOVL3dPortDataTevPort::GetGeometryPort(KOVIL3dPort*& geometry) {
   geometry = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3dPortDataTevPort::GetGeometryPort"))
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::GetGeometryPort");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVBaseUnknown* found = nullptr;
   if (FAILED(KOVTevPortServices::GetPortGeometry(Context(), _port, found)) || !found)
@@ -48,13 +52,19 @@ long KOVL3dPortDataTevPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
 }
 
 long KOVL3dPortDataTevPort::ReverseAlignment() {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::ReverseAlignment");
+  if (standInCall.Fails())
+    return E_FAIL;
   SetAlignmentReversed(!IsAlignmentReversed());
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3dPortDataTevPort::InvertAlignment() {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::InvertAlignment");
+  if (standInCall.Fails())
+    return E_FAIL;
   SetAlignmentReversed(1);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3dPortDataTevPort::LocalPosition(KOVMathPoint& position) {
@@ -86,4 +96,11 @@ KOVISpecObject_var KOVL3dPortDataTevPort::AttributeFeature() {
   KOVISpecObject_var feature(geometry);
   geometry->Release();
   return feature;
+}
+
+int KOVL3dPortDataTevPort::PortType() const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::PortType");
+  if (standInCall.Fails())
+    return 0;
+  return KOVL3dPortTypePartPort;
 }

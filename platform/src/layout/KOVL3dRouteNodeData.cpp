@@ -1,4 +1,5 @@
 #include "KOVL3dRouteNodeData.h"
+#include "control/Faults.h"
 
 namespace {
 template <class Var>
@@ -40,6 +41,9 @@ long KOVL3dRouteNodeData::GetRelatedSourceProduct(KOVIPrdObject_var& product) co
 }
 
 long KOVL3dRouteNodeData::GetRelatedPoints(KOVRawCollint& indices) const {
+  KOVStandIn::StandInCall standInCall("KOVL3dRouteNodeData::GetRelatedPoints");
+  if (standInCall.Fails())
+    return E_FAIL;
   indices = _relatedPoints;
   return S_OK;
 }

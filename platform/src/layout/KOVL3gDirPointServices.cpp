@@ -47,7 +47,8 @@ long KOVL3gDirPointServices::GetEngPointSpec(KOVISpecObject*& point) const {
 long KOVL3gDirPointServices::CreatePointInDirection(KOVISpecObject* reference,
                                                     KOVISpecObject* owner, KOVISpecObject*& point) {
   point = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3gDirPointServices::CreatePointInDirection"))
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::CreatePointInDirection");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* father = KOVStandIn::Feature::FromInterface(owner);
   if (!father)
@@ -57,11 +58,14 @@ long KOVL3gDirPointServices::CreatePointInDirection(KOVISpecObject* reference,
   father->Append(created);
   _point = static_cast<KOVIL3gGeomDirectionalPoint*>(created);
   point = created;  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long KOVL3gDirPointServices::SetStartPoint(KOVISpecObject* start) {
-  return _point ? _point->SetStartPoint(start) : E_FAIL;
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetStartPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return standInCall.Done(_point ? _point->SetStartPoint(start) : E_FAIL);
 }
 
 long KOVL3gDirPointServices::GetStartPoint(KOVISpecObject*& start) {
@@ -71,6 +75,9 @@ long KOVL3gDirPointServices::GetStartPoint(KOVISpecObject*& start) {
 
 long KOVL3gDirPointServices::SetDirection(KOVISpecObject* element,
                                           const KOVMathVector* orientation) {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
   KOVStandIn::DirectionalPoint* model = ModelOf(_point);
   KOVMathVector direction;
   if (!model || !element || FAILED(DirectionOf(element, direction)) || !direction.Normalize())
@@ -79,13 +86,16 @@ long KOVL3gDirPointServices::SetDirection(KOVISpecObject* element,
     direction = -direction;
   const long rc = model->SetDirectionElement(element);
   if (FAILED(rc))
-    return rc;
+    return standInCall.Done(rc);
   model->SetDirection(direction);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gDirPointServices::SetLength(double length) {
-  return _point ? _point->SetLength(length) : E_FAIL;
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::SetLength");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return standInCall.Done(_point ? _point->SetLength(length) : E_FAIL);
 }
 
 long KOVL3gDirPointServices::GetLength(double& length) {
@@ -98,6 +108,9 @@ long KOVL3gDirPointServices::GetLength(KOVISpecObject*& parameter) {
 }
 
 long KOVL3gDirPointServices::GetRPFDirection(KOVISpecObject*& direction) {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::GetRPFDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
   direction = nullptr;
   if (!_point)
     return E_FAIL;
@@ -106,9 +119,12 @@ long KOVL3gDirPointServices::GetRPFDirection(KOVISpecObject*& direction) {
 }
 
 long KOVL3gDirPointServices::InvertDirection() {
+  KOVStandIn::StandInCall standInCall("KOVL3gDirPointServices::InvertDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
   KOVStandIn::DirectionalPoint* model = ModelOf(_point);
   if (!model)
     return E_FAIL;
   model->SetDirection(-model->Direction());
-  return S_OK;
+  return standInCall.Done(S_OK);
 }

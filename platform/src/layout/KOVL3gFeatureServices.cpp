@@ -9,7 +9,9 @@ long KOVL3gFeatureServices::GetBranchPortGeomSetOfABranchPortGeomElem(
     KOVListValKOVISpecObject_var& elements) {
   geometricSet = nullptr;
   elements.RemoveAll();
-  if (KOVStandIn::CheckFault("KOVL3gFeatureServices::GetBranchPortGeomSetOfABranchPortGeomElem"))
+  KOVStandIn::StandInCall standInCall(
+      "KOVL3gFeatureServices::GetBranchPortGeomSetOfABranchPortGeomElem");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* routeFeature = KOVStandIn::Feature::FromInterface(route);
   KOVStandIn::Feature* feature = KOVStandIn::Feature::FromInterface(element);

@@ -34,6 +34,9 @@ long KOVL3gMdlServices::GetPartContainer(KOVBaseUnknown* object, KOVBaseUnknown*
 }
 
 long KOVL3gMdlServices::GetPart(KOVBaseUnknown* object, KOVISpecObject*& part) {
+  KOVStandIn::StandInCall standInCall("KOVL3gMdlServices::GetPart");
+  if (standInCall.Fails())
+    return E_FAIL;
   part = nullptr;
   KOVBaseUnknown* container = nullptr;
   const long rc = GetPartContainer(object, container);
@@ -47,7 +50,8 @@ long KOVL3gMdlServices::GetPart(KOVBaseUnknown* object, KOVISpecObject*& part) {
 }
 
 long KOVL3gMdlServices::GetNodeAxisSystem(KOVIL3gGeomRoute* route, int index, KOVMathAxis& axis) {
-  if (KOVStandIn::CheckFault("KOVL3gMdlServices::GetNodeAxisSystem"))
+  KOVStandIn::StandInCall standInCall("KOVL3gMdlServices::GetNodeAxisSystem");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!route)
     return E_INVALIDARG;

@@ -1,4 +1,5 @@
 #include "KOVL3gParallelPointData.h"
+#include "control/Faults.h"
 
 namespace {
 long Give(const KOVISpecObject_var& held, KOVISpecObject*& out) {
@@ -12,15 +13,21 @@ long Give(const KOVISpecObject_var& held, KOVISpecObject*& out) {
 
 long KOVL3gParallelPointData::SetAlgoDetailsForParallelPoint(double offset, int firstMode,
                                                              int secondMode) {
+  KOVStandIn::StandInCall standInCall("KOVL3gParallelPointData::SetAlgoDetailsForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   _hasAlgoDetails = true;
   _offset = offset;
   _firstMode = firstMode;
   _secondMode = secondMode;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetAlgoDetailsForParallelPoint(double& offset, int& firstMode,
                                                              int& secondMode) const {
+  KOVStandIn::StandInCall standInCall("KOVL3gParallelPointData::GetAlgoDetailsForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!_hasAlgoDetails)
     return E_FAIL;
   offset = _offset;
@@ -30,8 +37,12 @@ long KOVL3gParallelPointData::GetAlgoDetailsForParallelPoint(double& offset, int
 }
 
 long KOVL3gParallelPointData::SetCurrentMasterExtRefForParallelPoint(KOVISpecObject* reference) {
+  KOVStandIn::StandInCall standInCall(
+      "KOVL3gParallelPointData::SetCurrentMasterExtRefForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   _currentMaster = reference;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetCurrentMasterExtRefForParallelPoint(
@@ -40,8 +51,12 @@ long KOVL3gParallelPointData::GetCurrentMasterExtRefForParallelPoint(
 }
 
 long KOVL3gParallelPointData::SetNextMasterExtRefForParallelPoint(KOVISpecObject* reference) {
+  KOVStandIn::StandInCall standInCall(
+      "KOVL3gParallelPointData::SetNextMasterExtRefForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   _nextMaster = reference;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetNextMasterExtRefForParallelPoint(
@@ -50,8 +65,11 @@ long KOVL3gParallelPointData::GetNextMasterExtRefForParallelPoint(
 }
 
 long KOVL3gParallelPointData::SetPreviousSlaveForParallelPoint(KOVISpecObject* point) {
+  KOVStandIn::StandInCall standInCall("KOVL3gParallelPointData::SetPreviousSlaveForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   _previousSlave = point;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetPreviousSlaveForParallelPoint(KOVISpecObject*& point) const {
@@ -59,8 +77,12 @@ long KOVL3gParallelPointData::GetPreviousSlaveForParallelPoint(KOVISpecObject*& 
 }
 
 long KOVL3gParallelPointData::SetMasterCrvExtRefForParallelPoint(KOVISpecObject* reference) {
+  KOVStandIn::StandInCall standInCall(
+      "KOVL3gParallelPointData::SetMasterCrvExtRefForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   _masterCurve = reference;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetMasterCrvExtRefForParallelPoint(KOVISpecObject*& reference) const {
@@ -69,9 +91,12 @@ long KOVL3gParallelPointData::GetMasterCrvExtRefForParallelPoint(KOVISpecObject*
 
 long KOVL3gParallelPointData::SetSectionsForParallelPoint(KOVISpecObject* masterSection,
                                                           KOVISpecObject* slaveSection) {
+  KOVStandIn::StandInCall standInCall("KOVL3gParallelPointData::SetSectionsForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   _masterSection = masterSection;
   _slaveSection = slaveSection;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetSectionsForParallelPoint(KOVISpecObject*& masterSection,
@@ -83,10 +108,14 @@ long KOVL3gParallelPointData::GetSectionsForParallelPoint(KOVISpecObject*& maste
 
 long KOVL3gParallelPointData::SetMasterCoordsInSlaveContextForParallelPoint(
     const KOVRawColldouble& coordinates) {
+  KOVStandIn::StandInCall standInCall(
+      "KOVL3gParallelPointData::SetMasterCoordsInSlaveContextForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (coordinates.Size() != 3)
     return E_INVALIDARG;
   _masterCoordinates = coordinates;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetMasterCoordsInSlaveContextForParallelPoint(
@@ -97,10 +126,14 @@ long KOVL3gParallelPointData::GetMasterCoordsInSlaveContextForParallelPoint(
 
 long KOVL3gParallelPointData::SetZDirInSlaveContextForParallelPoint(
     const KOVRawColldouble& direction) {
+  KOVStandIn::StandInCall standInCall(
+      "KOVL3gParallelPointData::SetZDirInSlaveContextForParallelPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (direction.Size() != 0 && direction.Size() != 3)
     return E_INVALIDARG;
   _zDirection = direction;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVL3gParallelPointData::GetZDirInSlaveContextForParallelPoint(

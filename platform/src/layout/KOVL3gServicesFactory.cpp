@@ -11,7 +11,8 @@ class GeometricServices : public KOVImplements<KOVIL3gGeometricServices> {
  public:
   long IsSweepValid(KOVBaseUnknown* sweep, unsigned char& valid) override {
     valid = 0;
-    if (KOVStandIn::CheckFault("KOVIL3gGeometricServices::IsSweepValid"))
+    KOVStandIn::StandInCall standInCall("KOVIL3gGeometricServices::IsSweepValid");
+    if (standInCall.Fails())
       return E_FAIL;
     KOVStandIn::Sweep* model = KOVStandIn::Sweep::FromInterface(sweep);
     if (!model)
@@ -26,7 +27,8 @@ class GeometricServices : public KOVImplements<KOVIL3gGeometricServices> {
 
   long GetRelatedFeature(KOVBaseUnknown* sweep, KOVBaseUnknown*& feature, int mode) override {
     feature = nullptr;
-    if (KOVStandIn::CheckFault("KOVIL3gGeometricServices::GetRelatedFeature"))
+    KOVStandIn::StandInCall standInCall("KOVIL3gGeometricServices::GetRelatedFeature");
+    if (standInCall.Fails())
       return E_FAIL;
     KOVStandIn::Sweep* model = KOVStandIn::Sweep::FromInterface(sweep);
     if (!model || mode != 1)
@@ -43,8 +45,9 @@ class GeometricServices : public KOVImplements<KOVIL3gGeometricServices> {
 
 long KOVL3gServicesFactory::CreateKOVIL3gGeometricServices(KOVIL3gGeometricServices*& services) {
   services = nullptr;
-  if (KOVStandIn::CheckFault("KOVL3gServicesFactory::CreateKOVIL3gGeometricServices"))
+  KOVStandIn::StandInCall standInCall("KOVL3gServicesFactory::CreateKOVIL3gGeometricServices");
+  if (standInCall.Fails())
     return E_FAIL;
   services = new GeometricServices;
-  return S_OK;
+  return standInCall.Done(S_OK, services);
 }

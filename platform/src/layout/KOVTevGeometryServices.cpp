@@ -36,7 +36,8 @@ bool CurvePoints(KOVISpecObject* curve, std::vector<KOVMathPoint>& points) {
 
 long KOVTevGeometryServices::ConvertGlobalToLocal(const KOVMathPoint& point,
                                                   KOVBaseUnknown* context, KOVMathPoint& result) {
-  if (KOVStandIn::CheckFault("KOVTevGeometryServices::ConvertGlobalToLocal"))
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::ConvertGlobalToLocal");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathTransformation position, inverse;
   if (FAILED(PositionOf(context, position)) || FAILED(position.ComputeInverse(inverse)))
@@ -47,7 +48,8 @@ long KOVTevGeometryServices::ConvertGlobalToLocal(const KOVMathPoint& point,
 
 long KOVTevGeometryServices::ConvertLocalToGlobal(const KOVMathPoint& point,
                                                   KOVBaseUnknown* context, KOVMathPoint& result) {
-  if (KOVStandIn::CheckFault("KOVTevGeometryServices::ConvertLocalToGlobal"))
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::ConvertLocalToGlobal");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathTransformation position;
   if (FAILED(PositionOf(context, position)))
@@ -58,7 +60,8 @@ long KOVTevGeometryServices::ConvertLocalToGlobal(const KOVMathPoint& point,
 
 long KOVTevGeometryServices::ConvertLocalToGlobal(const KOVMathVector& vector,
                                                   KOVBaseUnknown* context, KOVMathVector& result) {
-  if (KOVStandIn::CheckFault("KOVTevGeometryServices::ConvertLocalToGlobal"))
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::ConvertLocalToGlobal");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVMathTransformation position;
   if (FAILED(PositionOf(context, position)))
@@ -69,7 +72,8 @@ long KOVTevGeometryServices::ConvertLocalToGlobal(const KOVMathVector& vector,
 
 long KOVTevGeometryServices::GetCurveExtremities(const KOVISpecObject_var& curve,
                                                  KOVMathPoint& start, KOVMathPoint& end) {
-  if (KOVStandIn::CheckFault("KOVTevGeometryServices::GetCurveExtremities"))
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::GetCurveExtremities");
+  if (standInCall.Fails())
     return E_FAIL;
   std::vector<KOVMathPoint> points;
   if (!CurvePoints(curve, points) || points.size() < 2)
@@ -84,7 +88,8 @@ long KOVTevGeometryServices::GetPointProjectionOnCurve(const KOVMathPoint& input
                                                        const KOVISpecObject_var& curve,
                                                        KOVMathPoint& projection) {
   const KOVMathPoint point = input;  // the caller may project a point onto itself
-  if (KOVStandIn::CheckFault("KOVTevGeometryServices::GetPointProjectionOnCurve"))
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::GetPointProjectionOnCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   std::vector<KOVMathPoint> points;
   if (!CurvePoints(curve, points) || points.empty())

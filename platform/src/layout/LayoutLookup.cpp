@@ -1,11 +1,39 @@
 #include "layout/LayoutLookup.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "KOVIDescendants.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
+#include "control/World.h"
 #include "layout/GeomRoute.h"
 
 namespace KOVStandIn {
+namespace {
+// The geometric route found for each part feature, held by handle: an entry is given only
+// while its route exists and still stands under that part.
+struct PartRoutes {
+  std::unordered_map<const KOVBaseUnknown*, std::shared_ptr<GeomRoute*>> byPart;
+};
+
+bool Under(const Feature* feature, const Feature* part) {
+  for (; feature; feature = feature->Father())
+    if (feature == part)
+      return true;
+  return false;
+}
+
+// The points RoutePoints reads: the route points, else the flexible curve's control points.
+const std::vector<PointBase*>* PointsOf(KOVIL3gGeomRoute* route) {
+  GeomRoute* model = GeomRoute::FromInterface(route);
+  if (!model)
+    return nullptr;
+  if (model->Points().empty() && model->Flexible())
+    return &model->Flexible()->ControlPoints();
+  return &model->Points();
+}
+}  // namespace
 
 KOVISpecObject_var PartFeatureOfOccurrence(KOVBaseUnknown* occurrence) {
   KOVIPLMNavOccurrence_var navigation(occurrence);
@@ -26,12 +54,41 @@ KOVISpecObject_var PartFeatureOfOccurrence(KOVBaseUnknown* occurrence) {
 }
 
 KOVIL3gGeomRoute_var GeomRouteOfOccurrence(KOVBaseUnknown* occurrence) {
-  KOVIDescendants_var part(PartFeatureOfOccurrence(occurrence).get());
+  KOVISpecObject_var partFeature = PartFeatureOfOccurrence(occurrence);
+  KOVIDescendants_var part(partFeature.get());
   if (!part)
     return KOVIL3gGeomRoute_var();
+  const Feature* model = Feature::FromInterface(partFeature);
+  auto& byPart = CurrentWorld().Get<PartRoutes>().byPart;
+  if (auto kept = byPart.find(partFeature->GetImpl()); kept != byPart.end()) {
+    if (GeomRoute* route = *kept->second; route && Under(route, model))
+      return KOVIL3gGeomRoute_var(static_cast<KOVIL3gGeomRoute*>(route));
+    byPart.erase(kept);
+  }
   KOVListValKOVBaseUnknown_var routes;
   part->GetAllChildren("KOVL3gGeomRoute", routes);
-  return routes.Size() ? KOVIL3gGeomRoute_var(routes[1].get()) : KOVIL3gGeomRoute_var();
+  KOVIL3gGeomRoute_var found =
+      routes.Size() ? KOVIL3gGeomRoute_var(routes[1].get()) : KOVIL3gGeomRoute_var();
+  if (GeomRoute* route = GeomRoute::FromInterface(found); route && model)
+    byPart[partFeature->GetImpl()] = route->Handle();
+  return found;
+}
+
+int RoutePointCount(KOVIL3gGeomRoute* route) {
+  const std::vector<PointBase*>* points = PointsOf(route);
+  return points ? static_cast<int>(points->size()) : 0;
+}
+
+KOVISpecObject* RoutePointFeature(KOVIL3gGeomRoute* route, int index) {
+  const std::vector<PointBase*>* points = PointsOf(route);
+  if (!points || index < 1 || index > static_cast<int>(points->size()))
+    return nullptr;
+  return (*points)[static_cast<std::size_t>(index - 1)];
+}
+
+long RoutePointAt(KOVIL3gGeomRoute* route, int index, KOVMathPoint& coordinates) {
+  KOVISpecObject* feature = RoutePointFeature(route, index);
+  return feature ? PointBase::FromInterface(feature)->Coordinates(coordinates) : E_FAIL;
 }
 
 std::vector<KOVISpecObject*> RoutePointFeatures(KOVIL3gGeomRoute* route) {

@@ -11,12 +11,20 @@ namespace KOVStandIn {
 
 // The part feature of an occurrence (the part of its first representation), or null.
 KOVISpecObject_var PartFeatureOfOccurrence(KOVBaseUnknown* occurrence);
-// The first geometric route feature of the occurrence's part, or null.
+// The first geometric route feature of the occurrence's part, or null. The route found is
+// kept for the part (a part holds one geometric route) and given again while it stays in the
+// part, as the platform keeps a part's route at hand.
 KOVIL3gGeomRoute_var GeomRouteOfOccurrence(KOVBaseUnknown* occurrence);
 // The route's points in its part's frame: its route points, or for a flexible route that has
 // none, the control points of its flexible curve.
 long RoutePoints(KOVIL3gGeomRoute* route, std::vector<KOVMathPoint>& points);
 // The point features behind RoutePoints, in the same order (no reference added).
 std::vector<KOVISpecObject*> RoutePointFeatures(KOVIL3gGeomRoute* route);
+// One of them, read through the route's index of its points without copying the list: how
+// many there are, the feature at the index (from 1; null out of range, no reference added)
+// and its coordinates (E_FAIL out of range, or the point's own failure).
+int RoutePointCount(KOVIL3gGeomRoute* route);
+KOVISpecObject* RoutePointFeature(KOVIL3gGeomRoute* route, int index);
+long RoutePointAt(KOVIL3gGeomRoute* route, int index, KOVMathPoint& coordinates);
 
 }  // namespace KOVStandIn

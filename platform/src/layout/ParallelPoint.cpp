@@ -1,4 +1,5 @@
 #include "layout/ParallelPoint.h"
+#include "control/Faults.h"
 
 namespace KOVStandIn {
 namespace {
@@ -111,6 +112,9 @@ long ParallelPoint::SetNextMasterExtRef(KOVISpecObject* reference) {
 }
 
 long ParallelPoint::GetCoordinates(double& x, double& y, double& z) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gParallelPoint::GetCoordinates");
+  if (standInCall.Fails())
+    return E_FAIL;
   _coordinates.GetCoord(x, y, z);
   return S_OK;
 }

@@ -45,6 +45,9 @@ long PortPoint::Coordinates(KOVMathPoint& coordinates) {
 }
 
 long PortPoint::GetUnderlyingPoint(KOVISpecObject*& point) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomPortPoint::GetUnderlyingPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(Link("UnderlyingPoint"), point);
 }
 
@@ -54,7 +57,8 @@ long PortPoint::SetUnderlyingPoint(KOVISpecObject* point) {
 
 long PortPoint::GetOffset(double& offset, double& second, double& third) {
   offset = second = third = 0.0;
-  if (CheckFault("KOVIL3gGeomPortPoint::GetOffset"))
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomPortPoint::GetOffset");
+  if (standInCall.Fails())
     return E_FAIL;
   offset = _offset;
   return S_OK;
@@ -88,6 +92,9 @@ long DirectionalPoint::SetStartPoint(KOVISpecObject* start) {
 }
 
 long DirectionalPoint::GetStartPoint(KOVISpecObject*& start) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomDirectionalPoint::GetStartPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(Link("StartPoint"), start);
 }
 
@@ -96,6 +103,9 @@ long DirectionalPoint::SetLength(double length) {
 }
 
 long DirectionalPoint::GetLengthParameter(KOVISpecObject*& parameter) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomDirectionalPoint::GetLengthParameter");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(_length, parameter);
 }
 
@@ -104,6 +114,9 @@ long DirectionalPoint::GetLength(double& length) {
 }
 
 long DirectionalPoint::GetDirectionElement(KOVISpecObject*& element) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomDirectionalPoint::GetDirectionElement");
+  if (standInCall.Fails())
+    return E_FAIL;
   return HandOut(Link("DirectionElement"), element);
 }
 

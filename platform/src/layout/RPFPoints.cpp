@@ -96,7 +96,8 @@ long PointOnCurve::Coordinates(KOVMathPoint& coordinates) {
 
 long PointOnCurve::GetCurve(KOVISpecObject*& curve) {
   curve = nullptr;
-  if (CheckFault("KOVIRPFPointOnCurve::GetCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnCurve::GetCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("Curve"), curve);
 }
@@ -107,7 +108,8 @@ long PointOnCurve::SetCurve(KOVISpecObject* curve) {
 
 long PointOnCurve::GetReferencePoint(KOVISpecObject*& point) {
   point = nullptr;
-  if (CheckFault("KOVIRPFPointOnCurve::GetReferencePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnCurve::GetReferencePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("ReferencePoint"), point);
 }
@@ -142,7 +144,8 @@ long Projection::Coordinates(KOVMathPoint& coordinates) {
 
 long Projection::GetInputElement(KOVISpecObject*& element) {
   element = nullptr;
-  if (CheckFault("KOVIRPFProject::GetInputElement"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFProject::GetInputElement");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("Input"), element);
 }
@@ -172,7 +175,8 @@ long PointCenter::Coordinates(KOVMathPoint& coordinates) {
 
 long PointCenter::GetCurve(KOVISpecObject*& curve) {
   curve = nullptr;
-  if (CheckFault("KOVIRPFPointCenter::GetCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointCenter::GetCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("Curve"), curve);
 }
@@ -197,7 +201,8 @@ long PointBetween::Coordinates(KOVMathPoint& coordinates) {
 
 long PointBetween::GetFirstPoint(KOVISpecObject*& point) {
   point = nullptr;
-  if (CheckFault("KOVIRPFPointBetween::GetFirstPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointBetween::GetFirstPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("First"), point);
 }
@@ -226,7 +231,8 @@ long PointOnPlane::Coordinates(KOVMathPoint& coordinates) {
 
 long PointOnPlane::GetPlane(KOVISpecObject*& plane) {
   plane = nullptr;
-  if (CheckFault("KOVIRPFPointOnPlane::GetPlane"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnPlane::GetPlane");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("Plane"), plane);
 }
@@ -257,7 +263,8 @@ long PointTangent::Coordinates(KOVMathPoint& coordinates) {
 
 long PointTangent::GetCurve(KOVISpecObject*& curve) {
   curve = nullptr;
-  if (CheckFault("KOVIRPFPointTangent::GetCurve"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointTangent::GetCurve");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("Curve"), curve);
 }
@@ -282,7 +289,8 @@ long PointOnSurface::Coordinates(KOVMathPoint& coordinates) {
 
 long PointOnSurface::GetSurface(KOVISpecObject*& surface) {
   surface = nullptr;
-  if (CheckFault("KOVIRPFPointOnSurface::GetSurface"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnSurface::GetSurface");
+  if (standInCall.Fails())
     return E_FAIL;
   return HandOut(Link("Surface"), surface);
 }

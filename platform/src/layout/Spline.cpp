@@ -22,7 +22,8 @@ std::vector<Spline::Tangent>& Spline::Tangents() {
 
 long Spline::GetNumberOfControlPoints(int& count) {
   count = 0;
-  if (CheckFault("KOVIRPFSpline::GetNumberOfControlPoints"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::GetNumberOfControlPoints");
+  if (standInCall.Fails())
     return E_FAIL;
   count = static_cast<int>(_controlPoints.size());
   return S_OK;
@@ -30,7 +31,8 @@ long Spline::GetNumberOfControlPoints(int& count) {
 
 long Spline::GetControlPoint(int index, KOVISpecObject*& point) {
   point = nullptr;
-  if (CheckFault("KOVIRPFSpline::GetControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::GetControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -52,25 +54,29 @@ long Spline::Put(KOVISpecObject* point, int at) {
 }
 
 long Spline::AppendControlPoint(KOVISpecObject* point) {
-  if (CheckFault("KOVIRPFSpline::AppendControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::AppendControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
-  return Put(point, static_cast<int>(_controlPoints.size()) + 1);
+  return standInCall.Done(Put(point, static_cast<int>(_controlPoints.size()) + 1));
 }
 
 long Spline::AddControlPoint(KOVISpecObject* point, int position) {
-  if (CheckFault("KOVIRPFSpline::AddControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::AddControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
-  return Put(point, position + 1);
+  return standInCall.Done(Put(point, position + 1));
 }
 
 long Spline::InsertControlPoint(KOVISpecObject* point, int position) {
-  if (CheckFault("KOVIRPFSpline::InsertControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::InsertControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
-  return Put(point, position);
+  return standInCall.Done(Put(point, position));
 }
 
 long Spline::RemoveControlPoint(int position) {
-  if (CheckFault("KOVIRPFSpline::RemoveControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::RemoveControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(position))
     return E_INVALIDARG;
@@ -80,11 +86,12 @@ long Spline::RemoveControlPoint(int position) {
   _controlPoints.erase(_controlPoints.begin() + at);
   tangents.erase(tangents.begin() + at);
   removed->Release();
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::ReplaceControlPoint(KOVISpecObject* point, int position) {
-  if (CheckFault("KOVIRPFSpline::ReplaceControlPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::ReplaceControlPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   PointBase* feature = PointBase::FromInterface(point);
   if (!feature || !Valid(position))
@@ -93,7 +100,7 @@ long Spline::ReplaceControlPoint(KOVISpecObject* point, int position) {
   std::swap(_controlPoints[static_cast<std::size_t>(position - 1)], feature);
   feature->Release();
   Tangents()[static_cast<std::size_t>(position - 1)] = Tangent();
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::GetTangent(int index, KOVISpecObject*& direction) {
@@ -108,16 +115,18 @@ long Spline::GetTangent(int index, KOVISpecObject*& direction) {
 }
 
 long Spline::SetTangent(int index, KOVISpecObject* direction) {
-  if (CheckFault("KOVIRPFSpline::SetTangent"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::SetTangent");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index) || !direction)
     return E_INVALIDARG;
   Tangents()[static_cast<std::size_t>(index - 1)] = Tangent{direction, 1};
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::InvertTangent(int index) {
-  if (CheckFault("KOVIRPFSpline::InvertTangent"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::InvertTangent");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
@@ -125,7 +134,7 @@ long Spline::InvertTangent(int index) {
   if (!tangent.state)
     return E_FAIL;
   tangent.state = -tangent.state;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Spline::GetTangentState(int index, int& state) {

@@ -22,7 +22,8 @@ long Translation::Coordinates(KOVMathPoint& coordinates) {
 
 long Translation::GetElement(KOVISpecObject*& element) {
   element = nullptr;
-  if (CheckFault("KOVIRPFTranslate::GetElement"))
+  KOVStandIn::StandInCall standInCall("KOVIRPFTranslate::GetElement");
+  if (standInCall.Fails())
     return E_FAIL;
   Feature* linked = Link("Element");
   if (!linked)

@@ -5,7 +5,8 @@
 long KOVTevMathServices::CheckIfPointsAreSame(const KOVMathPoint& first, const KOVMathPoint& second,
                                               unsigned char& same, double tolerance) {
   same = 0;
-  if (KOVStandIn::CheckFault("KOVTevMathServices::CheckIfPointsAreSame"))
+  KOVStandIn::StandInCall standInCall("KOVTevMathServices::CheckIfPointsAreSame");
+  if (standInCall.Fails())
     return E_FAIL;
   same = first.DistanceTo(second) <= tolerance ? 1 : 0;
   return S_OK;

@@ -6,11 +6,29 @@
 #include "KOVDictionary.h"
 #include "KOVOMInternal.h"
 #include "KOVOMModule.h"
+#include "control/Faults.h"
 #include "control/ObjectControl.h"
 
 namespace {
 // Process-wide: the release-to-zero checks count every object, whichever world made it.
 std::atomic<long> liveObjects{0};
+
+// Whether a counted refusal takes this query, counting it.
+bool RefusedNow(KOVOMObjectData& data, const KOVIID& iid) {
+  auto& counted = data.counted;
+  auto it = std::find_if(counted.begin(), counted.end(), [&](const KOVOMCountedRefusal& refusal) {
+    return refusal.iid == iid.name;
+  });
+  if (it == counted.end())
+    return false;
+  if (it->passes > 0) {
+    --it->passes;
+    return false;
+  }
+  if (--it->times <= 0)
+    counted.erase(it);
+  return true;
+}
 }  // namespace
 
 long KOVStandIn::LiveObjectCount() {
@@ -80,6 +98,8 @@ long KOVBaseUnknown::QueryInterface(const KOVIID& iid, void** out) {
     const auto& refused = _omData->refused;
     if (std::find(refused.begin(), refused.end(), iid.name) != refused.end())
       return E_NOINTERFACE;
+    if (!_omData->counted.empty() && !KOVStandIn::InsideStandIn() && RefusedNow(*_omData, iid))
+      return E_NOINTERFACE;
   }
   void* found = nullptr;
   if (iid == IID_KOVBaseUnknown)
@@ -127,11 +147,23 @@ void KOVStandIn::Refuse(KOVBaseUnknown* object, const KOVIID& iid) {
     refused.emplace_back(iid.name);
 }
 
+void KOVStandIn::Refuse(KOVBaseUnknown* object, const KOVIID& iid, int times, int passes) {
+  if (!object || times <= 0)
+    return;
+  auto& counted = KOVOMAccess::Data(object->GetImpl()).counted;
+  std::erase_if(counted,
+                [&](const KOVOMCountedRefusal& refusal) { return refusal.iid == iid.name; });
+  counted.push_back({iid.name, passes > 0 ? passes : 0, times});
+}
+
 void KOVStandIn::Answer(KOVBaseUnknown* object, const KOVIID& iid) {
   if (!object)
     return;
-  auto& refused = KOVOMAccess::Data(object->GetImpl()).refused;
+  auto& data = KOVOMAccess::Data(object->GetImpl());
+  auto& refused = data.refused;
   refused.erase(std::remove(refused.begin(), refused.end(), iid.name), refused.end());
+  std::erase_if(data.counted,
+                [&](const KOVOMCountedRefusal& refusal) { return refusal.iid == iid.name; });
 }
 
 unsigned long KOVStandIn::RefCount(KOVBaseUnknown* object) {

@@ -6,6 +6,7 @@
 
 #include "KOVOMInternal.h"
 #include "KOVOMModule.h"
+#include "control/Faults.h"
 #include "control/World.h"
 
 namespace {
@@ -63,6 +64,9 @@ KOVComponentFactory KOVOMFindExtension(const char* typeName, const KOVIID& iid) 
 }
 
 long KOVInstantiateComponent(const char* className, const KOVIID& iid, void** out) {
+  KOVStandIn::StandInCall standInCall("KOVInstantiateComponent");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!out)
     return E_INVALIDARG;
   *out = nullptr;

@@ -6,9 +6,17 @@
 
 #include "KOVBaseUnknown.h"
 
+// An interface refused to a number of queries from outside the stand-in.
+struct KOVOMCountedRefusal {
+  std::string iid;
+  int passes;  // queries still answered before the refusals start
+  int times;   // refusals left
+};
+
 struct KOVOMObjectData {
   std::vector<KOVBaseUnknown*> extensions;  // owned; made from the dictionary on demand
   std::vector<std::string> refused;         // interfaces the object is told not to answer
+  std::vector<KOVOMCountedRefusal> counted;
 };
 
 struct KOVOMAccess {

@@ -10,7 +10,8 @@ using namespace KOVStandIn;
 long KOVTevProdServices::GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUnknown* context,
                                               KOVBaseUnknown*& instance) {
   instance = nullptr;
-  if (CheckFault("KOVTevProdServices::GetInstanceInContext"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetInstanceInContext");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!product || !context)
     return E_INVALIDARG;

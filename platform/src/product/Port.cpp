@@ -28,6 +28,9 @@ PortGeometry::PortGeometry(const KOVUnicodeString& name, const KOVMathAxis& axis
 }
 
 long PortGeometry::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetGeometryPortType");
+  if (standInCall.Fails())
+    return E_FAIL;
   type = _type;
   return S_OK;
 }
@@ -39,6 +42,9 @@ long PortGeometry::GetPointFeature(KOVISpecObject*& point) {
 }
 
 long PortGeometry::GetOffsetPoint(KOVISpecObject*& point) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetOffsetPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
   point = _offset;
   if (!point)
     return S_FALSE;
@@ -47,7 +53,8 @@ long PortGeometry::GetOffsetPoint(KOVISpecObject*& point) {
 }
 
 long PortGeometry::GetAxis(KOVMathAxis& axis) {
-  if (CheckFault("KOVIMf3DAxisSystem::GetAxis"))
+  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetAxis");
+  if (standInCall.Fails())
     return E_FAIL;
   axis = _axis;
   return S_OK;
@@ -59,7 +66,8 @@ long PortGeometry::GetDirection(KOVMathVector& direction) {
 }
 
 long PortGeometry::TestOffsetPoint() {
-  if (CheckFault("KOVIL3dPort::TestOffsetPoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::TestOffsetPoint");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!_offset)
     return S_FALSE;
@@ -76,7 +84,8 @@ long PortGeometry::SetAxis(const KOVMathAxis& axis) {
 
 long PortGeometry::GetRotationParameter(KOVBaseUnknown*& parameter) {
   parameter = nullptr;
-  if (CheckFault("KOVIMf3DAxisSystem::GetRotationParameter"))
+  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetRotationParameter");
+  if (standInCall.Fails())
     return E_FAIL;
   parameter = _rotation.get();
   parameter->AddRef();
@@ -107,6 +116,9 @@ long Port::IsApplicationObject(int& yes) {
 }
 
 long Port::GetApplicationName(KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetApplicationName");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (_application.IsNull())
     return E_FAIL;
   name = _application;
@@ -114,10 +126,16 @@ long Port::GetApplicationName(KOVUnicodeString& name) {
 }
 
 long Port::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetSubObject");
+  if (standInCall.Fails())
+    return E_FAIL;
   return MakeTevSubObject(static_cast<KOVIPLMPort*>(this), _application, application, iid, out);
 }
 
 long Port::GetTypeName(KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetTypeName");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (_typeName.IsNull())
     return E_FAIL;
   name = _typeName;
@@ -125,6 +143,9 @@ long Port::GetTypeName(KOVUnicodeString& name) {
 }
 
 long Port::QueryTypedInterface(const KOVIID&, void** out) {
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::QueryTypedInterface");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!out)
     return E_INVALIDARG;
   *out = nullptr;
@@ -140,7 +161,8 @@ Port* Port::FromInterface(KOVBaseUnknown* object) {
 long KOVTevPortServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
                                          KOVBaseUnknown*& geometry) {
   geometry = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevPortServices::GetPortGeometry"))
+  KOVStandIn::StandInCall standInCall("KOVTevPortServices::GetPortGeometry");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Port* model = KOVStandIn::Port::FromInterface(port);
   if (!model || !product)

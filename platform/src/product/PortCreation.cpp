@@ -101,7 +101,8 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
  public:
   long ListPorts(const KOVUnicodeString& application, KOVListValKOVBaseUnknown_var& ports,
                  int selector, int) override {
-    if (CheckFault("KOVITevPorts::ListPorts"))
+    KOVStandIn::StandInCall standInCall("KOVITevPorts::ListPorts");
+    if (standInCall.Fails())
       return E_FAIL;
     Product* product = Reference();
     if (!product)
@@ -122,7 +123,8 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
                   const KOVUnicodeString& name, KOVBaseUnknown* descriptor,
                   KOVBaseUnknown*& port) override {
     port = nullptr;
-    if (CheckFault("KOVITevPorts::CreatePort"))
+    KOVStandIn::StandInCall standInCall("KOVITevPorts::CreatePort");
+    if (standInCall.Fails())
       return E_FAIL;
     Product* product = Reference();
     if (!knowledgeType || !descriptor || name.IsNull() || !product)
@@ -138,12 +140,13 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
     made->SetApplication(application, knowledgeType->GetTypeName());
     port = static_cast<KOVIPLMPort*>(made);
     port->AddRef();
-    return S_OK;
+    return standInCall.Done(S_OK, port);
   }
 
   long GetRepresentation(KOVBaseUnknown*& representation, KOVBaseUnknown*& component) override {
     representation = component = nullptr;
-    if (CheckFault("KOVITevPhysReference::GetRepresentation"))
+    KOVStandIn::StandInCall standInCall("KOVITevPhysReference::GetRepresentation");
+    if (standInCall.Fails())
       return E_FAIL;
     Product* product = Reference();
     PartContainer* container = product ? product->Container() : nullptr;
@@ -161,10 +164,13 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
                const KOVUnicodeString& name, KOVBaseUnknown* descriptor,
                KOVBaseUnknown*& publication) override {
     publication = nullptr;
-    if (CheckFault("PLMIPublications::Publish"))
+    KOVStandIn::StandInCall standInCall("PLMIPublications::Publish");
+    if (standInCall.Fails())
       return E_FAIL;
     if (PartPorts* kept = Keeper(); kept != this)
-      return kept ? kept->Publish(parent, knowledgeType, name, descriptor, publication) : E_FAIL;
+      return standInCall.Done(
+          kept ? kept->Publish(parent, knowledgeType, name, descriptor, publication) : E_FAIL,
+          publication);
     Feature* object = Designated(descriptor);
     Product* product = Reference();
     if (name.IsNull() || !object || !product || RootOf(object) != product->Part())
@@ -179,7 +185,7 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
     auto* made = new Publication(name, knowledgeType, static_cast<KOVISpecObject*>(object));
     _publications.Append(static_cast<PLMIPublication*>(made));
     publication = static_cast<PLMIPublication*>(made);  // the creation's reference
-    return S_OK;
+    return standInCall.Done(S_OK, publication);
   }
 
   long ListPublications(KOVListValKOVBaseUnknown_var& publications) override {
@@ -217,7 +223,8 @@ class PortViews : public KOVImplements<PLMIPublication, KOVITevPort> {
 
  public:
   long GetPublicationName(KOVUnicodeString& name) override {
-    if (CheckFault("PLMIPublication::GetPublicationName"))
+    KOVStandIn::StandInCall standInCall("PLMIPublication::GetPublicationName");
+    if (standInCall.Fails())
       return E_FAIL;
     Port* port = Port::FromInterface(GetImpl());
     if (!port)
@@ -249,7 +256,8 @@ class ContainerViews : public KOVImplements<KOVIL3dAxisSystemFactory, KOVIPLMCom
                             const KOVMathVector& up, int kind, const KOVMathPoint* offset,
                             KOVBaseUnknown*& axisSystem, KOVBaseUnknown*& offsetPoint) override {
     axisSystem = offsetPoint = nullptr;
-    if (CheckFault("KOVIL3dAxisSystemFactory::CreatePortAxisSystem"))
+    KOVStandIn::StandInCall standInCall("KOVIL3dAxisSystemFactory::CreatePortAxisSystem");
+    if (standInCall.Fails())
       return E_FAIL;
     auto* container = dynamic_cast<PartContainer*>(GetImpl());
     KOVMathVector first = direction;
@@ -275,7 +283,7 @@ class ContainerViews : public KOVImplements<KOVIL3dAxisSystemFactory, KOVIPLMCom
       offsetPoint = madeOffset->GetImpl();
       offsetPoint->AddRef();
     }
-    return S_OK;
+    return standInCall.Done(S_OK, axisSystem, offsetPoint);
   }
 
   long GetPLMIdentifier(KOVUnicodeString& identifier) override {
@@ -336,13 +344,14 @@ long PLMIOmbVirtualObjectDescriptor::MakeDescriptor(const KOVListValKOVBaseUnkno
                                                     KOVILinkableObject* object,
                                                     PLMIOmbVirtualObjectDescriptor*& descriptor) {
   descriptor = nullptr;
-  if (CheckFault("PLMIOmbVirtualObjectDescriptor::MakeDescriptor"))
+  KOVStandIn::StandInCall standInCall("PLMIOmbVirtualObjectDescriptor::MakeDescriptor");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!component || !object)
     return E_INVALIDARG;
   // The path of components below would only matter inside an assembly of representations.
   descriptor = new Descriptor(component, object);
-  return S_OK;
+  return standInCall.Done(S_OK, descriptor);
 }
 
 long KOVTevPLMObjServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
@@ -350,7 +359,8 @@ long KOVTevPLMObjServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnkno
                                            KOVILinkableObject*& linkable) {
   geometry = nullptr;
   linkable = nullptr;
-  if (CheckFault("KOVTevPLMObjServices::GetPortGeometry"))
+  KOVStandIn::StandInCall standInCall("KOVTevPLMObjServices::GetPortGeometry");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVBaseUnknown* found = nullptr;
   if (FAILED(KOVTevPortServices::GetPortGeometry(product, port, found)) || !found)
@@ -371,13 +381,15 @@ long KOVTevPLMObjServices::ChangeToDesign(KOVBaseUnknown* object) {
   if (!object)
     return E_INVALIDARG;
   Record("KOVTevPLMObjServices::ChangeToDesign");
-  return CheckFault("KOVTevPLMObjServices::ChangeToDesign") ? E_FAIL : S_OK;
+  KOVStandIn::StandInCall standInCall("KOVTevPLMObjServices::ChangeToDesign");
+  return standInCall.Fails() ? E_FAIL : S_OK;
 }
 
 long KOVTevRepServices::GetPartContainer(KOVBaseUnknown* representation,
                                          KOVBaseUnknown*& container) {
   container = nullptr;
-  if (CheckFault("KOVTevRepServices::GetPartContainer"))
+  KOVStandIn::StandInCall standInCall("KOVTevRepServices::GetPartContainer");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVIPrtContainer_var held(representation);
   if (!held)
@@ -389,7 +401,8 @@ long KOVTevRepServices::GetPartContainer(KOVBaseUnknown* representation,
 
 long KOVTevPLMServices::RetrieveKnowledgeType(const KOVUnicodeString& name, KOVIType*& type) {
   type = nullptr;
-  if (CheckFault("KOVTevPLMServices::RetrieveKnowledgeType"))
+  KOVStandIn::StandInCall standInCall("KOVTevPLMServices::RetrieveKnowledgeType");
+  if (standInCall.Fails())
     return E_FAIL;
   if (name.IsNull())
     return E_FAIL;
@@ -398,7 +411,8 @@ long KOVTevPLMServices::RetrieveKnowledgeType(const KOVUnicodeString& name, KOVI
 }
 
 long KOVTevPortServices::ListPorts(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& ports) {
-  if (CheckFault("KOVTevPortServices::ListPorts"))
+  KOVStandIn::StandInCall standInCall("KOVTevPortServices::ListPorts");
+  if (standInCall.Fails())
     return E_FAIL;
   Product* reference = Product::FromInterface(product);
   if (!reference)

@@ -8,7 +8,8 @@
 long KOVTevProdServices::ListPartsFromProduct(KOVBaseUnknown* product,
                                               KOVListValKOVBaseUnknown_var& parts,
                                               KOVBaseUnknown*) {
-  if (KOVStandIn::CheckFault("KOVTevProdServices::ListPartsFromProduct"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::ListPartsFromProduct");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVIPLMRepInstances_var instances(product);
   if (!instances)
@@ -32,7 +33,8 @@ long KOVTevProdServices::GetProdRefRepByName(KOVIPLMProducts* products,
                                              KOVBaseUnknown*& representation,
                                              KOVBaseUnknown*& instance) {
   representation = instance = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevProdServices::GetProdRefRepByName"))
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetProdRefRepByName");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!products)
     return E_INVALIDARG;

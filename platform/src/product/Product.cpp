@@ -29,6 +29,9 @@ PartContainer::~PartContainer() {
 }
 
 long PartContainer::GetPart(KOVISpecObject*& part) {
+  KOVStandIn::StandInCall standInCall("KOVIPrtContainer::GetPart");
+  if (standInCall.Fails())
+    return E_FAIL;
   part = _part;
   part->AddRef();
   return S_OK;
@@ -44,6 +47,9 @@ long PartContainer::GetProduct(KOVBaseUnknown*& product) {
 }
 
 long PartContainer::GetGeometricContainer(KOVBaseUnknown*& container) {
+  KOVStandIn::StandInCall standInCall("KOVIPrtContainer::GetGeometricContainer");
+  if (standInCall.Fails())
+    return E_FAIL;
   container = static_cast<KOVIPrtContainer*>(this);
   container->AddRef();
   return S_OK;
@@ -52,7 +58,8 @@ long PartContainer::GetGeometricContainer(KOVBaseUnknown*& container) {
 long PartContainer::CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*& point,
                                 KOVISpecObject* support) {
   point = nullptr;
-  if (CheckFault("KOVIL3dGeometryFactory::CreatePoint"))
+  KOVStandIn::StandInCall standInCall("KOVIL3dGeometryFactory::CreatePoint");
+  if (standInCall.Fails())
     return E_FAIL;
   Feature* father = support ? Feature::FromInterface(support) : _part;
   if (!father)
@@ -60,7 +67,7 @@ long PartContainer::CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*
   auto* created = new PointFeature(coordinates);
   father->Append(created);
   point = created;  // the creation's reference goes to the caller
-  return S_OK;
+  return standInCall.Done(S_OK, point);
 }
 
 long PartContainer::Remove(KOVBaseUnknown* object) {
@@ -116,6 +123,9 @@ int Product::IsAKindOf(const char* className) const {
 }
 
 long Product::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetReferenceProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
   reference = static_cast<KOVIPrdObject*>(this);
   reference->AddRef();
   return S_OK;
@@ -204,6 +214,9 @@ Instance::~Instance() {
 }
 
 long Instance::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  KOVStandIn::StandInCall standInCall("KOVIMovable::GetPosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (relativeTo)
     return _occurrence->GetPosition(position, relativeTo);
   position = _occurrence->Local();
@@ -223,6 +236,9 @@ KOVUnicodeString Instance::GetPartNumber() {
 }
 
 long Instance::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetReferenceProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
   return _occurrence->GetReferenceProduct(reference);
 }
 
@@ -281,6 +297,9 @@ KOVMathTransformation Occurrence::Global() const {
 }
 
 long Occurrence::GetFather(KOVIPLMNavOccurrence*& father) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMNavOccurrence::GetFather");
+  if (standInCall.Fails())
+    return E_FAIL;
   father = _father;
   if (!father)
     return E_FAIL;
@@ -324,13 +343,17 @@ long Occurrence::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
 }
 
 long Occurrence::GetPosition(KOVMathTransformation& position, int mode) {
-  if (CheckFault("KOVIFluMovable::GetPosition"))
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::GetPosition");
+  if (standInCall.Fails())
     return E_FAIL;
   position = mode == 1 ? Global() : _local;
   return S_OK;
 }
 
 long Occurrence::GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::GetRelativePosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   return GetPosition(position, relativeTo);
 }
 
@@ -356,6 +379,9 @@ long Occurrence::SetRelativePosition(const KOVMathTransformation& position,
 }
 
 long Occurrence::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
+  KOVStandIn::StandInCall standInCall("KOVIMovable::GetPosition");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!relativeTo)
     return GetAbsPosition(position);
   KOVMathTransformation other;
@@ -380,6 +406,9 @@ KOVUnicodeString Occurrence::GetPartNumber() {
 }
 
 long Occurrence::GetReferenceProduct(KOVBaseUnknown*& reference) {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetReferenceProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
   return GetRelatedReference(reference);
 }
 
@@ -401,6 +430,9 @@ long Occurrence::GetFatherProduct(KOVBaseUnknown*& father) {
 }
 
 long Occurrence::GetApplicationName(KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetApplicationName");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (_application.IsNull())
     return E_FAIL;
   name = _application;
@@ -415,7 +447,12 @@ class TypedObject : public KOVImplements<KOVIAlias, KOVITevPorts> {
 
  public:
   TypedObject(const KOVUnicodeString& alias, KOVITevPorts* ports) : _alias(alias), _ports(ports) {}
-  KOVUnicodeString GetAlias() override { return _alias; }
+  KOVUnicodeString GetAlias() override {
+    KOVStandIn::StandInCall standInCall("KOVIAlias::GetAlias");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return _alias;
+  }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
   long ListPorts(const KOVUnicodeString& application, KOVListValKOVBaseUnknown_var& ports,
@@ -436,6 +473,9 @@ class TypedObject : public KOVImplements<KOVIAlias, KOVITevPorts> {
 }  // namespace
 
 long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::QueryTypedInterface");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!out)
     return E_INVALIDARG;
   *out = nullptr;
@@ -452,6 +492,9 @@ long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
 }
 
 long Occurrence::GetTypeName(KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetTypeName");
+  if (standInCall.Fails())
+    return E_FAIL;
   name = KOVUnicodeString(_reference->IsA());
   return S_OK;
 }
@@ -462,6 +505,9 @@ long Occurrence::IsApplicationObject(int& yes) {
 }
 
 long Occurrence::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetSubObject");
+  if (standInCall.Fails())
+    return E_FAIL;
   return MakeTevSubObject(static_cast<KOVIPLMNavOccurrence*>(this), _application, application, iid,
                           out);
 }
@@ -478,27 +524,37 @@ long Occurrence::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
 
 long Occurrence::UpdateInsulation() {
   Record("KOVIL3dInsulatedRoute::UpdateInsulation", {GetPartNumber().ToUtf8()});
-  return CheckFault("KOVIL3dInsulatedRoute::UpdateInsulation") ? E_FAIL : S_OK;
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::UpdateInsulation");
+  return standInCall.Fails() ? E_FAIL : S_OK;
 }
 
 // The notices are journaled: index, kind and the count of related objects (-1: no list).
 long Occurrence::PointAdded(int index, int kind, const KOVListPtrKOVBaseUnknown* related) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::PointAdded");
+  if (standInCall.Fails())
+    return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointAdded", {std::to_string(index), std::to_string(kind),
                                                std::to_string(related ? related->Size() : -1)});
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Occurrence::PointRemoved(int index, int kind) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::PointRemoved");
+  if (standInCall.Fails())
+    return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointRemoved", {std::to_string(index), std::to_string(kind)});
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 // Journaled with the new point's name.
 long Occurrence::PointReplaced(int index, const KOVISpecObject* newPoint) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::PointReplaced");
+  if (standInCall.Fails())
+    return E_FAIL;
   Record("KOVIL3dInsulatedRoute::PointReplaced",
          {std::to_string(index),
           newPoint ? const_cast<KOVISpecObject*>(newPoint)->GetName().ToUtf8() : ""});
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,

@@ -40,6 +40,9 @@ int Feature::IsSubTypeOf(const KOVUnicodeString& type) {
 }
 
 KOVISpecObject* Feature::GetFather() {
+  KOVStandIn::StandInCall standInCall("KOVISpecObject::GetFather");
+  if (standInCall.Fails())
+    return nullptr;
   if (!_father)
     return nullptr;
   _father->AddRef();
@@ -64,6 +67,9 @@ KOVBaseUnknown* Feature::Container() const {
 }
 
 long Feature::GetFeatContainer(KOVBaseUnknown*& container) {
+  KOVStandIn::StandInCall standInCall("KOVISpecObject::GetFeatContainer");
+  if (standInCall.Fails())
+    return E_FAIL;
   container = Container();
   if (!container)
     return E_FAIL;
@@ -72,6 +78,9 @@ long Feature::GetFeatContainer(KOVBaseUnknown*& container) {
 }
 
 int Feature::HasAttribute(const char* name) {
+  KOVStandIn::StandInCall standInCall("KOVISpecObject::HasAttribute");
+  if (standInCall.Fails())
+    return 0;
   return name && _attributes.count(name) ? 1 : 0;
 }
 
@@ -123,6 +132,9 @@ long Feature::SetInteger(const char* name, int value) {
 }
 
 void Feature::SetUpToDate(int upToDate) {
+  KOVStandIn::StandInCall standInCall("KOVISpecObject::SetUpToDate");
+  if (standInCall.Fails())
+    return;
   Record("KOVISpecObject::SetUpToDate", {_name.ToUtf8(), std::to_string(upToDate)});
 }
 
@@ -214,6 +226,9 @@ void Feature::DropChild(Feature* child) {
 }
 
 long Feature::GetDirectChildren(const char* type, KOVListValKOVBaseUnknown_var& children) {
+  KOVStandIn::StandInCall standInCall("KOVIDescendants::GetDirectChildren");
+  if (standInCall.Fails())
+    return E_FAIL;
   for (Feature* child : _children)
     if (OfType(child, type))
       children.Append(static_cast<KOVISpecObject*>(child));
@@ -221,6 +236,9 @@ long Feature::GetDirectChildren(const char* type, KOVListValKOVBaseUnknown_var& 
 }
 
 long Feature::GetAllChildren(const char* type, KOVListValKOVBaseUnknown_var& children) {
+  KOVStandIn::StandInCall standInCall("KOVIDescendants::GetAllChildren");
+  if (standInCall.Fails())
+    return E_FAIL;
   for (Feature* child : _children) {
     if (OfType(child, type))
       children.Append(static_cast<KOVISpecObject*>(child));
@@ -267,7 +285,8 @@ std::vector<std::string> Feature::TextAttributeNames() const {
 }
 
 long Feature::GetPointingFeatures(KOVListValKOVBaseUnknown_var& features, const char* className) {
-  if (CheckFault("KOVIStructureAnalyse::GetPointingFeatures"))
+  KOVStandIn::StandInCall standInCall("KOVIStructureAnalyse::GetPointingFeatures");
+  if (standInCall.Fails())
     return E_FAIL;
   std::vector<Feature*> seen;
   KOVBaseUnknown* const container = Container();

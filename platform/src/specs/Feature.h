@@ -13,6 +13,7 @@
 #include "KOVIPathAccess.h"
 #include "KOVISpecObject.h"
 #include "KOVIStructureAnalyse.h"
+#include "control/Faults.h"
 #include "geometry/ResultBody.h"
 #include "vis/Graphic.h"
 
@@ -29,7 +30,12 @@ class Feature
   Feature(std::vector<std::string> types, const KOVUnicodeString& name);
 
   // KOVISpecObject
-  KOVUnicodeString GetName() override { return _name; }
+  KOVUnicodeString GetName() override {
+    KOVStandIn::StandInCall standInCall("KOVISpecObject::GetName");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return _name;
+  }
   long SetName(const KOVUnicodeString& name) override;
   KOVUnicodeString GetType() override { return KOVUnicodeString(_types.front()); }
   int IsSubTypeOf(const KOVUnicodeString& type) override;
@@ -63,7 +69,12 @@ class Feature
   long GetPath(KOVPathElement*& path) override;
 
   // KOVIAlias
-  KOVUnicodeString GetAlias() override { return _alias; }
+  KOVUnicodeString GetAlias() override {
+    KOVStandIn::StandInCall standInCall("KOVIAlias::GetAlias");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
+    return _alias;
+  }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
   // Model side.

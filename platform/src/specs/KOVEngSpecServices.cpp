@@ -4,7 +4,8 @@
 #include "specs/Feature.h"
 
 long KOVEngSpecServices::IsAKindOf(KOVBaseUnknown* feature, const char* type) {
-  if (KOVStandIn::CheckFault("KOVEngSpecServices::IsAKindOf"))
+  KOVStandIn::StandInCall standInCall("KOVEngSpecServices::IsAKindOf");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!feature || !type)
     return E_INVALIDARG;

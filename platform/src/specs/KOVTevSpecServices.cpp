@@ -19,18 +19,20 @@ long HandOut(KOVStandIn::Feature* extension, KOVBaseUnknown*& out) {
 long KOVTevSpecServices::AddApplExtension(KOVISpecObject* feature, const KOVUnicodeString& name,
                                           KOVBaseUnknown*& extension) {
   extension = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::AddApplExtension"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::AddApplExtension");
+  if (standInCall.Fails())
     return E_FAIL;
   auto* model = KOVStandIn::Feature::FromInterface(feature);
   if (!model || name.IsNull())
     return E_INVALIDARG;
-  return HandOut(model->AddExtension(name.ToUtf8()), extension);
+  return standInCall.Done(HandOut(model->AddExtension(name.ToUtf8()), extension), extension);
 }
 
 long KOVTevSpecServices::GetApplExtension(KOVISpecObject* feature, const KOVUnicodeString& name,
                                           KOVBaseUnknown*& extension) {
   extension = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::GetApplExtension"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::GetApplExtension");
+  if (standInCall.Fails())
     return E_FAIL;
   auto* model = KOVStandIn::Feature::FromInterface(feature);
   if (!model)
@@ -41,10 +43,11 @@ long KOVTevSpecServices::GetApplExtension(KOVISpecObject* feature, const KOVUnic
 
 long KOVTevSpecServices::SetExtStringValue(KOVBaseUnknown* extension, const char* attribute,
                                            const KOVUnicodeString& value) {
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::SetExtStringValue"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::SetExtStringValue");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
-  return holder ? holder->SetString(attribute, value) : E_INVALIDARG;
+  return standInCall.Done(holder ? holder->SetString(attribute, value) : E_INVALIDARG);
 }
 
 long KOVTevSpecServices::GetExtStringValue(KOVBaseUnknown* extension, const char* attribute,
@@ -55,15 +58,17 @@ long KOVTevSpecServices::GetExtStringValue(KOVBaseUnknown* extension, const char
 
 long KOVTevSpecServices::SetExtDoubleValue(KOVBaseUnknown* extension, const char* attribute,
                                            double value) {
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::SetExtDoubleValue"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::SetExtDoubleValue");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
-  return holder ? holder->SetDouble(attribute, value) : E_INVALIDARG;
+  return standInCall.Done(holder ? holder->SetDouble(attribute, value) : E_INVALIDARG);
 }
 
 long KOVTevSpecServices::GetExtDoubleValue(KOVBaseUnknown* extension, const char* attribute,
                                            double& value) {
-  if (KOVStandIn::CheckFault("KOVTevSpecServices::GetExtDoubleValue"))
+  KOVStandIn::StandInCall standInCall("KOVTevSpecServices::GetExtDoubleValue");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = ExtensionOf(extension);
   return holder ? holder->GetDouble(attribute, value) : E_INVALIDARG;

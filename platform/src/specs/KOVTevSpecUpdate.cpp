@@ -7,10 +7,12 @@
 namespace {
 // An update succeeds for any feature of the model; armed faults make it fail (negative result)
 // or raise.
-long Update(const char* call, KOVISpecObject* feature, int mode, const KOVUnicodeString& name) {
-  KOVStandIn::Record(
-      call, {feature ? feature->GetName().ToUtf8() : "", std::to_string(mode), name.ToUtf8()});
-  if (KOVStandIn::CheckFault(call))
+long Update(KOVStandIn::FaultPointName call, KOVISpecObject* feature, int mode,
+            const KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall(call);
+  KOVStandIn::Record(call.c_str(), {feature ? feature->GetName().ToUtf8() : "",
+                                    std::to_string(mode), name.ToUtf8()});
+  if (standInCall.Fails())
     return E_FAIL;
   auto* model = KOVStandIn::Feature::FromInterface(feature);
   if (!model)

@@ -2,9 +2,13 @@
 
 #include <cstdlib>
 
+#include "control/Faults.h"
 #include "control/Journal.h"
 
 const char* KOVGetEnv(const char* name) {
+  KOVStandIn::StandInCall standInCall("KOVGetEnv");
+  if (standInCall.Fails())
+    return nullptr;
   if (!name)
     return nullptr;
   const char* value = std::getenv(name);

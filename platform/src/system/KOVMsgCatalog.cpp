@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "control/Faults.h"
 
 namespace {
 using Catalog = std::map<std::string, std::string>;
@@ -118,6 +119,9 @@ KOVUnicodeString Substitute(const KOVUnicodeString& text,
 KOVUnicodeString KOVMsgCatalog::BuildMessage(const KOVString& catalogName, const KOVString& key,
                                              const KOVListValKOVUnicodeString* parameters,
                                              const KOVUnicodeString& defaultText) {
+  KOVStandIn::StandInCall standInCall("KOVMsgCatalog::BuildMessage");
+  if (standInCall.Fails())
+    return KOVUnicodeString();
   if (const Catalog* catalog = FindCatalog(catalogName.str())) {
     auto entry = catalog->find(key.str());
     if (entry != catalog->end())

@@ -1,8 +1,13 @@
 #include "KOVUnicodeString.h"
 
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwctype>
+#include <string>
 
 #include "KOVCollection.h"
 
@@ -97,6 +102,48 @@ bool IsNumberFormat(const char* format, const char* conversions, bool needsLong)
     c = spec;
   }
   return count == 1;
+}
+
+// Reads the integer of a format IsNumberFormat accepted for "dixo": the text before the
+// conversion is matched by the format itself, the number by strtol, so that a number out of
+// range is no number rather than a wrapped one. A signed conversion (d, i) takes int's range;
+// an unsigned one (o, x) takes unsigned's, wrapped to int as the C library does.
+bool ReadInteger(const std::string& text, const char* format, long& read) {
+  const char* conversion = format;
+  while (!(conversion[0] == '%' && conversion[1] != '%'))
+    conversion += conversion[0] == '%' ? 2 : 1;
+  int width = 0;
+  const char* spec = conversion + 1;
+  for (; *spec && std::strchr("0123456789.+- #", *spec); ++spec)
+    if (*spec >= '0' && *spec <= '9')
+      width = width * 10 + (*spec - '0');
+  const std::string lead = std::string(format, conversion) + "%n";
+  int at = -1;
+  std::sscanf(text.c_str(), lead.c_str(), &at);
+  if (at < 0)
+    return false;
+  std::size_t start = static_cast<std::size_t>(at);
+  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start])))
+    ++start;
+  std::string digits = text.substr(start);
+  if (width > 0 && digits.size() > static_cast<std::size_t>(width))
+    digits.resize(static_cast<std::size_t>(width));
+  const int base = *spec == 'd' ? 10 : *spec == 'i' ? 0 : *spec == 'x' ? 16 : 8;
+  if (digits.empty() || std::isspace(static_cast<unsigned char>(digits[0])))
+    return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long number = std::strtoll(digits.c_str(), &end, base);
+  if (end == digits.c_str() || errno == ERANGE)
+    return false;
+  const bool isSigned = *spec == 'd' || *spec == 'i';
+  const long long lowest = isSigned ? INT_MIN : -static_cast<long long>(UINT_MAX);
+  const long long highest = isSigned ? INT_MAX : static_cast<long long>(UINT_MAX);
+  if (number < lowest || number > highest)
+    return false;
+  read = isSigned ? static_cast<long>(number)
+                  : static_cast<long>(static_cast<int>(static_cast<unsigned>(number)));
+  return true;
 }
 
 bool IsBlank(char32_t c) {
@@ -195,10 +242,10 @@ KOVUnicodeString& KOVUnicodeString::Append(const KOVUnicodeString& other) {
 int KOVUnicodeString::ConvertToNum(int* value, const char* format) const {
   if (!value || !IsNumberFormat(format, "dixo", false))
     return 0;
-  int read = 0;
-  if (std::sscanf(ToUtf8().c_str(), format, &read) != 1)
+  long read = 0;
+  if (!ReadInteger(ToUtf8(), format, read))
     return 0;
-  *value = read;
+  *value = static_cast<int>(read);
   return 1;
 }
 

@@ -71,7 +71,8 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
 
  public:
   long GetSpecificationAttributeName(KOVUnicodeString& name) override {
-    if (CheckFault("KOVITevApplication::GetSpecificationAttributeName"))
+    KOVStandIn::StandInCall standInCall("KOVITevApplication::GetSpecificationAttributeName");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppDefinition* definition = Definition();
     if (!definition)
@@ -80,7 +81,8 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
     return S_OK;
   }
   long GetNominalSizeAttributeName(KOVUnicodeString& name) override {
-    if (CheckFault("KOVITevApplication::GetNominalSizeAttributeName"))
+    KOVStandIn::StandInCall standInCall("KOVITevApplication::GetNominalSizeAttributeName");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppDefinition* definition = Definition();
     if (!definition)
@@ -89,7 +91,8 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
     return S_OK;
   }
   long ListCompatibilityAttributes(KOVListValKOVUnicodeString& names) override {
-    if (CheckFault("KOVITevApplication::ListCompatibilityAttributes"))
+    KOVStandIn::StandInCall standInCall("KOVITevApplication::ListCompatibilityAttributes");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppDefinition* definition = Definition();
     if (!definition)
@@ -113,7 +116,8 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
   // Every object type of the stand-in's applications has all the application's attributes.
   long ListAttributes(const KOVUnicodeString&, KOVListValKOVUnicodeString& names,
                       KOVListValKOVBaseUnknown_var& parameters) override {
-    if (CheckFault("KOVITevAppTypes::ListAttributes"))
+    KOVStandIn::StandInCall standInCall("KOVITevAppTypes::ListAttributes");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppDefinition* definition = Definition();
     if (!definition)

@@ -15,7 +15,8 @@ class ConnectionFactory : public KOVImplements<KOVITevConnectionFactory> {
   long CanConnect(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
                   KOVBaseUnknown* portB, unsigned char& accepted) override {
     accepted = 0;
-    if (CheckFault("KOVITevConnectionFactory::CanConnect"))
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionFactory::CanConnect");
+    if (standInCall.Fails())
       return E_FAIL;
     if (!productA || !portA || !productB || !portB)
       return E_INVALIDARG;
@@ -26,7 +27,8 @@ class ConnectionFactory : public KOVImplements<KOVITevConnectionFactory> {
   long IsConnected(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
                    KOVBaseUnknown* portB, unsigned char& connected) override {
     connected = 0;
-    if (CheckFault("KOVITevConnectionFactory::IsConnected"))
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionFactory::IsConnected");
+    if (standInCall.Fails())
       return E_FAIL;
     if (!productA || !portA || !productB || !portB)
       return E_INVALIDARG;
@@ -42,34 +44,37 @@ class ConnectionFactory : public KOVImplements<KOVITevConnectionFactory> {
                         KOVBaseUnknown*& connection, const double& gap,
                         unsigned char masterSlave) override {
     connection = nullptr;
-    if (CheckFault("KOVITevConnectionFactory::CreateConnection"))
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionFactory::CreateConnection");
+    if (standInCall.Fails())
       return E_FAIL;
     if (!MayConnect(productA, portA, productB, portB))
       return E_FAIL;
     connection = AddConnection(productA, portA, productB, portB, gap, clocking, masterSlave, 0);
     connection->AddRef();
-    return S_OK;
+    return standInCall.Done(S_OK, connection);
   }
 
   long RemoveConnections(KOVBaseUnknown* product, KOVBaseUnknown* port) override {
-    if (CheckFault("KOVITevConnectionFactory::RemoveConnections"))
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionFactory::RemoveConnections");
+    if (standInCall.Fails())
       return E_FAIL;
     if (!product || !port)
       return E_INVALIDARG;
     const std::vector<Connection*> atEnd = ConnectionsAt(product, port);
     for (Connection* connection : atEnd)
       RemoveConnection(connection);
-    return atEnd.empty() ? S_FALSE : S_OK;
+    return standInCall.Done(atEnd.empty() ? S_FALSE : S_OK);
   }
 
   long SetGap(KOVBaseUnknown* connection, const double& gap) override {
-    if (CheckFault("KOVITevConnectionFactory::SetGap"))
+    KOVStandIn::StandInCall standInCall("KOVITevConnectionFactory::SetGap");
+    if (standInCall.Fails())
       return E_FAIL;
     Connection* model = Connection::FromInterface(connection);
     if (!model || !model->live)
       return E_INVALIDARG;
     model->gap = gap;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
 };
 

@@ -179,7 +179,8 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
   ownPorts.RemoveAll();
   connectedObjects.RemoveAll();
   connectedPorts.RemoveAll();
-  if (CheckFault("KOVITevConnectable::ListConnections"))
+  KOVStandIn::StandInCall standInCall("KOVITevConnectable::ListConnections");
+  if (standInCall.Fails())
     return E_FAIL;
   // Both forms give the same lists here, so the form asked is journaled for tests to see.
   Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
@@ -198,7 +199,8 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
 
 long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         double angle) {
-  if (CheckFault("KOVITevConnectable::SetClockingAngle"))
+  KOVStandIn::StandInCall standInCall("KOVITevConnectable::SetClockingAngle");
+  if (standInCall.Fails())
     return E_FAIL;
   std::vector<Connection*> targets;
   if (connection) {
@@ -216,7 +218,7 @@ long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUn
     target->ends[end].angle = angle;
     stored = true;
   }
-  return stored ? S_OK : E_FAIL;
+  return standInCall.Done(stored ? S_OK : E_FAIL);
 }
 
 long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,

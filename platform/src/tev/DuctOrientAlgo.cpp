@@ -20,33 +20,38 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
 
  public:
   long SetPoints(const KOVListValKOVMathPoint& points) override {
-    if (CheckFault("KOVITevDuctOrientAlgo::SetPoints"))
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetPoints");
+    if (standInCall.Fails())
       return E_FAIL;
     _points.assign(points.begin(), points.end());
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long SetReferenceVector(const KOVMathVector& reference, int) override {
-    if (CheckFault("KOVITevDuctOrientAlgo::SetReferenceVector"))
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetReferenceVector");
+    if (standInCall.Fails())
       return E_FAIL;
     _reference = reference;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long SetBendRadii(double inner, double outer) override {
-    if (CheckFault("KOVITevDuctOrientAlgo::SetBendRadii"))
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetBendRadii");
+    if (standInCall.Fails())
       return E_FAIL;
     _inner = inner;
     _outer = outer;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long SetMinimumStraights(double before, double after) override {
-    if (CheckFault("KOVITevDuctOrientAlgo::SetMinimumStraights"))
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetMinimumStraights");
+    if (standInCall.Fails())
       return E_FAIL;
     _before = before;
     _after = after;
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
   long Compute() override {
-    if (CheckFault("KOVITevDuctOrientAlgo::Compute"))
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::Compute");
+    if (standInCall.Fails())
       return E_FAIL;
     _result.RemoveAll();
     const std::size_t n = _points.size();
@@ -72,7 +77,8 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
     return S_OK;
   }
   long GetNonManufacturablePointIndices(KOVRawCollint& indices) override {
-    if (CheckFault("KOVITevDuctOrientAlgo::GetNonManufacturablePointIndices") || !_computed)
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::GetNonManufacturablePointIndices");
+    if (standInCall.Fails() || !_computed)
       return E_FAIL;
     indices.Append(_result);
     return S_OK;

@@ -5,7 +5,6 @@
 #include "tev/Connections.h"
 
 namespace {
-using KOVStandIn::CheckFault;
 using KOVStandIn::Connection;
 
 Connection* Live(KOVBaseUnknown* connection) {
@@ -34,31 +33,34 @@ long KOVTevAsmServices::CreateMCX(KOVBaseUnknown*, KOVBaseUnknown* firstProduct,
                                   KOVBaseUnknown* secondPort, KOVBaseUnknown*& connection, int,
                                   const unsigned char& type) {
   connection = nullptr;
-  if (CheckFault("KOVTevAsmServices::CreateMCX"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::CreateMCX");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!KOVStandIn::MayConnect(firstProduct, firstPort, secondProduct, secondPort))
     return E_FAIL;
   HandOut(KOVStandIn::AddConnection(firstProduct, firstPort, secondProduct, secondPort, 0.0, 0, 0,
                                     type),
           connection);
-  return S_OK;
+  return standInCall.Done(S_OK, connection);
 }
 
 long KOVTevAsmServices::DeleteMCX(KOVBaseUnknown* connection) {
-  if (CheckFault("KOVTevAsmServices::DeleteMCX"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::DeleteMCX");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   if (!model)
     return E_INVALIDARG;
   KOVStandIn::RemoveConnection(model);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVTevAsmServices::GetMCXPortsAndProducts(
     KOVBaseUnknown* connection, KOVBaseUnknown* contextProduct, KOVBaseUnknown*& firstProduct,
     KOVBaseUnknown*& secondProduct, KOVBaseUnknown*& firstPort, KOVBaseUnknown*& secondPort) {
   firstProduct = secondProduct = firstPort = secondPort = nullptr;
-  if (CheckFault("KOVTevAsmServices::GetMCXPortsAndProducts"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXPortsAndProducts");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   auto* context = KOVStandIn::Occurrence::FromInterface(contextProduct);
@@ -79,7 +81,8 @@ long KOVTevAsmServices::GetMCXPortsAndProducts(
 
 long KOVTevAsmServices::GetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
                                         double& value) {
-  if (CheckFault("KOVTevAsmServices::GetMCXParameter"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXParameter");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   if (!model || kind != KOVAsmMCXGap)
@@ -90,19 +93,21 @@ long KOVTevAsmServices::GetMCXParameter(KOVBaseUnknown* connection, KOVAsmServic
 
 long KOVTevAsmServices::SetMCXParameter(KOVBaseUnknown* connection, KOVAsmServiceMCXParameter kind,
                                         const double& value) {
-  if (CheckFault("KOVTevAsmServices::SetMCXParameter"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::SetMCXParameter");
+  if (standInCall.Fails())
     return E_FAIL;
   Connection* model = Live(connection);
   if (!model || kind != KOVAsmMCXGap)
     return E_INVALIDARG;
   model->gap = value;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long KOVTevAsmServices::ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,
                                       KOVListValKOVBaseUnknown_var& connections) {
   connections.RemoveAll();
-  if (CheckFault("KOVTevAsmServices::ListMCXAtPort"))
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::ListMCXAtPort");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!product || !port)
     return E_INVALIDARG;

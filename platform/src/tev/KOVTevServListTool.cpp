@@ -6,7 +6,8 @@ namespace {
 template <class List>
 long Positions(const List& list, KOVBaseUnknown* item, KOVRawCollint& positions) {
   positions.RemoveAll();
-  if (KOVStandIn::CheckFault("KOVTevServListTool::LocateInList"))
+  KOVStandIn::StandInCall standInCall("KOVTevServListTool::LocateInList");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!item)
     return E_INVALIDARG;
@@ -38,7 +39,8 @@ long KOVTevServListTool::LocateInList(const KOVListValKOVBaseUnknown_var& list,
 long KOVTevServListTool::LocateInList(const KOVRawCollint& list, int value,
                                       KOVRawCollint& positions) {
   positions.RemoveAll();
-  if (KOVStandIn::CheckFault("KOVTevServListTool::LocateInList"))
+  KOVStandIn::StandInCall standInCall("KOVTevServListTool::LocateInList");
+  if (standInCall.Fails())
     return E_FAIL;
   for (int i = 1; i <= list.Size(); ++i)
     if (list[i] == value)

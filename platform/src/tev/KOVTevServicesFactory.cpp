@@ -10,7 +10,8 @@ class PointServices : public KOVImplements<KOVITevPointServices> {
 
  public:
   long GetCoordinates(KOVISpecObject* point, KOVMathPoint& coordinates) override {
-    if (KOVStandIn::CheckFault("KOVITevPointServices::GetCoordinates"))
+    KOVStandIn::StandInCall standInCall("KOVITevPointServices::GetCoordinates");
+    if (standInCall.Fails())
       return E_FAIL;
     auto* feature = KOVStandIn::PointBase::FromInterface(point);
     return feature ? feature->Coordinates(coordinates) : E_FAIL;
@@ -22,7 +23,8 @@ class LifeCycleServices : public KOVImplements<KOVITevLifeCycleServices> {
 
  public:
   long DeleteFeature(KOVISpecObject* feature) override {
-    if (KOVStandIn::CheckFault("KOVITevLifeCycleServices::DeleteFeature"))
+    KOVStandIn::StandInCall standInCall("KOVITevLifeCycleServices::DeleteFeature");
+    if (standInCall.Fails())
       return E_FAIL;
     auto* model = KOVStandIn::Feature::FromInterface(feature);
     if (!model)
@@ -31,23 +33,25 @@ class LifeCycleServices : public KOVImplements<KOVITevLifeCycleServices> {
     if (KOVIMfFvertex_var vertex = feature)
       return E_FAIL;
     model->Detach();
-    return S_OK;
+    return standInCall.Done(S_OK);
   }
 };
 }  // namespace
 
 long KOVTevServicesFactory::CreateKOVITevPointServices(KOVITevPointServices*& services) {
   services = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevServicesFactory::CreateKOVITevPointServices"))
+  KOVStandIn::StandInCall standInCall("KOVTevServicesFactory::CreateKOVITevPointServices");
+  if (standInCall.Fails())
     return E_FAIL;
   services = new PointServices;
-  return S_OK;
+  return standInCall.Done(S_OK, services);
 }
 
 long KOVTevServicesFactory::CreateKOVITevLifeCycleServices(KOVITevLifeCycleServices*& services) {
   services = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevServicesFactory::CreateKOVITevLifeCycleServices"))
+  KOVStandIn::StandInCall standInCall("KOVTevServicesFactory::CreateKOVITevLifeCycleServices");
+  if (standInCall.Fails())
     return E_FAIL;
   services = new LifeCycleServices;
-  return S_OK;
+  return standInCall.Done(S_OK, services);
 }

@@ -36,13 +36,15 @@ class InsulationRoute : public KOVImplements<KOVIL3dInsulationRoute> {
       : _type(type), _thickness(thickness) {}
 
   long GetInsulationType(KOVUnicodeString& type) override {
-    if (CheckFault("KOVIL3dInsulationRoute::GetInsulationType"))
+    KOVStandIn::StandInCall standInCall("KOVIL3dInsulationRoute::GetInsulationType");
+    if (standInCall.Fails())
       return E_FAIL;
     type = _type;
     return S_OK;
   }
   long GetThickness(double& thickness) override {
-    if (CheckFault("KOVIL3dInsulationRoute::GetThickness"))
+    KOVStandIn::StandInCall standInCall("KOVIL3dInsulationRoute::GetThickness");
+    if (standInCall.Fails())
       return E_FAIL;
     thickness = _thickness;
     return S_OK;
@@ -75,7 +77,8 @@ class LayoutPart : public KOVImplements<KOVIL3dPart, KOVITevGroupable> {
  public:
   long GetSpecification(KOVUnicodeString& specification) override {
     specification = KOVUnicodeString();
-    if (CheckFault("KOVIL3dPart::GetSpecification"))
+    KOVStandIn::StandInCall standInCall("KOVIL3dPart::GetSpecification");
+    if (standInCall.Fails())
       return E_FAIL;
     const KOVUnicodeString application = ApplicationOf(GetImpl());
     if (application.IsNull())
@@ -94,7 +97,8 @@ class LayoutPart : public KOVImplements<KOVIL3dPart, KOVITevGroupable> {
   }
 
   long ListGroups(KOVListValKOVBaseUnknown_var& groups, int) override {
-    if (CheckFault("KOVITevGroupable::ListGroups"))
+    KOVStandIn::StandInCall standInCall("KOVITevGroupable::ListGroups");
+    if (standInCall.Fails())
       return E_FAIL;
     groups.Append(_groups);
     return S_OK;
@@ -112,7 +116,8 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
  public:
   long ListBranchPoints(KOVListValKOVBaseUnknown_var& points,
                         KOVListValKOVBaseUnknown_var& routes) override {
-    if (CheckFault("KOVITevRoute::ListBranchPoints"))
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::ListBranchPoints");
+    if (standInCall.Fails())
       return E_FAIL;
     for (const Branch& branch : _branches) {
       points.Append(branch.point);

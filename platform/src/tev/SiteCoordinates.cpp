@@ -26,7 +26,8 @@ class SrsCoordinateConverter : public KOVImplements<KOVISrsCoordinateConverter> 
   long ConvertToSrsCoordinates(const KOVMathPoint& point, KOVListValKOVUnicodeString& coordinates,
                                KOVBaseUnknown*& system) override {
     system = nullptr;
-    if (CheckFault("KOVISrsCoordinateConverter::ConvertToSrsCoordinates"))
+    KOVStandIn::StandInCall standInCall("KOVISrsCoordinateConverter::ConvertToSrsCoordinates");
+    if (standInCall.Fails())
       return E_FAIL;
     const SiteSystem& site = Site();
     const double values[3] = {point.GetX() - site.origin.GetX(), point.GetY() - site.origin.GetY(),
@@ -56,8 +57,9 @@ void GetSiteSystem(KOVMathPoint& origin, int& axes) {
 long KOVSrsInstantiateService::CreateSrsCoordinateConverter(
     KOVISrsCoordinateConverter*& converter) {
   converter = nullptr;
-  if (KOVStandIn::CheckFault("KOVSrsInstantiateService::CreateSrsCoordinateConverter"))
+  KOVStandIn::StandInCall standInCall("KOVSrsInstantiateService::CreateSrsCoordinateConverter");
+  if (standInCall.Fails())
     return E_FAIL;
   converter = new KOVStandIn::SrsCoordinateConverter;
-  return S_OK;
+  return standInCall.Done(S_OK, converter);
 }

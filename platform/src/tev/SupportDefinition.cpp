@@ -17,7 +17,8 @@ class SupportDefinition : public KOVImplements<KOVISptSupportDefinition> {
   }
 
   long GetElements(KOVListValKOVBaseUnknown_var& elements) override {
-    if (CheckFault("KOVISptSupportDefinition::GetElements"))
+    KOVStandIn::StandInCall standInCall("KOVISptSupportDefinition::GetElements");
+    if (standInCall.Fails())
       return E_FAIL;
     SupportDefinition* own = Own();
     if (!own)
@@ -28,6 +29,9 @@ class SupportDefinition : public KOVImplements<KOVISptSupportDefinition> {
   }
 
   long GetItemCount(int& count) override {
+    KOVStandIn::StandInCall standInCall("KOVISptSupportDefinition::GetItemCount");
+    if (standInCall.Fails())
+      return E_FAIL;
     count = 0;
     SupportDefinition* own = Own();
     if (!own)
@@ -38,6 +42,9 @@ class SupportDefinition : public KOVImplements<KOVISptSupportDefinition> {
 
   // Items have no sub-items: the flag changes nothing.
   long GetItemElements(int item, KOVListValKOVBaseUnknown_var& elements, int) override {
+    KOVStandIn::StandInCall standInCall("KOVISptSupportDefinition::GetItemElements");
+    if (standInCall.Fails())
+      return E_FAIL;
     SupportDefinition* own = Own();
     if (!own)
       return E_FAIL;

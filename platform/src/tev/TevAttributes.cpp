@@ -71,21 +71,32 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
   }
 
   KOVUnicodeString GetName() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::GetName");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
     return _shownName.IsNull() ? KOVUnicodeString(_name) : _shownName;
   }
   void SetName(const KOVUnicodeString& name) override {
-    CheckFault("KOVIVrqParm::SetName");
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::SetName");
+    if (standInCall.Fails())
+      return;
     _shownName = name;
   }
   KOVUnicodeString GetTypeName() override {
     return KOVUnicodeString(StoredKind(_holder, _name) == Kind::Real ? "LENGTH" : "STRING");
   }
   double Value() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Value");
+    if (standInCall.Fails())
+      return 0.0;
     double real = 0.0;
     _holder->GetDouble(_name.c_str(), real);
     return real;
   }
   KOVUnicodeString Show() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Show");
+    if (standInCall.Fails())
+      return KOVUnicodeString();
     KOVUnicodeString text;
     if (SUCCEEDED(_holder->GetString(_name.c_str(), text)))
       return text;
@@ -96,32 +107,41 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
   }
   // A text attribute holds a value once its text is not empty.
   int HasValue() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::HasValue");
+    if (standInCall.Fails())
+      return 0;
     const Kind kind = StoredKind(_holder, _name);
     return kind == Kind::Real || (kind == Kind::Text && !Show().IsNull()) ? 1 : 0;
   }
   long Valuate(double value) override {
-    if (CheckFault("KOVIVrqParm::Valuate"))
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+    if (standInCall.Fails())
       return E_FAIL;
     if (StoredKind(_holder, _name) == Kind::Text)
-      return _holder->SetString(_name.c_str(), KOVUnicodeString::FromNum(value, "%g"));
-    return _holder->SetDouble(_name.c_str(), value);
+      return standInCall.Done(
+          _holder->SetString(_name.c_str(), KOVUnicodeString::FromNum(value, "%g")));
+    return standInCall.Done(_holder->SetDouble(_name.c_str(), value));
   }
   long Valuate(const KOVUnicodeString& value) override {
-    if (CheckFault("KOVIVrqParm::Valuate"))
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+    if (standInCall.Fails())
       return E_FAIL;
     if (StoredKind(_holder, _name) == Kind::Real) {
       double real = 0.0;
       if (!value.ConvertToNum(&real, "%le"))
         return E_FAIL;
-      return _holder->SetDouble(_name.c_str(), real);
+      return standInCall.Done(_holder->SetDouble(_name.c_str(), real));
     }
-    return _holder->SetString(_name.c_str(), value);
+    return standInCall.Done(_holder->SetString(_name.c_str(), value));
   }
   long ValuateFrom(KOVIVrqParm* other) override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::ValuateFrom");
+    if (standInCall.Fails())
+      return E_FAIL;
     if (!other || !other->HasValue())
       return E_FAIL;
-    return StoredKind(_holder, _name) == Kind::Real ? Valuate(other->Value())
-                                                    : Valuate(other->Show());
+    return standInCall.Done(StoredKind(_holder, _name) == Kind::Real ? Valuate(other->Value())
+                                                                     : Valuate(other->Show()));
   }
   long Unset() override {
     if (StoredKind(_holder, _name) == Kind::Real)
@@ -163,12 +183,14 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
   // KOVITevAttribute
   long GetAttribute(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVITevAttribute::GetAttribute"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::GetAttribute");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(Holder(), name, parameter);
   }
   long ListAttributes(KOVListValKOVUnicodeString& names) override {
-    if (CheckFault("KOVITevAttribute::ListAttributes"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::ListAttributes");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     if (!holder)
@@ -183,7 +205,8 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
   }
   long ListAttributeNames(KOVListValKOVUnicodeString& declared,
                           KOVListValKOVUnicodeString& own) override {
-    if (CheckFault("KOVITevAttribute::ListAttributeNames"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::ListAttributeNames");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     if (!holder)
@@ -203,7 +226,8 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
     return S_OK;
   }
   long SetAttribute(const KOVUnicodeString& name, KOVIVrqParm* value) override {
-    if (CheckFault("KOVITevAttribute::SetAttribute"))
+    KOVStandIn::StandInCall standInCall("KOVITevAttribute::SetAttribute");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     const std::string key = name.ToUtf8();
@@ -215,21 +239,23 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
     if (kind == Kind::None)
       kind = value->GetTypeName() == KOVUnicodeString("STRING") ? Kind::Text : Kind::Real;
     if (kind == Kind::Text)
-      return holder->SetString(key.c_str(), value->HasValue() ? value->Show() : KOVUnicodeString());
+      return standInCall.Done(
+          holder->SetString(key.c_str(), value->HasValue() ? value->Show() : KOVUnicodeString()));
     if (!value->HasValue()) {
       holder->RemoveAttribute(key.c_str());
-      return S_OK;
+      return standInCall.Done(S_OK);
     }
     double real = value->Value();
     if (value->GetTypeName() == KOVUnicodeString("STRING") &&
         !value->Show().ConvertToNum(&real, "%le"))
       return E_FAIL;
-    return holder->SetDouble(key.c_str(), real);
+    return standInCall.Done(holder->SetDouble(key.c_str(), real));
   }
 
   // KOVITevExtAttribute
   long GetAttributeType(const KOVUnicodeString& name, KOVUnicodeString& typeName) override {
-    if (CheckFault("KOVITevExtAttribute::GetAttributeType"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetAttributeType");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     const std::string key = name.ToUtf8();
@@ -244,40 +270,46 @@ class AttributeAccess : public KOVImplements<KOVITevAttribute, KOVITevExtAttribu
     return S_OK;
   }
   long GetRealValue(const KOVUnicodeString& name, double& value) override {
-    if (CheckFault("KOVITevExtAttribute::GetRealValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetRealValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     return holder ? holder->GetDouble(name.ToUtf8().c_str(), value) : E_FAIL;
   }
   long GetStringValue(const KOVUnicodeString& name, KOVUnicodeString& value) override {
-    if (CheckFault("KOVITevExtAttribute::GetStringValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetStringValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
     return holder ? holder->GetString(name.ToUtf8().c_str(), value) : E_FAIL;
   }
   long GetAttributeParm(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVITevExtAttribute::GetAttributeParm"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::GetAttributeParm");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(Holder(), name, parameter);
   }
   long SetRealValue(const KOVUnicodeString& name, double value) override {
-    if (CheckFault("KOVITevExtAttribute::SetRealValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::SetRealValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
-    return holder ? holder->SetDouble(name.ToUtf8().c_str(), value) : E_FAIL;
+    return standInCall.Done(holder ? holder->SetDouble(name.ToUtf8().c_str(), value) : E_FAIL);
   }
   long SetStringValue(const KOVUnicodeString& name, const KOVUnicodeString& value) override {
-    if (CheckFault("KOVITevExtAttribute::SetStringValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevExtAttribute::SetStringValue");
+    if (standInCall.Fails())
       return E_FAIL;
     Feature* holder = Holder();
-    return holder ? holder->SetString(name.ToUtf8().c_str(), value) : E_FAIL;
+    return standInCall.Done(holder ? holder->SetString(name.ToUtf8().c_str(), value) : E_FAIL);
   }
 
   // KOVIVrqObject
   long GetValue(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVIVrqObject::GetValue"))
+    KOVStandIn::StandInCall standInCall("KOVIVrqObject::GetValue");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(Holder(), name, parameter);
   }
@@ -296,11 +328,15 @@ class SupportAccess : public KOVImplements<KOVITevPLMAttrAccess, KOVISptSupportD
  public:
   long GetParameter(const KOVUnicodeString& name, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
-    if (CheckFault("KOVITevPLMAttrAccess::GetParameter"))
+    KOVStandIn::StandInCall standInCall("KOVITevPLMAttrAccess::GetParameter");
+    if (standInCall.Fails())
       return E_FAIL;
     return ParameterOf(AttributeHolder(GetImpl()), name, parameter);
   }
   long GetDefinition(KOVBaseUnknown*& definition) override {
+    KOVStandIn::StandInCall standInCall("KOVISptSupportDefinitionOcc::GetDefinition");
+    if (standInCall.Fails())
+      return E_FAIL;
     definition = nullptr;
     Occurrence* occurrence = Occurrence::FromInterface(GetImpl());
     if (!occurrence)
@@ -319,7 +355,8 @@ class Equipment : public KOVImplements<KOVITevEquipment> {
  public:
   explicit Equipment(const KOVUnicodeString& subType) : _subType(subType) {}
   long GetSubType(KOVUnicodeString& subType) override {
-    if (CheckFault("KOVITevEquipment::GetSubType"))
+    KOVStandIn::StandInCall standInCall("KOVITevEquipment::GetSubType");
+    if (standInCall.Fails())
       return E_FAIL;
     subType = _subType;
     return S_OK;
@@ -376,7 +413,8 @@ void BindSupportInterfaces(const char* type) {
 
 long KOVITevPort::IsAttachmentPort(int& yes) {
   yes = 0;
-  if (KOVStandIn::CheckFault("KOVITevPort::IsAttachmentPort"))
+  KOVStandIn::StandInCall standInCall("KOVITevPort::IsAttachmentPort");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Port* port = KOVStandIn::Port::FromInterface(this);
   if (!port)
@@ -390,7 +428,8 @@ long KOVITevPort::IsAttachmentPort(int& yes) {
 long KOVTevExtServices::GetStringAttributeFromElecEntity(KOVBaseUnknown* entity,
                                                          const KOVUnicodeString& name,
                                                          KOVUnicodeString& value) {
-  if (KOVStandIn::CheckFault("KOVTevExtServices::GetStringAttributeFromElecEntity"))
+  KOVStandIn::StandInCall standInCall("KOVTevExtServices::GetStringAttributeFromElecEntity");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVStandIn::Feature* holder = KOVStandIn::AttributeHolder(entity);
   if (!holder || name.IsNull())

@@ -82,10 +82,11 @@ void Copy(const KOVVisPropertiesValues& from, KOVVisPropertiesValues& to, int ty
 // ---------------------------------------------------------------------------------- state
 
 long GraphicState::SetShow(int show) {
-  if (CheckFault("KOVIGraphicProperties::SetShowFlag"))
+  KOVStandIn::StandInCall standInCall("KOVIGraphicProperties::SetShowFlag");
+  if (standInCall.Fails())
     return E_FAIL;
   _show = show ? 1 : 0;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GraphicState::GetShow(int& show) const {
@@ -94,7 +95,8 @@ long GraphicState::GetShow(int& show) const {
 }
 
 long GraphicState::Get(KOVVisPropertiesValues& values, int type, int geometry) const {
-  if (CheckFault("KOVIVisProperties::GetPropertiesAtt"))
+  KOVStandIn::StandInCall standInCall("KOVIVisProperties::GetPropertiesAtt");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Known(type))
     return E_INVALIDARG;
@@ -106,16 +108,18 @@ long GraphicState::Get(KOVVisPropertiesValues& values, int type, int geometry) c
 }
 
 long GraphicState::Set(const KOVVisPropertiesValues& values, int type, int geometry) {
-  if (CheckFault("KOVIVisProperties::SetPropertiesAtt"))
+  KOVStandIn::StandInCall standInCall("KOVIVisProperties::SetPropertiesAtt");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!Known(type))
     return E_INVALIDARG;
   Copy(values, _properties[geometry], type);
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GraphicState::Dispatch(KOVBaseUnknown* object, KOVModelNotification& notification) {
-  if (CheckFault("KOVIModelEvents::Dispatch"))
+  KOVStandIn::StandInCall standInCall("KOVIModelEvents::Dispatch");
+  if (standInCall.Fails())
     return E_FAIL;
   std::vector<std::string> arguments{notification.GetNotificationName(), Label(object),
                                      Label(notification.GetObject())};
@@ -125,7 +129,7 @@ long GraphicState::Dispatch(KOVBaseUnknown* object, KOVModelNotification& notifi
     arguments.push_back(std::to_string(show->GetMode()));
   }
   Record("KOVIModelEvents::Dispatch", std::move(arguments));
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 // ---------------------------------------------------------------------------------- 3D visu
@@ -152,7 +156,8 @@ PointCloudRep* RepOf(Occurrence* occurrence) {
 
 long MakeOccurrenceRep(KOVBaseUnknown* object, KOV3DRep*& rep) {
   rep = nullptr;
-  if (CheckFault("KOVI3DGeoVisu::GetRep"))
+  KOVStandIn::StandInCall standInCall("KOVI3DGeoVisu::GetRep");
+  if (standInCall.Fails())
     return E_FAIL;
   Occurrence* occurrence = Occurrence::FromInterface(object);
   if (!occurrence)

@@ -52,7 +52,9 @@ KOV3DBoundingBoxRender::~KOV3DBoundingBoxRender() {
 }
 
 void KOV3DBoundingBoxRender::Render(KOV3DRep* rep) {
-  KOVStandIn::CheckFault("KOV3DBoundingBoxRender::Render");
+  KOVStandIn::StandInCall standInCall("KOV3DBoundingBoxRender::Render");
+  if (standInCall.Fails())
+    return;  // nothing drawn
   auto* cloud = dynamic_cast<KOVStandIn::PointCloudRep*>(rep);
   if (!cloud)
     return;
@@ -70,6 +72,9 @@ void KOV3DBoundingBoxRender::Render(KOV3DRep* rep) {
 }
 
 long KOV3DBoundingBoxRender::GetBoundingBox(KOVMathPoint& minimum, KOVMathPoint& maximum) const {
+  KOVStandIn::StandInCall standInCall("KOV3DBoundingBoxRender::GetBoundingBox");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (_empty)
     return E_FAIL;
   minimum = _min;

@@ -1,18 +1,22 @@
-#include "support/TestRoutes.h"
+#include "SampleRoutes.h"
 
+#include "FlexiblePipe.h"
 #include "KOVDictionary.h"
 #include "KOVIDescendants.h"
+#include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
 #include "KOVTevProdServices.h"
+#include "RigidPipe.h"
 
-namespace KOVTest {
+namespace KOVSamples {
 
-long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometricRoute) {
-  geometricRoute = NULL_var;
+namespace {
+// The part of the route occurrence's first feature container, or null.
+KOVISpecObject_var PartOf(KOVBaseUnknown* routeOccurrence) {
   KOVIPLMNavOccurrence_var occurrence = routeOccurrence;
   if (occurrence == NULL_var)
-    return E_FAIL;
+    return KOVISpecObject_var();
   KOVListValKOVBaseUnknown_var representations;
   occurrence->ListRepOccurrences(representations);
   KOVIPrtContainer_var container;
@@ -21,13 +25,31 @@ long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometri
     if (container != NULL_var)
       break;
   }
-  if (container == NULL_var)
-    return E_FAIL;
   KOVISpecObject* part = nullptr;
-  if (FAILED(container->GetPart(part)) || !part)
-    return E_FAIL;
-  KOVIDescendants_var descendants = part;
-  part->Release();
+  if (container == NULL_var || FAILED(container->GetPart(part)) || !part)
+    return KOVISpecObject_var();
+  KOVISpecObject_var held;
+  held.Attach(part);
+  return held;
+}
+
+// 1 when the feature is the part or stands under it.
+bool StandsIn(const KOVISpecObject_var& feature, const KOVISpecObject_var& part) {
+  KOVISpecObject_var step = feature;
+  while (step != NULL_var) {
+    if (KOVComCmp(step, part))
+      return true;
+    KOVISpecObject_var father;
+    father.Attach(step->GetFather());
+    step = father;
+  }
+  return false;
+}
+}  // namespace
+
+long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometricRoute) {
+  geometricRoute = NULL_var;
+  KOVIDescendants_var descendants = PartOf(routeOccurrence);
   if (descendants == NULL_var)
     return E_FAIL;
   // The geometric route sits right under the part: a walk of every descendant would cost a
@@ -38,6 +60,20 @@ long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometri
     return E_FAIL;
   geometricRoute = routes[1];
   return geometricRoute != NULL_var ? S_OK : E_FAIL;
+}
+
+long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
+                   KOVISpecObject_var& geometricRoute) {
+  geometricRoute = NULL_var;
+  if (kept != NULL_var && StandsIn(kept, PartOf(routeOccurrence))) {
+    geometricRoute = kept;
+    return S_OK;
+  }
+  kept = NULL_var;
+  const long rc = FindGeomRoute(routeOccurrence, geometricRoute);
+  if (SUCCEEDED(rc))
+    kept = geometricRoute;
+  return rc;
 }
 
 long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
@@ -78,37 +114,6 @@ long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
   return S_OK;
 }
 
-long RigidPipe::GetPartsOnRoute(const unsigned char& flag1, const unsigned char& flag2,
-                                const unsigned char& flag3, KOVListPtrKOVBaseUnknown*& parts,
-                                KOVRawCollint* indices1, KOVRawCollint*, KOVListPtrKOVBaseUnknown*,
-                                KOVBaseUnknown_var context) {
-  return PartsOnRoute(this, flag1, flag2, flag3, parts, indices1, context);
-}
-
-long FlexiblePipe::GetPartsOnRoute(const unsigned char& flag1, const unsigned char& flag2,
-                                   const unsigned char& flag3, KOVListPtrKOVBaseUnknown*& parts,
-                                   KOVRawCollint* indices1, KOVRawCollint*,
-                                   KOVListPtrKOVBaseUnknown*, KOVBaseUnknown_var context) {
-  return PartsOnRoute(this, flag1, flag2, flag3, parts, indices1, context);
-}
-
-long RigidPipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
-  return FindGeomRoute(GetImpl(), geometricRoute);
-}
-
-long RigidPipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) {
-  return S_OK;
-}
-
-long FlexiblePipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
-  return FindGeomRoute(GetImpl(), geometricRoute);
-}
-
-long FlexiblePipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&,
-                                          int) {
-  return S_OK;
-}
-
 namespace {
 KOVBaseUnknown* MakeRigidPipe() {
   return static_cast<KOVIL3dRoute*>(new RigidPipe);
@@ -118,13 +123,9 @@ KOVBaseUnknown* MakeFlexiblePipe() {
 }
 }  // namespace
 
-void RegisterTestRoutes() {
-  static const bool registered = [] {
-    KOVFillDictionary("KOVPipingRigidRoute", IID_KOVIL3dRoute, &MakeRigidPipe);
-    KOVFillDictionary("KOVPipingFlexibleRoute", IID_KOVIL3dRoute, &MakeFlexiblePipe);
-    return true;
-  }();
-  (void)registered;
+void RegisterSampleRoutes() {
+  KOVFillDictionary("KOVPipingRigidRoute", IID_KOVIL3dRoute, &MakeRigidPipe);
+  KOVFillDictionary("KOVPipingFlexibleRoute", IID_KOVIL3dRoute, &MakeFlexiblePipe);
 }
 
-}  // namespace KOVTest
+}  // namespace KOVSamples
