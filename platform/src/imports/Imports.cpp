@@ -604,7 +604,8 @@ long KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint(KOVBaseUnknown* ref
                                                              KOVBaseUnknown* branch,
                                                              KOVBaseUnknown*& mainOccurrence) {
   mainOccurrence = nullptr;
-  if (CheckFault("KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint") || !referencePoint ||
+  KOVStandIn::StandInCall standInCall("KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint");
+  if (standInCall.Fails() || !referencePoint ||
       !branch)
     return E_FAIL;
   KOVBaseUnknown *product = nullptr, *source = nullptr;

@@ -96,7 +96,9 @@ long Parameter::Unset() {
 }
 
 void Parameter::SetName(const KOVUnicodeString& name) {
-  CheckFault("KOVIVrqParm::SetName");
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::SetName");
+  if (standInCall.Fails())
+    return;
   _name = name;
 }
 

@@ -27,17 +27,22 @@ KOVPathElement::~KOVPathElement() {
 }
 
 void KOVPathElement::InitToTopElement() {
-  KOVStandIn::CheckFault("KOVPathElement::InitToTopElement");
+  KOVStandIn::StandInCall standInCall("KOVPathElement::InitToTopElement");
+  if (standInCall.Fails())
+    return;
   _current = -1;
 }
 
 void KOVPathElement::InitToLeafElement() {
-  KOVStandIn::CheckFault("KOVPathElement::InitToLeafElement");
+  KOVStandIn::StandInCall standInCall("KOVPathElement::InitToLeafElement");
+  if (standInCall.Fails())
+    return;
   _current = GetSize();
 }
 
 KOVBaseUnknown* KOVPathElement::NextChildElement() {
-  if (KOVStandIn::CheckFault("KOVPathElement::NextChildElement"))
+  KOVStandIn::StandInCall standInCall("KOVPathElement::NextChildElement");
+  if (standInCall.Fails())
     return nullptr;
   if (_current + 1 >= GetSize())
     return nullptr;
@@ -45,7 +50,8 @@ KOVBaseUnknown* KOVPathElement::NextChildElement() {
 }
 
 KOVBaseUnknown* KOVPathElement::NextFatherElement() {
-  if (KOVStandIn::CheckFault("KOVPathElement::NextFatherElement"))
+  KOVStandIn::StandInCall standInCall("KOVPathElement::NextFatherElement");
+  if (standInCall.Fails())
     return nullptr;
   if (_current - 1 < 0 || _current - 1 >= GetSize())
     return nullptr;
@@ -53,7 +59,8 @@ KOVBaseUnknown* KOVPathElement::NextFatherElement() {
 }
 
 int KOVPathElement::FindElement(KOVBaseUnknown* object) const {
-  if (KOVStandIn::CheckFault("KOVPathElement::FindElement"))
+  KOVStandIn::StandInCall standInCall("KOVPathElement::FindElement");
+  if (standInCall.Fails())
     return 0;
   KOVBaseUnknown* base = BaseOf(object);
   if (!base)
@@ -64,7 +71,8 @@ int KOVPathElement::FindElement(KOVBaseUnknown* object) const {
 }
 
 KOVBaseUnknown* KOVPathElement::FindElement(const KOVIID& iid) const {
-  if (KOVStandIn::CheckFault("KOVPathElement::FindElement"))
+  KOVStandIn::StandInCall standInCall("KOVPathElement::FindElement");
+  if (standInCall.Fails())
     return nullptr;
   for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
     KOVBaseUnknown* element = *it;
@@ -79,7 +87,9 @@ KOVBaseUnknown* KOVPathElement::FindElement(const KOVIID& iid) const {
 }
 
 void KOVPathElement::AddFatherElement(KOVBaseUnknown* element, KOVBaseUnknown* reference) {
-  KOVStandIn::CheckFault("KOVPathElement::AddFatherElement");
+  KOVStandIn::StandInCall standInCall("KOVPathElement::AddFatherElement");
+  if (standInCall.Fails())
+    return;
   KOVBaseUnknown* base = BaseOf(element);
   if (!base)
     return;
@@ -95,7 +105,9 @@ void KOVPathElement::AddFatherElement(KOVBaseUnknown* element, KOVBaseUnknown* r
 }
 
 void KOVPathElement::AddChildElement(KOVBaseUnknown* element) {
-  KOVStandIn::CheckFault("KOVPathElement::AddChildElement");
+  KOVStandIn::StandInCall standInCall("KOVPathElement::AddChildElement");
+  if (standInCall.Fails())
+    return;
   if (KOVBaseUnknown* base = BaseOf(element))
     _elements.push_back(base);
   _current = GetSize();

@@ -133,13 +133,15 @@ long Product::GetReferenceProduct(KOVBaseUnknown*& reference) {
 
 long Product::GetFatherProduct(KOVBaseUnknown*& father) {
   father = nullptr;
-  CheckFault("KOVIPrdObject::GetFatherProduct");
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetFatherProduct");
+  standInCall.Fails();  // raises when armed to; the answer is E_FAIL either way
   return E_FAIL;
 }
 
 long PartContainer::GetObjectByName(const KOVUnicodeString& name, KOVBaseUnknown*& object) {
   object = nullptr;
-  if (CheckFault("KOVIL3gObjectMngt::GetObjectByName") || !_part || name.IsNull())
+  KOVStandIn::StandInCall standInCall("KOVIL3gObjectMngt::GetObjectByName");
+  if (standInCall.Fails() || !_part || name.IsNull())
     return E_FAIL;
   KOVListValKOVBaseUnknown_var features{KOVBaseUnknown_var(static_cast<KOVISpecObject*>(_part))};
   _part->GetAllChildren(nullptr, features);
@@ -157,7 +159,8 @@ long PartContainer::GetObjectByName(const KOVUnicodeString& name, KOVBaseUnknown
 }
 
 long Product::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
-  if (CheckFault("KOVIPLMRepInstances::ListRepInstances"))
+  KOVStandIn::StandInCall standInCall("KOVIPLMRepInstances::ListRepInstances");
+  if (standInCall.Fails())
     return E_FAIL;
   if (_container)
     instances.Append(static_cast<KOVIPrtContainer*>(_container));
@@ -165,30 +168,35 @@ long Product::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
 }
 
 int Product::IsReference() {
-  CheckFault("KOVIPrdObject::IsReference");
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::IsReference");
+  standInCall.Fails();  // raises when armed to; the answer has no failure of its own
   return 1;
 }
 
 long Product::ListProducts(KOVListValKOVBaseUnknown_var&) {
-  return CheckFault("KOVIPLMProducts::ListProducts") ? E_FAIL : S_OK;
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::ListProducts");
+  return standInCall.Fails() ? E_FAIL : S_OK;
 }
 
 long Product::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
   occurrence = nullptr;
-  CheckFault("KOVIPLMProducts::GetOccurrence");
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::GetOccurrence");
+  standInCall.Fails();  // raises when armed to; the answer is E_FAIL either way
   return E_FAIL;
 }
 
 long Product::IsApplicationObject(int& yes) {
   yes = 0;
-  if (CheckFault("KOVITevObject::IsApplicationObject"))
+  KOVStandIn::StandInCall standInCall("KOVITevObject::IsApplicationObject");
+  if (standInCall.Fails())
     return E_FAIL;
   yes = _application.IsNull() ? 0 : 1;
   return S_OK;
 }
 
 long Product::GetApplicationName(KOVUnicodeString& name) {
-  if (CheckFault("KOVITevObject::GetApplicationName") || _application.IsNull())
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetApplicationName");
+  if (standInCall.Fails() || _application.IsNull())
     return E_FAIL;
   name = _application;
   return S_OK;
@@ -243,7 +251,8 @@ long Instance::GetReferenceProduct(KOVBaseUnknown*& reference) {
 }
 
 int Instance::IsReference() {
-  CheckFault("KOVIPrdObject::IsReference");
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::IsReference");
+  standInCall.Fails();  // raises when armed to; the answer has no failure of its own
   return 0;
 }
 
@@ -367,7 +376,8 @@ long Occurrence::SetPosition(const KOVMathTransformation& position, int mode) {
 
 long Occurrence::SetRelativePosition(const KOVMathTransformation& position,
                                      KOVIMovable* relativeTo) {
-  if (CheckFault("KOVIFluMovable::SetRelativePosition"))
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::SetRelativePosition");
+  if (standInCall.Fails())
     return E_FAIL;
   if (!relativeTo)
     return SetPosition(position, 1);
@@ -413,13 +423,15 @@ long Occurrence::GetReferenceProduct(KOVBaseUnknown*& reference) {
 }
 
 int Occurrence::IsReference() {
-  CheckFault("KOVIPrdObject::IsReference");
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::IsReference");
+  standInCall.Fails();  // raises when armed to; the answer has no failure of its own
   return _father ? 0 : 1;
 }
 
 long Occurrence::GetFatherProduct(KOVBaseUnknown*& father) {
   father = nullptr;
-  if (CheckFault("KOVIPrdObject::GetFatherProduct"))
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetFatherProduct");
+  if (standInCall.Fails())
     return E_FAIL;
   KOVIPrdObject* product = _father;
   if (!product)

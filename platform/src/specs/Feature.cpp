@@ -51,7 +51,8 @@ KOVISpecObject* Feature::GetFather() {
 
 long Feature::GetPath(KOVPathElement*& path) {
   path = nullptr;
-  if (CheckFault("KOVIPathAccess::GetPath"))
+  KOVStandIn::StandInCall standInCall("KOVIPathAccess::GetPath");
+  if (standInCall.Fails())
     return E_FAIL;
   path = new KOVPathElement;
   for (Feature* up = this; up; up = up->_father)

@@ -42,7 +42,8 @@ class RowFilter : public KOVImplements<KOVITevRowFilter> {
   long Filter(const KOVRawCollint& kinds, const KOVListValKOVBaseUnknown_var& criteria,
               KOVBaseUnknown* table, KOVBaseUnknown*& result, KOVRawCollint& rows) override {
     result = nullptr;
-    if (CheckFault("KOVITevRowFilter::Filter"))
+    KOVStandIn::StandInCall standInCall("KOVITevRowFilter::Filter");
+    if (standInCall.Fails())
       return E_FAIL;
     auto* source = table ? dynamic_cast<SizeTable*>(table->GetImpl()) : nullptr;
     if (!source || kinds.Size() != criteria.Size())
@@ -82,7 +83,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
 
  public:
   long GetKeyValue(const KOVUnicodeString& key, KOVUnicodeString& value) override {
-    if (CheckFault("KOVITevSpecResource::GetKeyValue"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetKeyValue");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppResource* resource = ExistingResource(GetImpl()->IsA());
     if (!resource)
@@ -95,7 +97,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
   }
   long GetSwitch(int& value) override {
     value = 0;
-    if (CheckFault("KOVITevSpecResource::GetSwitch"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetSwitch");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppResource* resource = ExistingResource(GetImpl()->IsA());
     value = resource ? resource->switchValue : 0;
@@ -104,7 +107,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
   long GetTable(KOVTevPRMSpecification* specification, const KOVUnicodeString& table, int,
                 KOVBaseUnknown*& result) override {
     result = nullptr;
-    if (CheckFault("KOVITevSpecResource::GetTable"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetTable");
+    if (standInCall.Fails())
       return E_FAIL;
     const SizeTableData* data = Find(specification, table);
     if (!data)
@@ -115,7 +119,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
   long GetColumnName(const KOVUnicodeString& table, const KOVUnicodeString& attribute,
                      KOVUnicodeString& column) override {
     column = KOVUnicodeString();
-    if (CheckFault("KOVITevSpecResource::GetColumnName"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetColumnName");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppResource* resource = ExistingResource(GetImpl()->IsA());
     if (!resource)
@@ -131,7 +136,8 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
   }
   long GetRowFilter(KOVITevRowFilter*& filter) override {
     filter = nullptr;
-    if (CheckFault("KOVITevSpecResource::GetRowFilter"))
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetRowFilter");
+    if (standInCall.Fails())
       return E_FAIL;
     filter = new RowFilter;
     return S_OK;
@@ -157,7 +163,8 @@ class Physical : public KOVImplements<KOVITevPhysical> {
   long GetSpecification(const KOVUnicodeString& name,
                         KOVTevPRMSpecification*& specification) override {
     specification = nullptr;
-    if (CheckFault("KOVITevPhysical::GetSpecification"))
+    KOVStandIn::StandInCall standInCall("KOVITevPhysical::GetSpecification");
+    if (standInCall.Fails())
       return E_FAIL;
     Occurrence* occurrence = Occurrence::FromInterface(GetImpl());
     KOVUnicodeString application;

@@ -102,7 +102,8 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
     return S_OK;
   }
   long ListAttributeNames(const KOVUnicodeString& key, KOVListValKOVUnicodeString& names) override {
-    if (CheckFault("KOVITevApplication::ListAttributeNames"))
+    KOVStandIn::StandInCall standInCall("KOVITevApplication::ListAttributeNames");
+    if (standInCall.Fails())
       return E_FAIL;
     const AppResource* resource = ExistingResource(GetImpl()->IsA());
     if (!resource)

@@ -19,7 +19,8 @@ class SegmentProfile : public KOVImplements<KOVITevSegmentProfile> {
  public:
   explicit SegmentProfile(int type) : _type(type) {}
   long GetProfileType(int& type) override {
-    if (CheckFault("KOVITevSegmentProfile::GetProfileType"))
+    KOVStandIn::StandInCall standInCall("KOVITevSegmentProfile::GetProfileType");
+    if (standInCall.Fails())
       return E_FAIL;
     type = _type;
     return S_OK;
@@ -40,14 +41,16 @@ class ElecEntity : public KOVImplementsOn<Feature, KOVITevBranchSegment, KOVITev
         _data(data) {}
 
   long GetRepresentation(KOVISpecObject_var& representation) override {
-    if (CheckFault("KOVITevBranchSegment::GetRepresentation"))
+    KOVStandIn::StandInCall standInCall("KOVITevBranchSegment::GetRepresentation");
+    if (standInCall.Fails())
       return E_FAIL;
     representation = _data.representation;
     return representation != NULL_var ? S_OK : E_FAIL;
   }
   long GetProfile(KOVITevSegmentProfile*& profile, void*, void*) override {
     profile = nullptr;
-    if (CheckFault("KOVITevSegmentProfileMgt::GetProfile") || _data.profileType == 0)
+    KOVStandIn::StandInCall standInCall("KOVITevSegmentProfileMgt::GetProfile");
+    if (standInCall.Fails() || _data.profileType == 0)
       return E_FAIL;
     profile = new SegmentProfile(_data.profileType);
     return S_OK;
@@ -66,7 +69,8 @@ class SegmentExtremity : public KOVImplements<KOVITevBranchSegmentExtremity> {
   explicit SegmentExtremity(KOVISpecObject* point) : _point(point) {}
   long GetPoint(KOVBaseUnknown*& point) override {
     point = nullptr;
-    if (CheckFault("KOVITevBranchSegmentExtremity::GetPoint") || _point == NULL_var)
+    KOVStandIn::StandInCall standInCall("KOVITevBranchSegmentExtremity::GetPoint");
+    if (standInCall.Fails() || _point == NULL_var)
       return E_FAIL;
     point = _point.get();
     point->AddRef();
@@ -123,7 +127,8 @@ KOVBaseUnknown* MakeSegmentExtremity(KOVISpecObject* point) {
 long KOVFluElecServices::GetMultiBranchableInContext(KOVBaseUnknown* object, KOVBaseUnknown*,
                                                      KOVBaseUnknown*& multiBranchable) {
   multiBranchable = nullptr;
-  if (KOVStandIn::CheckFault("KOVFluElecServices::GetMultiBranchableInContext"))
+  KOVStandIn::StandInCall standInCall("KOVFluElecServices::GetMultiBranchableInContext");
+  if (standInCall.Fails())
     return E_FAIL;
   return KOVStandIn::MultiBranchableOf(object, multiBranchable);
 }
@@ -132,7 +137,8 @@ long KOVFluElecServices::RetrieveMultiBranchable(KOVBaseUnknown* object,
                                                  KOVBaseUnknown*& multiBranchable,
                                                  KOVBaseUnknown*) {
   multiBranchable = nullptr;
-  if (KOVStandIn::CheckFault("KOVFluElecServices::RetrieveMultiBranchable"))
+  KOVStandIn::StandInCall standInCall("KOVFluElecServices::RetrieveMultiBranchable");
+  if (standInCall.Fails())
     return E_FAIL;
   return KOVStandIn::MultiBranchableOf(object, multiBranchable);
 }
@@ -140,7 +146,8 @@ long KOVFluElecServices::RetrieveMultiBranchable(KOVBaseUnknown* object,
 long KOVFluElecServices::GetPLMReferenceFromSegment(const KOVBaseUnknown_var& segment,
                                                     KOVBaseUnknown_var& reference) {
   reference = NULL_var;
-  if (KOVStandIn::CheckFault("KOVFluElecServices::GetPLMReferenceFromSegment"))
+  KOVStandIn::StandInCall standInCall("KOVFluElecServices::GetPLMReferenceFromSegment");
+  if (standInCall.Fails())
     return E_FAIL;
   const KOVStandIn::ElecData* data = KOVStandIn::DataOf(segment.get());
   if (!data || data->reference == NULL_var)
@@ -154,7 +161,8 @@ long KOVFluElecServices::GetSubTypeFromElecEntity(KOVBaseUnknown* entity, KOVBas
                                                   KOVUnicodeString& otherSubType,
                                                   unsigned char& same) {
   same = 0;
-  if (KOVStandIn::CheckFault("KOVFluElecServices::GetSubTypeFromElecEntity"))
+  KOVStandIn::StandInCall standInCall("KOVFluElecServices::GetSubTypeFromElecEntity");
+  if (standInCall.Fails())
     return E_FAIL;
   subType = KOVStandIn::SubTypeOf(entity);
   otherSubType = KOVStandIn::SubTypeOf(other);
@@ -166,7 +174,8 @@ long KOVFluElecServices::GetSubTypeFromElecEntity(KOVBaseUnknown* entity, KOVBas
 
 long KOVFluElecServices::GetSubtypeFromElecEntity(KOVBaseUnknown* entity,
                                                   KOVUnicodeString& subType) {
-  if (KOVStandIn::CheckFault("KOVFluElecServices::GetSubtypeFromElecEntity"))
+  KOVStandIn::StandInCall standInCall("KOVFluElecServices::GetSubtypeFromElecEntity");
+  if (standInCall.Fails())
     return E_FAIL;
   subType = KOVStandIn::SubTypeOf(entity);
   return subType.IsNull() ? E_FAIL : S_OK;
@@ -174,7 +183,8 @@ long KOVFluElecServices::GetSubtypeFromElecEntity(KOVBaseUnknown* entity,
 
 long KOVFluElecServices::ListBundleSegments(KOVBaseUnknown* bundle,
                                             KOVListValKOVBaseUnknown_var& segments) {
-  if (KOVStandIn::CheckFault("KOVFluElecServices::ListBundleSegments"))
+  KOVStandIn::StandInCall standInCall("KOVFluElecServices::ListBundleSegments");
+  if (standInCall.Fails())
     return E_FAIL;
   const KOVStandIn::ElecData* data = KOVStandIn::DataOf(bundle);
   if (!data || data->kind != KOVStandIn::ElecKind::Bundle)

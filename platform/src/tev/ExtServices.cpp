@@ -19,7 +19,8 @@ long Query(KOVBaseUnknown* object, const KOVIID& iid, void*& out) {
 long KOVTevExtServices::GetAppInstInterfaces(KOVBaseUnknown* object, const KOVIID& iid,
                                              void*& out) {
   out = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevExtServices::GetAppInstInterfaces") || !object)
+  KOVStandIn::StandInCall standInCall("KOVTevExtServices::GetAppInstInterfaces");
+  if (standInCall.Fails() || !object)
     return E_FAIL;
   if (auto* instance = dynamic_cast<KOVStandIn::Instance*>(object->GetImpl()))
     return Query(static_cast<KOVIPLMNavOccurrence*>(instance->Of()), iid, out);
@@ -29,7 +30,8 @@ long KOVTevExtServices::GetAppInstInterfaces(KOVBaseUnknown* object, const KOVII
 long KOVTevExtServices::IsV1TypeObject(KOVBaseUnknown* object, const KOVUnicodeString& type,
                                        const KOVUnicodeString&, unsigned char& yes) {
   yes = 0;
-  if (KOVStandIn::CheckFault("KOVTevExtServices::IsV1TypeObject") || !object)
+  KOVStandIn::StandInCall standInCall("KOVTevExtServices::IsV1TypeObject");
+  if (standInCall.Fails() || !object)
     return E_FAIL;
   // The stand-in knows types by their late type alone, so the package is not read.
   yes = object->GetImpl()->IsAKindOf(type.ToUtf8().c_str()) ? 1 : 0;
@@ -38,7 +40,8 @@ long KOVTevExtServices::IsV1TypeObject(KOVBaseUnknown* object, const KOVUnicodeS
 
 long KOVTevExtServices::QueryBaseObject(KOVBaseUnknown* object, const KOVIID& iid, void*& out) {
   out = nullptr;
-  if (KOVStandIn::CheckFault("KOVTevExtServices::QueryBaseObject") || !object)
+  KOVStandIn::StandInCall standInCall("KOVTevExtServices::QueryBaseObject");
+  if (standInCall.Fails() || !object)
     return E_FAIL;
   return Query(object->GetImpl(), iid, out);
 }

@@ -59,7 +59,8 @@ int KOVTevServListTool::LocateInList(const KOVListValKOVBaseUnknown_var& list,
 
 long KOVTevServListTool::CopyList(const KOVListPtrKOVBaseUnknown& from,
                                   KOVListPtrKOVBaseUnknown& to) {
-  if (KOVStandIn::CheckFault("KOVTevServListTool::CopyList"))
+  KOVStandIn::StandInCall standInCall("KOVTevServListTool::CopyList");
+  if (standInCall.Fails())
     return E_FAIL;
   for (KOVBaseUnknown* item : from) {
     if (item)

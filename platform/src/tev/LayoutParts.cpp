@@ -129,7 +129,8 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
   }
 
   long ListBranches(KOVListValKOVBaseUnknown_var& branches) override {
-    if (CheckFault("KOVITevRoute::ListBranches"))
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::ListBranches");
+    if (standInCall.Fails())
       return E_FAIL;
     KOVListValKOVBaseUnknown_var listed;
     for (const Branch& branch : _branches) {
@@ -168,7 +169,8 @@ class InsulatedPart : public KOVImplements<KOVITevInsulatedPart> {
 
  public:
   long ListRelatedObjects(int, KOVListPtrKOVBaseUnknown& related) override {
-    if (CheckFault("KOVITevInsulatedPart::ListRelatedObjects"))
+    KOVStandIn::StandInCall standInCall("KOVITevInsulatedPart::ListRelatedObjects");
+    if (standInCall.Fails())
       return E_FAIL;
     for (const KOVBaseUnknown_var& object : _related) {
       object->AddRef();

@@ -14,7 +14,8 @@ void PointCloudRep::AddChild(PointCloudRep* child, const KOVMathTransformation& 
 }
 
 KOV3DRep* PointCloudRep::GetChild(int index) const {
-  if (CheckFault("KOV3DRep::GetChild"))
+  KOVStandIn::StandInCall standInCall("KOV3DRep::GetChild");
+  if (standInCall.Fails())
     return nullptr;
   if (index < 0 || index >= static_cast<int>(_children.size()))
     return nullptr;
@@ -34,7 +35,8 @@ PointCloudRep::~PointCloudRep() {
 }  // namespace KOVStandIn
 
 KOVBaseUnknown* KOVModelIdentificator::GetId() const {
-  if (KOVStandIn::CheckFault("KOVModelIdentificator::GetId") || !_rep)
+  KOVStandIn::StandInCall standInCall("KOVModelIdentificator::GetId");
+  if (standInCall.Fails() || !_rep)
     return nullptr;
   return _rep->ModelObject();
 }
