@@ -1,15 +1,12 @@
 #include "KOVL3dAppObjectServices.h"
 
+#include "KOVL3dIdioms.h"
 #include "KOVTevExtServices.h"
 
 long KOVL3dAppObjectServices::GetBaseObject(KOVBaseUnknown* object, const IID& iid, void*& out) {
   out = nullptr;
-  if (!object)
+  const KOVBaseUnknown_var base = KOVL3d::QueryBase(object);
+  if (base == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown_var base;
-  void* raw = nullptr;
-  if (FAILED(object->QueryInterface(IID_KOVBaseUnknown, &raw)) || !raw)
-    return E_FAIL;
-  base.Attach(static_cast<KOVBaseUnknown*>(raw));
   return KOVTevExtServices::QueryBaseObject(base.get(), iid, out);
 }

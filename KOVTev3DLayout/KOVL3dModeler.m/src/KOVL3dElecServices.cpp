@@ -8,33 +8,24 @@
 #include "KOVITevBranchSegmentExtremity.h"
 #include "KOVITevSegmentProfileMgt.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
+#include "KOVL3dTolerances.h"
 #include "KOVMathPoint.h"
+
+using KOVL3d::Into;
+using KOVL3d::kTrayEndDistanceToleranceMm;
+using KOVL3d::PointAt;
+using KOVL3d::QueryBase;
 
 namespace {
 
-// Distances from the extremity to the trays' ends closer than this (mm) do not order them.
-constexpr double kTrayEndDistanceToleranceMm = 0.001;
 constexpr int kRectangularProfile = 3;
-
-// idioms: to fold into the library's idiom header
-// The object's base view with one reference, or null when the query fails.
-KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
-  void* out = nullptr;
-  if (!object || FAILED(object->QueryInterface(IID_KOVBaseUnknown, &out)) || !out)
-    return KOVBaseUnknown_var();
-  KOVBaseUnknown_var base;
-  base.Attach(static_cast<KOVBaseUnknown*>(out));
-  return base;
-}
 
 // The position of the route's point at the index, in the route's own context.
 long RoutePointPosition(KOVIL3dRoute* route, int index, KOVMathPoint& position) {
-  KOVISpecObject* raw = nullptr;
-  const long read = route->GetPoint(index, raw);
-  KOVISpecObject_var point;
-  point.Attach(raw);
-  if (FAILED(read) || point == NULL_var)
+  const KOVISpecObject_var point = PointAt(route, index);
+  if (point == NULL_var)
     return E_FAIL;
   return KOVL3dGeometryServices::GetMathPoint(point, position, route);
 }
@@ -84,10 +75,8 @@ long KOVL3dElecServices::IsRectangularElecSeg(const KOVBaseUnknown_var& segment,
   const KOVITevSegmentProfileMgt_var profiles = segment;
   if (profiles == NULL_var)
     return E_FAIL;
-  KOVITevSegmentProfile* raw = nullptr;
-  const long read = profiles->GetProfile(raw, nullptr, nullptr);
   KOVITevSegmentProfile_var profile;
-  profile.Attach(raw);
+  const long read = profiles->GetProfile(Into(profile), nullptr, nullptr);
   int type = 0;
   if (FAILED(read) || profile == NULL_var || FAILED(profile->GetProfileType(type)) ||
       type != kRectangularProfile)
@@ -105,22 +94,17 @@ long KOVL3dElecServices::GetOrderedTraysFromSegmentFirstExtremity(
     return E_FAIL;
   const KOVBaseUnknown_var segmentBase = QueryBase(segment.get());
   const KOVBaseUnknown_var contextBase = QueryBase(context.get());
-  KOVBaseUnknown* rawMultiBranchable = nullptr;
-  const long retrieved = KOVFluElecServices::RetrieveMultiBranchable(
-      segmentBase.get(), rawMultiBranchable, contextBase.get());
   KOVBaseUnknown_var multiBranchable;
-  multiBranchable.Attach(rawMultiBranchable);
+  const long retrieved = KOVFluElecServices::RetrieveMultiBranchable(
+      segmentBase.get(), Into(multiBranchable), contextBase.get());
   if (FAILED(retrieved) || multiBranchable == NULL_var)
     return E_FAIL;
 
   const KOVITevBranchSegmentExtremity_var end = extremity;
   if (end == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown* rawPoint = nullptr;
-  end->GetPoint(rawPoint);
-  KOVBaseUnknown_var held;
-  held.Attach(rawPoint);
-  const KOVISpecObject_var point = held;
+  KOVISpecObject_var point;
+  end->GetPoint(Into<KOVBaseUnknown>(point));
   KOVMathPoint from;
   if (point == NULL_var ||
       FAILED(KOVL3dGeometryServices::GetMathPoint(point, from, contextBase.get())))

@@ -1,18 +1,21 @@
 #pragma once
 // The idioms every source of the library is written with: an out-parameter taken into a _var,
 // a reference handed out through an out-parameter, an interface (or the base) queried, a
-// route's point and geometric route read, and the few vector and service helpers that
-// several sources share.
+// route's point and geometric route read, an application's component and an object's
+// sub-object for an application, and the few vector and service helpers that several
+// sources share.
 #include <type_traits>
 
 #include "KOVBaseUnknown.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVISpecObject.h"
+#include "KOVITevObject.h"
 #include "KOVITevLifeCycleServices.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dTolerances.h"
 #include "KOVMathVector.h"
+#include "KOVObject.h"
 #include "KOVTevServicesFactory.h"
 
 namespace KOVL3d {
@@ -56,7 +59,8 @@ Out<T, std::conditional_t<std::is_void_v<Raw>, T, Raw>> Into(KOVSmartPtr<T>& var
   return Out<T, std::conditional_t<std::is_void_v<Raw>, T, Raw>>(var);
 }
 
-// Holds a new object with the reference it was made with.
+// Holds an object with the reference it comes with: a new object, or one a call gives back as
+// its result (or through an untyped out-parameter) with a reference for its caller.
 template <class T>
 KOVSmartPtr<T> Adopt(T* made) {
   KOVSmartPtr<T> held;
@@ -91,6 +95,25 @@ KOVSmartPtr<T> Query(KOVBaseUnknown* object, long* rc = nullptr) {
 
 inline KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
   return Query<KOVBaseUnknown>(object);
+}
+
+// The application component of a discipline answering one interface; the component itself
+// goes with the last reference to that interface. Null for no application.
+template <class Itf>
+KOVSmartPtr<Itf> ApplicationComponent(const KOVUnicodeString& application) {
+  if (application.IsNull())
+    return KOVSmartPtr<Itf>();
+  return KOVSmartPtr<Itf>(Adopt<KOVBaseUnknown>(new KOVObject(application.ConvertToChar())));
+}
+
+// The technological object's sub-object for the application, as the interface; null for no
+// object or when the object gives none.
+template <class Itf>
+KOVSmartPtr<Itf> SubObject(KOVITevObject* object, const KOVUnicodeString& application) {
+  KOVSmartPtr<Itf> result;
+  const long rc =
+      object ? object->GetSubObject(application, Itf::ClassId(), Into(result)) : E_FAIL;
+  return SUCCEEDED(rc) ? result : KOVSmartPtr<Itf>();
 }
 
 // Identity of a model object, whichever interface holds it.
