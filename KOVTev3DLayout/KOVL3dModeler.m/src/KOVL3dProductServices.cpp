@@ -22,34 +22,23 @@
 #include "KOVITevSpecResource.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
-#include "KOVObject.h"
 #include "KOVTevExtServices.h"
 #include "KOVTevPRMSpecification.h"
 #include "KOVTevServListTool.h"
-#include "ZRTTkCompatCtx.h"
+
+using KOVL3d::Adopt;
+using KOVL3d::ApplicationComponent;
+using KOVL3d::Guarded;
+using KOVL3d::Into;
+using KOVL3d::QueryBase;
+using KOVL3d::SubObject;
 
 namespace {
-
-// idioms: to fold into the library's idiom header
-// Takes over a reference handed out through a raw out-parameter.
-template <class T, class Raw>
-KOVSmartPtr<T> Taken(Raw* raw) {
-  KOVSmartPtr<T> held;
-  held.Attach(raw);
-  return held;
-}
-
-// idioms: to fold into the library's idiom header
-// The object's base view with one reference, or null when the query fails.
-KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
-  void* out = nullptr;
-  if (!object || FAILED(object->QueryInterface(IID_KOVBaseUnknown, &out)) || !out)
-    return KOVBaseUnknown_var();
-  return Taken<KOVBaseUnknown>(static_cast<KOVBaseUnknown*>(out));
-}
 
 // Releases the entries of a list handed out by a platform call, and the list.
 void DeleteList(KOVListPtrKOVBaseUnknown*& list) {
@@ -61,26 +50,6 @@ void DeleteList(KOVListPtrKOVBaseUnknown*& list) {
   list->RemoveAll();
   delete list;
   list = nullptr;
-}
-
-// The application's sub-object of the object answering the interface, or null.
-template <class T>
-KOVSmartPtr<T> SubObject(KOVITevObject* object, const KOVUnicodeString& application) {
-  void* out = nullptr;
-  if (!object || FAILED(object->GetSubObject(application, T::ClassId(), &out)) || !out)
-    return KOVSmartPtr<T>();
-  return Taken<T>(static_cast<T*>(out));
-}
-
-// idioms: to fold into the library's idiom header
-// The application's services: a bare component of the application's name, released at once.
-template <class T>
-KOVSmartPtr<T> ApplicationView(const KOVUnicodeString& application) {
-  const std::string name = application.ToUtf8();
-  KOVBaseUnknown* component = new KOVObject(name.c_str());
-  KOVSmartPtr<T> view(component);
-  component->Release();
-  return view;
 }
 
 }  // namespace
@@ -98,7 +67,7 @@ long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurr
   if (application.Compare(KOVUnicodeString("KOVHVAC")) != 2)
     return E_INVALIDARG;
 
-  const KOVITevSpecResource_var resource = ApplicationView<KOVITevSpecResource>(application);
+  const KOVITevSpecResource_var resource = ApplicationComponent<KOVITevSpecResource>(application);
   if (resource == NULL_var)
     return E_FAIL;
   KOVUnicodeString mainSpecification;
@@ -113,23 +82,20 @@ long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurr
   const KOVITevPhysical_var physical = route;
   if (physical == NULL_var)
     return E_FAIL;
-  KOVTevPRMSpecification* rawSpecification = nullptr;
-  physical->GetSpecification(mainSpecification, rawSpecification);
-  KOVSmartPtr<KOVTevPRMSpecification> specification =
-      Taken<KOVTevPRMSpecification>(rawSpecification);
+  KOVSmartPtr<KOVTevPRMSpecification> specification;
+  physical->GetSpecification(mainSpecification, Into(specification));
   if (!specification)
-    specification.Attach(
-        new KOVTevPRMSpecification(mainSpecification, KOVUnicodeString(), resource.get()));
+    specification =
+        Adopt(new KOVTevPRMSpecification(mainSpecification, KOVUnicodeString(), resource.get()));
 
   KOVUnicodeString tableName;
   resource->GetKeyValue(KOVUnicodeString("SizeTable"), tableName);
-  KOVBaseUnknown* rawTable = nullptr;
-  const long tableRead = resource->GetTable(specification.get(), tableName, 1, rawTable);
-  const KOVBaseUnknown_var table = Taken<KOVBaseUnknown>(rawTable);
+  KOVBaseUnknown_var table;
+  const long tableRead = resource->GetTable(specification.get(), tableName, 1, Into(table));
   if (FAILED(tableRead) || table == NULL_var)
     return E_FAIL;
 
-  const KOVITevApplication_var definition = ApplicationView<KOVITevApplication>(application);
+  const KOVITevApplication_var definition = ApplicationComponent<KOVITevApplication>(application);
   if (definition == NULL_var)
     return E_FAIL;
   KOVListValKOVUnicodeString sizing;
@@ -143,9 +109,8 @@ long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurr
   KOVRawCollint kinds;
   KOVListValKOVBaseUnknown_var criteria;
   for (const KOVUnicodeString& name : sizing) {
-    KOVIVrqParm* rawParameter = nullptr;
-    const long read = attributes->GetAttribute(name, rawParameter);
-    const KOVIVrqParm_var parameter = Taken<KOVIVrqParm>(rawParameter);
+    KOVIVrqParm_var parameter;
+    const long read = attributes->GetAttribute(name, Into(parameter));
     if (FAILED(read) || parameter == NULL_var)
       return E_FAIL;
     const KOVUnicodeString parameterName = parameter->GetName();
@@ -162,15 +127,13 @@ long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurr
     criteria.Append(KOVBaseUnknown_var(parameter));
   }
 
-  KOVITevRowFilter* rawFilter = nullptr;
-  resource->GetRowFilter(rawFilter);
-  const KOVITevRowFilter_var filter = Taken<KOVITevRowFilter>(rawFilter);
+  KOVITevRowFilter_var filter;
+  resource->GetRowFilter(Into(filter));
   if (filter == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown* rawResult = nullptr;
+  KOVBaseUnknown_var result;
   KOVRawCollint rows;
-  filter->Filter(kinds, criteria, table.get(), rawResult, rows);
-  const KOVBaseUnknown_var result = Taken<KOVBaseUnknown>(rawResult);
+  filter->Filter(kinds, criteria, table.get(), Into(result), rows);
   if (result == NULL_var || rows.Size() == 0)
     nonStandard = 1;
   return S_OK;
@@ -181,12 +144,9 @@ long KOVL3dProductServices::CheckIfParametricPart(const KOVIPLMNavOccurrence_var
   parametric = 0;
   if (part == NULL_var || KOVIL3dRoute_var(part) != NULL_var)
     return E_INVALIDARG;
-  KOVBaseUnknown* rawReference = nullptr;
-  part->GetRelatedReference(rawReference);
-  const KOVBaseUnknown_var reference = Taken<KOVBaseUnknown>(rawReference);
-  KOVBaseUnknown* rawInstance = nullptr;
-  part->GetRelatedInstance(rawInstance);
-  const KOVBaseUnknown_var instance = Taken<KOVBaseUnknown>(rawInstance);
+  KOVBaseUnknown_var reference, instance;
+  part->GetRelatedReference(Into(reference));
+  part->GetRelatedInstance(Into(instance));
   if (reference == NULL_var || instance == NULL_var)
     return E_FAIL;
 
@@ -199,9 +159,8 @@ long KOVL3dProductServices::CheckIfParametricPart(const KOVIPLMNavOccurrence_var
       SubObject<KOVITevAttribute>(tevReference.get(), application);
   if (attributes == NULL_var)
     return E_FAIL;
-  KOVIVrqParm* rawRule = nullptr;
-  attributes->GetAttribute(KOVUnicodeString("V_InstanciationRule"), rawRule);
-  const KOVIVrqParm_var rule = Taken<KOVIVrqParm>(rawRule);
+  KOVIVrqParm_var rule;
+  attributes->GetAttribute(KOVUnicodeString("V_InstanciationRule"), Into(rule));
   if (rule == NULL_var)
     return E_FAIL;
   const KOVUnicodeString ruleText = rule->Show();
@@ -209,7 +168,7 @@ long KOVL3dProductServices::CheckIfParametricPart(const KOVIPLMNavOccurrence_var
   void* rawExt = nullptr;
   KOVTevExtServices::GetAppInstInterfaces(instance.get(), IID_KOVITevExtAttribute, rawExt);
   const KOVITevExtAttribute_var instanceAttributes =
-      Taken<KOVITevExtAttribute>(static_cast<KOVITevExtAttribute*>(rawExt));
+      Adopt(static_cast<KOVITevExtAttribute*>(rawExt));
   if (instanceAttributes == NULL_var)
     return E_FAIL;
   KOVUnicodeString mode;
@@ -282,9 +241,8 @@ long KOVL3dProductServices::GetLinkedSupportsFromRoute(KOVBaseUnknown* route,
     KOVTevServListTool::CopyList(*found, supports);
   const long rc = found->Size() > 0 ? S_OK : S_FALSE;
   for (const int i : indices) {
-    KOVISpecObject* rawPoint = nullptr;
-    const long read = routeItf->GetPoint(i, rawPoint);
-    const KOVISpecObject_var point = Taken<KOVISpecObject>(rawPoint);
+    KOVISpecObject_var point;
+    const long read = routeItf->GetPoint(i, Into(point));
     if (FAILED(read))
       continue;
     // The support rests beyond a projected or translated point.
@@ -352,11 +310,9 @@ long KOVL3dProductServices::PositionProduct(KOVIPrdObject* product,
   const KOVIFluMovable_var movable = product;
   if (movable == NULL_var)
     return E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
-    KOVBaseUnknown* rawParent = nullptr;
-    product->GetFatherProduct(rawParent);
-    const KOVIPrdObject_var parent = Taken<KOVBaseUnknown>(rawParent);
+  return Guarded([&]() -> long {
+    KOVIPrdObject_var parent;
+    product->GetFatherProduct(Into<KOVBaseUnknown>(parent));
     const KOVIMovable_var parentMovable = parent;
     if (parent == NULL_var || parentMovable == NULL_var)
       return E_FAIL;
@@ -371,9 +327,5 @@ long KOVL3dProductServices::PositionProduct(KOVIPrdObject* product,
     }
     // A refused move is the caller's to know: its result is answered.
     return movable->SetRelativePosition(local, parentMovable.get());
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
-  return E_FAIL;
+  });
 }

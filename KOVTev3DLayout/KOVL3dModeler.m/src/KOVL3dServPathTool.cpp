@@ -13,21 +13,17 @@
 #include "KOVIPathAccess.h"
 #include "KOVIPrdObject.h"
 #include "KOVISpecObject.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVModelIdentificator.h"
 #include "KOVTevProdServices.h"
-#include "ZRTTkCompatCtx.h"
+
+using KOVL3d::Adopt;
+using KOVL3d::Guarded;
+using KOVL3d::Into;
 
 namespace {
-
-// idioms: to fold into the library's idiom header
-// Takes over a reference handed out through a raw out-parameter.
-template <class T, class Raw>
-KOVSmartPtr<T> Taken(Raw* raw) {
-  KOVSmartPtr<T> held;
-  held.Attach(raw);
-  return held;
-}
 
 // Names joined by "/", from the last of the list to the first.
 KOVUnicodeString JoinedFromLast(const std::vector<KOVUnicodeString>& names) {
@@ -46,38 +42,38 @@ void ReleasePath(KOVPathElement*& path) {
   path = nullptr;
 }
 
+// What a path builder gives when a platform error is raised: the path it was building goes.
+auto PathReleased(KOVPathElement*& path) {
+  return [&path](KOVError*) -> long {
+    ReleasePath(path);
+    return E_FAIL;
+  };
+}
+
 }  // namespace
 
 long KOVL3dServPathTool::BuildProductPath(KOVBaseUnknown* object, KOVPathElement* path) {
   if (!object || !path)
     return E_INVALIDARG;
-  long rc = E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded([&]() -> long {
     const KOVIPrdObject_var product = object;
     if (product == NULL_var || product->IsReference())
-      return rc;
+      return E_INVALIDARG;
     path->AddFatherElement(object);
-    rc = S_OK;
     KOVBaseUnknown_var current(object);
     for (;;) {
       const KOVIPrdObject_var currentProduct = current;
       if (currentProduct == NULL_var)
         break;
-      KOVBaseUnknown* rawFather = nullptr;
-      const long read = currentProduct->GetFatherProduct(rawFather);
-      KOVBaseUnknown_var father = Taken<KOVBaseUnknown>(rawFather);
+      KOVBaseUnknown_var father;
+      const long read = currentProduct->GetFatherProduct(Into(father));
       if (FAILED(read) || father == NULL_var)
         break;
       path->AddFatherElement(father);
       current = father;
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-    rc = E_FAIL;
-  }
-  return rc;
+    return S_OK;
+  });
 }
 
 long KOVL3dServPathTool::AddRepOccToPath(KOVBaseUnknown* object, KOVPathElement*& path) {
@@ -98,29 +94,25 @@ long KOVL3dServPathTool::BuildAppGeometryPath(KOVBaseUnknown* object,
   path = nullptr;
   if (!object)
     return E_INVALIDARG;
-  long rc = E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(PathReleased(path), [&]() -> long {
     const KOVIPrdObject_var product = object;
     const bool isInstance = product != NULL_var && !product->IsReference();
     KOVIPLMProducts_var products;
     if (isInstance) {
-      KOVBaseUnknown* rawReference = nullptr;
-      product->GetReferenceProduct(rawReference);
-      products = Taken<KOVBaseUnknown>(rawReference);
+      KOVBaseUnknown_var reference;
+      product->GetReferenceProduct(Into(reference));
+      products = reference;
     } else {
       products = object;
     }
 
-    KOVBaseUnknown *rawRepresentation = nullptr, *rawInstance = nullptr;
-    KOVTevProdServices::GetProdRefRepByName(products, representation, rawRepresentation,
-                                            rawInstance);
-    const KOVBaseUnknown_var repReference = Taken<KOVBaseUnknown>(rawRepresentation);
-    const KOVBaseUnknown_var repInstance = Taken<KOVBaseUnknown>(rawInstance);
+    KOVBaseUnknown_var repReference, repInstance;
+    KOVTevProdServices::GetProdRefRepByName(products, representation, Into(repReference),
+                                            Into(repInstance));
     if (const KOVIL3gObjectMngt_var objects = repReference; objects != NULL_var) {
-      KOVBaseUnknown* rawFound = nullptr;
-      objects->GetObjectByName(name, rawFound);
-      const KOVISpecObject_var feature = Taken<KOVBaseUnknown>(rawFound);
+      KOVBaseUnknown_var found;
+      objects->GetObjectByName(name, Into(found));
+      const KOVISpecObject_var feature = found;
       if (const KOVIPathAccess_var access = feature; access != NULL_var)
         access->GetPath(path);
     }
@@ -132,14 +124,8 @@ long KOVL3dServPathTool::BuildAppGeometryPath(KOVBaseUnknown* object,
     else
       AddRepOccToPath(object, path);
     BuildProductPath(object, path);
-    rc = S_OK;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    ReleasePath(path);
-    Flush(error);
-    rc = E_FAIL;
-  }
-  return rc;
+    return S_OK;
+  });
 }
 
 long KOVL3dServPathTool::BuildGeometryPath(KOVBaseUnknown* geometry, KOVPathElement* productPath,
@@ -147,34 +133,24 @@ long KOVL3dServPathTool::BuildGeometryPath(KOVBaseUnknown* geometry, KOVPathElem
   path = nullptr;
   if (!geometry || !productPath)
     return E_INVALIDARG;
-  long rc = E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(PathReleased(path), [&]() -> long {
     const KOVIPathAccess_var access = geometry;
     if (access != NULL_var)
       access->GetPath(path);
     if (!path)
-      return rc;
+      return E_INVALIDARG;
     productPath->InitToLeafElement();
     while (KOVBaseUnknown* element = productPath->NextFatherElement())
       path->AddFatherElement(element);
-    rc = S_OK;
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    ReleasePath(path);
-    Flush(error);
-    rc = E_FAIL;
-  }
-  return rc;
+    return S_OK;
+  });
 }
 
 long KOVL3dServPathTool::BuildRouteGeometryPath(KOVPathElement* selection, KOVPathElement*& path) {
   path = nullptr;
   if (!selection)
     return E_INVALIDARG;
-  long rc = E_INVALIDARG;
-  try {
-    ZRTTkCompatCtx guard;
+  return Guarded(PathReleased(path), [&]() -> long {
     if (selection->FindElement(IID_KOVIL3gGeomRoute)) {
       path = new KOVPathElement(*selection);
       return S_OK;
@@ -186,9 +162,9 @@ long KOVL3dServPathTool::BuildRouteGeometryPath(KOVPathElement* selection, KOVPa
       route->GetGeomRoute(geometricRoute);
     const KOVBaseUnknown_var geometry = geometricRoute;
     if (geometry == NULL_var)
-      return rc;
+      return E_INVALIDARG;
 
-    rc = BuildAppGeometryPath(occurrence, KOVUnicodeString(), KOVUnicodeString(geometry->IsA()),
+    const long rc = BuildAppGeometryPath(occurrence, KOVUnicodeString(), KOVUnicodeString(geometry->IsA()),
                               path);
     if (path) {
       selection->InitToTopElement();
@@ -212,13 +188,8 @@ long KOVL3dServPathTool::BuildRouteGeometryPath(KOVPathElement* selection, KOVPa
         }
       }
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    ReleasePath(path);
-    Flush(error);
-    rc = E_FAIL;
-  }
-  return rc;
+    return rc;
+  });
 }
 
 void KOVL3dServPathTool::BuildPathElementForKOVModelForRep3D(KOVBaseUnknown* model,
@@ -229,9 +200,8 @@ void KOVL3dServPathTool::BuildPathElementForKOVModelForRep3D(KOVBaseUnknown* mod
   const KOVI3DGeoVisu_var visu = model;
   if (visu == NULL_var)
     return;
-  KOV3DRep* rawRep = nullptr;
-  visu->GetRep(rawRep);
-  const KOVSmartPtr<KOV3DRep> rep = Taken<KOV3DRep>(rawRep);
+  KOVSmartPtr<KOV3DRep> rep;
+  visu->GetRep(Into(rep));
   if (!rep)
     return;
   for (int i = 0; const KOV3DRep* child = rep->GetChild(i); ++i)
@@ -245,17 +215,14 @@ long KOVL3dServPathTool::BuildSpecPath(KOVBaseUnknown* object, KOVUnicodeString&
   if (feature == NULL_var)
     return E_INVALIDARG;
   std::vector<KOVUnicodeString> names;
-  try {
-    ZRTTkCompatCtx guard;
+  // A raised error ends the walk: the names read until then make the text.
+  Guarded([&] {
     KOVISpecObject_var current = feature;
     while (current != NULL_var) {
       names.push_back(current->GetName());
-      current = Taken<KOVISpecObject>(current->GetFather());
+      current = Adopt(current->GetFather());
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
+  });
   // The feature first, the topmost father last.
   text = JoinedFromLast(std::vector<KOVUnicodeString>(names.rbegin(), names.rend()));
   return text.IsNull() ? E_FAIL : S_OK;
@@ -266,17 +233,14 @@ long KOVL3dServPathTool::ConvertPath(KOVPathElement* path, KOVUnicodeString& tex
   if (!path)
     return E_INVALIDARG;
   std::vector<KOVUnicodeString> names;
-  try {
-    ZRTTkCompatCtx guard;
+  // A raised error ends the walk: the names read until then make the text.
+  Guarded([&] {
     path->InitToTopElement();
     while (KOVBaseUnknown* element = path->NextChildElement()) {
       const KOVIAlias_var alias = element;
       names.push_back(alias != NULL_var ? alias->GetAlias() : KOVUnicodeString(element->IsA()));
     }
-  } catch (KOVError* error) {
-    KOVXHContextCxx::CatchBlockProlog(error);
-    Flush(error);
-  }
+  });
   text = JoinedFromLast(names);
   return text.IsNull() ? E_FAIL : S_OK;
 }
