@@ -8,14 +8,16 @@
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
+#include "support/Scene.h"
 
 namespace {
 
 using KOVStandIn::Builder;
 
-TEST(Branches, MainRouteListsEachBranchOnceAndTheirEndsLeadBackToIt) {
-  KOVStandIn::Model model;
-  Builder builder(model);
+class Branches : public KOVTest::Scene {};
+
+TEST_F(Branches, MainRouteListsEachBranchOnceAndTheirEndsLeadBackToIt) {
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVStandIn::RouteSpec spec;
   spec.points = {{0, 0, 0}, {1000, 0, 0}};
@@ -25,8 +27,7 @@ TEST(Branches, MainRouteListsEachBranchOnceAndTheirEndsLeadBackToIt) {
 
   KOVISpecObject* raw = nullptr;
   KOVIL3gGeomRoute_var(Builder::GeomRouteOf(main))->GetPoint(1, raw);
-  KOVISpecObject_var mainPoint;
-  mainPoint.Attach(raw);
+  const KOVISpecObject_var mainPoint = KOVTest::Held(raw);
   Builder::AddBranchPoint(main, mainPoint, branch);
   Builder::AddBranchPoint(main, mainPoint, branch);
   Builder::AddBranchPoint(main, mainPoint, nullptr);

@@ -20,6 +20,7 @@
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/PlantScene.h"
 #include "support/RouteScene.h"
 
 namespace {
@@ -89,10 +90,9 @@ class ProductServices : public KOVTest::RouteScene {
 
 // ------------------------------------------------------------------------- parametric record
 
-TEST(FluParametricPartData, HandsOutItsPartAndListsOnlyWhenComplete) {
-  KOVStandIn::Model model;
-  Builder builder(model);
-  KOVIPLMNavOccurrence_var root = builder.Root("Plant");
+class FluParametricPartData : public KOVTest::PlantScene {};
+
+TEST_F(FluParametricPartData, HandsOutItsPartAndListsOnlyWhenComplete) {
   KOVBaseUnknown_var part(builder.Part(root, "Valve", "V").get());
   KOVBaseUnknown_var other(builder.Part(root, "Valve", "W").get());
   const KOVListValKOVBaseUnknown_var one{other}, none;
