@@ -333,8 +333,7 @@ long KOVL3dAttributeServices::GetObjectAttributes(const KOVUnicodeString& applic
   KOVITevObject_var tev(object);
   if (!tev)
     return E_FAIL;
-  KOVITevAttribute_var access =
-      SubObject<KOVITevAttribute>(tev, OwnFirst(tev, application));
+  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, OwnFirst(tev, application));
   KOVListValKOVUnicodeString listed;
   if (!access || FAILED(access->ListAttributes(listed)))
     return E_FAIL;
@@ -549,8 +548,7 @@ long KOVL3dAttributeServices::GetSubType(KOVBaseUnknown* object, KOVUnicodeStrin
     return rc;
   }
 
-  if (KOVITevEquipment_var equipment =
-          SubObject<KOVITevEquipment>(tev, KOVUnicodeString()))
+  if (KOVITevEquipment_var equipment = SubObject<KOVITevEquipment>(tev, KOVUnicodeString()))
     return FAILED(equipment->GetSubType(subType)) ? E_FAIL : S_OK;
 
   KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, application);
@@ -635,10 +633,8 @@ long KOVL3dAttributeServices::CheckForAttributeCompatibility(
   if (FAILED(first->GetApplicationName(application)) || FAILED(second->GetApplicationName(other)) ||
       application.IsNull() || other.IsNull() || !(application == other))
     return E_FAIL;
-  KOVITevAttribute_var firstAccess =
-      SubObject<KOVITevAttribute>(first, application);
-  KOVITevAttribute_var secondAccess =
-      SubObject<KOVITevAttribute>(second, other);
+  KOVITevAttribute_var firstAccess = SubObject<KOVITevAttribute>(first, application);
+  KOVITevAttribute_var secondAccess = SubObject<KOVITevAttribute>(second, other);
   if (!firstAccess || !secondAccess)
     return E_FAIL;
 
@@ -734,8 +730,7 @@ long KOVL3dAttributeServices::ForcePortAttrFromPartIfUnset(
       KOVITevObject_var portTev(port);
       if (!portTev)
         continue;
-      KOVITevExtAttribute_var portExt =
-          SubObject<KOVITevExtAttribute>(portTev, application);
+      KOVITevExtAttribute_var portExt = SubObject<KOVITevExtAttribute>(portTev, application);
       if (!portExt)
         continue;
       KOVIVrqParm_var own;

@@ -10,8 +10,8 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVISpecObject.h"
-#include "KOVITevObject.h"
 #include "KOVITevLifeCycleServices.h"
+#include "KOVITevObject.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dTolerances.h"
 #include "KOVMathVector.h"
@@ -111,8 +111,7 @@ KOVSmartPtr<Itf> ApplicationComponent(const KOVUnicodeString& application) {
 template <class Itf>
 KOVSmartPtr<Itf> SubObject(KOVITevObject* object, const KOVUnicodeString& application) {
   KOVSmartPtr<Itf> result;
-  const long rc =
-      object ? object->GetSubObject(application, Itf::ClassId(), Into(result)) : E_FAIL;
+  const long rc = object ? object->GetSubObject(application, Itf::ClassId(), Into(result)) : E_FAIL;
   return SUCCEEDED(rc) ? result : KOVSmartPtr<Itf>();
 }
 

@@ -164,8 +164,8 @@ long KOVL3dServPathTool::BuildRouteGeometryPath(KOVPathElement* selection, KOVPa
     if (geometry == NULL_var)
       return E_INVALIDARG;
 
-    const long rc = BuildAppGeometryPath(occurrence, KOVUnicodeString(), KOVUnicodeString(geometry->IsA()),
-                              path);
+    const long rc = BuildAppGeometryPath(occurrence, KOVUnicodeString(),
+                                         KOVUnicodeString(geometry->IsA()), path);
     if (path) {
       selection->InitToTopElement();
       path->InitToTopElement();

@@ -605,8 +605,7 @@ long KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint(KOVBaseUnknown* ref
                                                              KOVBaseUnknown*& mainOccurrence) {
   mainOccurrence = nullptr;
   KOVStandIn::StandInCall standInCall("KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint");
-  if (standInCall.Fails() || !referencePoint ||
-      !branch)
+  if (standInCall.Fails() || !referencePoint || !branch)
     return E_FAIL;
   KOVBaseUnknown *product = nullptr, *source = nullptr;
   const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(referencePoint, product, source,
