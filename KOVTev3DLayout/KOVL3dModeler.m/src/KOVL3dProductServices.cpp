@@ -52,6 +52,15 @@ void DeleteList(KOVListPtrKOVBaseUnknown*& list) {
   list = nullptr;
 }
 
+// The application the technological object belongs to; empty for no object, a failed read or
+// an object of no application.
+KOVUnicodeString ApplicationOf(KOVITevObject* object) {
+  KOVUnicodeString application;
+  if (!object || FAILED(object->GetApplicationName(application)))
+    return KOVUnicodeString();
+  return application;
+}
+
 }  // namespace
 
 long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurrence_var& route,
@@ -60,9 +69,8 @@ long KOVL3dProductServices::CheckIfHVACRouteIsNonStandard(const KOVIPLMNavOccurr
   if (route == NULL_var || KOVIL3dRoute_var(route) == NULL_var)
     return E_INVALIDARG;
   const KOVITevObject_var tevRoute = route;
-  KOVUnicodeString application;
-  if (tevRoute == NULL_var || FAILED(tevRoute->GetApplicationName(application)) ||
-      application.IsNull())
+  const KOVUnicodeString application = ApplicationOf(tevRoute);
+  if (application.IsNull())
     return E_FAIL;
   if (application.Compare(KOVUnicodeString("KOVHVAC")) != 2)
     return E_INVALIDARG;
@@ -151,9 +159,8 @@ long KOVL3dProductServices::CheckIfParametricPart(const KOVIPLMNavOccurrence_var
     return E_FAIL;
 
   const KOVITevObject_var tevReference = reference;
-  KOVUnicodeString application;
-  if (tevReference == NULL_var || FAILED(tevReference->GetApplicationName(application)) ||
-      application.IsNull())
+  const KOVUnicodeString application = ApplicationOf(tevReference);
+  if (application.IsNull())
     return E_FAIL;
   const KOVITevAttribute_var attributes =
       SubObject<KOVITevAttribute>(tevReference.get(), application);
