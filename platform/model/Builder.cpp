@@ -190,6 +190,7 @@ KOVISpecObject_var Builder::GeomRouteOf(KOVBaseUnknown* occurrence) {
 }
 
 void Builder::SizeTable(const SizeTableSpec& spec) {
+  const KOVStandIn::StandInScope standInScope;
   AppResource& resource = ResourceOf(spec.application);
   resource = AppResource();
   resource.keys["MainSpecification"] = spec.mainSpecification;

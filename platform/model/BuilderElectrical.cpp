@@ -1,10 +1,12 @@
 // The builder's electrical entities.
+#include "control/Faults.h"
 #include "model/Builder.h"
 #include "tev/Electrical.h"
 
 namespace KOVStandIn {
 
 KOVBaseUnknown_var Builder::ElecEntity(const ElecSpec& spec) {
+  const KOVStandIn::StandInScope standInScope;
   ElecData data;
   data.kind = static_cast<ElecKind>(static_cast<int>(spec.kind));
   data.subType = spec.subType;
@@ -19,6 +21,7 @@ KOVBaseUnknown_var Builder::ElecEntity(const ElecSpec& spec) {
 }
 
 KOVBaseUnknown_var Builder::SegmentExtremity(const KOVISpecObject_var& point) {
+  const KOVStandIn::StandInScope standInScope;
   KOVBaseUnknown_var extremity;
   extremity.Attach(MakeSegmentExtremity(point.get()));
   return extremity;

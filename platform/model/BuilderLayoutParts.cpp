@@ -107,6 +107,7 @@ KOVBaseUnknown_var Builder::InsulationRoute(const std::string& type, double thic
 }
 
 void Builder::MakeInsulation(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);
   if (!model)
     return;
@@ -115,11 +116,13 @@ void Builder::MakeInsulation(KOVBaseUnknown* occurrence) {
 }
 
 void Builder::MakeInsulatedPart(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
   if (Occurrence* model = Occurrence::FromInterface(occurrence))
     BindInsulatedPartInterface(model->IsA());
 }
 
 bool Builder::AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related) {
+  const KOVStandIn::StandInScope standInScope;
   return KOVStandIn::AddRelatedObject(insulatedPart, related);
 }
 
