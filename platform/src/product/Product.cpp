@@ -152,7 +152,7 @@ long PartContainer::GetObjectByName(const KOVUnicodeString& name, KOVBaseUnknown
           (byType ? feature->IsAKindOf(name.ToUtf8().c_str()) != 0 : spec->GetName() == name)) {
         object = feature.get();
         object->AddRef();
-        return S_OK;
+        return standInCall.Done(S_OK, object);
       }
     }
   return E_FAIL;
@@ -438,7 +438,7 @@ long Occurrence::GetFatherProduct(KOVBaseUnknown*& father) {
     return E_FAIL;
   product->AddRef();
   father = product;
-  return S_OK;
+  return standInCall.Done(S_OK, father);
 }
 
 long Occurrence::GetApplicationName(KOVUnicodeString& name) {

@@ -57,7 +57,7 @@ long Feature::GetPath(KOVPathElement*& path) {
   path = new KOVPathElement;
   for (Feature* up = this; up; up = up->_father)
     path->AddFatherElement(static_cast<KOVISpecObject*>(up));
-  return S_OK;
+  return standInCall.Done(S_OK, path);
 }
 
 KOVBaseUnknown* Feature::Container() const {

@@ -140,7 +140,7 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
     if (standInCall.Fails())
       return E_FAIL;
     filter = new RowFilter;
-    return S_OK;
+    return standInCall.Done(S_OK, filter);
   }
 
  private:

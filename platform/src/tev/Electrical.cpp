@@ -53,7 +53,7 @@ class ElecEntity : public KOVImplementsOn<Feature, KOVITevBranchSegment, KOVITev
     if (standInCall.Fails() || _data.profileType == 0)
       return E_FAIL;
     profile = new SegmentProfile(_data.profileType);
-    return S_OK;
+    return standInCall.Done(S_OK, profile);
   }
 
   const ElecData& Data() const { return _data; }
@@ -74,7 +74,7 @@ class SegmentExtremity : public KOVImplements<KOVITevBranchSegmentExtremity> {
       return E_FAIL;
     point = _point.get();
     point->AddRef();
-    return S_OK;
+    return standInCall.Done(S_OK, point);
   }
 
  private:
