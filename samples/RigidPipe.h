@@ -1,7 +1,8 @@
 #pragma once
 // A rigid pipe as another module of the host writes it on top of the route
 // adapter: it finds its geometric route under its own part once and keeps it, and takes
-// nothing from the objects a new route is made from.
+// nothing from the objects a new route is made from. It lists the parts on it as
+// PartsOnRoute (SampleRoutes.h) does.
 #include "KOVAL3dRouteRigid.h"
 
 namespace KOVSamples {
