@@ -109,6 +109,14 @@ TEST_F(ElecServices, RectangularProfileIsType3) {
     EXPECT_EQ(c.rc, ES::IsRectangularElecSeg(c.segment, flag));
     EXPECT_EQ(c.flag, flag);
   }
+  {
+    // The profile is made, then taken back with the failure.
+    ScopedFault fault("KOVITevSegmentProfileMgt::GetProfile", FaultKind::Fail,
+                      KOVStandIn::FaultCount::Always, KOVStandIn::FaultPhase::OnReturn);
+    unsigned char flag = 7;
+    EXPECT_EQ(E_FAIL, ES::IsRectangularElecSeg(rectangular, flag));
+    EXPECT_EQ(0, flag);
+  }
   unsigned char flag = 7;
   EXPECT_EQ(S_OK, ES::IsRectangularElecSeg(KOVBaseUnknown_var(), flag));
   EXPECT_EQ(7, flag);

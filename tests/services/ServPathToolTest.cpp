@@ -148,6 +148,13 @@ TEST_F(ServPathTool, GeometryPathPutsTheGeometryUnderTheProductPath) {
     EXPECT_EQ(E_FAIL, PT::BuildGeometryPath(point, products.p, none.p));
     EXPECT_EQ(nullptr, none.p);
   }
+  {
+    // The feature's path is made, then taken back with the failure: no path to build on.
+    KOVStandIn::ScopedFault fault("KOVIPathAccess::GetPath", KOVStandIn::FaultKind::Fail,
+                                  KOVStandIn::FaultCount::Always, KOVStandIn::FaultPhase::OnReturn);
+    EXPECT_EQ(E_INVALIDARG, PT::BuildGeometryPath(point, products.p, none.p));
+    EXPECT_EQ(nullptr, none.p);
+  }
 }
 
 TEST_F(ServPathTool, AppGeometryPathFindsTheNamedObjectOfTheRepresentation) {
