@@ -34,6 +34,7 @@
 using KOVL3d::Adopt;
 using KOVL3d::ApplicationComponent;
 using KOVL3d::Guarded;
+using KOVL3d::HandOut;
 using KOVL3d::Into;
 using KOVL3d::QueryBase;
 using KOVL3d::SubObject;
@@ -274,12 +275,7 @@ long KOVL3dProductServices::GetLogicalLine(KOVBaseUnknown* object, KOVBaseUnknow
   groupable->ListGroups(groups, 0);
   if (groups.Size() == 0)
     return S_FALSE;
-  KOVBaseUnknown_var group = QueryBase(groups[1].get());
-  if (group == NULL_var)
-    return E_FAIL;
-  line = group.get();
-  line->AddRef();
-  return S_OK;
+  return HandOut(QueryBase(groups[1].get()), line);
 }
 
 long KOVL3dProductServices::GetRelatedObject(KOVBaseUnknown* object,
