@@ -60,7 +60,8 @@ Out<T, std::conditional_t<std::is_void_v<Raw>, T, Raw>> Into(KOVSmartPtr<T>& var
   return Out<T, std::conditional_t<std::is_void_v<Raw>, T, Raw>>(var);
 }
 
-// Holds a new object with the reference it was made with.
+// Holds an object with the reference it comes with: a new object, or one a call gives back as
+// its result (or through an untyped out-parameter) with a reference for its caller.
 template <class T>
 KOVSmartPtr<T> Adopt(T* made) {
   KOVSmartPtr<T> held;

@@ -26,6 +26,10 @@ inline constexpr double kSegmentEndToleranceMm = kPointDeltaMm;
 // Insulations of thicknesses closer than this are of one thickness.
 inline constexpr double kThicknessToleranceMm = kPointToleranceMm;
 
+// Distances from a segment's extremity to the ends of two trays closer than this do not order
+// the trays.
+inline constexpr double kTrayEndDistanceToleranceMm = 0.001;
+
 // A bounding box whose corners are this close is no box.
 inline constexpr double kDegenerateBoxMm = 0.01;
 

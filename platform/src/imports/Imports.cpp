@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "KOVDictionary.h"
+#include "KOVTevPhysAppServices.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
@@ -597,4 +598,26 @@ long KOVTevProdServices::GetImportFeatureSourceDeep(KOVBaseUnknown* feature,
     holder = furtherHolder;
   }
   return HandOutSource(first->TargetOccurrence(), product, from, source, holder, sourceProduct);
+}
+
+long KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint(KOVBaseUnknown* referencePoint,
+                                                             KOVBaseUnknown* branch,
+                                                             KOVBaseUnknown*& mainOccurrence) {
+  mainOccurrence = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint");
+  if (standInCall.Fails() || !referencePoint || !branch)
+    return E_FAIL;
+  KOVBaseUnknown *product = nullptr, *source = nullptr;
+  const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(referencePoint, product, source,
+                                                                    mainOccurrence, 0, 0, nullptr);
+  if (product)
+    product->Release();
+  if (source)
+    source->Release();
+  if (SUCCEEDED(rc) && mainOccurrence)
+    return S_OK;
+  if (mainOccurrence)
+    mainOccurrence->Release();
+  mainOccurrence = nullptr;
+  return E_FAIL;
 }
