@@ -197,6 +197,28 @@ TEST_F(BentRouteCurve, ARadiusShowsAtTheCurvesNextRead) {
   EXPECT_NEAR(1300.0 + kQuarterArc100, Length(), 1e-9);
 }
 
+TEST_F(BentRouteCurve, AnImportedCurveKeepsItsSourcesBends) {
+  Route({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}}, {100.0});
+  KOVIPLMNavOccurrence_var other = scene->builder.Part(
+      scene->root, "Equipment", "Pump", KOVMathTransformation(KOVMathVector(0, 0, 1000)));
+  KOVISpecObject_var copy = KOVStandIn::Builder::Import(Curve(), route, other);
+  ASSERT_NE(nullptr, copy.get());
+  KOVBody* raw = nullptr;
+  KOVIGeometricalElement_var(copy.get())->GetBodyResult(raw);
+  KOVBody_var body;
+  body.Attach(raw);
+  KOVBody_var start, end;
+  KOVGeoFactory_var factory = KOVGmoUtilitiesBody::GetGeoFactory(copy);
+  ASSERT_EQ(S_OK, KOVEngTopoServices::CreatePointFromCoord(factory, {0, 0, -1000}, start));
+  ASSERT_EQ(S_OK, KOVEngTopoServices::CreatePointFromCoord(factory, {500, 500, -1000}, end));
+  double length = 0.0;
+  ASSERT_EQ(S_OK, KOVEngTopoServices::GetCurvilinearDistance(body, start, end, length));
+  EXPECT_NEAR(800.0 + kQuarterArc100, length, 1e-9);
+  EXPECT_EQ(S_OK, KOVEngTopoServices::RemoveBody(factory, start));
+  EXPECT_EQ(S_OK, KOVEngTopoServices::RemoveBody(factory, end));
+  EXPECT_EQ(E_FAIL, KOVEngTopoServices::RemoveBody(factory, end));
+}
+
 TEST_F(BentRouteCurve, PlacesOnTheCurveFollowTheArc) {
   Route({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}}, {100.0});
   KOVISpecObject_var curve = Curve();
