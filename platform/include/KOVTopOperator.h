@@ -27,7 +27,8 @@ class KOV_PLATFORM_API KOVTopOperator : public KOVBaseUnknown {
 // until it is removed.
 class KOV_PLATFORM_API KOVTopVertex : public KOVTopOperator {
  public:
-  // After a successful run: the body and its vertex (one reference each), else null.
+  // After a successful run: the body and its vertex (one reference each), else null (also
+  // when the read fails).
   virtual KOVBody* GetResult() = 0;
   virtual KOVVertex* GetVertex() = 0;
 };
@@ -36,14 +37,15 @@ class KOV_PLATFORM_API KOVTopVertex : public KOVTopOperator {
 // place on the wire: negative when the end comes before the start.
 class KOV_PLATFORM_API KOVLengthFromBodyOnWire : public KOVTopOperator {
  public:
-  // After a successful run (mm); the two arguments choose no variant here and are passed 0.
+  // After a successful run (mm); 0 when the read fails. The two arguments choose no variant
+  // here and are passed 0.
   virtual double GetLength(int mode, int option) = 0;
 };
 
 // The point of a wire body at a fraction (0 to 1) of its length from its start.
 class KOV_PLATFORM_API KOVComputePointOnWire : public KOVTopOperator {
  public:
-  // After a successful run.
+  // After a successful run; a failed read leaves the point as it is.
   virtual void GetComputedPoint(KOVMathPoint& point) = 0;
 };
 

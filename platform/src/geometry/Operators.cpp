@@ -35,8 +35,16 @@ class TopVertex : public KOVTopVertex {
     _result.Attach(body);
     return 0;
   }
-  KOVBody* GetResult() override { return Handed(_result.get()); }
+  KOVBody* GetResult() override {
+    KOVStandIn::StandInCall standInCall("KOVTopVertex::GetResult");
+    if (standInCall.Fails())
+      return nullptr;
+    return Handed(_result.get());
+  }
   KOVVertex* GetVertex() override {
+    KOVStandIn::StandInCall standInCall("KOVTopVertex::GetVertex");
+    if (standInCall.Fails())
+      return nullptr;
     Body* body = Body::FromInterface(_result);
     return Handed(body ? static_cast<KOVVertex*>(body->FirstVertex()) : nullptr);
   }
@@ -65,7 +73,12 @@ class LengthOnWire : public KOVLengthFromBodyOnWire {
     _length = shape.Nearest(_end).along - shape.Nearest(_start).along;
     return 0;
   }
-  double GetLength(int, int) override { return _length; }
+  double GetLength(int, int) override {
+    KOVStandIn::StandInCall standInCall("KOVLengthFromBodyOnWire::GetLength");
+    if (standInCall.Fails())
+      return 0.0;
+    return _length;
+  }
 
  private:
   KOVMathPoint _start, _end;
@@ -87,7 +100,12 @@ class PointOnWire : public KOVComputePointOnWire {
     _point = shape->PointAt(_fraction * shape->Length());
     return 0;
   }
-  void GetComputedPoint(KOVMathPoint& point) override { point = _point; }
+  void GetComputedPoint(KOVMathPoint& point) override {
+    KOVStandIn::StandInCall standInCall("KOVComputePointOnWire::GetComputedPoint");
+    if (standInCall.Fails())
+      return;
+    point = _point;
+  }
 
  private:
   KOVBody_var _wire;
