@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <vector>
 
 #include "KOVEngTopoServices.h"
@@ -19,33 +18,21 @@
 #include "KOVTevGeometryServices.h"
 #include "KOVTevServicesFactory.h"
 #include "KOVTopOperator.h"
-#include "control/ObjectControl.h"
 #include "model/Builder.h"
 #include "support/CaseName.h"
-#include "support/PlantScene.h"
+#include "support/Scene.h"
 
 namespace {
 
 constexpr double kQuarterArc100 = 100.0 * KOVPIBY2;  // 157.0796...
 
-class BentRouteCurve : public ::testing::Test {
+class BentRouteCurve : public KOVTest::Scene {
  protected:
-  void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
-  void TearDown() override {
-    route = KOVIPLMNavOccurrence_var();
-    geometry = KOVIL3gGeomRoute_var();
-    scene.reset();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-  }
-
   // A route through the points with the bend radii set at its inner nodes (index from 2).
   void Route(std::vector<KOVMathPoint> points, const std::vector<double>& radii = {}) {
     KOVStandIn::RouteSpec spec;
     spec.points = std::move(points);
-    route = scene->builder.RigidRoute(scene->root, spec);
+    route = builder.RigidRoute(root, spec);
     geometry = KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(route).get());
     for (std::size_t i = 0; i < radii.size(); ++i)
       ASSERT_EQ(S_OK, geometry->SetBendRadius(static_cast<int>(i) + 2, radii[i]));
@@ -104,8 +91,7 @@ class BentRouteCurve : public ::testing::Test {
     return point;
   }
 
-  long baseline = 0;
-  std::optional<KOVTest::PlantScene> scene;
+  KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVIPLMNavOccurrence_var route;
   KOVIL3gGeomRoute_var geometry;
 };
@@ -199,8 +185,8 @@ TEST_F(BentRouteCurve, ARadiusShowsAtTheCurvesNextRead) {
 
 TEST_F(BentRouteCurve, AnImportedCurveKeepsItsSourcesBends) {
   Route({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}}, {100.0});
-  KOVIPLMNavOccurrence_var other = scene->builder.Part(
-      scene->root, "Equipment", "Pump", KOVMathTransformation(KOVMathVector(0, 0, 1000)));
+  KOVIPLMNavOccurrence_var other =
+      builder.Part(root, "Equipment", "Pump", KOVMathTransformation(KOVMathVector(0, 0, 1000)));
   KOVISpecObject_var copy = KOVStandIn::Builder::Import(Curve(), route, other);
   ASSERT_NE(nullptr, copy.get());
   KOVBody* raw = nullptr;

@@ -1,9 +1,6 @@
 // Geometry services along curves and around bends: lengths between points and positions of
 // points along a bent route curve (checked against hand values), the point at a fraction of a
 // curve, tangents at a coordinate point, and the beta angle of bends in and out of a plane.
-// Every scene is released to nothing at the end of each test, and no guarded block is left
-// open.
-//
 // The bent route of most tests runs (0, 0, 0) - (500, 0, 0) - (500, 500, 0) with a bend of
 // radius 100 at its corner: 400 straight, a 157.08 arc about (400, 100, 0) from (400, 0, 0) to
 // (500, 100, 0), 400 straight; 957.08 in all.
@@ -22,10 +19,8 @@
 #include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
-#include "control/ObjectControl.h"
 #include "model/Builder.h"
 
-#include "SampleRoutes.h"
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
 
@@ -54,17 +49,14 @@ const double kHalf = 100.0 * std::sqrt(0.5);
   return Near(expected - KOVMathPoint(), actual - KOVMathPoint(), tolerance);
 }
 
-class CurveServices : public ::testing::Test {
+class CurveServices : public KOVTest::PlantScene {
  protected:
   void SetUp() override {
-    KOVStandIn::ClearJournal();
-    KOVSamples::RegisterSampleRoutes();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
+    PlantScene::SetUp();
     KOVStandIn::RouteSpec spec;
     spec.points = {{0, 0, 0}, {500, 0, 0}, {500, 500, 0}};
     spec.position = KOVMathTransformation(KOVMathVector(1000, 0, 0));
-    route = scene->builder.RigidRoute(scene->root, spec);
+    route = B().RigidRoute(Root(), spec);
     geometry = KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(route).get());
     ASSERT_EQ(S_OK, geometry->SetBendRadius(2, 100.0));
     KOVISpecObject* raw = nullptr;
@@ -78,15 +70,9 @@ class CurveServices : public ::testing::Test {
     noBody = KOVStandIn::Builder::GeometricalSet(route, "Set");
   }
   void TearDown() override {
-    points.clear();
-    curve = noBody = KOVISpecObject_var();
-    geometry = KOVIL3gGeomRoute_var();
-    route = KOVIPLMNavOccurrence_var();
-    KOVStandIn::DisarmAllFaults();
-    scene.reset();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
+    // Every raised error was flushed where it was caught.
     EXPECT_EQ(nullptr, KOVError::KOVGetLastError());
+    PlantScene::TearDown();
   }
   // Temporary bodies made in the route's part and removed again.
   static int Made() {
@@ -97,9 +83,6 @@ class CurveServices : public ::testing::Test {
     return KOVStandIn::CallCount("KOVGeoFactory::Remove") +
            KOVStandIn::CallCount("KOVEngTopoServices::RemoveBody");
   }
-
-  long baseline = 0;
-  std::optional<KOVTest::PlantScene> scene;
 
  public:  // read by the cases of the error table
   KOVIPLMNavOccurrence_var route;
@@ -145,8 +128,8 @@ TEST_F(CurveServices, LengthsAlongTheBentRouteAreTheHandValues) {
 
 TEST_F(CurveServices, AStartPointInAnotherProductIsCarriedIntoTheCurvesFrame) {
   // The other product's point lands on the route's last point, (1500, 500, 0) globally.
-  KOVIPLMNavOccurrence_var other = scene->builder.Part(
-      scene->root, "Equipment", "Pump", KOVMathTransformation(KOVMathVector(1400, 400, 0)));
+  KOVIPLMNavOccurrence_var other =
+      B().Part(Root(), "Equipment", "Pump", KOVMathTransformation(KOVMathVector(1400, 400, 0)));
   KOVISpecObject_var start = KOVStandIn::Builder::Point(other, KOVMathPoint(100, 100, 0));
   double position = 0.0;
   ASSERT_EQ(S_OK,
