@@ -42,6 +42,9 @@ inline constexpr double kHalfBendTangentTolerance = 0.01;
 // A bend under this angle has no arc to measure.
 inline constexpr double kSmallestBendRad = 0.01;
 
+// A reference direction shorter than this, seen in a bend's section plane, gives no direction.
+inline constexpr double kBetaReferenceMm = 0.01;
+
 // A rotation this close to a quarter turn is a quarter turn.
 inline constexpr double kQuarterTurnToleranceRad = 1e-6;
 // A hole port's direction this close to the route's is along it.

@@ -1,7 +1,6 @@
 #pragma once
 // Wireframe shape features and the factory that a part's feature container answers for them
-// (an extension of the container). The factory also keeps the temporary bodies made in the
-// part for measurements until they are removed.
+// (an extension of the container).
 #include <vector>
 
 #include "KOVIRPFFactory.h"
@@ -26,20 +25,6 @@ class ShapeFactory : public KOVImplements<KOVIRPFFactory> {
   ShapeFactory() = default;
   long CreateLine(KOVISpecObject* first, KOVISpecObject* second, KOVISpecObject* support,
                   KOVBaseUnknown*& line) override;
-
-  // The factory of the part the feature belongs to, or null. No reference is added.
-  static ShapeFactory* Of(KOVBaseUnknown* feature);
-  // Keeps a reference on the body until it is removed or the part goes away.
-  void Keep(Body* body);
-  // Drops the kept body; false when it is not kept here.
-  bool Remove(KOVBaseUnknown* body);
-  int KeptCount() const { return static_cast<int>(_kept.size()); }
-
- protected:
-  ~ShapeFactory() override;
-
- private:
-  std::vector<Body*> _kept;  // one reference each
 };
 
 }  // namespace KOVStandIn

@@ -1,6 +1,7 @@
 #include "imports/Imports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 
@@ -355,10 +356,11 @@ ImportedCurve::ImportedCurve(const OccurrenceHandle& source, const OccurrenceHan
                              bool contextual, Feature* from)
     : Imported(source, target, contextual, from->GetName()) {
   SetLink("ImportSource", from);
-  Carried(Points());
+  Carried(Points(), Radii());
 }
 
-bool ImportedCurve::Carried(std::vector<KOVMathPoint>& points) {
+// The source's corners carried into this part, with their bend radii.
+bool ImportedCurve::Carried(std::vector<KOVMathPoint>& points, std::vector<double>& radii) {
   auto* curve = dynamic_cast<Curve*>(Source());
   KOVMathTransformation transformation;
   if (!curve || !Transformation(transformation))
@@ -366,19 +368,24 @@ bool ImportedCurve::Carried(std::vector<KOVMathPoint>& points) {
   points.clear();
   for (const KOVMathPoint& point : curve->Points())
     points.push_back(transformation * point);
+  radii = curve->Radii();
   return true;
 }
 
 void ImportedCurve::Carry() {
-  Carried(Points());
+  Carried(Points(), Radii());
 }
 
 bool ImportedCurve::Matches() {
   std::vector<KOVMathPoint> now;
-  if (!Carried(now) || now.size() != Points().size())
+  std::vector<double> radii;
+  if (!Carried(now, radii) || now.size() != Points().size() || radii.size() != Radii().size())
     return false;
   for (std::size_t i = 0; i < now.size(); ++i)
     if (now[i].DistanceTo(Points()[i]) > kSame)
+      return false;
+  for (std::size_t i = 0; i < radii.size(); ++i)
+    if (std::fabs(radii[i] - Radii()[i]) > kSame)
       return false;
   return true;
 }
