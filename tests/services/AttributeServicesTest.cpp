@@ -110,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ForwardSlashAfterBackslash", "a\\b/V_Width3", "Width3", "Width", 3, "width3",
                  "width"},
         NameCase{"PrefixMatchedWithoutCase", "v_Height", "Height", "Height", 0, "height", "height"},
-        NameCase{"BlankKeepsPrefix", " V_Shape", " V_Shape", " V_Shape", 0, "v_shape", "v_shape"}),
+        NameCase{"BlankKeepsPrefix", " V_Shape", " V_Shape", " V_Shape", 0, "v_shape", "v_shape"},
+        NameCase{"LargestNumber", "V_Size2147483647", "Size2147483647", "Size", 2147483647,
+                 "size2147483647", "size"},
+        NameCase{"DigitsBeyondAnIntegerAreNoNumber", "V_Size2147483648", "Size2147483648",
+                 "Size2147483648", 0, "size2147483648", "size2147483648"},
+        NameCase{"LongDigitRunIsNoNumber", "V_Size123456789012345678901234567890",
+                 "Size123456789012345678901234567890", "Size123456789012345678901234567890", 0,
+                 "size123456789012345678901234567890", "size123456789012345678901234567890"}),
     KOVTest::CaseName());
 
 TEST(AttributeNames, CompareWithOrWithoutNumberAndNumberNames) {

@@ -165,8 +165,12 @@ long KOVL3dAttributeServices::GetNameData(const KOVUnicodeString& name, KOVUnico
   baseName = attribute.SubString(0, end);
   if (!baseName.IsNull()) {
     number = 0;
-    if (end < attribute.GetLengthInChar())
-      attribute.SubString(end, attribute.GetLengthInChar() - end).ConvertToNum(&number, "%d");
+    // A run of digits too long for an integer is no number: it stays in the base name.
+    if (end < attribute.GetLengthInChar() &&
+        !attribute.SubString(end, attribute.GetLengthInChar() - end).ConvertToNum(&number, "%d")) {
+      baseName = attribute;
+      number = 0;
+    }
   }
   return number < 0 ? E_FAIL : S_OK;
 }
