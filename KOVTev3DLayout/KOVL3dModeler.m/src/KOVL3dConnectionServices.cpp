@@ -74,14 +74,43 @@ KOVIL3dPort_var PortGeometryOf(KOVBaseUnknown* product, KOVBaseUnknown* port) {
   return geometry;
 }
 
-// Removes the connections at the end other than the one kept; results are not looked at.
-void RemoveOtherConnections(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* kept) {
+// Whether the connection is still listed at the end; a listing that cannot be read leaves it
+// standing.
+bool StillAt(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection) {
   KOVListValKOVBaseUnknown_var connections;
   if (FAILED(KOVTevAsmServices::ListMCXAtPort(product, port, connections)))
-    return;
+    return true;
+  for (const KOVBaseUnknown_var& listed : connections)
+    if (KOVComCmp(listed, connection))
+      return true;
+  return false;
+}
+
+// Deletes the connection, seen from one of its ends: S_OK once it is gone, even when the
+// deletion answered an error (or raised) after doing its work; the deletion's error while it
+// stands.
+long DeleteAt(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection) {
+  const long rc = Guarded(E_UNEXPECTED, [&]() -> long {
+    return SUCCEEDED(KOVTevAsmServices::DeleteMCX(connection)) ? S_OK : E_FAIL;
+  });
+  if (SUCCEEDED(rc) || !StillAt(product, port, connection))
+    return S_OK;
+  return rc;
+}
+
+// Removes the connections at the end other than the one kept. S_OK when none is left; the
+// error of the listing or of the first removal that left one standing otherwise.
+long RemoveOtherConnections(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* kept) {
+  KOVListValKOVBaseUnknown_var connections;
+  if (FAILED(KOVTevAsmServices::ListMCXAtPort(product, port, connections)))
+    return E_FAIL;
   for (const KOVBaseUnknown_var& connection : connections)
-    if (!KOVComCmp(connection, kept))
-      KOVTevAsmServices::DeleteMCX(connection);
+    if (!KOVComCmp(connection, kept)) {
+      const long rc = DeleteAt(product, port, connection);
+      if (FAILED(rc))
+        return rc;
+    }
+  return S_OK;
 }
 
 // The kind of a port of an object, as GetConnectedObject reports it.
@@ -212,9 +241,17 @@ long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstP
     if (created == NULL_var)
       return E_FAIL;
     // The first end's other connections go only once the new one exists, so that a failed
-    // creation loses nothing.
-    if (keep == 0)
-      RemoveOtherConnections(firstProduct, firstPort, created);
+    // creation loses nothing; when they cannot go, the new one goes again and the first end is
+    // left as it was.
+    if (keep == 0) {
+      const long removed = Guarded(E_UNEXPECTED, [&]() -> long {
+        return RemoveOtherConnections(firstProduct, firstPort, created);
+      });
+      if (FAILED(removed)) {
+        DeleteAt(firstProduct, firstPort, created);
+        return removed;
+      }
+    }
     if (clocking == 1) {
       double angle = 0.0;
       UpdateClockingAngle(firstProduct, firstPort, secondProduct, secondPort, angle);
@@ -300,10 +337,12 @@ long KOVL3dConnectionServices::ConvertMCXType(KOVBaseUnknown_var& connection,
                                                     Into(newConnection), 0, type);
   if (FAILED(created) || newConnection == NULL_var)
     return E_FAIL;
-  const KOVBaseUnknown_var oldConnection = connection;
-  connection = newConnection;
-  if (FAILED(KOVTevAsmServices::DeleteMCX(oldConnection)))
+  // Never two connections between the same ports: when the old one stays, the new one goes.
+  if (FAILED(DeleteAt(product1, port1, connection))) {
+    DeleteAt(product1, port1, newConnection);
     return E_FAIL;
+  }
+  connection = newConnection;
 
   double angle = 0.0;
   if (FAILED(UpdateClockingAngle(product1, port1, product2, port2, angle, newConnection)))
