@@ -60,8 +60,12 @@ class BranchIndex {
       KOVIRPFPointOnCurve_var branchEnd = connectedPorts[j];
       if (branchEnd == NULL_var)
         continue;
+      // A reference that cannot be read may be one of the route's points: the walk fails here.
       KOVISpecObject_var reference;
-      branchEnd->GetReferencePoint(Into(reference));
+      if (FAILED(branchEnd->GetReferencePoint(Into(reference)))) {
+        _firstFailure = j;
+        break;
+      }
       if (reference == NULL_var)
         continue;
       KOVBaseUnknown_var source, sourceProduct;
@@ -181,8 +185,10 @@ long KOVAL3dRoute::DeleteRemovedPoints(KOVListValKOVISpecObject_var& removedPoin
     KOVIStructureAnalyse_var analyse = point;
     if (point == NULL_var || analyse == NULL_var)
       return E_FAIL;
+    // Features that cannot be listed may use the point: it stays, and the call fails.
     KOVListValKOVBaseUnknown_var pointing;
-    PointingFeatures(analyse, pointing);
+    if (FAILED(PointingFeatures(analyse, pointing)))
+      return E_FAIL;
     if (pointing.Size() > 0)
       continue;
     unsigned char selfAggregated = 0;
@@ -223,8 +229,10 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
   if (connectable == NULL_var)
     return E_FAIL;
   KOVListPtrKOVBaseUnknown ownPorts, connectedObjects, connectedPorts;
-  // Read once for the whole list; a failed read leaves the lists empty and is not looked at.
-  connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 1);
+  // Read once for the whole list. Without it no point can be told free of branches: the first
+  // point that would be deleted fails the call instead.
+  const bool connectionsRead =
+      SUCCEEDED(connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 1));
 
   std::unordered_set<KOVBaseUnknown*> listed;
   for (const KOVISpecObject_var& point : removedPoints)
@@ -264,8 +272,10 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
     if (analyse == NULL_var)
       return E_FAIL;
 
+    // Features that cannot be listed may use the point: it stays, and the call fails.
     KOVListValKOVBaseUnknown_var pointing;
-    PointingFeatures(analyse, pointing);
+    if (FAILED(PointingFeatures(analyse, pointing)))
+      return E_FAIL;
     bool deletable = pointing.Size() == 0;
     if (pointing.Size() == 1) {
       if (pointing[1] == NULL_var)
@@ -282,7 +292,8 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
     if (!deletable)
       continue;
 
-    if (ownPorts.Size() != connectedObjects.Size() || ownPorts.Size() != connectedPorts.Size())
+    if (!connectionsRead || ownPorts.Size() != connectedObjects.Size() ||
+        ownPorts.Size() != connectedPorts.Size())
       return E_FAIL;
     if (!indexed)
       index();
