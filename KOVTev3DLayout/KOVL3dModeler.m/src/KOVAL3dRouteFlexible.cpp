@@ -21,6 +21,24 @@ void GiveNoSlack(const KOVISpecObject* point) {
   KOVL3dFlexCurveServices::SetFlexPointAttr(point, KOVUnicodeString("LocalSlack"), 0.0);
 }
 
+// The same, telling whether the record is there: false when it could not be written (a write
+// that failed or raised). A point with a segment record of its own keeps it, which is no error.
+bool GaveNoSlack(const KOVISpecObject* point) {
+  return SUCCEEDED(Guarded([&]() -> long {
+    const bool ownRecord =
+        const_cast<KOVISpecObject*>(point)->HasAttribute("GdxCrvSegmentType") != 0;
+    const long rc =
+        KOVL3dFlexCurveServices::SetFlexPointAttr(point, KOVUnicodeString("LocalSlack"), 0.0);
+    return ownRecord ? S_OK : rc;
+  }));
+}
+
+// The index rule of the point additions: -1 appends, 0 to count + 1 are positions (count + 1
+// appends too); any other index is refused before it is used in any arithmetic.
+bool InRange(int index, int count) {
+  return index == -1 || (index >= 0 && index <= count + 1);
+}
+
 // The spline of the route's flexible curve; null when there is no curve or it is no spline.
 KOVIRPFSpline_var SplineOf(KOVAL3dRouteFlexible& route) {
   KOVISpecObject_var curve;
@@ -77,9 +95,14 @@ long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVB
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
+    int count = 0;
+    if (index != -1 && FAILED(spline->GetNumberOfControlPoints(count)))
+      return E_FAIL;
+    if (!InRange(index, count))
+      return E_INVALIDARG;
     auto* added = const_cast<KOVISpecObject*>(point);
-    const long rc =
-        index == -1 ? spline->AppendControlPoint(added) : spline->AddControlPoint(added, index);
+    const long rc = index == -1 || index == count + 1 ? spline->AppendControlPoint(added)
+                                                      : spline->AddControlPoint(added, index);
     // A point the curve did not take is no point of the route: it gets no record.
     if (SUCCEEDED(rc))
       GiveNoSlack(point);
@@ -92,30 +115,47 @@ long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var& points,
                                      const KOVListPtrKOVBaseUnknown*, unsigned char) {
   if (points.Size() == 0)
     return E_FAIL;
-  return Guarded([&](long& held) -> long {
+  if (placement != -1 && placement != 0)
+    return E_FAIL;
+  // A raised error, or a point the curve did not take, is the answer even when later points
+  // were added; a record that cannot be written fails the call once every point is added.
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
-    if (placement == -1) {
+    int count = 0;
+    if (index != -1 && FAILED(spline->GetNumberOfControlPoints(count)))
+      return E_FAIL;
+    if (!InRange(index, count))
+      return E_INVALIDARG;
+    long result = E_FAIL;  // until a point is asked for
+    bool asked = false, recorded = true;
+    const auto took = [&](long rc, const KOVISpecObject_var& point) {
+      if (!asked)
+        result = rc;
+      asked = true;
+      if (FAILED(rc)) {
+        if (SUCCEEDED(result))
+          result = rc;
+      } else if (!GaveNoSlack(point)) {
+        recorded = false;
+      }
+    };
+    if (index == -1 || index == count + 1) {
+      for (int i = 1; i <= points.Size(); ++i)
+        if (points[i] != NULL_var)
+          took(spline->AppendControlPoint(points[i]), points[i]);
+    } else if (placement == -1) {
       // Each inserted before the point at the index, last first: they end in list order.
       for (int i = points.Size(); i >= 1; --i)
-        if (points[i] != NULL_var) {
-          held = spline->InsertControlPoint(points[i], index);
-          if (SUCCEEDED(held))
-            GiveNoSlack(points[i]);
-        }
-      return held;
-    }
-    if (placement == 0) {
+        if (points[i] != NULL_var)
+          took(spline->InsertControlPoint(points[i], index), points[i]);
+    } else {
       for (int i = 1; i <= points.Size(); ++i)
-        if (points[i] != NULL_var) {
-          held = spline->AddControlPoint(points[i], index - 1 + i);
-          if (SUCCEEDED(held))
-            GiveNoSlack(points[i]);
-        }
-      return held;
+        if (points[i] != NULL_var)
+          took(spline->AddControlPoint(points[i], index - 1 + i), points[i]);
     }
-    return E_FAIL;
+    return SUCCEEDED(result) && !recorded ? E_FAIL : result;
   });
 }
 
