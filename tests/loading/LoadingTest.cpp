@@ -15,6 +15,7 @@
 #include "control/Journal.h"
 
 #include "support/CaseName.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ std::vector<std::string> LookupsAtLoad() {
   return lookups;
 }
 
-TEST(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
+class Loading : public KOVTest::Scene {};
+
+TEST_F(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
   EXPECT_EQ(0, InChild([] {
               if (KOVOMModule::Find("KOVL3dModeler"))
                 return 1;  // not before the load
@@ -75,7 +78,8 @@ struct SwitchCase {
   bool on;
 };
 
-class ErrorConsoleSwitch : public ::testing::TestWithParam<SwitchCase> {};
+class ErrorConsoleSwitch : public KOVTest::Scene,
+                           public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(ErrorConsoleSwitch, IsSetFromTheEnvironmentAtLoad) {
   const SwitchCase& c = GetParam();

@@ -13,12 +13,15 @@
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
-#include "SampleRoutes.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
+#include "support/SampleScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -55,7 +58,7 @@ struct Record {
   }
 };
 
-struct Scene {
+struct SceneObjects {
   KOVIPLMNavOccurrence_var root, occurrence, pump, shoe;
   KOVIL3dRoute_var route;
   KOVISpecObject_var geometry;  // the route's geometric route feature
@@ -75,24 +78,12 @@ PortSpec Port(const std::string& name, const KOVMathPoint& origin, int type = 0,
   return port;
 }
 
-class NodeAttachments : public ::testing::Test {
+class NodeAttachments : public KOVTest::SampleScene {
  protected:
-  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    KOVError::KOVCleanLastError();
-    model = std::make_unique<KOVStandIn::Model>();
-    builder = std::make_unique<Builder>(*model);
-    s = std::make_unique<Scene>();
-    s->root = builder->Root("Plant");
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-    s.reset();
-    builder.reset();
-    model.reset();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
+    SampleScene::SetUp();
+    s = std::make_unique<SceneObjects>();
+    s->root = builder.Root("Plant");
   }
 
   // A route of seven plain points along X, rigid or flexible.
@@ -102,7 +93,7 @@ class NodeAttachments : public ::testing::Test {
     for (int i = 0; i < 7; ++i)
       spec.points.emplace_back(100.0 * i, 0, 0);
     s->occurrence =
-        flexible ? builder->FlexibleRoute(s->root, spec) : builder->RigidRoute(s->root, spec);
+        flexible ? builder.FlexibleRoute(s->root, spec) : builder.RigidRoute(s->root, spec);
     s->route = s->occurrence;
     s->geometry = Builder::GeomRouteOf(s->occurrence);
   }
@@ -110,12 +101,12 @@ class NodeAttachments : public ::testing::Test {
   void MakePump() {
     const KOVMathPoint behind(-50, 0, 0), ahead(50, 500, 0);
     s->pump =
-        builder->ApplicationPart(s->root, "Equipment", "Pump", "KOVPiping",
-                                 {Port("P1", {0, 0, 0}, 4, &behind),
-                                  Port("P2", {0, 500, 0}, 4, &ahead), Port("P3", {0, 900, 0})});
+        builder.ApplicationPart(s->root, "Equipment", "Pump", "KOVPiping",
+                                {Port("P1", {0, 0, 0}, 4, &behind),
+                                 Port("P2", {0, 500, 0}, 4, &ahead), Port("P3", {0, 900, 0})});
   }
   void MakeShoe() {
-    s->shoe = builder->Part(s->root, "Shoe", "Shoe1");
+    s->shoe = builder.Part(s->root, "Shoe", "Shoe1");
     s->shoeElements = {Builder::SupportElement(s->shoe, {0, 0, 0}, "A"),
                        Builder::SupportElement(s->shoe, {0, 100, 0}, "B")};
   }
@@ -123,14 +114,7 @@ class NodeAttachments : public ::testing::Test {
   static KOVBaseUnknown_var PortGeometry(KOVBaseUnknown* part, int port) {
     KOVBaseUnknown* geometry = nullptr;
     KOVTevPortServices::GetPortGeometry(part, Builder::PortsOf(part)[port], geometry);
-    KOVBaseUnknown_var held;
-    held.Attach(geometry);
-    return held;
-  }
-  static KOVISpecObject_var Held(KOVISpecObject* raw) {
-    KOVISpecObject_var held;
-    held.Attach(raw);
-    return held;
+    return Held(geometry);
   }
   KOVISpecObject_var PortCopy(int port) {
     return Builder::Import(KOVISpecObject_var(PortGeometry(s->pump, port).get()), s->pump,
@@ -195,10 +179,7 @@ class NodeAttachments : public ::testing::Test {
     return answer;
   }
 
-  long baseline = 0;
-  std::unique_ptr<KOVStandIn::Model> model;
-  std::unique_ptr<Builder> builder;
-  std::unique_ptr<Scene> s;
+  std::unique_ptr<SceneObjects> s;
 };
 
 // ---------------------------------------------------------------------------------- port nodes
@@ -206,20 +187,25 @@ class NodeAttachments : public ::testing::Test {
 TEST_F(NodeAttachments, APortNodeGivesItsPortAndTheOffsetPointBesideIt) {
   struct Case {
     const char* name;
+    int node;
     int offsetAt;  // 0: no offset point on the route
     int port;
     Indices related;
   };
-  for (const Case& c : {Case{"offset next", 4, 1, {3, 4}}, Case{"offset previous", 2, 1, {2, 3}},
-                        Case{"offset elsewhere", 6, 1, {3}}, Case{"no offset point", 0, 3, {3}}}) {
+  for (const Case& c :
+       {Case{"offset next", 3, 4, 1, {3, 4}}, Case{"offset previous", 3, 2, 1, {2, 3}},
+        Case{"offset elsewhere", 3, 6, 1, {3}}, Case{"no offset point", 3, 0, 3, {3}},
+        // At the ends only one neighbour is read: the next at the first, the previous at the last.
+        Case{"first node, offset next", 1, 2, 1, {1, 2}},
+        Case{"last node, offset previous", 7, 6, 1, {6, 7}}}) {
     SCOPED_TRACE(c.name);
     MakeRoute();
     MakePump();
-    KOVISpecObject_var copy = PutPort(3, c.port);
+    KOVISpecObject_var copy = PutPort(c.node, c.port);
     if (c.offsetAt)
       PutOffset(c.offsetAt, c.port);
     Record record;
-    ASSERT_EQ(S_OK, Attached(3, record));
+    ASSERT_EQ(S_OK, Attached(c.node, record));
     EXPECT_EQ(c.related, record.Related());
     EXPECT_EQ(Indices{}, record.Directional());
     KOVBaseUnknown_var nodePort, sourcePort;
@@ -306,7 +292,7 @@ TEST_F(NodeAttachments, NodesWithoutAPartPortGiveNoRecord) {
   MakeShoe();
   // A support's port imported onto the route belongs to the support listing.
   KOVIPLMNavOccurrence_var hanger =
-      builder->ApplicationPart(s->root, "Hanger", "Hanger1", "KOVPiping", {Port("H1", {})});
+      builder.ApplicationPart(s->root, "Hanger", "Hanger1", "KOVPiping", {Port("H1", {})});
   Builder::MakeSupport(hanger);
   Put(3, Builder::PortPoint(s->occurrence,
                             Builder::Import(KOVISpecObject_var(PortGeometry(hanger, 1).get()),

@@ -39,34 +39,21 @@
 #include "model/Builder.h"
 
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::Near;
+using KOVTest::Translated;
 
 using PS = KOVL3dPortServices;
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
 using KOVStandIn::PortSpec;
 using KOVStandIn::ScopedFault;
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  if (expected.DistanceTo(actual) <= 1e-9)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << ") got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
-}
-
-template <class T>
-KOVSmartPtr<T> Held(T* object) {
-  KOVSmartPtr<T> held;
-  held.Attach(object);
-  return held;
-}
 
 KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
   KOVMathPoint coordinates(-1, -1, -1);
@@ -103,25 +90,8 @@ Source Trace(KOVBaseUnknown* feature, bool deep = false) {
   return traced;
 }
 
-class PortServices : public ::testing::Test {
+class PortServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
-  void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
-  }
-
-  Builder& B() { return scene->builder; }
-  KOVIPLMNavOccurrence* Root() { return scene->root; }
-
   KOVIPLMNavOccurrence_var Equipment(const std::string& name, std::vector<PortSpec> ports = {},
                                      const KOVMathTransformation& position = {}) {
     return B().ApplicationPart(Root(), "Equipment", name, "KOVPiping", std::move(ports), position);
@@ -167,9 +137,6 @@ class PortServices : public ::testing::Test {
   static void Move(KOVBaseUnknown* occurrence, const KOVMathTransformation& position) {
     KOVIFluMovable_var(occurrence)->SetPosition(position, 1);
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ---------------------------------------------------------------------------------- CreatePort
