@@ -741,6 +741,17 @@ long KOVL3dAttributeServices::CheckIfGoodFlowDirectionSet(KOVL3dPortData* port,
   return S_OK;
 }
 
+namespace {
+// Whether the port's value of the name reads as set: a text that is set, or any length.
+bool ValueReadsAsSet(KOVITevExtAttribute* port, const KOVUnicodeString& name) {
+  KOVUnicodeString text;
+  if (SUCCEEDED(port->GetStringValue(name, text)))
+    return KOVL3dAttributeServices::IsValueSet(text) != 0;
+  double length = 0.0;
+  return SUCCEEDED(port->GetRealValue(name, length));
+}
+}  // namespace
+
 long KOVL3dAttributeServices::ForcePortAttrFromPartIfUnset(
     KOVBaseUnknown* part, const KOVListValKOVUnicodeString& attributeNames) {
   if (!part || attributeNames.Size() == 0)
@@ -755,29 +766,42 @@ long KOVL3dAttributeServices::ForcePortAttrFromPartIfUnset(
   if (!partAccess)
     return E_FAIL;
 
-  long rc = S_OK;
+  // A read or a write that fails leaves a port without the part's value: the call fails, the
+  // other ports are still served.
+  long rc = S_OK, failed = S_OK;
   for (const KOVUnicodeString& name : attributeNames) {
     for (const KOVBaseUnknown_var& port : ports) {
       KOVITevObject_var portTev(port);
       if (!portTev)
         continue;
-      KOVITevExtAttribute_var portExt =
-          SubObject<KOVITevExtAttribute>(portTev, application, IID_KOVITevExtAttribute);
+      KOVITevExtAttribute_var portExt;
+      if (FAILED(portTev->GetSubObject(application, IID_KOVITevExtAttribute, Into(portExt)))) {
+        failed = E_FAIL;
+        continue;
+      }
       if (!portExt)
         continue;
       KOVIVrqParm_var own;
       rc = portExt->GetAttributeParm(name, Into(own));
       if (SUCCEEDED(rc) && own && own->HasValue())
         continue;
+      // A parameter that cannot be read, or says it holds nothing, may still hold a value: the
+      // port keeps a value that reads as set.
+      if (ValueReadsAsSet(portExt, name))
+        continue;
       KOVIVrqParm_var source;
       rc = partAccess->GetAttribute(name, Into(source));
-      if (FAILED(rc) || !source)
+      if (FAILED(rc) || !source) {
+        failed = FAILED(rc) ? rc : E_FAIL;
         continue;
+      }
       KOVITevAttribute_var portAccess(port);
       rc = portAccess ? portAccess->SetAttribute(name, source) : E_FAIL;
+      if (FAILED(rc))
+        failed = rc;
     }
   }
-  return rc;
+  return FAILED(failed) ? failed : rc;
 }
 
 namespace {
@@ -863,8 +887,10 @@ long KOVL3dAttributeServices::UpdatePartAttrFromPort(
   for (const KOVUnicodeString& name : attributeNames) {
     KOVUnicodeString type;
     rc = partExt->GetAttributeType(name, type);
-    if (FAILED(rc))
+    if (FAILED(rc)) {
+      kept = rc;
       continue;
+    }
     // A port value that could not be read may be missing from the combined value: the part
     // keeps what it holds, and the call fails.
     bool unread = false;
@@ -885,6 +911,9 @@ long KOVL3dAttributeServices::UpdatePartAttrFromPort(
       else if (SUCCEEDED(rc))
         rc = partExt->SetRealValue(name, length);
     }
+    // A name the part did not get fails the call, whatever the later names give.
+    if (FAILED(rc))
+      kept = rc;
   }
   return FAILED(kept) ? kept : rc;
 }
