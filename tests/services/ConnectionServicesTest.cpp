@@ -358,6 +358,10 @@ TEST_F(ConnectionServices, CreationWhoseRemovalsFailLeavesTheFirstEndAsItWas) {
        E_FAIL},
       {"DeletionRaises", "KOVTevAsmServices::DeleteMCX", FaultKind::Raise, FaultPhase::AtEntry,
        E_UNEXPECTED},
+      {"CreationFailsOnceDone", "KOVITevConnectionFactory::CreateConnection", FaultKind::Fail,
+       FaultPhase::OnReturn, E_FAIL},
+      {"CreationRaisesOnceDone", "KOVITevConnectionFactory::CreateConnection", FaultKind::Raise,
+       FaultPhase::OnReturn, E_UNEXPECTED},
       {"DeletionFailsOnceDone", "KOVTevAsmServices::DeleteMCX", FaultKind::Fail,
        FaultPhase::OnReturn, S_OK},
       {"DeletionRaisesOnceDone", "KOVTevAsmServices::DeleteMCX", FaultKind::Raise,
@@ -578,6 +582,13 @@ TEST_F(ConnectionServices, ConvertThatCannotCreateKeepsTheOldConnection) {
   {
     ScopedFault fault("KOVTevAsmServices::CreateMCX", FaultKind::Fail);
     EXPECT_EQ(E_FAIL, CS::ConvertMCXType(connection, context, 2));
+  }
+  // A creation that made the connection and then answered an error leaves nothing behind.
+  for (FaultKind kind : {FaultKind::Fail, FaultKind::Raise}) {
+    ScopedFault fault("KOVTevAsmServices::CreateMCX", kind, KOVStandIn::FaultCount::Once,
+                      KOVStandIn::FaultPhase::OnReturn);
+    EXPECT_EQ(E_FAIL, CS::ConvertMCXType(connection, context, 2));
+    EXPECT_EQ(1, Builder::ConnectionCountAt(Pump(), PortOf(Pump(), 2)));
   }
   EXPECT_TRUE(KOVComCmp(old, connection));
   EXPECT_TRUE(Builder::IsLiveConnection(old));
