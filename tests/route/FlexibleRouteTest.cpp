@@ -237,6 +237,35 @@ TEST_F(FlexibleRoute, AddPointsWhoseSlackRecordCannotBeWrittenFails) {
   }
 }
 
+// A point the curve does not take ends the additions, and the points already put on it come
+// off again: the route is left as it was, with no records written.
+TEST_F(FlexibleRoute, AddPointsThatCannotAllGoOnTheCurveLeaveItAsItWas) {
+  using KOVStandIn::FaultPhase;
+  for (FaultKind kind : {FaultKind::Fail, FaultKind::Raise})
+    for (FaultPhase phase : {FaultPhase::AtEntry, FaultPhase::OnReturn}) {
+      SCOPED_TRACE(std::string(kind == FaultKind::Fail ? "fails" : "raises") +
+                   (phase == FaultPhase::OnReturn ? " on return" : ""));
+      KOVIL3dRoute_var route = Hose();
+      KOVListValKOVISpecObject_var points =
+          List({NewPoint({1, 0, 0}, "A"), NewPoint({2, 0, 0}, "B"), NewPoint({3, 0, 0}, "C")});
+      KOVStandIn::ArmFaultAfter("KOVIRPFSpline::AddControlPoint", 1, kind,
+                                KOVStandIn::FaultCount::Once, phase);
+      EXPECT_EQ(E_FAIL, route->AddPoints(points, 1, 0, occurrence, 0, nullptr, 0));
+      KOVStandIn::DisarmAllFaults();
+      EXPECT_EQ((Strings{"Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3"}), NamesOf(route));
+      for (const KOVISpecObject_var& point : points)
+        EXPECT_FALSE(RecordOf(point));
+    }
+}
+
+// A removal that raises fails the call, whatever the removals before it answered.
+TEST_F(FlexibleRoute, RemovePointsWhoseRemovalRaisesFails) {
+  KOVIL3dRoute_var route = Hose();
+  KOVStandIn::ArmFaultAfter("KOVIRPFSpline::RemoveControlPoint", 1, FaultKind::Raise);
+  EXPECT_EQ(E_FAIL, route->RemovePoints(KOVRawCollint{2, 3}, nullptr, 0));
+  EXPECT_EQ((Strings{"Pipe.Point.1", "Pipe.Point.2"}), NamesOf(route));
+}
+
 struct RemoveCase {
   std::string name;
   KOVRawCollint indices;

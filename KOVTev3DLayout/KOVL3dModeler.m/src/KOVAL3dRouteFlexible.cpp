@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3gGeomRoute.h"
@@ -31,6 +32,26 @@ bool GaveNoSlack(const KOVISpecObject* point) {
         KOVL3dFlexCurveServices::SetFlexPointAttr(point, KOVUnicodeString("LocalSlack"), 0.0);
     return ownRecord ? S_OK : rc;
   }));
+}
+
+// Takes off the curve the listed points that an addition put there beyond the count it had:
+// whatever the additions answered, the curve ends with the points it had.
+void TakeBack(KOVIRPFSpline* spline, int count, const KOVListValKOVISpecObject_var& points) {
+  std::set<KOVBaseUnknown*> listed;
+  for (const KOVISpecObject_var& point : points)
+    if (point != NULL_var)
+      listed.insert(KOVL3d::Identity(point));
+  int now = 0;
+  if (FAILED(spline->GetNumberOfControlPoints(now)))
+    return;
+  for (int i = now; i >= 1 && now > count; --i) {
+    KOVISpecObject* held = nullptr;
+    spline->GetControlPoint(i, held);
+    const KOVISpecObject_var point = KOVL3d::Adopt(held);
+    if (point != NULL_var && listed.count(KOVL3d::Identity(point)) &&
+        SUCCEEDED(spline->RemoveControlPoint(i)))
+      --now;
+  }
 }
 
 // The index rule of the point additions: -1 appends, 0 to count + 1 are positions (count + 1
@@ -117,45 +138,50 @@ long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var& points,
     return E_FAIL;
   if (placement != -1 && placement != 0)
     return E_FAIL;
-  // A raised error, or a point the curve did not take, is the answer even when later points
-  // were added; a record that cannot be written fails the call once every point is added.
+  // The points go on the curve first, each added only if every one before it was; when one is
+  // not taken (refused, or raised), the points this call put on the curve come off again and
+  // its answer is the call's. Only then do they get their records: a record that cannot be
+  // written fails the call, the points stay added.
   return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
     int count = 0;
-    if (index != -1 && FAILED(spline->GetNumberOfControlPoints(count)))
+    if (FAILED(spline->GetNumberOfControlPoints(count)))
       return E_FAIL;
     if (!InRange(index, count))
       return E_INVALIDARG;
     long result = E_FAIL;  // until a point is asked for
-    bool asked = false, recorded = true;
-    const auto took = [&](long rc, const KOVISpecObject_var& point) {
-      if (!asked)
-        result = rc;
-      asked = true;
-      if (FAILED(rc)) {
-        if (SUCCEEDED(result))
-          result = rc;
-      } else if (!GaveNoSlack(point)) {
-        recorded = false;
-      }
+    std::vector<KOVISpecObject_var> added;
+    const auto add = [&](const KOVISpecObject_var& point, const std::function<long()>& put) {
+      if (point == NULL_var || (!added.empty() && FAILED(result)))
+        return;
+      result = Guarded(put);
+      if (SUCCEEDED(result))
+        added.push_back(point);
+      else
+        added.push_back(KOVISpecObject_var());  // a failure ends the additions
     };
-    if (index == -1 || index == count + 1) {
+    const bool appended = index == -1 || index == count + 1;
+    if (appended || placement == 0) {
       for (int i = 1; i <= points.Size(); ++i)
-        if (points[i] != NULL_var)
-          took(spline->AppendControlPoint(points[i]), points[i]);
-    } else if (placement == -1) {
+        add(points[i], [&, i]() -> long {
+          return appended ? spline->AppendControlPoint(points[i])
+                          : spline->AddControlPoint(points[i], index - 1 + i);
+        });
+    } else {
       // Each inserted before the point at the index, last first: they end in list order.
       for (int i = points.Size(); i >= 1; --i)
-        if (points[i] != NULL_var)
-          took(spline->InsertControlPoint(points[i], index), points[i]);
-    } else {
-      for (int i = 1; i <= points.Size(); ++i)
-        if (points[i] != NULL_var)
-          took(spline->AddControlPoint(points[i], index - 1 + i), points[i]);
+        add(points[i], [&, i]() -> long { return spline->InsertControlPoint(points[i], index); });
     }
-    return SUCCEEDED(result) && !recorded ? E_FAIL : result;
+    if (FAILED(result)) {
+      TakeBack(spline, count, points);
+      return result;
+    }
+    bool recorded = true;
+    for (const KOVISpecObject_var& point : added)
+      recorded = GaveNoSlack(point) && recorded;
+    return recorded ? result : E_FAIL;
   });
 }
 
@@ -177,6 +203,7 @@ long KOVAL3dRouteFlexible::RemovePoints(const KOVRawCollint& indices, KOVBaseUnk
     // twice names one point, removed once.
     const std::set<int, std::greater<int>> unique(indices.begin(), indices.end());
     for (int index : unique) {
+      held = E_FAIL;  // a removal that raises is a failure, whatever the ones before gave
       held = spline->RemoveControlPoint(index);
       if (FAILED(held))
         return held;
