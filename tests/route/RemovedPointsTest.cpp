@@ -262,6 +262,9 @@ TEST_F(RemovedPoints, AnUnreadableUseKeepsThePointAndFails) {
       {"OptimizedBranchReference", "KOVIRPFPointOnCurve::GetReferencePoint", &Scene::underBranch,
        true},
       {"OptimizedConnections", "KOVITevConnectable::ListConnections", &Scene::underBranch, true},
+      // Copies in connected objects that cannot be listed would keep their links.
+      {"OptimizedCopies", "KOVTevProdServices::ListPartsFromProduct", &Scene::unused, true},
+      {"OptimizedDeletion", "KOVITevLifeCycleServices::DeleteFeature", &Scene::unused, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
