@@ -609,7 +609,9 @@ class FaultSweep : public KOVTest::SampleScene {
 
     std::vector<std::string> findings;
     int runs = 0;
-    for (const auto& [point, reached] : clean.counts) {
+    for (const auto& entry : clean.counts) {
+      const std::string& point = entry.first;
+      const int reached = entry.second;
       for (FaultPhase phase : {FaultPhase::AtEntry, FaultPhase::OnReturn})
         for (FaultKind kind : {FaultKind::Fail, FaultKind::Raise})
           for (int passes = 0;; ++passes) {
