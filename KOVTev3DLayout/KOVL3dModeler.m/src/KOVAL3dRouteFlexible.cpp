@@ -54,12 +54,6 @@ void TakeBack(KOVIRPFSpline* spline, int count, const KOVListValKOVISpecObject_v
   }
 }
 
-// The index rule of the point additions: -1 appends, 0 to count + 1 are positions (count + 1
-// appends too); any other index is refused before it is used in any arithmetic.
-bool InRange(int index, int count) {
-  return index == -1 || (index >= 0 && index <= count + 1);
-}
-
 // The spline of the route's flexible curve; null when there is no curve or it is no spline.
 KOVIRPFSpline_var SplineOf(KOVAL3dRouteFlexible& route) {
   KOVISpecObject_var curve;
@@ -119,7 +113,7 @@ long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVB
     int count = 0;
     if (index != -1 && FAILED(spline->GetNumberOfControlPoints(count)))
       return E_FAIL;
-    if (!InRange(index, count))
+    if (!KOVL3d::AdditionIndexInRange(index, count))
       return E_INVALIDARG;
     auto* added = const_cast<KOVISpecObject*>(point);
     const long rc = index == -1 || index == count + 1 ? spline->AppendControlPoint(added)
@@ -149,7 +143,7 @@ long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var& points,
     int count = 0;
     if (FAILED(spline->GetNumberOfControlPoints(count)))
       return E_FAIL;
-    if (!InRange(index, count))
+    if (!KOVL3d::AdditionIndexInRange(index, count))
       return E_INVALIDARG;
     long result = E_FAIL;  // until a point is asked for
     std::vector<KOVISpecObject_var> added;

@@ -131,14 +131,6 @@ long KOVAL3dRouteRigid::GetPointRadius(const int& index, double& radius) {
 
 // ---------------------------------------------------------------------------------- edits
 
-namespace {
-// The index rule of the point additions: -1 appends, 0 to count + 1 are positions (count + 1
-// appends too); any other index is refused before it is used in any arithmetic.
-bool InRange(int index, int count) {
-  return index == -1 || (index >= 0 && index <= count + 1);
-}
-}  // namespace
-
 long KOVAL3dRouteRigid::AddPoint(const KOVISpecObject* point, int index, KOVBaseUnknown* context,
                                  int kind, const KOVListPtrKOVBaseUnknown* related,
                                  unsigned char flag) {
@@ -151,7 +143,7 @@ long KOVAL3dRouteRigid::AddPoint(const KOVISpecObject* point, int index, KOVBase
     int count = 0;
     if (index != -1 && FAILED(geometry->GetNumberOfPoints(count)))
       return E_FAIL;
-    if (!InRange(index, count))
+    if (!KOVL3d::AdditionIndexInRange(index, count))
       return E_INVALIDARG;
     const long rc = geometry->AddPoint(point, index, flag);
     // The insulation follows the route's points: it hears only of a point that was added.
@@ -171,7 +163,7 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
   const long counted = GetNumberOfPoints(count);
   if (index != -1 && FAILED(counted))
     return E_FAIL;
-  if (!InRange(index, count))
+  if (!KOVL3d::AdditionIndexInRange(index, count))
     return E_INVALIDARG;
   return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();

@@ -123,6 +123,12 @@ inline bool EnsureLifeCycle(KOVITevLifeCycleServices_var& services) {
   return services != NULL_var;
 }
 
+// The index rule of the route's point additions: -1 appends, 0 to count + 1 are positions
+// (count + 1 appends too); any other index is refused before it is used in any arithmetic.
+inline bool AdditionIndexInRange(int index, int count) {
+  return index == -1 || (index >= 0 && index <= count + 1);
+}
+
 // The vector made unit; the X axis for a vector of no length.
 inline KOVMathVector Unit(KOVMathVector v) {
   return v.Normalize() ? v : KOVMathVector(1, 0, 0);
