@@ -62,7 +62,7 @@ KOVIPLMNavOccurrence_var Builder::PartWithPorts(KOVIPLMNavOccurrence* father,
     const KOVMathAxis axis(port.origin, direction, up ^ direction, up);
     Port* made = occurrence->Reference()->AddPort(
         KOVUnicodeString(port.name), axis, static_cast<KOVL3gGeomPortTypeEnum>(port.geometryType),
-        port.withOffset ? &port.offset : nullptr);
+        port.withOffset ? &port.offset : nullptr, Feature::FromInterface(port.offsetReference));
     if (made)
       made->SetApplication(KOVUnicodeString(port.application), KOVUnicodeString(port.typeName));
   }

@@ -51,6 +51,9 @@ struct PortSpec {
   KOVMathPoint offset;  // for the types that carry an offset point
   std::string application = "KOVPiping";
   std::string typeName = "Piping_Port";  // the port's type in its application
+  // For the types that carry an offset point: the offset element is a B-rep reference
+  // (KOVIMfBRep) to this point feature's vertex in place of a point of its own.
+  KOVISpecObject_var offsetReference;
 };
 
 class KOV_PLATFORM_API Builder {
@@ -262,6 +265,21 @@ class KOV_PLATFORM_API Builder {
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
                                  bool flexible);
   Model& _model;
+
+ public:
+  // Design-rule tables (BuilderRules.cpp), held by the model.
+  // A table of the role in the application's specification of the type and name: its columns
+  // and its rows of cell texts (an empty text is no cell); a connection-technology table
+  // answers KOVITevConnectionTechnoTable.
+  KOVBaseUnknown_var RuleTable(const std::string& application, const std::string& specificationType,
+                               const std::string& specification, const std::string& role,
+                               const std::vector<std::string>& columns,
+                               const std::vector<std::vector<std::string>>& rows,
+                               bool connectionTechno = false);
+  // The sample specifications of the application: piping "A1" with insulation "I1", HVAC "H1"
+  // with insulation "HI1", raceway "R1" with insulation "RI1"; their tables of turns, branches,
+  // reducers, insulation and (piping) connection techniques.
+  void SampleRuleTables(const std::string& application);
 };
 
 }  // namespace KOVStandIn

@@ -62,10 +62,10 @@ KOVBaseUnknown_var Builder::AddPort(KOVBaseUnknown* occurrence, const PortSpec& 
   if (!model)
     return KOVBaseUnknown_var();
   EnablePartPorts(model->IsA());
-  Port* made = model->Reference()->AddPort(KOVUnicodeString(spec.name),
-                                           AxisAt(spec.origin, spec.direction, spec.up),
-                                           static_cast<KOVL3gGeomPortTypeEnum>(spec.geometryType),
-                                           spec.withOffset ? &spec.offset : nullptr);
+  Port* made = model->Reference()->AddPort(
+      KOVUnicodeString(spec.name), AxisAt(spec.origin, spec.direction, spec.up),
+      static_cast<KOVL3gGeomPortTypeEnum>(spec.geometryType),
+      spec.withOffset ? &spec.offset : nullptr, Feature::FromInterface(spec.offsetReference));
   if (!made)
     return KOVBaseUnknown_var();
   made->SetApplication(KOVUnicodeString(spec.application), KOVUnicodeString(spec.typeName));

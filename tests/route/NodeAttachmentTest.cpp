@@ -59,7 +59,8 @@ struct Record {
 };
 
 struct SceneObjects {
-  KOVIPLMNavOccurrence_var root, occurrence, pump, shoe;
+  KOVIPLMNavOccurrence_var root, occurrence, pump, shoe, skid;
+  KOVISpecObject_var nozzle;  // the point the pump's B-rep port refers to
   KOVIL3dRoute_var route;
   KOVISpecObject_var geometry;  // the route's geometric route feature
   std::vector<KOVISpecObject_var> shoeElements;
@@ -105,6 +106,15 @@ class NodeAttachments : public KOVTest::SampleScene {
                                 {Port("P1", {0, 0, 0}, 4, &behind),
                                  Port("P2", {0, 500, 0}, 4, &ahead), Port("P3", {0, 900, 0})});
   }
+  // A fourth pump port whose offset element is a B-rep reference to a pump point behind it,
+  // and a skid that copies that point from the pump.
+  void MakeBRepPort() {
+    s->nozzle = Builder::Point(s->pump, {-50, 1300, 0}, "Nozzle");
+    PortSpec port = Port("P4", {0, 1300, 0}, 4);
+    port.offsetReference = s->nozzle;
+    ASSERT_NE(nullptr, Builder::AddPort(s->pump, port).get());
+    s->skid = builder.Part(s->root, "Skid", "Skid1");
+  }
   void MakeShoe() {
     s->shoe = builder.Part(s->root, "Shoe", "Shoe1");
     s->shoeElements = {Builder::SupportElement(s->shoe, {0, 0, 0}, "A"),
@@ -138,6 +148,17 @@ class NodeAttachments : public KOVTest::SampleScene {
     KOVISpecObject_var copy = OffsetCopy(port);
     Put(index, copy);
     return copy;
+  }
+  // How a route point imports what a B-rep offset element refers to: the pump's point itself,
+  // or the skid's copy of it (then its shallow source is the copy, its deep one the point).
+  enum class Via { OffsetElement, Referenced, SkidCopy };
+  void PutReferenced(int index, Via via) {
+    KOVISpecObject_var copy =
+        via == Via::SkidCopy
+            ? Builder::Import(Builder::Import(s->nozzle, s->pump, s->skid), s->skid, s->occurrence)
+            : Builder::Import(s->nozzle, s->pump, s->occurrence);
+    ASSERT_NE(nullptr, copy.get());
+    Put(index, copy);
   }
   KOVISpecObject_var PutSupportPoint(int index, int element) {
     KOVISpecObject_var copy = Builder::Import(
@@ -191,19 +212,28 @@ TEST_F(NodeAttachments, APortNodeGivesItsPortAndTheOffsetPointBesideIt) {
     int offsetAt;  // 0: no offset point on the route
     int port;
     Indices related;
+    Via via = Via::OffsetElement;  // port 4's offset element is a B-rep reference
   };
   for (const Case& c :
        {Case{"offset next", 3, 4, 1, {3, 4}}, Case{"offset previous", 3, 2, 1, {2, 3}},
         Case{"offset elsewhere", 3, 6, 1, {3}}, Case{"no offset point", 3, 0, 3, {3}},
         // At the ends only one neighbour is read: the next at the first, the previous at the last.
         Case{"first node, offset next", 1, 2, 1, {1, 2}},
-        Case{"last node, offset previous", 7, 6, 1, {6, 7}}}) {
+        Case{"last node, offset previous", 7, 6, 1, {6, 7}},
+        // A B-rep offset element matches the neighbour's deep source.
+        Case{"B-rep, referenced point next", 3, 4, 4, {3, 4}, Via::Referenced},
+        Case{"B-rep, copy of a copy next", 3, 4, 4, {3, 4}, Via::SkidCopy},
+        Case{"B-rep, copy of a copy previous", 3, 2, 4, {2, 3}, Via::SkidCopy},
+        Case{"last node, B-rep, copy of a copy previous", 7, 6, 4, {6, 7}, Via::SkidCopy}}) {
     SCOPED_TRACE(c.name);
     MakeRoute();
     MakePump();
+    MakeBRepPort();
     KOVISpecObject_var copy = PutPort(c.node, c.port);
-    if (c.offsetAt)
+    if (c.offsetAt && c.via == Via::OffsetElement)
       PutOffset(c.offsetAt, c.port);
+    else if (c.offsetAt)
+      PutReferenced(c.offsetAt, c.via);
     Record record;
     ASSERT_EQ(S_OK, Attached(c.node, record));
     EXPECT_EQ(c.related, record.Related());
@@ -263,6 +293,17 @@ TEST_F(NodeAttachments, AnOffsetPointAtAnEndStandsForThePortNextToIt) {
   KOVBaseUnknown_var sourcePort;
   first.data->GetRelatedSourcePort(sourcePort);
   EXPECT_EQ(1, KOVComCmp(sourcePort, PortGeometry(s->pump, 1)));
+
+  // The same at the first node with a port whose offset element is a B-rep reference: the end
+  // imports the point the reference designates.
+  MakeBRepPort();
+  PutReferenced(1, Via::Referenced);
+  PutPort(2, 4);
+  Record referenced;
+  ASSERT_EQ(S_OK, Attached(1, referenced));
+  EXPECT_EQ((Indices{1, 2}), referenced.Related());
+  referenced.data->GetRelatedSourcePort(sourcePort);
+  EXPECT_EQ(1, KOVComCmp(sourcePort, PortGeometry(s->pump, 4)));
 
   // Inside the route an offset point holds nothing of its own.
   PutPort(3, 1);

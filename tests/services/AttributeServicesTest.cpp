@@ -27,9 +27,11 @@
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
 
+using KOVTest::FromList;
 using AS = KOVL3dAttributeServices;
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -45,13 +47,6 @@ KOVListValKOVUnicodeString List(const Texts& texts) {
   for (const std::string& text : texts)
     list.Append(U(text));
   return list;
-}
-
-Texts FromList(const KOVListValKOVUnicodeString& list) {
-  Texts texts;
-  for (const KOVUnicodeString& text : list)
-    texts.push_back(text.ToUtf8());
-  return texts;
 }
 
 // "P1", "P2", ... Appended rather than "P" + number: g++'s optimiser raises a false -Wrestrict

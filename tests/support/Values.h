@@ -1,15 +1,20 @@
 #pragma once
-// Value helpers of the suites: a translation, a list of route points, and the comparison of
-// points and vectors within a tolerance, which reports both when they differ.
+// Value helpers of the suites: a translation, a list of route points, the comparison of
+// points and vectors within a tolerance, which reports both when they differ, and the texts
+// and row numbers of the platform's lists as plain values.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "KOVISpecObject.h"
 #include "KOVListValKOVISpecObject_var.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVMathPoint.h"
 #include "KOVMathTransformation.h"
 #include "KOVMathVector.h"
+#include "KOVRawCollint.h"
 
 namespace KOVTest {
 
@@ -34,6 +39,19 @@ inline ::testing::AssertionResult Near(const KOVMathVector& expected, const KOVM
 }
 inline ::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
   return Near(expected - KOVMathPoint(), actual - KOVMathPoint());
+}
+
+using Texts = std::vector<std::string>;
+
+inline Texts FromList(const KOVListValKOVUnicodeString& list) {
+  Texts texts;
+  for (const KOVUnicodeString& text : list)
+    texts.push_back(text.ToUtf8());
+  return texts;
+}
+
+inline std::vector<int> Rows(const KOVRawCollint& rows) {
+  return std::vector<int>(rows.begin(), rows.end());
 }
 
 }  // namespace KOVTest

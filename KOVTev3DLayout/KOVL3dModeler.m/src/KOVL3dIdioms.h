@@ -1,19 +1,23 @@
 #pragma once
 // The idioms every source of the library is written with: an out-parameter taken into a _var,
 // a reference handed out through an out-parameter, an interface (or the base) queried, a
-// route's point and geometric route read, and the few vector and service helpers that
-// several sources share.
+// technological object's sub-object read, a route's point and geometric route read, and the
+// few text, vector and service helpers that several sources share.
 #include <type_traits>
+#include <utility>
 
 #include "KOVBaseUnknown.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVISpecObject.h"
 #include "KOVITevLifeCycleServices.h"
+#include "KOVITevObject.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dTolerances.h"
 #include "KOVMathVector.h"
+#include "KOVObject.h"
 #include "KOVTevServicesFactory.h"
+#include "KOVUnicodeString.h"
 
 namespace KOVL3d {
 
@@ -93,6 +97,33 @@ inline KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
   return Query<KOVBaseUnknown>(object);
 }
 
+// Queries the object for the member's interface into a raw member that holds one reference of
+// its own, releasing what the member held first; null for no object or no answer.
+template <class T>
+void HoldQueried(T*& member, KOVBaseUnknown* object) {
+  if (T* held = std::exchange(member, nullptr))
+    held->Release();
+  HandOut(Query<T>(object), member);
+}
+
+// The technological object's sub-object for the application, held; null for no object or a
+// sub-object it does not give.
+template <class T>
+KOVSmartPtr<T> SubObject(KOVITevObject* object, const KOVUnicodeString& application) {
+  KOVSmartPtr<T> held;
+  const long rc = object ? object->GetSubObject(application, T::ClassId(), Into(held)) : E_FAIL;
+  return SUCCEEDED(rc) ? held : KOVSmartPtr<T>();
+}
+
+// The application component of a discipline answering one interface (the component itself
+// by default), held; null for no discipline. The component goes with its last reference.
+template <class T = KOVBaseUnknown>
+KOVSmartPtr<T> ApplicationComponent(const KOVUnicodeString& application) {
+  if (application.IsNull())
+    return KOVSmartPtr<T>();
+  return KOVSmartPtr<T>(Adopt<KOVBaseUnknown>(new KOVObject(application.ConvertToChar())));
+}
+
 // Identity of a model object, whichever interface holds it.
 inline KOVBaseUnknown* Identity(KOVBaseUnknown* object) {
   return object ? object->GetImpl() : nullptr;
@@ -127,6 +158,16 @@ inline bool EnsureLifeCycle(KOVITevLifeCycleServices_var& services) {
 // (count + 1 appends too); any other index is refused before it is used in any arithmetic.
 inline bool AdditionIndexInRange(int index, int count) {
   return index == -1 || (index >= 0 && index <= count + 1);
+}
+
+// The two texts match: identical, or equal but for case.
+inline bool Matches(const KOVUnicodeString& text, const char* other) {
+  return text.Compare(KOVUnicodeString(other)) != 0;
+}
+
+// The two texts are identical.
+inline bool Identical(const KOVUnicodeString& text, const char* other) {
+  return text.Compare(KOVUnicodeString(other)) == 2;
 }
 
 // The vector made unit; the X axis for a vector of no length.

@@ -87,10 +87,11 @@ Product::Product(std::string type, const KOVUnicodeString& partNumber, bool with
 }
 
 Port* Product::AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis,
-                       KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset) {
+                       KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset,
+                       Feature* offsetReference) {
   if (!_container)
     return nullptr;
-  auto* geometry = new PortGeometry(name, axis, type, offset);
+  auto* geometry = new PortGeometry(name, axis, type, offset, offsetReference);
   Part()->Append(geometry);
   auto* port = new Port(this, name, geometry);
   geometry->Release();

@@ -70,7 +70,7 @@ class Product : public KOVImplements<KOVIPrdObject> {
   // Ports the product publishes, in order; each is held by the product.
   const std::vector<Port*>& Ports() const { return _ports; }
   Port* AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
-                const KOVMathPoint* offset);
+                const KOVMathPoint* offset, Feature* offsetReference = nullptr);
   // A port over an axis system already in the part; the product holds the new port.
   Port* AddPort(const KOVUnicodeString& name, PortGeometry* geometry);
   Feature* Part() const { return _container ? _container->Part() : nullptr; }
