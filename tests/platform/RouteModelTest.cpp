@@ -2,12 +2,15 @@
 // platform's interfaces.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "KOVIDescendants.h"
 #include "KOVIFluMovable.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIL3gRoundSection.h"
 #include "KOVIL3gSketchSection.h"
 #include "KOVIPrtContainer.h"
+#include "KOVIRPFSpline.h"
 #include "KOVIStructureAnalyse.h"
 #include "KOVTevServicesFactory.h"
 #include "control/ObjectControl.h"
@@ -126,6 +129,18 @@ TEST_F(RouteModel, FlexibleRouteHasAFlexibleCurve) {
   ASSERT_EQ(S_OK, geometry->GetFlexibleCurve(curve));
   ASSERT_NE(nullptr, curve);
   EXPECT_EQ(1, curve->IsSubTypeOf("Spline"));
+  // Positions outside the curve are refused before they are used, the extreme ones too.
+  KOVIRPFSpline_var spline(curve);
+  KOVISpecObject_var point = KOVStandIn::Builder::Point(route, KOVMathPoint(1, 0, 0));
+  for (int position : {INT_MAX, INT_MIN}) {
+    EXPECT_EQ(E_INVALIDARG, spline->AddControlPoint(point, position)) << position;
+    EXPECT_EQ(E_INVALIDARG, spline->InsertControlPoint(point, position)) << position;
+    EXPECT_EQ(E_INVALIDARG, geometry->AddPoint(point, position, 1)) << position;
+  }
+  EXPECT_EQ(S_OK, spline->AddControlPoint(point, 3));  // after the last
+  int count = 0;
+  spline->GetNumberOfControlPoints(count);
+  EXPECT_EQ(4, count);
   curve->Release();
   KOVIL3gSketchSection_var sketch = geometry;
   ASSERT_NE(nullptr, sketch.get());

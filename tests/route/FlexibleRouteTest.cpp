@@ -3,6 +3,7 @@
 // record, the slack of an import and its copy between points, and directions along the curve.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -189,6 +190,81 @@ INSTANTIATE_TEST_SUITE_P(
         AddPointsCase{
             "OtherPlacement", 1, E_FAIL, {"Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3"}}),
     KOVTest::CaseName());
+
+// -1 and the count + 1 append, 0 with placement 0 puts the points at the front, and any other
+// index outside 0 to count + 1 is refused before it is used.
+TEST_F(FlexibleRoute, AdditionsTakeIndicesFromZeroToOneAfterTheLast) {
+  const Strings before{"Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3"};
+  for (int index : {INT_MAX, INT_MIN, -2, 5}) {
+    SCOPED_TRACE(index);
+    KOVIL3dRoute_var route = Hose();
+    KOVISpecObject_var point = NewPoint({1, 0, 0}, "A");
+    EXPECT_EQ(E_INVALIDARG, route->AddPoint(point, index, occurrence, 0, nullptr, 0));
+    for (int placement : {-1, 0})
+      EXPECT_EQ(E_INVALIDARG,
+                route->AddPoints(List({point}), index, placement, occurrence, 0, nullptr, 0));
+    EXPECT_EQ(before, NamesOf(route));
+    EXPECT_FALSE(RecordOf(point));
+  }
+  KOVIL3dRoute_var route = Hose();
+  EXPECT_EQ(S_OK, route->AddPoint(NewPoint({1, 0, 0}, "Appended"), 4, occurrence, 0, nullptr, 0));
+  EXPECT_EQ(S_OK, route->AddPoints(List({NewPoint({2, 0, 0}, "B"), NewPoint({3, 0, 0}, "C")}), 5, 0,
+                                   occurrence, 0, nullptr, 0));
+  EXPECT_EQ(S_OK, route->AddPoints(List({NewPoint({4, 0, 0}, "D"), NewPoint({5, 0, 0}, "E")}), -1,
+                                   -1, occurrence, 0, nullptr, 0));
+  EXPECT_EQ(S_OK, route->AddPoints(List({NewPoint({6, 0, 0}, "F"), NewPoint({7, 0, 0}, "G")}), 0, 0,
+                                   occurrence, 0, nullptr, 0));
+  EXPECT_EQ((Strings{"F", "G", "Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3", "Appended", "B", "C",
+                     "D", "E"}),
+            NamesOf(route));
+}
+
+// A slack record that cannot be written fails the call; every point is still added, and the
+// others get their records.
+TEST_F(FlexibleRoute, AddPointsWhoseSlackRecordCannotBeWrittenFails) {
+  for (FaultKind kind : {FaultKind::Fail, FaultKind::Raise}) {
+    SCOPED_TRACE(kind == FaultKind::Fail ? "fails" : "raises");
+    KOVIL3dRoute_var route = Hose();
+    KOVListValKOVISpecObject_var points =
+        List({NewPoint({1, 0, 0}, "A"), NewPoint({2, 0, 0}, "B"), NewPoint({3, 0, 0}, "C")});
+    KOVStandIn::ArmFaultAfter("KOVTevSpecServices::SetExtDoubleValue", 1, kind);
+    EXPECT_EQ(E_FAIL, route->AddPoints(points, 3, 0, occurrence, 0, nullptr, 0));
+    KOVStandIn::DisarmAllFaults();
+    EXPECT_EQ((Strings{"Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3", "A", "B", "C"}),
+              NamesOf(route));
+    EXPECT_EQ(kNoSlack, RecordOf(points[1]));
+    EXPECT_EQ(kNoSlack, RecordOf(points[3]));
+  }
+}
+
+// A point the curve does not take ends the additions, and the points already put on it come
+// off again: the route is left as it was, with no records written.
+TEST_F(FlexibleRoute, AddPointsThatCannotAllGoOnTheCurveLeaveItAsItWas) {
+  using KOVStandIn::FaultPhase;
+  for (FaultKind kind : {FaultKind::Fail, FaultKind::Raise})
+    for (FaultPhase phase : {FaultPhase::AtEntry, FaultPhase::OnReturn}) {
+      SCOPED_TRACE(std::string(kind == FaultKind::Fail ? "fails" : "raises") +
+                   (phase == FaultPhase::OnReturn ? " on return" : ""));
+      KOVIL3dRoute_var route = Hose();
+      KOVListValKOVISpecObject_var points =
+          List({NewPoint({1, 0, 0}, "A"), NewPoint({2, 0, 0}, "B"), NewPoint({3, 0, 0}, "C")});
+      KOVStandIn::ArmFaultAfter("KOVIRPFSpline::AddControlPoint", 1, kind,
+                                KOVStandIn::FaultCount::Once, phase);
+      EXPECT_EQ(E_FAIL, route->AddPoints(points, 1, 0, occurrence, 0, nullptr, 0));
+      KOVStandIn::DisarmAllFaults();
+      EXPECT_EQ((Strings{"Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3"}), NamesOf(route));
+      for (const KOVISpecObject_var& point : points)
+        EXPECT_FALSE(RecordOf(point));
+    }
+}
+
+// A removal that raises fails the call, whatever the removals before it answered.
+TEST_F(FlexibleRoute, RemovePointsWhoseRemovalRaisesFails) {
+  KOVIL3dRoute_var route = Hose();
+  KOVStandIn::ArmFaultAfter("KOVIRPFSpline::RemoveControlPoint", 1, FaultKind::Raise);
+  EXPECT_EQ(E_FAIL, route->RemovePoints(KOVRawCollint{2, 3}, nullptr, 0));
+  EXPECT_EQ((Strings{"Pipe.Point.1", "Pipe.Point.2"}), NamesOf(route));
+}
 
 struct RemoveCase {
   std::string name;

@@ -273,6 +273,7 @@ struct UndoCase {
   std::string call;  // armed once, after it has gone through that many times
   int passes;
   FaultKind kind;
+  KOVStandIn::FaultPhase phase = KOVStandIn::FaultPhase::AtEntry;
 };
 
 class ParallelRouteUndo : public ParallelRoute, public ::testing::WithParamInterface<UndoCase> {};
@@ -296,7 +297,7 @@ TEST_P(ParallelRouteUndo, AFailedCreationRemovesWhatItMade) {
 
   KOVListValKOVBaseUnknown_var created;
   created.Append(earlier[1]);  // what the caller had in the list stays
-  KOVStandIn::ArmFaultAfter(c.call, c.passes, c.kind);
+  KOVStandIn::ArmFaultAfter(c.call, c.passes, c.kind, KOVStandIn::FaultCount::Once, c.phase);
   long rc = S_OK;
   try {
     rc = Create(created);
@@ -321,7 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"ThirdPointNotMade", "KOVIL3gFactory::CreateParallelPoint", 2, FaultKind::Fail},
         UndoCase{"ThirdPointRaises", "KOVIL3gFactory::CreateParallelPoint", 2, FaultKind::Raise},
         UndoCase{"NextMasterNotImported", "KOVTevProdServices::Import", 5, FaultKind::Fail},
-        UndoCase{"SectionNotImported", "KOVTevProdServices::Import", 1, FaultKind::Fail}),
+        UndoCase{"SectionNotImported", "KOVTevProdServices::Import", 1, FaultKind::Fail},
+        UndoCase{"SectionImportRaises", "KOVTevProdServices::Import", 1, FaultKind::Raise},
+        UndoCase{"CopyMadeThenImportFails", "KOVTevProdServices::Import", 3, FaultKind::Fail,
+                 KOVStandIn::FaultPhase::OnReturn},
+        UndoCase{"PointMadeThenCreationRaises", "KOVIL3gFactory::CreateParallelPoint", 1,
+                 FaultKind::Raise, KOVStandIn::FaultPhase::OnReturn}),
     KOVTest::CaseName());
 
 TEST_F(ParallelRoute, AFailureInTheFirstCreationLeavesNoReferenceSetBehind) {
@@ -337,6 +343,38 @@ TEST_F(ParallelRoute, AFailureInTheFirstCreationLeavesNoReferenceSetBehind) {
   EXPECT_EQ(0, created.Size());
   EXPECT_EQ(0, ParallelPointCount());
   EXPECT_EQ(-1, ExternalReferenceCount());
+}
+
+// The first creation makes the "External References" set: whatever stops it, before or after a
+// copy was made, the set and every copy in it go again.
+TEST_F(ParallelRoute, AFaultInTheFirstCreationLeavesNoCopyAndNoSetBehind) {
+  using KOVStandIn::FaultPhase;
+  const struct {
+    const char* name;
+    int passes;
+    FaultKind kind;
+    FaultPhase phase;
+  } cases[] = {{"SectionImportRaises", 1, FaultKind::Raise, FaultPhase::AtEntry},
+               {"CurveCopiedThenRaises", 0, FaultKind::Raise, FaultPhase::OnReturn},
+               {"SectionCopiedThenFails", 1, FaultKind::Fail, FaultPhase::OnReturn}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVListValKOVBaseUnknown_var created;
+    KOVStandIn::ArmFaultAfter("KOVTevProdServices::Import", c.passes, c.kind,
+                              KOVStandIn::FaultCount::Once, c.phase);
+    long rc = S_OK;
+    try {
+      rc = Create(created);
+    } catch (KOVError* error) {
+      rc = E_UNEXPECTED;
+      Flush(error);
+    }
+    KOVStandIn::DisarmAllFaults();
+    EXPECT_EQ(c.kind == FaultKind::Raise ? E_UNEXPECTED : E_FAIL, rc);
+    EXPECT_EQ(0, created.Size());
+    EXPECT_EQ(0, ParallelPointCount());
+    EXPECT_EQ(-1, ExternalReferenceCount());
+  }
 }
 
 TEST_F(ParallelRoute, ScenesRelease) {

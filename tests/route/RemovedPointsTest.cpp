@@ -245,6 +245,42 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"CompanionNotDeleted", "KOVITevLifeCycleServices::DeleteFeature", true, true}),
     KOVTest::CaseName());
 
+// A use that cannot be read may be a use: the point that would otherwise go stays, and the call
+// fails rather than answer that it deleted what nothing uses.
+TEST_F(RemovedPoints, AnUnreadableUseKeepsThePointAndFails) {
+  const struct {
+    const char* name;
+    const char* call;
+    KOVISpecObject_var Scene::*point;
+    bool optimized;
+  } cases[] = {
+      {"PointingFeatures", "KOVIStructureAnalyse::GetPointingFeatures", &Scene::usedByStaying,
+       false},
+      {"OptimizedPointingFeatures", "KOVIStructureAnalyse::GetPointingFeatures",
+       &Scene::usedByStaying, true},
+      {"BranchReference", "KOVIRPFPointOnCurve::GetReferencePoint", &Scene::underBranch, false},
+      {"OptimizedBranchReference", "KOVIRPFPointOnCurve::GetReferencePoint", &Scene::underBranch,
+       true},
+      {"OptimizedConnections", "KOVITevConnectable::ListConnections", &Scene::underBranch, true},
+      // Copies in connected objects that cannot be listed would keep their links.
+      {"OptimizedCopies", "KOVTevProdServices::ListPartsFromProduct", &Scene::unused, true},
+      {"OptimizedDeletion", "KOVITevLifeCycleServices::DeleteFeature", &Scene::unused, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene = MakeScene(c.name);
+    KOVListValKOVISpecObject_var points = List({scene.*c.point});
+    KOVListValKOVISpecObject_var companions = Empties(1);
+    ScopedFault fault(c.call, FaultKind::Fail);
+    const long rc = c.optimized ? scene.route->DeleteRemovedPointsOptimized(scene.occurrence,
+                                                                            points, companions)
+                                : scene.route->DeleteRemovedPoints(points);
+    EXPECT_EQ(E_FAIL, rc);
+    EXPECT_LE(1, KOVStandIn::FaultHits(c.call));
+    EXPECT_FALSE(Deleted(scene.*c.point));
+  }
+}
+
 TEST_F(RemovedPoints, AFailureLeavesTheEarlierPointsDeleted) {
   Scene scene = MakeScene("Main");
   KOVISpecObject_var later = Builder::Point(scene.occurrence, {0, 900, 0}, "Later");

@@ -3,6 +3,7 @@
 // duct cannot have, and directions.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -160,6 +161,34 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"Pipe.Point.1", "A", "B", "Pipe.Point.2", "Pipe.Point.3"},
                                     {"3", "4"}}),
     KOVTest::CaseName());
+
+// -1 and the count + 1 append, and any other index outside 0 to count + 1 is refused before it
+// is used, with nobody told.
+TEST_F(RigidRoute, AdditionsTakeIndicesFromZeroToOneAfterTheLast) {
+  const Strings before{"Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3"};
+  for (int index : {INT_MAX, INT_MIN, -2, 5}) {
+    SCOPED_TRACE(index);
+    KOVIL3dRoute_var route = Corner(true);
+    KOVISpecObject_var point = NewPoint({1, 0, 0}, "A");
+    EXPECT_EQ(E_INVALIDARG, route->AddPoint(point, index, occurrence, 1, nullptr, 0));
+    for (int placement : {-1, 0, 1})
+      EXPECT_EQ(E_INVALIDARG,
+                route->AddPoints(List({point}), index, placement, occurrence, 1, nullptr, 0));
+    EXPECT_EQ(before, NamesOf(route));
+    EXPECT_TRUE(JournalOf("KOVIL3dInsulatedRoute::PointAdded").empty());
+  }
+  KOVIL3dRoute_var route = Corner(true);
+  KOVStandIn::ClearJournal();
+  EXPECT_EQ(S_OK, route->AddPoints(List({NewPoint({1, 0, 0}, "A"), NewPoint({2, 0, 0}, "B")}), 4, 0,
+                                   occurrence, 1, nullptr, 0));
+  EXPECT_EQ(S_OK, route->AddPoint(NewPoint({3, 0, 0}, "C"), 6, nullptr, 0, nullptr, 0));
+  EXPECT_EQ(S_OK,
+            route->AddPoints(List({NewPoint({4, 0, 0}, "D")}), 0, 0, occurrence, 1, nullptr, 0));
+  EXPECT_EQ((Strings{"D", "Pipe.Point.1", "Pipe.Point.2", "Pipe.Point.3", "A", "B", "C"}),
+            NamesOf(route));
+  EXPECT_EQ((std::vector<Strings>{{"-1", "1", "-1"}, {"-1", "1", "-1"}, {"1", "1", "-1"}}),
+            JournalOf("KOVIL3dInsulatedRoute::PointAdded"));
+}
 
 TEST_F(RigidRoute, AddPointsOfNothingOrFailingTellsNobody) {
   KOVIL3dRoute_var route = Corner(true);

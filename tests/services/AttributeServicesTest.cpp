@@ -105,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"ForwardSlashAfterBackslash", "a\\b/V_Width3", "Width3", "Width", 3, "width3",
                  "width"},
         NameCase{"PrefixMatchedWithoutCase", "v_Height", "Height", "Height", 0, "height", "height"},
-        NameCase{"BlankKeepsPrefix", " V_Shape", " V_Shape", " V_Shape", 0, "v_shape", "v_shape"}),
+        NameCase{"BlankKeepsPrefix", " V_Shape", " V_Shape", " V_Shape", 0, "v_shape", "v_shape"},
+        NameCase{"LargestNumber", "V_Size2147483647", "Size2147483647", "Size", 2147483647,
+                 "size2147483647", "size"},
+        NameCase{"DigitsBeyondAnIntegerAreNoNumber", "V_Size2147483648", "Size2147483648",
+                 "Size2147483648", 0, "size2147483648", "size2147483648"},
+        NameCase{"LongDigitRunIsNoNumber", "V_Size123456789012345678901234567890",
+                 "Size123456789012345678901234567890", "Size123456789012345678901234567890", 0,
+                 "size123456789012345678901234567890", "size123456789012345678901234567890"}),
     KOVTest::CaseName());
 
 class AttributeNames : public KOVTest::Scene {};
@@ -785,6 +792,44 @@ TEST_F(AttributeServices, PartUpdateFailuresWriteNothing) {
   EXPECT_EQ("DN25", Text(tee, "V_NominalSize"));
   // Attributes the part does not know are left alone.
   EXPECT_EQ(E_FAIL, AS::UpdatePartAttrFromPort(tee, List({"V_Unknown"})));
+}
+
+// A port value that cannot be read may be missing from the combined value: the part keeps the
+// value it has, and the update fails rather than write a value short of one port.
+TEST_F(AttributeServices, AnUnreadPortValueNeverOverwritesThePartsValue) {
+  KOVIPLMNavOccurrence_var tee = Part("KOVPiping", {"P1", "P2"}, "KOVAttrTee");
+  Builder::SetAttribute(tee, "V_NominalSize", "DN25");
+  Builder::SetAttribute(PortOf(tee, 1), "V_NominalSize", "DN50");
+  Builder::SetAttribute(PortOf(tee, 2), "V_NominalSize", "DN80");
+  Builder::SetLengthAttribute(tee, "V_OutsideDiameter", 0.5);
+  Builder::SetLengthAttribute(PortOf(tee, 1), "V_OutsideDiameter", 0.0603);
+  Builder::SetLengthAttribute(PortOf(tee, 2), "V_OutsideDiameter", 0.0889);
+  for (int passes : {0, 1}) {
+    SCOPED_TRACE(passes);
+    KOVStandIn::ArmFaultAfter("KOVITevExtAttribute::GetStringValue", passes, FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, AS::UpdatePartAttrFromPort(tee, List({"V_NominalSize"})));
+    KOVStandIn::ArmFaultAfter("KOVITevExtAttribute::GetRealValue", passes, FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, AS::UpdatePartAttrFromPort(tee, List({"V_OutsideDiameter"})));
+    EXPECT_EQ(1, KOVStandIn::FaultHits("KOVITevExtAttribute::GetStringValue"));
+    EXPECT_EQ(1, KOVStandIn::FaultHits("KOVITevExtAttribute::GetRealValue"));
+    KOVStandIn::DisarmAllFaults();
+    EXPECT_EQ("DN25", Text(tee, "V_NominalSize"));
+    EXPECT_DOUBLE_EQ(0.5, Builder::AttributeLength(tee, "V_OutsideDiameter").value_or(-1));
+  }
+  EXPECT_EQ(S_OK, AS::UpdatePartAttrFromPort(tee, List({"V_NominalSize", "V_OutsideDiameter"})));
+  EXPECT_EQ("DN50 X DN80", Text(tee, "V_NominalSize"));
+  EXPECT_DOUBLE_EQ(0.0889, Builder::AttributeLength(tee, "V_OutsideDiameter").value_or(-1));
+}
+
+TEST_F(AttributeServices, PartValuesGoDownOnlyWhenThePortsCanBeListed) {
+  KOVIPLMNavOccurrence_var elbow = Part("KOVPiping", {"P1", "P2"}, "KOVAttrElbow");
+  Builder::SetAttribute(elbow, "V_NominalSize", "DN50");
+  for (const char* call : {"KOVITevPorts::ListPorts", "KOVITevObject::GetApplicationName"}) {
+    SCOPED_TRACE(call);
+    ScopedFault fault(call, FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, AS::ForcePortAttrFromPartIfUnset(elbow, List({"V_NominalSize"})));
+    EXPECT_EQ("<none>", Text(PortOf(elbow, 1), "V_NominalSize"));
+  }
 }
 
 TEST_F(AttributeServices, PartValuesGoDownToThePortsWithoutOne) {

@@ -338,6 +338,57 @@ TEST_F(ConnectionServices, FailedCreationKeepsTheFirstEndsConnections) {
   EXPECT_EQ(1, Builder::ConnectionCountAt(Pump(), out));
 }
 
+// When the first end's other connections cannot go, the new connection goes again: the first
+// end keeps exactly what it had. A removal that did its work before answering counts as done.
+TEST_F(ConnectionServices, CreationWhoseRemovalsFailLeavesTheFirstEndAsItWas) {
+  using KOVStandIn::FaultPhase;
+  struct Case {
+    const char* name;
+    const char* call;
+    FaultKind kind;
+    FaultPhase phase;
+    long expected;
+  };
+  const Case cases[] = {
+      {"ListingFails", "KOVTevAsmServices::ListMCXAtPort", FaultKind::Fail, FaultPhase::AtEntry,
+       E_FAIL},
+      {"ListingRaises", "KOVTevAsmServices::ListMCXAtPort", FaultKind::Raise, FaultPhase::AtEntry,
+       E_UNEXPECTED},
+      {"DeletionFails", "KOVTevAsmServices::DeleteMCX", FaultKind::Fail, FaultPhase::AtEntry,
+       E_FAIL},
+      {"DeletionRaises", "KOVTevAsmServices::DeleteMCX", FaultKind::Raise, FaultPhase::AtEntry,
+       E_UNEXPECTED},
+      {"CreationFailsOnceDone", "KOVITevConnectionFactory::CreateConnection", FaultKind::Fail,
+       FaultPhase::OnReturn, E_FAIL},
+      {"CreationRaisesOnceDone", "KOVITevConnectionFactory::CreateConnection", FaultKind::Raise,
+       FaultPhase::OnReturn, E_UNEXPECTED},
+      {"DeletionFailsOnceDone", "KOVTevAsmServices::DeleteMCX", FaultKind::Fail,
+       FaultPhase::OnReturn, S_OK},
+      {"DeletionRaisesOnceDone", "KOVTevAsmServices::DeleteMCX", FaultKind::Raise,
+       FaultPhase::OnReturn, S_OK},
+  };
+  const KOVBaseUnknown_var out = PortOf(Pump(), 2), other = PortOf(Valve(), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVBaseUnknown_var old = ConnectPumpToValve();
+    KOVBaseUnknown_var made;
+    KOVStandIn::ArmFaultAfter(c.call, 0, c.kind, KOVStandIn::FaultCount::Once, c.phase);
+    EXPECT_EQ(c.expected, CS::CreateConnection(Pump(), out, Valve(), other, made, 0, 0, 0.0, 0));
+    KOVStandIn::DisarmAllFaults();
+    EXPECT_EQ(1, Builder::ConnectionCountAt(Pump(), out));
+    if (SUCCEEDED(c.expected)) {
+      EXPECT_TRUE(Builder::IsLiveConnection(made));
+      EXPECT_FALSE(Builder::IsLiveConnection(old));
+      KOVTevAsmServices::DeleteMCX(made);
+    } else {
+      EXPECT_EQ(NULL_var, made);
+      EXPECT_TRUE(Builder::IsLiveConnection(old));
+      EXPECT_EQ(0, Builder::ConnectionCountAt(Valve(), other));
+      KOVTevAsmServices::DeleteMCX(old);
+    }
+  }
+}
+
 TEST_F(ConnectionServices, RefusedPairsMakeNothingAndRemoveNothing) {
   KOVIPLMNavOccurrence_var duct = B().PartWithPorts(Root(), "Damper", "Damper", [] {
     PortSpec port = Port("D", KOVMathPoint(), KOVMathVector(1, 0, 0));
@@ -532,6 +583,13 @@ TEST_F(ConnectionServices, ConvertThatCannotCreateKeepsTheOldConnection) {
     ScopedFault fault("KOVTevAsmServices::CreateMCX", FaultKind::Fail);
     EXPECT_EQ(E_FAIL, CS::ConvertMCXType(connection, context, 2));
   }
+  // A creation that made the connection and then answered an error leaves nothing behind.
+  for (FaultKind kind : {FaultKind::Fail, FaultKind::Raise}) {
+    ScopedFault fault("KOVTevAsmServices::CreateMCX", kind, KOVStandIn::FaultCount::Once,
+                      KOVStandIn::FaultPhase::OnReturn);
+    EXPECT_EQ(E_FAIL, CS::ConvertMCXType(connection, context, 2));
+    EXPECT_EQ(1, Builder::ConnectionCountAt(Pump(), PortOf(Pump(), 2)));
+  }
   EXPECT_TRUE(KOVComCmp(old, connection));
   EXPECT_TRUE(Builder::IsLiveConnection(old));
   double gap = 0.0;
@@ -543,6 +601,37 @@ TEST_F(ConnectionServices, ConvertThatCannotCreateKeepsTheOldConnection) {
   KOVIPrdObject_var outside(stranger.get());
   EXPECT_EQ(E_FAIL, CS::ConvertMCXType(connection, outside, 2));
   EXPECT_TRUE(Builder::IsLiveConnection(old));
+}
+
+// The old connection stays when it cannot be deleted, and then the new one goes: never two
+// connections between the same two ports.
+TEST_F(ConnectionServices, ConvertWhoseDeletionFailsKeepsOnlyTheOldConnection) {
+  using KOVStandIn::FaultPhase;
+  const KOVBaseUnknown_var out = PortOf(Pump(), 2);
+  struct Case {
+    const char* name;
+    FaultKind kind;
+    FaultPhase phase;
+    long expected;
+  };
+  const Case cases[] = {{"Fails", FaultKind::Fail, FaultPhase::AtEntry, E_FAIL},
+                        {"Raises", FaultKind::Raise, FaultPhase::AtEntry, E_FAIL},
+                        {"FailsOnceDone", FaultKind::Fail, FaultPhase::OnReturn, S_OK},
+                        {"RaisesOnceDone", FaultKind::Raise, FaultPhase::OnReturn, S_OK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVBaseUnknown_var old = ConnectPumpToValve(0.003), connection = old;
+    KOVIPrdObject_var context(pump.get());
+    KOVStandIn::ArmFaultAfter("KOVTevAsmServices::DeleteMCX", 0, c.kind,
+                              KOVStandIn::FaultCount::Once, c.phase);
+    EXPECT_EQ(c.expected, CS::ConvertMCXType(connection, context, 2));
+    KOVStandIn::DisarmAllFaults();
+    EXPECT_EQ(1, Builder::ConnectionCountAt(Pump(), out));
+    EXPECT_EQ(SUCCEEDED(c.expected), !KOVComCmp(old, connection));
+    EXPECT_EQ(SUCCEEDED(c.expected), !Builder::IsLiveConnection(old));
+    EXPECT_TRUE(Builder::IsLiveConnection(connection));
+    KOVTevAsmServices::DeleteMCX(connection);
+  }
 }
 
 // ---------------------------------------------------------------------------------- connected

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3gGeomRoute.h"
@@ -19,6 +20,38 @@ namespace {
 // local slack.
 void GiveNoSlack(const KOVISpecObject* point) {
   KOVL3dFlexCurveServices::SetFlexPointAttr(point, KOVUnicodeString("LocalSlack"), 0.0);
+}
+
+// The same, telling whether the record is there: false when it could not be written (a write
+// that failed or raised). A point with a segment record of its own keeps it, which is no error.
+bool GaveNoSlack(const KOVISpecObject* point) {
+  return SUCCEEDED(Guarded([&]() -> long {
+    const bool ownRecord =
+        const_cast<KOVISpecObject*>(point)->HasAttribute("GdxCrvSegmentType") != 0;
+    const long rc =
+        KOVL3dFlexCurveServices::SetFlexPointAttr(point, KOVUnicodeString("LocalSlack"), 0.0);
+    return ownRecord ? S_OK : rc;
+  }));
+}
+
+// Takes off the curve the listed points that an addition put there beyond the count it had:
+// whatever the additions answered, the curve ends with the points it had.
+void TakeBack(KOVIRPFSpline* spline, int count, const KOVListValKOVISpecObject_var& points) {
+  std::set<KOVBaseUnknown*> listed;
+  for (const KOVISpecObject_var& point : points)
+    if (point != NULL_var)
+      listed.insert(KOVL3d::Identity(point));
+  int now = 0;
+  if (FAILED(spline->GetNumberOfControlPoints(now)))
+    return;
+  for (int i = now; i >= 1 && now > count; --i) {
+    KOVISpecObject* held = nullptr;
+    spline->GetControlPoint(i, held);
+    const KOVISpecObject_var point = KOVL3d::Adopt(held);
+    if (point != NULL_var && listed.count(KOVL3d::Identity(point)) &&
+        SUCCEEDED(spline->RemoveControlPoint(i)))
+      --now;
+  }
 }
 
 // The spline of the route's flexible curve; null when there is no curve or it is no spline.
@@ -77,9 +110,14 @@ long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVB
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
+    int count = 0;
+    if (index != -1 && FAILED(spline->GetNumberOfControlPoints(count)))
+      return E_FAIL;
+    if (!KOVL3d::AdditionIndexInRange(index, count))
+      return E_INVALIDARG;
     auto* added = const_cast<KOVISpecObject*>(point);
-    const long rc =
-        index == -1 ? spline->AppendControlPoint(added) : spline->AddControlPoint(added, index);
+    const long rc = index == -1 || index == count + 1 ? spline->AppendControlPoint(added)
+                                                      : spline->AddControlPoint(added, index);
     // A point the curve did not take is no point of the route: it gets no record.
     if (SUCCEEDED(rc))
       GiveNoSlack(point);
@@ -92,30 +130,52 @@ long KOVAL3dRouteFlexible::AddPoints(const KOVListValKOVISpecObject_var& points,
                                      const KOVListPtrKOVBaseUnknown*, unsigned char) {
   if (points.Size() == 0)
     return E_FAIL;
-  return Guarded([&](long& held) -> long {
+  if (placement != -1 && placement != 0)
+    return E_FAIL;
+  // The points go on the curve first, each added only if every one before it was; when one is
+  // not taken (refused, or raised), the points this call put on the curve come off again and
+  // its answer is the call's. Only then do they get their records: a record that cannot be
+  // written fails the call, the points stay added.
+  return Guarded([&]() -> long {
     KOVIRPFSpline_var spline = SplineOf(*this);
     if (spline == NULL_var)
       return E_FAIL;
-    if (placement == -1) {
+    int count = 0;
+    if (FAILED(spline->GetNumberOfControlPoints(count)))
+      return E_FAIL;
+    if (!KOVL3d::AdditionIndexInRange(index, count))
+      return E_INVALIDARG;
+    long result = E_FAIL;  // until a point is asked for
+    std::vector<KOVISpecObject_var> added;
+    const auto add = [&](const KOVISpecObject_var& point, const std::function<long()>& put) {
+      if (point == NULL_var || (!added.empty() && FAILED(result)))
+        return;
+      result = Guarded(put);
+      if (SUCCEEDED(result))
+        added.push_back(point);
+      else
+        added.push_back(KOVISpecObject_var());  // a failure ends the additions
+    };
+    const bool appended = index == -1 || index == count + 1;
+    if (appended || placement == 0) {
+      for (int i = 1; i <= points.Size(); ++i)
+        add(points[i], [&, i]() -> long {
+          return appended ? spline->AppendControlPoint(points[i])
+                          : spline->AddControlPoint(points[i], index - 1 + i);
+        });
+    } else {
       // Each inserted before the point at the index, last first: they end in list order.
       for (int i = points.Size(); i >= 1; --i)
-        if (points[i] != NULL_var) {
-          held = spline->InsertControlPoint(points[i], index);
-          if (SUCCEEDED(held))
-            GiveNoSlack(points[i]);
-        }
-      return held;
+        add(points[i], [&, i]() -> long { return spline->InsertControlPoint(points[i], index); });
     }
-    if (placement == 0) {
-      for (int i = 1; i <= points.Size(); ++i)
-        if (points[i] != NULL_var) {
-          held = spline->AddControlPoint(points[i], index - 1 + i);
-          if (SUCCEEDED(held))
-            GiveNoSlack(points[i]);
-        }
-      return held;
+    if (FAILED(result)) {
+      TakeBack(spline, count, points);
+      return result;
     }
-    return E_FAIL;
+    bool recorded = true;
+    for (const KOVISpecObject_var& point : added)
+      recorded = GaveNoSlack(point) && recorded;
+    return recorded ? result : E_FAIL;
   });
 }
 
@@ -137,6 +197,7 @@ long KOVAL3dRouteFlexible::RemovePoints(const KOVRawCollint& indices, KOVBaseUnk
     // twice names one point, removed once.
     const std::set<int, std::greater<int>> unique(indices.begin(), indices.end());
     for (int index : unique) {
+      held = E_FAIL;  // a removal that raises is a failure, whatever the ones before gave
       held = spline->RemoveControlPoint(index);
       if (FAILED(held))
         return held;

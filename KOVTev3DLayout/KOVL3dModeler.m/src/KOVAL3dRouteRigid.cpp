@@ -140,6 +140,11 @@ long KOVAL3dRouteRigid::AddPoint(const KOVISpecObject* point, int index, KOVBase
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
+    int count = 0;
+    if (index != -1 && FAILED(geometry->GetNumberOfPoints(count)))
+      return E_FAIL;
+    if (!KOVL3d::AdditionIndexInRange(index, count))
+      return E_INVALIDARG;
     const long rc = geometry->AddPoint(point, index, flag);
     // The insulation follows the route's points: it hears only of a point that was added.
     KOVIL3dInsulatedRoute_var insulated = context;
@@ -155,20 +160,25 @@ long KOVAL3dRouteRigid::AddPoints(const KOVListValKOVISpecObject_var& points, in
   if (points.Size() == 0)
     return E_FAIL;
   int count = 0;
-  GetNumberOfPoints(count);
+  const long counted = GetNumberOfPoints(count);
+  if (index != -1 && FAILED(counted))
+    return E_FAIL;
+  if (!KOVL3d::AdditionIndexInRange(index, count))
+    return E_INVALIDARG;
   return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();
     if (geometry == NULL_var)
       return E_FAIL;
+    const bool appended = index == count || index == count + 1;
     int position = index;
     if (placement == 0)
-      position = index == count ? -1 : index + 1;
+      position = appended ? -1 : index + 1;
     const long rc = geometry->AddPoints(points, position, flag);
     KOVIL3dInsulatedRoute_var insulated = context;
     if (SUCCEEDED(rc) && insulated != NULL_var)
       for (int i = 1; i <= points.Size(); ++i)
         if (points[i] != NULL_var)
-          insulated->PointAdded(index == count ? -1 : index + i, kind, related);
+          insulated->PointAdded(appended ? -1 : index + i, kind, related);
     return rc;
   });
 }

@@ -56,16 +56,20 @@ KOVIVrqParm_var ParameterOf(KOVITevAttribute* access, const KOVUnicodeString& na
 // The ports of a part for its application, through its application object; empty when a step
 // fails. The application name is given back.
 KOVListValKOVBaseUnknown_var PartPorts(KOVBaseUnknown* part, int selector,
-                                       KOVUnicodeString& application) {
+                                       KOVUnicodeString& application, bool* unread = nullptr) {
   KOVListValKOVBaseUnknown_var ports;
   application = KOVUnicodeString();
   KOVITevAppObject_var appObject(part);
   KOVITevPorts_var tevPorts(appObject);
-  if (!appObject || !tevPorts || FAILED(appObject->GetApplicationName(application)) ||
-      application.IsNull())
+  if (!appObject || !tevPorts)
     return ports;
-  if (FAILED(tevPorts->ListPorts(application, ports, selector, 0)))
+  // A name or a listing that cannot be read leaves the ports unknown, not absent.
+  if (FAILED(appObject->GetApplicationName(application)) || application.IsNull() ||
+      FAILED(tevPorts->ListPorts(application, ports, selector, 0))) {
     ports.RemoveAll();
+    if (unread)
+      *unread = true;
+  }
   return ports;
 }
 
@@ -142,8 +146,12 @@ long KOVL3dAttributeServices::GetNameData(const KOVUnicodeString& name, KOVUnico
   baseName = attribute.SubString(0, end);
   if (!baseName.IsNull()) {
     number = 0;
-    if (end < attribute.GetLengthInChar())
-      attribute.SubString(end, attribute.GetLengthInChar() - end).ConvertToNum(&number, "%d");
+    // A run of digits too long for an integer is no number: it stays in the base name.
+    if (end < attribute.GetLengthInChar() &&
+        !attribute.SubString(end, attribute.GetLengthInChar() - end).ConvertToNum(&number, "%d")) {
+      baseName = attribute;
+      number = 0;
+    }
   }
   return number < 0 ? E_FAIL : S_OK;
 }
@@ -706,71 +714,67 @@ long KOVL3dAttributeServices::CheckIfGoodFlowDirectionSet(KOVL3dPortData* port,
   return S_OK;
 }
 
+namespace {
+// Whether the port's value of the name reads as set: a text that is set, or any length.
+bool ValueReadsAsSet(KOVITevExtAttribute* port, const KOVUnicodeString& name) {
+  KOVUnicodeString text;
+  if (SUCCEEDED(port->GetStringValue(name, text)))
+    return KOVL3dAttributeServices::IsValueSet(text) != 0;
+  double length = 0.0;
+  return SUCCEEDED(port->GetRealValue(name, length));
+}
+}  // namespace
+
 long KOVL3dAttributeServices::ForcePortAttrFromPartIfUnset(
     KOVBaseUnknown* part, const KOVListValKOVUnicodeString& attributeNames) {
   if (!part || attributeNames.Size() == 0)
     return E_INVALIDARG;
   KOVUnicodeString application;
-  const KOVListValKOVBaseUnknown_var ports = PartPorts(part, 1, application);
+  bool unread = false;
+  const KOVListValKOVBaseUnknown_var ports = PartPorts(part, 1, application, &unread);
+  if (unread)
+    return E_FAIL;
   KOVITevAppObject_var appObject(part);
   KOVITevAttribute_var partAccess(appObject);
   if (!partAccess)
     return E_FAIL;
 
-  long rc = S_OK;
+  // A read or a write that fails leaves a port without the part's value: the call fails, the
+  // other ports are still served.
+  long rc = S_OK, failed = S_OK;
   for (const KOVUnicodeString& name : attributeNames) {
     for (const KOVBaseUnknown_var& port : ports) {
       KOVITevObject_var portTev(port);
       if (!portTev)
         continue;
-      KOVITevExtAttribute_var portExt = SubObject<KOVITevExtAttribute>(portTev, application);
+      KOVITevExtAttribute_var portExt;
+      if (FAILED(portTev->GetSubObject(application, IID_KOVITevExtAttribute, Into(portExt)))) {
+        failed = E_FAIL;
+        continue;
+      }
       if (!portExt)
         continue;
       KOVIVrqParm_var own;
       rc = portExt->GetAttributeParm(name, Into(own));
       if (SUCCEEDED(rc) && own && own->HasValue())
         continue;
+      // A parameter that cannot be read, or says it holds nothing, may still hold a value: the
+      // port keeps a value that reads as set.
+      if (ValueReadsAsSet(portExt, name))
+        continue;
       KOVIVrqParm_var source;
       rc = partAccess->GetAttribute(name, Into(source));
-      if (FAILED(rc) || !source)
+      if (FAILED(rc) || !source) {
+        failed = FAILED(rc) ? rc : E_FAIL;
         continue;
+      }
       KOVITevAttribute_var portAccess(port);
       rc = portAccess ? portAccess->SetAttribute(name, source) : E_FAIL;
+      if (FAILED(rc))
+        failed = rc;
     }
   }
-  return rc;
-}
-
-long KOVL3dAttributeServices::UpdatePartAttrFromPort(
-    KOVBaseUnknown* part, const KOVListValKOVUnicodeString& attributeNames) {
-  if (!part || attributeNames.Size() == 0)
-    return E_INVALIDARG;
-  KOVUnicodeString application;
-  const KOVListValKOVBaseUnknown_var ports = PartPorts(part, 1, application);
-  KOVITevExtAttribute_var partExt(part);
-  if (!partExt)
-    return E_FAIL;
-
-  long rc = S_OK;
-  for (const KOVUnicodeString& name : attributeNames) {
-    KOVUnicodeString type;
-    rc = partExt->GetAttributeType(name, type);
-    if (FAILED(rc))
-      continue;
-    if (Identical(type, "String")) {
-      KOVUnicodeString text;
-      rc = ComputeStringAttrValue(application, ports, name, text);
-      // S_FALSE: no port holds a text, and the part keeps its own.
-      if (rc == S_OK)
-        rc = partExt->SetStringValue(name, text);
-    } else if (Identical(type, "LENGTH")) {
-      double length = 0.0;
-      rc = ComputeLengthAttrValue(application, ports, name, length);
-      if (SUCCEEDED(rc))
-        rc = partExt->SetRealValue(name, length);
-    }
-  }
-  return rc;
+  return FAILED(failed) ? failed : rc;
 }
 
 namespace {
@@ -789,16 +793,14 @@ long ContributingPort(KOVBaseUnknown* port, const KOVUnicodeString& application,
     return E_FAIL;
   return attachment ? S_FALSE : S_OK;
 }
-}  // namespace
 
-long KOVL3dAttributeServices::ComputeStringAttrValue(const KOVUnicodeString& application,
-                                                     const KOVListValKOVBaseUnknown_var& ports,
-                                                     const KOVUnicodeString& attributeName,
-                                                     KOVUnicodeString& value) {
-  value = KOVUnicodeString();
+// The texts of the ports to combine, S_FALSE for none; unread tells that a contributing port's
+// text could not be read, so that the combined value may lack it.
+long TextsToCombine(const KOVUnicodeString& application, const KOVListValKOVBaseUnknown_var& ports,
+                    const KOVUnicodeString& attributeName, KOVListValKOVUnicodeString& kept,
+                    bool& unread) {
   if (application.IsNull() || ports.Size() == 0 || attributeName.IsNull())
     return E_INVALIDARG;
-  KOVListValKOVUnicodeString kept;
   for (const KOVBaseUnknown_var& port : ports) {
     KOVITevExtAttribute_var access;
     const long rc = ContributingPort(port, application, access);
@@ -807,18 +809,17 @@ long KOVL3dAttributeServices::ComputeStringAttrValue(const KOVUnicodeString& app
     if (rc == S_FALSE)
       continue;
     KOVUnicodeString text;
-    if (SUCCEEDED(access->GetStringValue(attributeName, text)) && !text.IsNull())
+    if (FAILED(access->GetStringValue(attributeName, text)))
+      unread = true;
+    else if (!text.IsNull())
       kept.Append(text);
   }
-  if (kept.Size() == 0)
-    return S_FALSE;
-  return GenerateStringAttrValue(kept, value);
+  return kept.Size() == 0 ? S_FALSE : S_OK;
 }
 
-long KOVL3dAttributeServices::ComputeLengthAttrValue(const KOVUnicodeString& application,
-                                                     const KOVListValKOVBaseUnknown_var& ports,
-                                                     const KOVUnicodeString& attributeName,
-                                                     double& value) {
+// The largest positive length of the ports; unread as for the texts.
+long LargestLength(const KOVUnicodeString& application, const KOVListValKOVBaseUnknown_var& ports,
+                   const KOVUnicodeString& attributeName, double& value, bool& unread) {
   value = 0.0;
   if (application.IsNull() || ports.Size() == 0 || attributeName.IsNull())
     return E_INVALIDARG;
@@ -832,10 +833,79 @@ long KOVL3dAttributeServices::ComputeLengthAttrValue(const KOVUnicodeString& app
     if (rc == S_FALSE)
       continue;
     double length = 0.0;
-    if (SUCCEEDED(access->GetRealValue(attributeName, length)) && (first || length > largest))
+    const bool read = SUCCEEDED(access->GetRealValue(attributeName, length));
+    if (!read)
+      unread = true;
+    if (read && (first || length > largest))
       largest = length;
     first = false;
   }
   value = largest > 0.0 ? largest : 0.0;
   return S_OK;
+}
+
+}  // namespace
+
+long KOVL3dAttributeServices::UpdatePartAttrFromPort(
+    KOVBaseUnknown* part, const KOVListValKOVUnicodeString& attributeNames) {
+  if (!part || attributeNames.Size() == 0)
+    return E_INVALIDARG;
+  KOVUnicodeString application;
+  const KOVListValKOVBaseUnknown_var ports = PartPorts(part, 1, application);
+  KOVITevExtAttribute_var partExt(part);
+  if (!partExt)
+    return E_FAIL;
+
+  long rc = S_OK, kept = S_OK;
+  for (const KOVUnicodeString& name : attributeNames) {
+    KOVUnicodeString type;
+    rc = partExt->GetAttributeType(name, type);
+    if (FAILED(rc)) {
+      kept = rc;
+      continue;
+    }
+    // A port value that could not be read may be missing from the combined value: the part
+    // keeps what it holds, and the call fails.
+    bool unread = false;
+    if (Identical(type, "String")) {
+      KOVListValKOVUnicodeString texts;
+      KOVUnicodeString text;
+      rc = TextsToCombine(application, ports, name, texts, unread);
+      // S_FALSE: no port holds a text, and the part keeps its own.
+      if (rc == S_OK && unread)
+        rc = kept = E_FAIL;
+      else if (rc == S_OK && SUCCEEDED(rc = GenerateStringAttrValue(texts, text)))
+        rc = partExt->SetStringValue(name, text);
+    } else if (Identical(type, "LENGTH")) {
+      double length = 0.0;
+      rc = LargestLength(application, ports, name, length, unread);
+      if (SUCCEEDED(rc) && unread)
+        rc = kept = E_FAIL;
+      else if (SUCCEEDED(rc))
+        rc = partExt->SetRealValue(name, length);
+    }
+    // A name the part did not get fails the call, whatever the later names give.
+    if (FAILED(rc))
+      kept = rc;
+  }
+  return FAILED(kept) ? kept : rc;
+}
+
+long KOVL3dAttributeServices::ComputeStringAttrValue(const KOVUnicodeString& application,
+                                                     const KOVListValKOVBaseUnknown_var& ports,
+                                                     const KOVUnicodeString& attributeName,
+                                                     KOVUnicodeString& value) {
+  value = KOVUnicodeString();
+  bool unread = false;
+  KOVListValKOVUnicodeString texts;
+  const long rc = TextsToCombine(application, ports, attributeName, texts, unread);
+  return rc == S_OK ? GenerateStringAttrValue(texts, value) : rc;
+}
+
+long KOVL3dAttributeServices::ComputeLengthAttrValue(const KOVUnicodeString& application,
+                                                     const KOVListValKOVBaseUnknown_var& ports,
+                                                     const KOVUnicodeString& attributeName,
+                                                     double& value) {
+  bool unread = false;
+  return LargestLength(application, ports, attributeName, value, unread);
 }

@@ -1,6 +1,7 @@
 #include "KOVL3dConnectionServices.h"
 
 #include <cmath>
+#include <vector>
 
 #include "KOVGetEnv.h"
 #include "KOVIL3dPort.h"
@@ -74,14 +75,69 @@ KOVIL3dPort_var PortGeometryOf(KOVBaseUnknown* product, KOVBaseUnknown* port) {
   return geometry;
 }
 
-// Removes the connections at the end other than the one kept; results are not looked at.
-void RemoveOtherConnections(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* kept) {
+// Whether the connection is still listed at the end; a listing that cannot be read leaves it
+// standing.
+bool StillAt(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection) {
   KOVListValKOVBaseUnknown_var connections;
   if (FAILED(KOVTevAsmServices::ListMCXAtPort(product, port, connections)))
+    return true;
+  for (const KOVBaseUnknown_var& listed : connections)
+    if (KOVComCmp(listed, connection))
+      return true;
+  return false;
+}
+
+// Deletes the connection, seen from one of its ends: S_OK once it is gone, even when the
+// deletion answered an error (or raised) after doing its work; the deletion's error while it
+// stands.
+long DeleteAt(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection) {
+  const long rc = Guarded(E_UNEXPECTED, [&]() -> long {
+    return SUCCEEDED(KOVTevAsmServices::DeleteMCX(connection)) ? S_OK : E_FAIL;
+  });
+  if (SUCCEEDED(rc) || !StillAt(product, port, connection))
+    return S_OK;
+  return rc;
+}
+
+// The connections listed at the end; false when they cannot be listed.
+bool ListAt(KOVBaseUnknown* product, KOVBaseUnknown* port,
+            std::vector<KOVBaseUnknown_var>& connections) {
+  connections.clear();
+  KOVListValKOVBaseUnknown_var listed;
+  if (FAILED(KOVTevAsmServices::ListMCXAtPort(product, port, listed)))
+    return false;
+  for (const KOVBaseUnknown_var& connection : listed)
+    connections.push_back(connection);
+  return true;
+}
+
+// Deletes the connections at the end that were not listed there before: what a creation that
+// answered an error, or raised, may have made all the same.
+void DeleteMadeSince(KOVBaseUnknown* product, KOVBaseUnknown* port,
+                     const std::vector<KOVBaseUnknown_var>& before) {
+  std::vector<KOVBaseUnknown_var> now;
+  if (!ListAt(product, port, now))
     return;
+  for (const KOVBaseUnknown_var& connection : now) {
+    bool old = false;
+    for (const KOVBaseUnknown_var& listed : before)
+      old = old || KOVComCmp(listed, connection);
+    if (!old)
+      DeleteAt(product, port, connection);
+  }
+}
+
+// Removes the connections listed at the end before, other than the one kept. S_OK when none
+// is left; the error of the first removal that left one standing otherwise.
+long RemoveOtherConnections(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* kept,
+                            const std::vector<KOVBaseUnknown_var>& connections) {
   for (const KOVBaseUnknown_var& connection : connections)
-    if (!KOVComCmp(connection, kept))
-      KOVTevAsmServices::DeleteMCX(connection);
+    if (!KOVComCmp(connection, kept)) {
+      const long rc = DeleteAt(product, port, connection);
+      if (FAILED(rc))
+        return rc;
+    }
+  return S_OK;
 }
 
 // The kind of a port of an object, as GetConnectedObject reports it.
@@ -206,15 +262,32 @@ long KOVL3dConnectionServices::CreateConnection(const KOVBaseUnknown_var& firstP
         !accepted)
       return E_FAIL;
 
-    KOVBaseUnknown_var created;
-    factory->CreateConnection(nullptr, secondProduct, secondPort, firstProduct, firstPort, clocking,
-                              Into(created), gap, masterSlave);
-    if (created == NULL_var)
+    // What the first end has before: the connections to remove, and what is not new.
+    std::vector<KOVBaseUnknown_var> before;
+    if (!ListAt(firstProduct, firstPort, before))
       return E_FAIL;
+    KOVBaseUnknown_var created;
+    const long made = Guarded(E_UNEXPECTED, [&]() -> long {
+      factory->CreateConnection(nullptr, secondProduct, secondPort, firstProduct, firstPort,
+                                clocking, Into(created), gap, masterSlave);
+      return created != NULL_var ? S_OK : E_FAIL;
+    });
+    if (FAILED(made)) {
+      DeleteMadeSince(firstProduct, firstPort, before);
+      return made;
+    }
     // The first end's other connections go only once the new one exists, so that a failed
-    // creation loses nothing.
-    if (keep == 0)
-      RemoveOtherConnections(firstProduct, firstPort, created);
+    // creation loses nothing; when they cannot go, the new one goes again and the first end is
+    // left as it was.
+    if (keep == 0) {
+      const long removed = Guarded(E_UNEXPECTED, [&]() -> long {
+        return RemoveOtherConnections(firstProduct, firstPort, created, before);
+      });
+      if (FAILED(removed)) {
+        DeleteAt(firstProduct, firstPort, created);
+        return removed;
+      }
+    }
     if (clocking == 1) {
       double angle = 0.0;
       UpdateClockingAngle(firstProduct, firstPort, secondProduct, secondPort, angle);
@@ -294,16 +367,26 @@ long KOVL3dConnectionServices::ConvertMCXType(KOVBaseUnknown_var& connection,
   if (FAILED(rc))
     return E_FAIL;
 
-  // The new connection is made before the old one goes, so that a failed creation keeps it.
+  // The new connection is made before the old one goes, so that a failed creation keeps it;
+  // one that the creation made all the same while it answered an error goes again.
+  std::vector<KOVBaseUnknown_var> before;
+  if (!ListAt(product1, port1, before))
+    return E_FAIL;
   KOVBaseUnknown_var newConnection;
-  const long created = KOVTevAsmServices::CreateMCX(nullptr, product1, port1, product2, port2,
-                                                    Into(newConnection), 0, type);
-  if (FAILED(created) || newConnection == NULL_var)
+  const long created = Guarded([&]() -> long {
+    return KOVTevAsmServices::CreateMCX(nullptr, product1, port1, product2, port2,
+                                        Into(newConnection), 0, type);
+  });
+  if (FAILED(created) || newConnection == NULL_var) {
+    DeleteMadeSince(product1, port1, before);
     return E_FAIL;
-  const KOVBaseUnknown_var oldConnection = connection;
+  }
+  // Never two connections between the same ports: when the old one stays, the new one goes.
+  if (FAILED(DeleteAt(product1, port1, connection))) {
+    DeleteAt(product1, port1, newConnection);
+    return E_FAIL;
+  }
   connection = newConnection;
-  if (FAILED(KOVTevAsmServices::DeleteMCX(oldConnection)))
-    return E_FAIL;
 
   double angle = 0.0;
   if (FAILED(UpdateClockingAngle(product1, port1, product2, port2, angle, newConnection)))

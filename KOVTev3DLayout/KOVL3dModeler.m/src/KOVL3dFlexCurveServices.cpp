@@ -24,8 +24,12 @@ long KOVL3dFlexCurveServices::SetFlexPointAttr(const KOVISpecObject* point,
     KOVTevSpecServices::AddApplExtension(feature, KOVUnicodeString(KOVL3dFlexPointExtension),
                                          Into(extension));
     if (extension != NULL_var) {
-      KOVTevSpecServices::SetExtStringValue(extension, "GdxCrvSegmentType", segmentType);
+      // A record without its type is no record: that write's failure is the answer.
+      const long typed =
+          KOVTevSpecServices::SetExtStringValue(extension, "GdxCrvSegmentType", segmentType);
       rc = KOVTevSpecServices::SetExtDoubleValue(extension, "GdxCrvSegmentLength", segmentLength);
+      if (FAILED(typed))
+        rc = typed;
     }
   }
   feature->SetUpToDate(0);

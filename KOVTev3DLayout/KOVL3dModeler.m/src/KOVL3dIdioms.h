@@ -155,6 +155,12 @@ inline bool EnsureLifeCycle(KOVITevLifeCycleServices_var& services) {
   return services != NULL_var;
 }
 
+// The index rule of the route's point additions: -1 appends, 0 to count + 1 are positions
+// (count + 1 appends too); any other index is refused before it is used in any arithmetic.
+inline bool AdditionIndexInRange(int index, int count) {
+  return index == -1 || (index >= 0 && index <= count + 1);
+}
+
 // The two texts match: identical, or equal but for case.
 inline bool Matches(const KOVUnicodeString& text, const char* other) {
   return text.Compare(KOVUnicodeString(other)) != 0;

@@ -64,6 +64,9 @@ long Spline::AddControlPoint(KOVISpecObject* point, int position) {
   KOVStandIn::StandInCall standInCall("KOVIRPFSpline::AddControlPoint");
   if (standInCall.Fails())
     return E_FAIL;
+  // After the point at the position: 0 (at the front) to the count (at the end).
+  if (position < 0 || position > static_cast<int>(_controlPoints.size()))
+    return E_INVALIDARG;
   return standInCall.Done(Put(point, position + 1));
 }
 

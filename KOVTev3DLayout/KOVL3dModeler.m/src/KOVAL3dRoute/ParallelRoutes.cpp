@@ -36,83 +36,107 @@ long ImportInto(KOVBaseUnknown* feature, const KOVBaseUnknown_var& slavePart,
   return FAILED(rc) || copy == NULL_var ? E_FAIL : S_OK;
 }
 
-// The "External References" set among a part's shape tools, or null.
-KOVISpecObject_var ExternalReferenceSet(const KOVBaseUnknown_var& part) {
+// The direct children of a feature, as identities; false when they cannot be read.
+bool ChildrenOf(KOVBaseUnknown* feature, std::vector<KOVBaseUnknown_var>& children) {
+  children.clear();
+  KOVIDescendants_var descendants = feature;
+  KOVListValKOVBaseUnknown_var listed;
+  if (descendants == NULL_var || FAILED(descendants->GetDirectChildren(nullptr, listed)))
+    return false;
+  for (const KOVBaseUnknown_var& child : listed)
+    children.push_back(child);
+  return true;
+}
+
+// The "External References" set among a part's shape tools, null when it has none; false when
+// the part's tools cannot be read.
+bool FindExternalReferenceSet(const KOVBaseUnknown_var& part, KOVISpecObject_var& found) {
+  found = NULL_var;
   KOVIDescendants_var descendants = part;
   if (descendants == NULL_var)
-    return KOVISpecObject_var();
+    return false;
   KOVListValKOVBaseUnknown_var tools;
-  descendants->GetDirectChildren("KOVIRPFTool", tools);
+  if (FAILED(descendants->GetDirectChildren("KOVIRPFTool", tools)))
+    return false;
   const KOVUnicodeString setName("External References");
   for (const KOVBaseUnknown_var& tool : tools) {
     KOVISpecObject_var feature = tool;
-    if (feature != NULL_var && feature->GetName().Compare(setName) == 2)
-      return feature;
+    if (feature != NULL_var && feature->GetName().Compare(setName) == 2) {
+      found = feature;
+      return true;
+    }
   }
-  return KOVISpecObject_var();
+  return true;
 }
 
-// What a creation found in the slave part before it imported anything, and what it made
-// since: on failure the points it made and the copies that were not there before go again,
-// so that a failed creation leaves the model as it found it.
+// What a creation found in the slave part and under the slave's geometric route before it made
+// anything: on failure every copy and every point made since goes again (whether or not the
+// call that made it handed it out), and a set that was not there before, so that a failed
+// creation leaves the model as it found it.
 class ParallelCreation {
  public:
   explicit ParallelCreation(KOVListValKOVBaseUnknown_var& created) : _created(created) {
     _createdAtEntry = created.Size();
   }
 
-  void Snapshot(const KOVBaseUnknown_var& slavePart) {
+  // False when what is there cannot be read; then nothing may be made, and nothing is undone.
+  bool Snapshot(const KOVBaseUnknown_var& slavePart, const KOVISpecObject_var& geometricRoute) {
     _slavePart = slavePart;
-    KOVIDescendants_var set = ExternalReferenceSet(slavePart);
+    _geometricRoute = geometricRoute;
+    KOVISpecObject_var set;
+    if (!FindExternalReferenceSet(slavePart, set))
+      return false;
     _hadSet = set != NULL_var;
-    if (!_hadSet)
-      return;
-    KOVListValKOVBaseUnknown_var children;
-    set->GetAllChildren(nullptr, children);
-    for (const KOVBaseUnknown_var& child : children)
-      _before.insert(Identity(child));
+    if (_hadSet && !ChildrenOf(set, _inSet))
+      return false;
+    if (!ChildrenOf(geometricRoute, _underRoute))
+      return false;
+    _taken = true;
+    return true;
   }
-  void Obtained(const KOVISpecObject_var& copy) {
-    if (copy != NULL_var && !_before.count(Identity(copy)) && _made.insert(Identity(copy)).second)
-      _copies.push_back(copy);
-  }
-  void Made(const KOVBaseUnknown_var& point) { _points.push_back(point); }
 
   void Undo() {
     while (_created.Size() > _createdAtEntry)
       _created.RemovePosition(_created.Size());
-    if (_points.empty() && _copies.empty() && _hadSet)
+    if (!_taken)
       return;
+    _taken = false;
     KOVITevLifeCycleServices_var lifeCycle;
     if (!EnsureLifeCycle(lifeCycle))
       return;
     // The points first: they rest on the copies.
-    for (auto point = _points.rbegin(); point != _points.rend(); ++point)
-      if (KOVISpecObject_var feature = *point; feature != NULL_var)
-        lifeCycle->DeleteFeature(feature);
-    for (auto copy = _copies.rbegin(); copy != _copies.rend(); ++copy)
-      lifeCycle->DeleteFeature(*copy);
-    if (!_hadSet && _slavePart != NULL_var) {
-      KOVISpecObject_var set = ExternalReferenceSet(_slavePart);
-      KOVIDescendants_var descendants = set;
-      KOVListValKOVBaseUnknown_var left;
-      if (descendants != NULL_var)
-        descendants->GetDirectChildren(nullptr, left);
-      if (set != NULL_var && left.Size() == 0)
-        lifeCycle->DeleteFeature(set);
-    }
-    _points.clear();
-    _copies.clear();
+    DeleteNew(lifeCycle, _geometricRoute, _underRoute);
+    KOVISpecObject_var set;
+    if (!FindExternalReferenceSet(_slavePart, set) || set == NULL_var)
+      return;
+    DeleteNew(lifeCycle, set, _inSet);
+    std::vector<KOVBaseUnknown_var> left;
+    if (!_hadSet && ChildrenOf(set, left) && left.empty())
+      lifeCycle->DeleteFeature(set);
   }
 
  private:
+  // Deletes, last first, the children of the feature that were not among those it had.
+  static void DeleteNew(KOVITevLifeCycleServices* lifeCycle, KOVBaseUnknown* feature,
+                        const std::vector<KOVBaseUnknown_var>& had) {
+    std::unordered_set<KOVBaseUnknown*> before;
+    for (const KOVBaseUnknown_var& child : had)
+      before.insert(Identity(child));
+    std::vector<KOVBaseUnknown_var> now;
+    if (!ChildrenOf(feature, now))
+      return;
+    for (auto child = now.rbegin(); child != now.rend(); ++child)
+      if (KOVISpecObject_var made = *child; made != NULL_var && !before.count(Identity(made)))
+        lifeCycle->DeleteFeature(made);
+  }
+
   KOVListValKOVBaseUnknown_var& _created;
   int _createdAtEntry = 0;
   KOVBaseUnknown_var _slavePart;
+  KOVISpecObject_var _geometricRoute;
   bool _hadSet = true;
-  std::unordered_set<KOVBaseUnknown*> _before, _made;
-  std::vector<KOVISpecObject_var> _copies;
-  std::vector<KOVBaseUnknown_var> _points;
+  bool _taken = false;
+  std::vector<KOVBaseUnknown_var> _inSet, _underRoute;
 };
 }  // namespace
 
@@ -227,11 +251,10 @@ long KOVAL3dRoute::CreateParallelPoints(
 long KOVAL3dRoute::CopyMasterShape(ParallelRun& run) {
   if (FAILED(GetSlavePipePrtPart(run.slavePart)) || run.slavePart == NULL_var)
     return E_FAIL;
-  run.creation.Snapshot(run.slavePart);
+  if (!run.creation.Snapshot(run.slavePart, run.geometricRoute))
+    return E_FAIL;
   const long imported = CreateExtRefOfMasterCrvAndMasterSection(run.masterRoute, run.slavePart,
                                                                 run.masterCurve, run.masterSection);
-  run.creation.Obtained(run.masterCurve);
-  run.creation.Obtained(run.masterSection);
   if (FAILED(imported) || run.masterCurve == NULL_var || run.masterSection == NULL_var ||
       FAILED(GetSlaveSection(run.slaveSection)) || run.slaveSection == NULL_var)
     return E_FAIL;
@@ -255,13 +278,11 @@ long KOVAL3dRoute::CreateParallelPointAt(ParallelRun& run, int i) {
   KOVISpecObject_var masterReference, nextReference;
   const long current = ImportInto(run.masterPoints[i], run.slavePart, run.masterProducts,
                                   run.slaveProducts, masterReference);
-  run.creation.Obtained(masterReference);
   if (FAILED(current))
     return E_FAIL;
   if (withNext) {
     const long next = ImportInto(run.nextMasterReferences[i], run.slavePart, run.masterProducts,
                                  run.slaveProducts, nextReference);
-    run.creation.Obtained(nextReference);
     if (FAILED(next))
       return E_FAIL;
   }
@@ -283,8 +304,6 @@ long KOVAL3dRoute::CreateParallelPointAt(ParallelRun& run, int i) {
   KOVBaseUnknown_var point;
   const long made =
       run.factory->CreateParallelPoint(run.geometricRoute, at, record.get(), Into(point));
-  if (point != NULL_var)
-    run.creation.Made(point);
   KOVISpecObject_var pointFeature = point;
   if (FAILED(made) || pointFeature == NULL_var)
     return E_FAIL;

@@ -9,6 +9,7 @@
 
 #include "KOVIDescendants.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
+#include "KOVIMechanicalImportInternal.h"
 #include "KOVIMfFvertex.h"
 #include "KOVIPLMRepInstances.h"
 #include "KOVIRPFPointOnCurve.h"
@@ -60,8 +61,12 @@ class BranchIndex {
       KOVIRPFPointOnCurve_var branchEnd = connectedPorts[j];
       if (branchEnd == NULL_var)
         continue;
+      // A reference that cannot be read may be one of the route's points: the walk fails here.
       KOVISpecObject_var reference;
-      branchEnd->GetReferencePoint(Into(reference));
+      if (FAILED(branchEnd->GetReferencePoint(Into(reference)))) {
+        _firstFailure = j;
+        break;
+      }
       if (reference == NULL_var)
         continue;
       KOVBaseUnknown_var source, sourceProduct;
@@ -96,29 +101,44 @@ struct ExternalCopy {
 };
 using ExternalCopies = std::unordered_map<KOVBaseUnknown*, ExternalCopy>;
 
+// unread, when given, is set when a platform read failed on the way (rather than finding no
+// part, no set or no copy), so that the copies found may not be all there are.
 long ListExternalCopies(const KOVIPLMNavOccurrence_var& routeOccurrence,
-                        KOVBaseUnknown* connectedObject, ExternalCopies& copies) {
+                        KOVBaseUnknown* connectedObject, ExternalCopies& copies,
+                        bool* unread = nullptr) {
+  bool ignored = false;
+  bool& failedRead = unread ? *unread : ignored;
   if (routeOccurrence == NULL_var || !connectedObject)
     return E_INVALIDARG;
   KOVIPLMRepInstances_var instances = connectedObject;
   if (instances == NULL_var)
     return E_FAIL;
   KOVListValKOVBaseUnknown_var parts;
-  if (FAILED(KOVTevProdServices::ListPartsFromProduct(instances, parts, nullptr)) ||
-      parts.Size() < 1)
+  if (FAILED(KOVTevProdServices::ListPartsFromProduct(instances, parts, nullptr))) {
+    failedRead = true;
+    return E_FAIL;
+  }
+  if (parts.Size() < 1)
     return E_FAIL;
   KOVIDescendants_var part = parts[1];
   if (part == NULL_var)
     return E_FAIL;
   KOVListValKOVBaseUnknown_var tools;
-  part->GetDirectChildren("KOVIRPFTool", tools);
+  if (FAILED(part->GetDirectChildren("KOVIRPFTool", tools)))
+    failedRead = true;
   if (tools.Size() < 1)
     return E_FAIL;
   const KOVUnicodeString setName("External References");
   KOVIDescendants_var set;
   for (const KOVBaseUnknown_var& tool : tools) {
     KOVISpecObject_var feature = tool;
-    if (feature != NULL_var && feature->GetName().Compare(setName) == 2) {
+    if (feature == NULL_var)
+      continue;
+    const KOVUnicodeString name = feature->GetName();
+    // Every tool set has a name: one that reads empty was not read.
+    if (name.IsNull())
+      failedRead = true;
+    if (name.Compare(setName) == 2) {
       set = feature;
       break;
     }
@@ -126,16 +146,22 @@ long ListExternalCopies(const KOVIPLMNavOccurrence_var& routeOccurrence,
   if (set == NULL_var)
     return S_FALSE;
   KOVListValKOVBaseUnknown_var children;
-  set->GetAllChildren(nullptr, children);
+  if (FAILED(set->GetAllChildren(nullptr, children)))
+    failedRead = true;
   if (children.Size() < 1)
     return E_FAIL;
   KOVBaseUnknown* const route = Identity(routeOccurrence);
   for (const KOVBaseUnknown_var& child : children) {
     // A child that no longer traces back (a copy whose link was cut) cannot be the point's
-    // copy: it is passed over rather than failing the whole set.
+    // copy: it is passed over rather than failing the whole set. A copy still linked that
+    // cannot be traced was not read.
     KOVBaseUnknown_var source, sourceProduct, product;
-    if (FAILED(TraceImport(child, routeOccurrence, source, sourceProduct, &product)) ||
-        Identity(sourceProduct) != route)
+    if (FAILED(TraceImport(child, routeOccurrence, source, sourceProduct, &product))) {
+      if (KOVL3d::Query<KOVIMechanicalImportInternal>(child) != NULL_var)
+        failedRead = true;
+      continue;
+    }
+    if (Identity(sourceProduct) != route)
       continue;
     copies.try_emplace(Identity(source), ExternalCopy{product, child});
   }
@@ -181,8 +207,10 @@ long KOVAL3dRoute::DeleteRemovedPoints(KOVListValKOVISpecObject_var& removedPoin
     KOVIStructureAnalyse_var analyse = point;
     if (point == NULL_var || analyse == NULL_var)
       return E_FAIL;
+    // Features that cannot be listed may use the point: it stays, and the call fails.
     KOVListValKOVBaseUnknown_var pointing;
-    PointingFeatures(analyse, pointing);
+    if (FAILED(PointingFeatures(analyse, pointing)))
+      return E_FAIL;
     if (pointing.Size() > 0)
       continue;
     unsigned char selfAggregated = 0;
@@ -223,8 +251,10 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
   if (connectable == NULL_var)
     return E_FAIL;
   KOVListPtrKOVBaseUnknown ownPorts, connectedObjects, connectedPorts;
-  // Read once for the whole list; a failed read leaves the lists empty and is not looked at.
-  connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 1);
+  // Read once for the whole list. Without it no point can be told free of branches: the first
+  // point that would be deleted fails the call instead.
+  const bool connectionsRead =
+      SUCCEEDED(connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 1));
 
   std::unordered_set<KOVBaseUnknown*> listed;
   for (const KOVISpecObject_var& point : removedPoints)
@@ -234,7 +264,7 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
   // What the connected objects imported and where branches stand, read once for the whole
   // list rather than for every point: copies by source feature, each copy once even when
   // several connections reach the same object.
-  bool indexed = false;
+  bool indexed = false, copiesUnread = false;
   BranchIndex branches;
   std::unordered_map<KOVBaseUnknown*, std::vector<KOVBaseUnknown_var>> copiesOf;
   const auto index = [&] {
@@ -244,7 +274,7 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
       if (!object || !readObjects.insert(Identity(object)).second)
         continue;
       ExternalCopies copies;
-      if (ListExternalCopies(routeOccurrence, object, copies) != S_OK)
+      if (ListExternalCopies(routeOccurrence, object, copies, &copiesUnread) != S_OK)
         continue;
       for (auto& [source, copy] : copies)
         if (seenCopies.insert(Identity(copy.copy)).second)
@@ -264,8 +294,10 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
     if (analyse == NULL_var)
       return E_FAIL;
 
+    // Features that cannot be listed may use the point: it stays, and the call fails.
     KOVListValKOVBaseUnknown_var pointing;
-    PointingFeatures(analyse, pointing);
+    if (FAILED(PointingFeatures(analyse, pointing)))
+      return E_FAIL;
     bool deletable = pointing.Size() == 0;
     if (pointing.Size() == 1) {
       if (pointing[1] == NULL_var)
@@ -282,7 +314,8 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
     if (!deletable)
       continue;
 
-    if (ownPorts.Size() != connectedObjects.Size() || ownPorts.Size() != connectedPorts.Size())
+    if (!connectionsRead || ownPorts.Size() != connectedObjects.Size() ||
+        ownPorts.Size() != connectedPorts.Size())
       return E_FAIL;
     if (!indexed)
       index();
@@ -291,12 +324,18 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
       return E_FAIL;
     if (standing == 1)
       continue;
+    // Copies of the point that could not be listed would keep their links: it stays.
+    if (copiesUnread)
+      return E_FAIL;
 
     if (!EnsureLifeCycle(lifeCycle))
       return E_FAIL;
     if (companion != NULL_var && FAILED(lifeCycle->DeleteFeature(companion)))
       return E_FAIL;
-    lifeCycle->DeleteFeature(point);
+    // A point that stays after a failed deletion fails the call, as in DeleteRemovedPoints; a
+    // vertex reference is not deleted on its own.
+    if (FAILED(lifeCycle->DeleteFeature(point)) && KOVIMfFvertex_var(point) == NULL_var)
+      return E_FAIL;
 
     auto copies = copiesOf.find(Identity(point));
     if (copies == copiesOf.end())
