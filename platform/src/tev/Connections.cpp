@@ -20,6 +20,15 @@ KOVBaseUnknown* Key(KOVBaseUnknown* object) {
   return object ? object->GetImpl() : nullptr;
 }
 
+// A connection as one of its products lists it: its own end's port and the other end, kept
+// beside the connection so that a product's listing reads its rows in one run.
+struct Row {
+  Connection* connection;
+  KOVBaseUnknown* ownPort;
+  KOVBaseUnknown* otherProduct;
+  KOVBaseUnknown* otherPort;
+};
+
 // The connections of one world.
 struct Registry {
   Registry() = default;
@@ -29,9 +38,9 @@ struct Registry {
   // the Model, or the connections were never reached from one that went).
   ~Registry() {
     std::vector<Connection*> held;
-    for (auto& [product, connections] : byProduct)
-      for (Connection* connection : connections)
-        if (connection->live) {
+    for (auto& [product, rows] : byProduct)
+      for (const Row& row : rows)
+        if (Connection* connection = row.connection; connection->live) {
           connection->live = false;
           held.push_back(connection);
         }
@@ -47,7 +56,7 @@ struct Registry {
   }
 
   std::map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>> byEnd;
-  std::unordered_map<KOVBaseUnknown*, std::vector<Connection*>> byProduct;
+  std::unordered_map<KOVBaseUnknown*, std::vector<Row>> byProduct;
 };
 
 Registry& TheRegistry() {
@@ -56,6 +65,19 @@ Registry& TheRegistry() {
 
 void Unlist(std::vector<Connection*>& list, Connection* connection) {
   list.erase(std::remove(list.begin(), list.end(), connection), list.end());
+}
+
+void Unlist(std::vector<Row>& rows, Connection* connection) {
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [connection](const Row& row) { return row.connection == connection; }),
+             rows.end());
+}
+
+// The row of the connection for the product: its first end of that product is its own.
+Row RowFor(Connection* connection, KOVBaseUnknown* product) {
+  const int own = connection->ends[0].product == product ? 0 : 1;
+  return Row{connection, connection->ends[own].port.get(), connection->ends[1 - own].product,
+             connection->ends[1 - own].port.get()};
 }
 
 // The discipline of an end: its port's application, else its product's. Empty when unknown.
@@ -125,7 +147,7 @@ Connection* AddConnection(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBa
   Registry& registry = TheRegistry();
   for (const Connection::End& end : connection->ends) {
     registry.byEnd[{end.product, end.port.get()}].push_back(connection);
-    registry.byProduct[end.product].push_back(connection);
+    registry.byProduct[end.product].push_back(RowFor(connection, end.product));
   }
   return connection;
 }
@@ -164,8 +186,12 @@ std::vector<Connection*> ConnectionsAt(KOVBaseUnknown* product, KOVBaseUnknown* 
 
 std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product) {
   const Registry& registry = TheRegistry();
+  std::vector<Connection*> connections;
   auto it = registry.byProduct.find(Key(product));
-  return it == registry.byProduct.end() ? std::vector<Connection*>() : it->second;
+  if (it != registry.byProduct.end())
+    for (const Row& row : it->second)
+      connections.push_back(row.connection);
+  return connections;
 }
 
 void ForgetConnections(KOVBaseUnknown* product) {
@@ -186,13 +212,15 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
   Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
   if (form != kPhysicalForm && form != kLogicalForm)
     return E_INVALIDARG;
-  for (Connection* connection : ConnectionsOf(product)) {
-    const int own = connection->EndOfProduct(product);
-    const Connection::End& mine = connection->ends[own];
-    const Connection::End& other = connection->ends[1 - own];
-    ownPorts.Append(mine.port.get());
-    connectedObjects.Append(other.product);
-    connectedPorts.Append(other.port.get());
+  // Read in one run from the product's rows.
+  const Registry& registry = TheRegistry();
+  auto it = registry.byProduct.find(Key(product));
+  if (it == registry.byProduct.end())
+    return S_OK;
+  for (const Row& row : it->second) {
+    ownPorts.Append(row.ownPort);
+    connectedObjects.Append(row.otherProduct);
+    connectedPorts.Append(row.otherPort);
   }
   return S_OK;
 }
