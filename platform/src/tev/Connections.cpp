@@ -1,7 +1,7 @@
 #include "tev/Connections.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -27,6 +27,14 @@ struct Row {
   KOVBaseUnknown* ownPort;
   KOVBaseUnknown* otherProduct;
   KOVBaseUnknown* otherPort;
+};
+
+struct EndHash {
+  std::size_t operator()(const std::pair<KOVBaseUnknown*, KOVBaseUnknown*>& end) const {
+    const std::size_t product = std::hash<KOVBaseUnknown*>()(end.first);
+    return product ^ (std::hash<KOVBaseUnknown*>()(end.second) + 0x9e3779b97f4a7c15ULL +
+                      (product << 6) + (product >> 2));
+  }
 };
 
 // The connections of one world.
@@ -55,7 +63,8 @@ struct Registry {
     }
   }
 
-  std::map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>> byEnd;
+  std::unordered_map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>, EndHash>
+      byEnd;
   std::unordered_map<KOVBaseUnknown*, std::vector<Row>> byProduct;
 };
 
@@ -156,19 +165,14 @@ void RemoveConnection(Connection* connection) {
   if (!connection || !connection->live)
     return;
   Registry& registry = TheRegistry();
+  // An end's entries stay when they empty, so that connecting it again allocates nothing.
   for (Connection::End& end : connection->ends) {
     auto atEnd = registry.byEnd.find({end.product, end.port.get()});
-    if (atEnd != registry.byEnd.end()) {
+    if (atEnd != registry.byEnd.end())
       Unlist(atEnd->second, connection);
-      if (atEnd->second.empty())
-        registry.byEnd.erase(atEnd);
-    }
     auto ofProduct = registry.byProduct.find(end.product);
-    if (ofProduct != registry.byProduct.end()) {
+    if (ofProduct != registry.byProduct.end())
       Unlist(ofProduct->second, connection);
-      if (ofProduct->second.empty())
-        registry.byProduct.erase(ofProduct);
-    }
   }
   connection->live = false;
   for (Connection::End& end : connection->ends) {
@@ -182,6 +186,17 @@ std::vector<Connection*> ConnectionsAt(KOVBaseUnknown* product, KOVBaseUnknown* 
   const Registry& registry = TheRegistry();
   auto it = registry.byEnd.find({Key(product), Key(port)});
   return it == registry.byEnd.end() ? std::vector<Connection*>() : it->second;
+}
+
+bool Joined(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
+            KOVBaseUnknown* portB) {
+  const Registry& registry = TheRegistry();
+  auto it = registry.byEnd.find({Key(productA), Key(portA)});
+  if (it == registry.byEnd.end())
+    return false;
+  return std::any_of(it->second.begin(), it->second.end(), [&](const Connection* connection) {
+    return connection->EndOf(productB, portB) >= 0;
+  });
 }
 
 std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product) {
