@@ -3,6 +3,9 @@
 // whose rebuild waits for its next read still reads as the edits left it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "KOVIDescendants.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIMechanicalImportInternal.h"
@@ -48,6 +51,59 @@ TEST_F(StandInIndex, AnImportIsFoundAgainOnlyWhileItsCopyIsLinkedAndInItsSet) {
   ASSERT_NE(nullptr, third.get());
   EXPECT_EQ(0, KOVComCmp(third, second));
   EXPECT_EQ(1, KOVComCmp(third, Builder::Import(point, source, target)));
+}
+
+// A long list of children taken out one by one keeps the others in order, answers positions and
+// lists as a plain list would, and takes a child put back at its end.
+TEST_F(StandInIndex, ChildrenTakenOutOfALongListKeepTheirOrder) {
+  KOVStandIn::Model model;
+  Builder builder(model);
+  KOVIPLMNavOccurrence_var root = builder.Root("Plant");
+  KOVIPLMNavOccurrence_var part = builder.Part(root, "Holder", "A");
+  KOVIPLMNavOccurrence_var source = builder.Part(root, "Source", "B");
+  // The set an import makes, emptied.
+  KOVISpecObject_var copy = Builder::Import(Builder::Point(source, {}), source, part);
+  KOVIDescendants_var set(Builder::ExternalReferences(part).get());
+  ASSERT_NE(nullptr, set.get());
+  ASSERT_EQ(S_OK, set->Remove(copy));
+  std::vector<KOVISpecObject_var> points;
+  for (int i = 0; i < 40; ++i) {
+    points.push_back(Builder::Point(part, KOVMathPoint(i, 0, 0)));
+    ASSERT_EQ(S_OK, set->Append(points.back()));
+  }
+  const auto listed = [&] {
+    KOVListValKOVBaseUnknown_var children;
+    set->GetDirectChildren(nullptr, children);
+    std::vector<int> at;
+    for (const KOVBaseUnknown_var& child : children)
+      for (std::size_t i = 0; i < points.size(); ++i)
+        if (KOVComCmp(child, points[i]))
+          at.push_back(static_cast<int>(i));
+    return at;
+  };
+  std::vector<int> expected;
+  for (int i = 0; i < 40; ++i)
+    if (i % 3 != 1)
+      expected.push_back(i);
+  // Every third taken out; taken out again, it is no longer there.
+  for (int i = 1; i < 40; i += 3) {
+    ASSERT_EQ(S_OK, set->Remove(points[static_cast<std::size_t>(i)]));
+    EXPECT_EQ(E_FAIL, set->Remove(points[static_cast<std::size_t>(i)]));
+  }
+  EXPECT_EQ(expected, listed());
+  EXPECT_EQ(0, set->GetPosition(points[1]));
+  EXPECT_EQ(2, set->GetPosition(points[2]));
+  EXPECT_EQ(static_cast<int>(expected.size()), set->GetPosition(points[39]));
+  // Put back, a child comes last; taken out again after a read, the list stays right.
+  ASSERT_EQ(S_OK, set->Append(points[1]));
+  expected.push_back(1);
+  EXPECT_EQ(expected, listed());
+  for (int i : {0, 2, 3}) {
+    ASSERT_EQ(S_OK, set->Remove(points[static_cast<std::size_t>(i)]));
+    expected.erase(std::find(expected.begin(), expected.end(), i));
+  }
+  EXPECT_EQ(expected, listed());
+  EXPECT_EQ(1, set->GetPosition(points[5]));
 }
 
 class RouteCurve : public StandInIndex {

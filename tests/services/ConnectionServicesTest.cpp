@@ -748,6 +748,24 @@ INSTANTIATE_TEST_SUITE_P(
         NodeCase{"PointOffTheRoute", {}, {}, {}, 0, 0, S_OK, true}),
     KOVTest::CaseName());
 
+// A point that stands twice on the route is searched at its first index.
+TEST_F(ConnectionServices, RoutePointStandingTwiceIsSearchedAtItsFirstIndex) {
+  KOVIPLMNavOccurrence_var route = Pipe(B(), Root(), kScriptedType);
+  const KOVBaseUnknown_var routeBase(route.get());
+  const KOVBaseUnknown_var first = PointOf(route, 1);
+  KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(route).get());
+  ASSERT_EQ(S_OK, geometry->ReplacePoint(KOVISpecObject_var(first.get()), 3, 0));
+  const KOVBaseUnknown_var out = PortOf(Pump(), 2);
+  ASSERT_NE(NULL_var, Builder::Connect(Pump(), out, routeBase, first));
+  for (const int related : {1, 3}) {
+    SCOPED_TRACE(related);
+    script.plainNode = std::vector<int>{related};
+    Connected result = ConnectedAt(routeBase, first);
+    EXPECT_EQ(related == 1 ? S_OK : E_FAIL, result.rc);
+    EXPECT_EQ(related == 1, result.object != NULL_var);
+  }
+}
+
 // ---------------------------------------------------------------------------------- between parts
 
 TEST_F(ConnectionServices, PlacementRequestConnectsTwoPartPortsOnly) {

@@ -6,6 +6,7 @@
 #include "KOVGetEnv.h"
 #include "KOVIL3dPort.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomRoute.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPLMPort.h"
 #include "KOVIRPFPointOnCurve.h"
@@ -180,6 +181,36 @@ bool Took(long rc, KOVL3dRouteNodeData*& node) {
   return false;
 }
 
+// The first index (from 1) at which the point stands among the route's points; 0 when it is
+// none of them. A rigid route answers from its geometric route's index of points; a flexible
+// route's points, or a rigid one's when its index cannot be read, are looked at in order.
+// E_FAIL for a route without points or a port that is no feature.
+long IndexOnRoute(KOVIL3dRoute* route, KOVBaseUnknown* searched, int& index) {
+  index = 0;
+  const KOVISpecObject_var feature = searched;
+  const KOVIL3gGeomRoute_var geometry = KOVL3d::GeometryOf(route);
+  KOVISpecObject_var flexibleCurve;
+  if (geometry != NULL_var && !route->IsFlexibleRoute(flexibleCurve)) {
+    int count = 0;
+    if (FAILED(route->GetNumberOfPoints(count)) || count < 1 || feature == NULL_var)
+      return E_FAIL;
+    KOVRawCollint at;
+    if (SUCCEEDED(geometry->GetIndicesOfPoint(feature, at))) {
+      for (int k = 1; k <= at.Size(); ++k)
+        if (at[k] >= 1 && at[k] <= count && (!index || at[k] < index))
+          index = at[k];
+      return S_OK;
+    }
+  }
+  KOVListValKOVISpecObject_var points;
+  if (FAILED(route->GetAllPoints(points)) || points.Size() < 1 || feature == NULL_var)
+    return E_FAIL;
+  for (int i = 1; i <= points.Size() && !index; ++i)
+    if (KOVComCmp(points[i], feature))
+      index = i;
+  return S_OK;
+}
+
 // On a route, the route point that carries the connection of the point searched: S_OK with
 // the search moved to it (or left on the point when it is none of the route's points),
 // S_FALSE when nothing hangs at its node, E_FAIL.
@@ -188,16 +219,9 @@ long MoveSearchToConnectionPoint(KOVIL3dRoute* route, KOVBaseUnknown* object,
   const KOVIPLMNavOccurrence_var occurrence = object;
   if (occurrence == NULL_var)
     return E_FAIL;
-  KOVListValKOVISpecObject_var points;
-  if (FAILED(route->GetAllPoints(points)) || points.Size() < 1)
-    return E_FAIL;
-  const KOVISpecObject_var feature = searched.get();
-  if (feature == NULL_var)
-    return E_FAIL;
   int index = 0;
-  for (int i = 1; i <= points.Size() && !index; ++i)
-    if (KOVComCmp(points[i], feature))
-      index = i;
+  if (FAILED(IndexOnRoute(route, searched, index)))
+    return E_FAIL;
   if (!index)
     return S_OK;
 

@@ -215,21 +215,52 @@ void Feature::AdoptChild(Feature* child) {
     child->_father->DropChild(child);
   child->_father = this;
   _children.push_back(child);
+  if (!_places.empty())
+    _places.emplace(child, _children.size() - 1);
 }
 
+namespace {
+// A list this short is searched rather than indexed.
+constexpr std::size_t kIndexedChildren = 16;
+}  // namespace
+
 void Feature::DropChild(Feature* child) {
-  auto it = std::find(_children.begin(), _children.end(), child);
-  if (it == _children.end())
-    return;
-  _children.erase(it);
+  if (_left == 0 && _children.size() < kIndexedChildren) {
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it == _children.end())
+      return;
+    _children.erase(it);
+    _places.clear();
+  } else {
+    if (_places.empty())
+      for (std::size_t i = 0; i < _children.size(); ++i)
+        if (_children[i])
+          _places.emplace(_children[i], i);
+    auto place = _places.find(child);
+    if (place == _places.end())
+      return;
+    _children[place->second] = nullptr;
+    _places.erase(place);
+    if (2 * ++_left > _children.size())
+      CloseUp();
+  }
   child->_father = nullptr;
   child->Release();
+}
+
+void Feature::CloseUp() const {
+  if (_left == 0)
+    return;
+  _children.erase(std::remove(_children.begin(), _children.end(), nullptr), _children.end());
+  _left = 0;
+  _places.clear();
 }
 
 long Feature::GetDirectChildren(const char* type, KOVListValKOVBaseUnknown_var& children) {
   KOVStandIn::StandInCall standInCall("KOVIDescendants::GetDirectChildren");
   if (standInCall.Fails())
     return E_FAIL;
+  CloseUp();
   for (Feature* child : _children)
     if (OfType(child, type))
       children.Append(static_cast<KOVISpecObject*>(child));
@@ -240,6 +271,7 @@ long Feature::GetAllChildren(const char* type, KOVListValKOVBaseUnknown_var& chi
   KOVStandIn::StandInCall standInCall("KOVIDescendants::GetAllChildren");
   if (standInCall.Fails())
     return E_FAIL;
+  CloseUp();
   for (Feature* child : _children) {
     if (OfType(child, type))
       children.Append(static_cast<KOVISpecObject*>(child));
@@ -269,6 +301,7 @@ long Feature::Remove(KOVISpecObject* child) {
 
 int Feature::GetPosition(KOVISpecObject* child) {
   Feature* feature = FromInterface(child);
+  CloseUp();
   auto it = std::find(_children.begin(), _children.end(), feature);
   return it == _children.end() ? 0 : static_cast<int>(it - _children.begin()) + 1;
 }
@@ -324,8 +357,10 @@ void Feature::CutLinks() {
 }
 
 void Feature::ReleaseChildren() {
+  CloseUp();
   const std::vector<Feature*> children = std::move(_children);
   _children.clear();
+  _places.clear();
   for (Feature* child : children) {
     child->_father = nullptr;
     child->Release();

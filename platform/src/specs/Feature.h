@@ -5,6 +5,7 @@
 // cuts the links from and to it.
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -80,7 +81,11 @@ class Feature
   // Model side.
   bool HasType(const std::string& type) const;
   Feature* Father() const { return _father; }
-  const std::vector<Feature*>& Children() const { return _children; }
+  // The children in order (a read closes up the places children left).
+  const std::vector<Feature*>& Children() const {
+    CloseUp();
+    return _children;
+  }
   // The root feature's container (set on a part feature by its container).
   void SetContainer(KOVBaseUnknown* container) { _container = container; }
   KOVBaseUnknown* Container() const;
@@ -116,7 +121,11 @@ class Feature
   void AdoptChild(Feature* child);
   void CutLinks();
   void ReleaseChildren();
+  // Takes the child out; in a long list its place is left empty and found through an index of
+  // places, so that taking many children out one by one stays linear. The list closes up when
+  // half of it is empty or at its next read, keeping the children's order.
   void DropChild(Feature* child);
+  void CloseUp() const;
   // Takes this feature's link of the name out of the target's incoming links.
   void Unindex(Feature* target, const std::string& name);
 
@@ -124,7 +133,9 @@ class Feature
   KOVUnicodeString _name;
   KOVUnicodeString _alias;
   Feature* _father = nullptr;
-  std::vector<Feature*> _children;  // one reference each
+  mutable std::vector<Feature*> _children;  // one reference each; null where one left
+  mutable std::size_t _left = 0;            // the empty places
+  mutable std::unordered_map<Feature*, std::size_t> _places;  // made at the first taking-out
   KOVBaseUnknown* _container = nullptr;
   std::map<std::string, Value> _attributes;
   int _updates = 0;

@@ -32,9 +32,7 @@ class ConnectionFactory : public KOVImplements<KOVITevConnectionFactory> {
       return E_FAIL;
     if (!productA || !portA || !productB || !portB)
       return E_INVALIDARG;
-    for (Connection* connection : ConnectionsAt(productA, portA))
-      if (connection->EndOf(productB, portB) >= 0)
-        connected = 1;
+    connected = Joined(productA, portA, productB, portB) ? 1 : 0;
     return S_OK;
   }
 

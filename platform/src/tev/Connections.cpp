@@ -1,7 +1,7 @@
 #include "tev/Connections.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -20,6 +20,23 @@ KOVBaseUnknown* Key(KOVBaseUnknown* object) {
   return object ? object->GetImpl() : nullptr;
 }
 
+// A connection as one of its products lists it: its own end's port and the other end, kept
+// beside the connection so that a product's listing reads its rows in one run.
+struct Row {
+  Connection* connection;
+  KOVBaseUnknown* ownPort;
+  KOVBaseUnknown* otherProduct;
+  KOVBaseUnknown* otherPort;
+};
+
+struct EndHash {
+  std::size_t operator()(const std::pair<KOVBaseUnknown*, KOVBaseUnknown*>& end) const {
+    const std::size_t product = std::hash<KOVBaseUnknown*>()(end.first);
+    return product ^ (std::hash<KOVBaseUnknown*>()(end.second) + 0x9e3779b97f4a7c15ULL +
+                      (product << 6) + (product >> 2));
+  }
+};
+
 // The connections of one world.
 struct Registry {
   Registry() = default;
@@ -29,9 +46,9 @@ struct Registry {
   // the Model, or the connections were never reached from one that went).
   ~Registry() {
     std::vector<Connection*> held;
-    for (auto& [product, connections] : byProduct)
-      for (Connection* connection : connections)
-        if (connection->live) {
+    for (auto& [product, rows] : byProduct)
+      for (const Row& row : rows)
+        if (Connection* connection = row.connection; connection->live) {
           connection->live = false;
           held.push_back(connection);
         }
@@ -46,8 +63,9 @@ struct Registry {
     }
   }
 
-  std::map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>> byEnd;
-  std::unordered_map<KOVBaseUnknown*, std::vector<Connection*>> byProduct;
+  std::unordered_map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>, EndHash>
+      byEnd;
+  std::unordered_map<KOVBaseUnknown*, std::vector<Row>> byProduct;
 };
 
 Registry& TheRegistry() {
@@ -56,6 +74,19 @@ Registry& TheRegistry() {
 
 void Unlist(std::vector<Connection*>& list, Connection* connection) {
   list.erase(std::remove(list.begin(), list.end(), connection), list.end());
+}
+
+void Unlist(std::vector<Row>& rows, Connection* connection) {
+  rows.erase(std::remove_if(rows.begin(), rows.end(),
+                            [connection](const Row& row) { return row.connection == connection; }),
+             rows.end());
+}
+
+// The row of the connection for the product: its first end of that product is its own.
+Row RowFor(Connection* connection, KOVBaseUnknown* product) {
+  const int own = connection->ends[0].product == product ? 0 : 1;
+  return Row{connection, connection->ends[own].port.get(), connection->ends[1 - own].product,
+             connection->ends[1 - own].port.get()};
 }
 
 // The discipline of an end: its port's application, else its product's. Empty when unknown.
@@ -125,7 +156,7 @@ Connection* AddConnection(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBa
   Registry& registry = TheRegistry();
   for (const Connection::End& end : connection->ends) {
     registry.byEnd[{end.product, end.port.get()}].push_back(connection);
-    registry.byProduct[end.product].push_back(connection);
+    registry.byProduct[end.product].push_back(RowFor(connection, end.product));
   }
   return connection;
 }
@@ -134,19 +165,14 @@ void RemoveConnection(Connection* connection) {
   if (!connection || !connection->live)
     return;
   Registry& registry = TheRegistry();
+  // An end's entries stay when they empty, so that connecting it again allocates nothing.
   for (Connection::End& end : connection->ends) {
     auto atEnd = registry.byEnd.find({end.product, end.port.get()});
-    if (atEnd != registry.byEnd.end()) {
+    if (atEnd != registry.byEnd.end())
       Unlist(atEnd->second, connection);
-      if (atEnd->second.empty())
-        registry.byEnd.erase(atEnd);
-    }
     auto ofProduct = registry.byProduct.find(end.product);
-    if (ofProduct != registry.byProduct.end()) {
+    if (ofProduct != registry.byProduct.end())
       Unlist(ofProduct->second, connection);
-      if (ofProduct->second.empty())
-        registry.byProduct.erase(ofProduct);
-    }
   }
   connection->live = false;
   for (Connection::End& end : connection->ends) {
@@ -162,10 +188,25 @@ std::vector<Connection*> ConnectionsAt(KOVBaseUnknown* product, KOVBaseUnknown* 
   return it == registry.byEnd.end() ? std::vector<Connection*>() : it->second;
 }
 
+bool Joined(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
+            KOVBaseUnknown* portB) {
+  const Registry& registry = TheRegistry();
+  auto it = registry.byEnd.find({Key(productA), Key(portA)});
+  if (it == registry.byEnd.end())
+    return false;
+  return std::any_of(it->second.begin(), it->second.end(), [&](const Connection* connection) {
+    return connection->EndOf(productB, portB) >= 0;
+  });
+}
+
 std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product) {
   const Registry& registry = TheRegistry();
+  std::vector<Connection*> connections;
   auto it = registry.byProduct.find(Key(product));
-  return it == registry.byProduct.end() ? std::vector<Connection*>() : it->second;
+  if (it != registry.byProduct.end())
+    for (const Row& row : it->second)
+      connections.push_back(row.connection);
+  return connections;
 }
 
 void ForgetConnections(KOVBaseUnknown* product) {
@@ -186,13 +227,15 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
   Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
   if (form != kPhysicalForm && form != kLogicalForm)
     return E_INVALIDARG;
-  for (Connection* connection : ConnectionsOf(product)) {
-    const int own = connection->EndOfProduct(product);
-    const Connection::End& mine = connection->ends[own];
-    const Connection::End& other = connection->ends[1 - own];
-    ownPorts.Append(mine.port.get());
-    connectedObjects.Append(other.product);
-    connectedPorts.Append(other.port.get());
+  // Read in one run from the product's rows.
+  const Registry& registry = TheRegistry();
+  auto it = registry.byProduct.find(Key(product));
+  if (it == registry.byProduct.end())
+    return S_OK;
+  for (const Row& row : it->second) {
+    ownPorts.Append(row.ownPort);
+    connectedObjects.Append(row.otherProduct);
+    connectedPorts.Append(row.otherPort);
   }
   return S_OK;
 }

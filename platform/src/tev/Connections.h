@@ -50,6 +50,9 @@ void RemoveConnection(Connection* connection);
 // The live connections at the end, in the order they were made.
 std::vector<Connection*> ConnectionsAt(KOVBaseUnknown* product, KOVBaseUnknown* port);
 std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product);
+// Whether a live connection at end A has end B, read in place.
+bool Joined(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
+            KOVBaseUnknown* portB);
 // Drops every connection of a product that goes away.
 void ForgetConnections(KOVBaseUnknown* product);
 

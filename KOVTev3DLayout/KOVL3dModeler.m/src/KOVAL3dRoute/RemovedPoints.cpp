@@ -151,6 +151,7 @@ long ListExternalCopies(const KOVIPLMNavOccurrence_var& routeOccurrence,
   if (children.Size() < 1)
     return E_FAIL;
   KOVBaseUnknown* const route = Identity(routeOccurrence);
+  copies.reserve(copies.size() + static_cast<std::size_t>(children.Size()));
   for (const KOVBaseUnknown_var& child : children) {
     // A child that no longer traces back (a copy whose link was cut) cannot be the point's
     // copy: it is passed over rather than failing the whole set. A copy still linked that
@@ -276,6 +277,8 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
       ExternalCopies copies;
       if (ListExternalCopies(routeOccurrence, object, copies, &copiesUnread) != S_OK)
         continue;
+      copiesOf.reserve(copiesOf.size() + copies.size());
+      seenCopies.reserve(seenCopies.size() + copies.size());
       for (auto& [source, copy] : copies)
         if (seenCopies.insert(Identity(copy.copy)).second)
           copiesOf[source].push_back(copy.copy);
