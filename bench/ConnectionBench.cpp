@@ -135,7 +135,7 @@ void BM_Connections_GetConnectedObject_RouteNodes(benchmark::State& state) {
     }
   PerElement(state, static_cast<int>(scene.nodes.size()));
 }
-BENCHMARK(BM_Connections_GetConnectedObject_RouteNodes)->Apply(KOVBench::UpTo1e5);
+BENCHMARK(BM_Connections_GetConnectedObject_RouteNodes)->Apply(KOVBench::UpTo1e4);
 
 // Both ends asked once: time per point of the route.
 void BM_Connections_IsConnected_BothEnds(benchmark::State& state) {

@@ -141,7 +141,7 @@ void BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth(benchmark::State& s
   state.counters["found"] = found;
   PerElement(state, count);
 }
-BENCHMARK(BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth)->Apply(KOVBench::UpTo1e5);
+BENCHMARK(BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth)->Apply(KOVBench::UpTo1e4);
 
 // The descriptor of every node of a straight route, read once each.
 template <class Read>

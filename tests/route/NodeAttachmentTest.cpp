@@ -452,32 +452,6 @@ TEST_F(NodeAttachments, SupportDirectionalPointsAreNarrowedToThoseBesideIt) {
   EXPECT_EQ((Indices{2, 7}), single.Directional());
 }
 
-// A support's directional points are reached from its points at and beside the node, through a
-// projection of one or a point standing on one as its frame, or stand there themselves; one
-// that starts from the support's point further along the route is not reached from this node.
-TEST_F(NodeAttachments, SupportDirectionalPointsStartFromItsPointsAtTheNode) {
-  MakeRoute();
-  MakeShoe();
-  KOVISpecObject_var a = PutSupportPoint(3, 1);
-  KOVISpecObject_var b = PutSupportPoint(6, 2);
-  KOVISpecObject_var framed = Builder::Point(s->occurrence, {200, 0, 0});
-  framed->SetSpecObject("NodeAxisSystem", a);
-  KOVISpecObject_var axis = Axis();
-  PutDirectional(1, Builder::Projection(s->occurrence, a, axis), axis);
-  PutDirectional(5, framed, axis);
-  PutDirectional(7, b, axis);
-  Record record;
-  unsigned char flag = 0;
-  ASSERT_EQ(S_OK, AttachedSupport(3, record, flag));
-  EXPECT_EQ(Indices{3}, record.Related());
-  EXPECT_EQ((Indices{1, 5}), record.Directional());
-  Record other;
-  ASSERT_EQ(S_OK, AttachedSupport(6, other, flag));
-  EXPECT_EQ(Indices{6}, other.Related());
-  // Beside node 6 stands the directional point of the point framed on A.
-  EXPECT_EQ((Indices{5, 7}), other.Directional());
-}
-
 TEST_F(NodeAttachments, SupportListingRefusesBadInputsAndPlainNodes) {
   MakeRoute();
   MakeShoe();

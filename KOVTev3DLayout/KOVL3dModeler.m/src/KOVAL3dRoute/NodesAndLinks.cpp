@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_set>
 #include <vector>
 
 #include "KOVIL3dInsulationRoute.h"
@@ -660,85 +659,6 @@ long KOVAL3dRoute::GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const 
   return S_OK;
 }
 
-namespace {
-// The element a projection projects or a translation moves; null for any other feature.
-KOVISpecObject_var StepBase(KOVBaseUnknown* feature) {
-  KOVISpecObject_var base;
-  if (KOVIRPFProject_var projection = feature)
-    projection->GetInputElement(Into(base));
-  else if (KOVIRPFTranslate_var translation = feature)
-    translation->GetElement(Into(base));
-  return base;
-}
-
-KOVISpecObject_var NodeFrame(KOVBaseUnknown* feature) {
-  KOVISpecObject_var frame;
-  if (KOVISpecObject_var point = feature)
-    KOVL3gMdlServices::GetNodeAxisSystem(point, Into(frame));
-  return frame;
-}
-
-// Whether the feature rests on the base in a way the support lookup follows: the base is its
-// node frame, or the element it projects or translates.
-bool RestsOnBase(KOVBaseUnknown* feature, KOVBaseUnknown* base) {
-  return KOVComCmp(StepBase(feature), base) == 1 || KOVComCmp(NodeFrame(feature), base) == 1;
-}
-
-// The directional points that may start from a support's point at the node or beside it: those
-// standing there, and those that link to the points there, to the element a projected or
-// translated one rests on, to their node frames, or to the features resting on those in two
-// steps at most (as far as the support lookup follows). False when a back-link cannot be read
-// (or raises).
-bool DirectionalPointsNearNode(KOVIL3dRoute* route, int nodeIndex, int count,
-                               std::vector<KOVISpecObject_var>& candidates) {
-  return Guarded(false, [&]() -> bool {
-    std::vector<KOVISpecObject_var> starts;
-    std::unordered_set<KOVBaseUnknown*> seen;
-    const auto add = [&](const KOVISpecObject_var& feature) {
-      if (feature != NULL_var && seen.insert(KOVL3d::Identity(feature)).second)
-        starts.push_back(feature);
-    };
-    std::unordered_set<KOVBaseUnknown*> listed;
-    const auto list = [&](const KOVISpecObject_var& point) {
-      if (KOVIL3gGeomDirectionalPoint_var(point) != NULL_var &&
-          listed.insert(KOVL3d::Identity(point)).second)
-        candidates.push_back(point);
-    };
-    for (int node = std::max(1, nodeIndex - 1); node <= std::min(count, nodeIndex + 1); ++node) {
-      const KOVISpecObject_var point = PointAt(route, node);
-      if (point == NULL_var)
-        continue;
-      list(point);
-      const KOVISpecObject_var base = StepBase(point);
-      for (const KOVISpecObject_var& feature : {point, base}) {
-        add(feature);
-        if (feature != NULL_var)
-          add(NodeFrame(feature));
-      }
-    }
-    std::size_t levelEnd = starts.size();
-    for (int level = 0, from = 0; level <= 2; ++level) {
-      for (std::size_t k = static_cast<std::size_t>(from); k < levelEnd; ++k) {
-        KOVListValKOVBaseUnknown_var pointing;
-        KOVIStructureAnalyse_var structure = starts[k];
-        if (structure == NULL_var || FAILED(structure->GetPointingFeatures(pointing, nullptr)))
-          return false;
-        for (const KOVBaseUnknown_var& object : pointing) {
-          if (KOVIL3gGeomDirectionalPoint_var(object) != NULL_var) {
-            list(KOVISpecObject_var(object));
-          } else if (level < 2 && RestsOnBase(object, starts[k])) {
-            add(KOVISpecObject_var(object));
-          }
-        }
-      }
-      from = static_cast<int>(levelEnd);
-      levelEnd = starts.size();
-    }
-    return true;
-  });
-}
-}  // namespace
-
 long KOVAL3dRoute::ListAssociatedNodesForSupport(const int& nodeIndex,
                                                  const KOVIPLMNavOccurrence_var& routeOccurrence,
                                                  KOVL3dRouteNodeData*& nodeData,
@@ -779,40 +699,17 @@ long KOVAL3dRoute::ListAssociatedNodesForSupport(const int& nodeIndex,
         related.Append(nodeIndex + 1);
     }
 
-    // The directional points from the support: on a rigid route, those reached through the
-    // back-links of the support's points at and beside the node, each placed by the geometric
-    // route's point index; else, or when a back-link cannot be read, every route point is
-    // looked at. Either way each is judged by IsDirPtFromSupport.
-    const auto fromSupport = [&](int i) {
-      unsigned char from = 0, fromIndirect = 0;
-      KOVIVrqParm_var length;
-      IsDirPtFromSupport(self, i, from, length, support, fromIndirect, context);
-      return from != 0;
-    };
     KOVRawCollint directional;
-    const KOVIL3gGeomRoute_var geometry = Geometry();
-    KOVISpecObject_var flexibleCurve;
-    std::vector<KOVISpecObject_var> candidates;
-    if (geometry != NULL_var && !IsFlexibleRoute(flexibleCurve) &&
-        DirectionalPointsNearNode(this, nodeIndex, count, candidates)) {
-      std::vector<int> placed;
-      for (const KOVISpecObject_var& candidate : candidates) {
-        KOVRawCollint at;
-        geometry->GetIndicesOfPoint(candidate, at);
-        for (int k = 1; k <= at.Size(); ++k)
-          placed.push_back(at[k]);
-      }
-      std::sort(placed.begin(), placed.end());
-      placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
-      for (const int i : placed)
-        if (i >= 1 && i <= count && fromSupport(i))
-          directional.Append(i);
-    } else {
-      KOVListValKOVISpecObject_var points;
-      GetAllPoints(points);
-      for (int i = 1; i <= points.Size(); ++i)
-        if (KOVIL3gGeomDirectionalPoint_var(points[i]) != NULL_var && fromSupport(i))
-          directional.Append(i);
+    KOVListValKOVISpecObject_var points;
+    GetAllPoints(points);
+    for (int i = 1; i <= points.Size(); ++i) {
+      if (KOVIL3gGeomDirectionalPoint_var(points[i]) == NULL_var)
+        continue;
+      unsigned char fromSupport = 0, fromIndirect = 0;
+      KOVIVrqParm_var length;
+      IsDirPtFromSupport(self, i, fromSupport, length, support, fromIndirect, context);
+      if (fromSupport)
+        directional.Append(i);
     }
     // With both of the support's points on the route, only the directional points right
     // beside them count.
