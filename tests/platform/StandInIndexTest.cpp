@@ -56,8 +56,6 @@ TEST_F(StandInIndex, AnImportIsFoundAgainOnlyWhileItsCopyIsLinkedAndInItsSet) {
 // A long list of children taken out one by one keeps the others in order, answers positions and
 // lists as a plain list would, and takes a child put back at its end.
 TEST_F(StandInIndex, ChildrenTakenOutOfALongListKeepTheirOrder) {
-  KOVStandIn::Model model;
-  Builder builder(model);
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVIPLMNavOccurrence_var part = builder.Part(root, "Holder", "A");
   KOVIPLMNavOccurrence_var source = builder.Part(root, "Source", "B");
