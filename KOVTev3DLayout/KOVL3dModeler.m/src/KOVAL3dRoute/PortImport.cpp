@@ -229,7 +229,8 @@ long KOVAL3dRoute::ImportPortFeature(PortImportRun& run, bool second) {
     KOVISpecObject_var feature = geometry;
     if (feature == NULL_var)
       return E_FAIL;
-    const long made = MakePortPoint(run.geometricRoute, feature, Into(point), run.offset, &run.undo);
+    const long made =
+        MakePortPoint(run.geometricRoute, feature, Into(point), run.offset, &run.undo);
     if (FAILED(made) || point == NULL_var)
       return E_FAIL;
   }
@@ -240,18 +241,19 @@ long KOVAL3dRoute::ImportPortFeature(PortImportRun& run, bool second) {
 }
 
 void KOVAL3dRoute::ImportOffsetPoints(PortImportRun& run) {
+  // The offset point is the part port's own, imported from the part's occurrence.
   const struct {
     int type;
-    const KOVIL3dPort_var& geometry;
+    const KOVIL3dPort_var& port;
     const KOVIPLMNavOccurrence_var& occurrence;
     KOVISpecObject_var& offset;
-  } ports[] = {{run.typeA, run.geometryA, run.occurrenceA, run.offsetA},
-               {run.typeB, run.geometryB, run.occurrenceB, run.offsetB}};
+  } ports[] = {{run.typeA, run.portA, run.occurrenceA, run.offsetA},
+               {run.typeB, run.portB, run.occurrenceB, run.offsetB}};
   for (const auto& port : ports) {
-    if ((port.type != 3 && port.type != 4) || port.geometry == NULL_var)
+    if ((port.type != 3 && port.type != 4) || port.port == NULL_var)
       continue;
     KOVISpecObject_var source;
-    port.geometry->GetOffsetPoint(Into(source));
+    port.port->GetOffsetPoint(Into(source));
     if (source == NULL_var)
       continue;
     // An offset point that cannot be imported only leaves its place empty.
@@ -282,10 +284,10 @@ long KOVAL3dRoute::ImportPortToRoute(
   if (portA == NULL_var || occurrenceA == NULL_var || routeOccurrence == NULL_var ||
       target == NULL_var)
     return E_FAIL;
-  PortImportRun run{portA,        occurrenceA,      portB,          occurrenceB,
-                    routeOccurrence, target,        firstLength,    secondLength,
-                    referenceRoute, visibility,     keepStraightMode, bothSides,
-                    otherOrder,     pointFlag,      offset,         newIndices};
+  PortImportRun run{
+      portA,       occurrenceA,  portB,          occurrenceB, routeOccurrence,  target,
+      firstLength, secondLength, referenceRoute, visibility,  keepStraightMode, bothSides,
+      otherOrder,  pointFlag,    offset,         newIndices};
   const KOVIPLMNavOccurrence_var heldRoute = routeOccurrence;
   run.mode = positionMode;
   run.node = node;
@@ -296,37 +298,36 @@ long KOVAL3dRoute::ImportPortToRoute(
   // error is taken back too and answers E_FAIL.
   const long prepared = Guarded([&]() -> long {
     return KOVL3d::GuardedOrUndone(
-      [&]() -> long {
-        if (keepStraightMode == 0)
-          IsMaintainStraightOptionChecked(routeOccurrence, run.keepStraight);
-        else
-          run.keepStraight = keepStraightMode == 2 ? 0 : 1;
-        run.flexible = IsFlexibleRoute(run.flexibleCurve);
-        GetNumberOfPoints(run.count);
-        if (run.count == 0)
-          run.mode = -1;
+        [&]() -> long {
+          if (keepStraightMode == 0)
+            IsMaintainStraightOptionChecked(routeOccurrence, run.keepStraight);
+          else
+            run.keepStraight = keepStraightMode == 2 ? 0 : 1;
+          run.flexible = IsFlexibleRoute(run.flexibleCurve);
+          GetNumberOfPoints(run.count);
+          if (run.count == 0)
+            run.mode = -1;
 
-        run.existing = KOVL3d::PointAt(this, run.node);
-        KOVIL3gGeomPortPoint_var existingPort = run.existing;
-        if (existingPort != NULL_var && existingPort->GetFlag() == 1 && run.mode == 1) {
-          KOVISpecObject_var underlying;
-          existingPort->GetUnderlyingPoint(Into(underlying));
-          run.reuse = underlying != NULL_var;
-        }
+          run.existing = KOVL3d::PointAt(this, run.node);
+          KOVIL3gGeomPortPoint_var existingPort = run.existing;
+          if (existingPort != NULL_var && existingPort->GetFlag() == 1 && run.mode == 1) {
+            KOVISpecObject_var underlying;
+            existingPort->GetUnderlyingPoint(Into(underlying));
+            run.reuse = underlying != NULL_var;
+          }
 
-        GetGeomRoute(run.geometricRoute);
-        if (run.geometricRoute == NULL_var)
-          return E_FAIL;
-        run.typeA = GeometryType(portA);
-        if (FAILED(ImportPortFeature(run, false)))
-          return E_FAIL;
-        if (portB != NULL_var && occurrenceB != NULL_var &&
-            FAILED(ImportPortFeature(run, true)))
-          return E_FAIL;
-        run.typeB = GeometryType(portB);
-        return S_OK;
-      },
-      [&] { run.undo.Run(); });
+          GetGeomRoute(run.geometricRoute);
+          if (run.geometricRoute == NULL_var)
+            return E_FAIL;
+          run.typeA = GeometryType(portA);
+          if (FAILED(ImportPortFeature(run, false)))
+            return E_FAIL;
+          if (portB != NULL_var && occurrenceB != NULL_var && FAILED(ImportPortFeature(run, true)))
+            return E_FAIL;
+          run.typeB = GeometryType(portB);
+          return S_OK;
+        },
+        [&] { run.undo.Run(); });
   });
   if (FAILED(prepared))
     return E_FAIL;
@@ -355,8 +356,8 @@ void KOVAL3dRoute::InsertList(PortImportRun& run) {
     insulated->GetInsulationsAtNode(run.node, insulations);
   if (run.node == 0)
     run.mode = 0;
-  run.status = AddPoints(run.list, run.node, run.mode, run.routeOccurrence, 1, insulations,
-                         run.pointFlag);
+  run.status =
+      AddPoints(run.list, run.node, run.mode, run.routeOccurrence, 1, insulations, run.pointFlag);
   if (insulations) {
     for (int i = 1; i <= insulations->Size(); ++i)
       if (KOVBaseUnknown* entry = (*insulations)[i])

@@ -80,9 +80,8 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
       if (existing != NULL_var && SUCCEEDED(run.geometryA->GetAxis(axis))) {
         const KOVMathPoint e = Coordinates(E), p = Coordinates(P), port = axis.GetOrigin();
         unsigned char parallel = 0, opposite = 0;
-        KOVL3dMathServices::CheckIfVectorsAreParallel(p - e, port - e, parallel,
-                                                      KOVL3d::kParallelToleranceRad, nullptr,
-                                                      &opposite);
+        KOVL3dMathServices::CheckIfVectorsAreParallel(
+            p - e, port - e, parallel, KOVL3d::kParallelToleranceRad, nullptr, &opposite);
         // Parallel from E, the three points lie on one line and make no plane.
         if (parallel == 1 && opposite == 0)
           existing->SetLength(port.DistanceTo(e));

@@ -83,8 +83,8 @@ bool NodeHasDirectionalPoints(KOVIL3dRoute* route, const KOVIPLMNavOccurrence_va
   unsigned char offset = 0;
   if (portPoint != NULL_var)
     route->ListAssociatedNodes(node, occurrence, raw);
-  else if (SUCCEEDED(KOVL3dPortServices::IsOffSetPoint(point, offset, nullptr, nullptr,
-                                                       occurrence)) &&
+  else if (SUCCEEDED(
+               KOVL3dPortServices::IsOffSetPoint(point, offset, nullptr, nullptr, occurrence)) &&
            offset == 1)
     route->ListAssociatedNodesFromOffestPoint(node, occurrence, raw);
   const KOVSmartPtr<KOVL3dRouteNodeData> record = KOVL3d::Adopt(raw);
@@ -172,8 +172,8 @@ void KOVAL3dRoute::ListPortA(PortImportRun& run) {
       run.reverse = 1;
     }
     if (!run.flexible && run.typeA == 2)
-      run.status = ManageDirectionalLengthForHolePort(run.node, run.routeOccurrence, run.reverse,
-                                                      run.list);
+      run.status =
+          ManageDirectionalLengthForHolePort(run.node, run.routeOccurrence, run.reverse, run.list);
     return;
   }
   if (run.typeA != 3 && run.typeA != 4)

@@ -1,0 +1,502 @@
+// Importing a part's ports onto a route: the points inserted, their kinds and order, the
+// indices given back, on rigid and flexible routes; the import onto an existing node, the
+// repair around a node, and failed imports that leave the model as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KOVAL3dRoute.h"
+#include "KOVIDescendants.h"
+#include "KOVIL3gGeomDirectionalPoint.h"
+#include "KOVIL3gGeomPortPoint.h"
+#include "KOVIVrqParm.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVL3dPortServices.h"
+#include "KOVParmDictionary.h"
+#include "KOVTevPortServices.h"
+#include "control/ObjectControl.h"
+#include "support/CaseName.h"
+#include "support/RouteScene.h"
+
+// The tests' way to the adapter's port import.
+struct KOVAL3dRoutePortImportProbe {
+  struct Call {
+    KOVIL3dPort_var portA;
+    KOVIPLMNavOccurrence_var occurrenceA;
+    KOVIL3dPort_var portB;
+    KOVIPLMNavOccurrence_var occurrenceB;
+    KOVIPLMNavOccurrence_var route;
+    KOVBaseUnknown_var target;
+    int node = 1;
+    int mode = 0;
+    KOVIVrqParm* firstLength = nullptr;
+    KOVIL3dRoute_var reference;
+    int reverse = 0;
+    int visibility = 1;
+    int keepStraight = 1;
+    KOVIVrqParm* secondLength = nullptr;
+    unsigned char bothSides = 0;
+    unsigned char* otherOrder = nullptr;
+  };
+  static KOVAL3dRoute* Adapter(KOVBaseUnknown* route) {
+    KOVIL3dRoute_var itf = route;
+    return dynamic_cast<KOVAL3dRoute*>(itf.get());
+  }
+  static long Import(const Call& c, KOVRawCollint& indices) {
+    return Adapter(c.route)->ImportPortToRoute(
+        c.portA, c.occurrenceA, c.portB, c.occurrenceB, c.route, c.target, c.node, indices, c.mode,
+        c.firstLength, c.reference, c.reverse, c.visibility, c.keepStraight, c.secondLength,
+        c.bothSides, c.otherOrder, 1, 0.0);
+  }
+  static long Reverse(KOVBaseUnknown* route, KOVListValKOVISpecObject_var& list) {
+    return Adapter(route)->ReverseList(list);
+  }
+  static unsigned char Between(KOVBaseUnknown* route, const KOVMathPoint& a, const KOVMathPoint& b,
+                               const KOVRawCollint& indices) {
+    return Adapter(route)->IsInsertPartInBetween(a, b, indices);
+  }
+};
+
+namespace {
+
+using KOVStandIn::Builder;
+using KOVStandIn::FaultKind;
+using KOVStandIn::PortSpec;
+using KOVStandIn::ScopedFault;
+using Probe = KOVAL3dRoutePortImportProbe;
+using Indices = std::vector<int>;
+
+Indices ToVector(const KOVRawCollint& list) {
+  Indices out;
+  for (int i = 1; i <= list.Size(); ++i)
+    out.push_back(list[i]);
+  return out;
+}
+
+PortSpec Port(const std::string& name, double x, double direction, int type = 0,
+              const double* offset = nullptr) {
+  PortSpec port;
+  port.name = name;
+  port.origin = KOVMathPoint(x, 0, 0);
+  port.direction = KOVMathVector(direction, 0, 0);
+  port.geometryType = type;
+  if (offset) {
+    port.withOffset = true;
+    port.offset = KOVMathPoint(*offset, 0, 0);
+  }
+  return port;
+}
+
+class PortImport : public KOVTest::RouteScene {
+ protected:
+  void SetUp() override {
+    RouteScene::SetUp();
+    // Port points of their own for the imported ports, unless a test says otherwise.
+    Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
+  }
+
+  // A straight route along X with nodes at the given abscissae.
+  void MakeRoute(std::vector<double> xs, bool flexible = false) {
+    std::vector<KOVMathPoint> points;
+    for (double x : xs)
+      points.emplace_back(x, 0, 0);
+    auto spec = Spec(points);
+    if (flexible)
+      spec.type = "KOVPipingFlexibleRoute";
+    occurrence = flexible ? Flexible(spec) : Rigid(spec);
+    route = occurrence;
+  }
+  void MakePart(const std::vector<PortSpec>& ports) {
+    part =
+        builder.ApplicationPart(root, "Valve", "V" + std::to_string(++parts), "KOVPiping", ports);
+  }
+  KOVIL3dPort_var PortGeometry(KOVBaseUnknown* product, int index) {
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(product, Builder::PortsOf(product)[index], geometry);
+    KOVBaseUnknown_var held;
+    held.Attach(geometry);
+    return KOVIL3dPort_var(held);
+  }
+  Probe::Call TwoPorts(int node, int mode) {
+    Probe::Call call = OnePort(node, mode);
+    call.portB = PortGeometry(part, 2);
+    call.occurrenceB = part;
+    return call;
+  }
+  Probe::Call OnePort(int node, int mode) {
+    Probe::Call call;
+    call.portA = PortGeometry(part, 1);
+    call.occurrenceA = part;
+    call.route = occurrence;
+    call.target = Builder::PartOf(occurrence);
+    call.node = node;
+    call.mode = mode;
+    call.firstLength = Length(first);
+    call.secondLength = Length(second);
+    return call;
+  }
+  // A length parameter in metres, kept for the test.
+  KOVIVrqParm* Length(double metres) {
+    KOVIVrqParm* parameter = KOVParmDictionary::Create(KOVUnicodeString("DirectionalLength"),
+                                                       KOVUnicodeString("LENGTH"));
+    parameter->Valuate(metres);
+    lengths.emplace_back();
+    lengths.back().Attach(parameter);
+    return parameter;
+  }
+
+  int Count() {
+    int n = 0;
+    route->GetNumberOfPoints(n);
+    return n;
+  }
+  // Each point's kind: P a port point, O an offset point of a part port, D a directional
+  // point, . any other.
+  std::string Kinds() {
+    std::string kinds;
+    for (int i = 1; i <= Count(); ++i) {
+      KOVISpecObject_var point = PointAt(route, i);
+      unsigned char offset = 0;
+      KOVL3dPortServices::IsOffSetPoint(point, offset, nullptr, nullptr, occurrence);
+      kinds += KOVIL3gGeomPortPoint_var(point) != NULL_var          ? 'P'
+               : KOVIL3gGeomDirectionalPoint_var(point) != NULL_var ? 'D'
+               : offset == 1                                        ? 'O'
+                                                                    : '.';
+    }
+    return kinds;
+  }
+  std::vector<double> Xs() {
+    std::vector<double> xs;
+    for (int i = 1; i <= Count(); ++i) {
+      KOVMathPoint p;
+      KOVL3dGeometryServices::GetMathPoint(PointAt(route, i), p);
+      xs.push_back(std::round(p.GetX() * 1000.0) / 1000.0);
+    }
+    return xs;
+  }
+  // Every feature under the route's part.
+  int Features() {
+    KOVIDescendants_var routePart = Builder::PartOf(occurrence);
+    KOVListValKOVBaseUnknown_var children;
+    routePart->GetAllChildren(nullptr, children);
+    return children.Size();
+  }
+  // The copies in the route part's "External References" set.
+  int Copies() {
+    KOVIDescendants_var set = Builder::ExternalReferences(occurrence);
+    if (set == NULL_var)
+      return 0;
+    KOVListValKOVBaseUnknown_var children;
+    set->GetDirectChildren(nullptr, children);
+    return children.Size();
+  }
+
+  KOVIPLMNavOccurrence_var occurrence, part;
+  KOVIL3dRoute_var route;
+  std::vector<KOVIVrqParm_var> lengths;
+  double first = 0.01, second = 0.01;  // metres
+  int parts = 0;
+};
+
+// ---------------------------------------------------------------- port kinds, rigid
+
+struct KindCase {
+  const char* name;
+  int typeA, typeB;
+  double offsetA, offsetB;  // 0: none
+  const char* kinds;
+  std::vector<double> xs;
+};
+
+class PortKinds : public PortImport, public ::testing::WithParamInterface<KindCase> {};
+
+// A two-port part between nodes 2 (x 100) and 3 (x 400): port A at 130 facing back, port B at
+// 170 facing on; directional lengths of 10 mm.
+TEST_P(PortKinds, InsertsThePartsPointsInOrderAfterTheNode) {
+  const KindCase& c = GetParam();
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("A", 130, -1, c.typeA, c.offsetA > 0 ? &c.offsetA : nullptr),
+            Port("B", 170, 1, c.typeB, c.offsetB > 0 ? &c.offsetB : nullptr)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(TwoPorts(2, 0), indices));
+  EXPECT_EQ(c.kinds, Kinds());
+  EXPECT_EQ(c.xs, Xs());
+  const int added = static_cast<int>(c.xs.size()) - 4;
+  Indices expected;
+  for (int i = 1; i <= added; ++i)
+    expected.push_back(2 + i);
+  EXPECT_EQ(expected, ToVector(indices));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rigid, PortKinds,
+    ::testing::Values(
+        KindCase{"Plain", 0, 0, 0, 0, "..DPPD..", {0, 100, 120, 130, 170, 180, 400, 500}},
+        // Offset points behind their ports: the directional points start at the ports.
+        KindCase{"Type3Behind",
+                 3,
+                 3,
+                 140,
+                 160,
+                 "..DPOOPD..",
+                 {0, 100, 120, 130, 140, 160, 170, 180, 400, 500}},
+        KindCase{"Type4Behind",
+                 4,
+                 4,
+                 140,
+                 160,
+                 "..DPOOPD..",
+                 {0, 100, 120, 130, 140, 160, 170, 180, 400, 500}},
+        // Offset points ahead: they come outside the ports and the directional points start
+        // at them.
+        KindCase{"Type3Ahead",
+                 3,
+                 3,
+                 120,
+                 180,
+                 "..DOPPOD..",
+                 {0, 100, 110, 120, 130, 170, 180, 190, 400, 500}},
+        // Geometry port type 1 brings nothing of port A.
+        KindCase{"PortAOfType1", 1, 0, 0, 0, "..PD..", {0, 100, 170, 180, 400, 500}}),
+    KOVTest::CaseName());
+
+TEST_F(PortImport, ABendRadiusStaysWithItsNode) {
+  std::vector<KOVMathPoint> points{{0, 0, 0}, {100, 0, 0}, {400, 0, 0}, {400, 300, 0}};
+  occurrence = Rigid(Spec(points));
+  route = occurrence;
+  Geometry(occurrence)->SetBendRadius(3, 75.0);
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(TwoPorts(2, 0), indices));
+  double radius = 0.0;
+  Geometry(occurrence)->GetBendRadius(7, radius);
+  EXPECT_DOUBLE_EQ(75.0, radius);
+}
+
+struct OrderCase {
+  const char* name;
+  int node, mode;
+  bool bothPorts;
+  const char* kinds;
+  std::vector<double> xs;
+  Indices indices;
+};
+
+class Orders : public PortImport, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(Orders, GiveTheListAndItsIndices) {
+  const OrderCase& c = GetParam();
+  MakeRoute({200, 300});
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(c.bothPorts ? TwoPorts(c.node, c.mode) : OnePort(c.node, c.mode),
+                                indices));
+  EXPECT_EQ(c.kinds, Kinds());
+  EXPECT_EQ(c.xs, Xs());
+  EXPECT_EQ(c.indices, ToVector(indices));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rigid, Orders,
+    ::testing::Values(
+        // Before the start: D2, PB, then P, D1.
+        OrderCase{
+            "BeforeTheStart", 1, -1, true, "DPPD..", {180, 170, 130, 120, 200, 300}, {1, 2, 3, 4}},
+        // Node 0 with both ports: the list is reversed and goes first.
+        OrderCase{"NodeZero", 0, 0, true, "DPPD..", {180, 170, 130, 120, 200, 300}, {1, 2, 3, 4}},
+        OrderCase{"OnePortAtTheEnd", 2, 0, false, "..DP", {200, 300, 120, 130}, {3, 4}}),
+    KOVTest::CaseName());
+
+TEST_F(PortImport, AnEmptyRouteTakesTheListFromItsStart) {
+  occurrence = Rigid(Spec({}));
+  route = occurrence;
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(TwoPorts(0, 0), indices));
+  EXPECT_EQ("DPPD", Kinds());
+  EXPECT_EQ((Indices{1, 2, 3, 4}), ToVector(indices));
+}
+
+TEST_F(PortImport, AOnePortHoleWithBothSidesGetsTwoDirectionalPoints) {
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("H", 150, 1, 2)});
+  Probe::Call call = OnePort(2, 0);
+  call.bothSides = 1;
+  KOVRawCollint indices;
+  Probe::Import(call, indices);
+  EXPECT_EQ("..DPD..", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 140, 150, 160, 400, 500}), Xs());
+  // Asked the other order: D1, P, D2.
+  MakePart({Port("H", 150, 1, 2)});
+  call = OnePort(6, 0);
+  call.bothSides = 1;
+  unsigned char otherOrder = 1;
+  call.otherOrder = &otherOrder;
+  Probe::Import(call, indices);
+  EXPECT_EQ((std::vector<double>{0, 100, 140, 150, 160, 400, 160, 150, 140, 500}), Xs());
+}
+
+TEST_F(PortImport, KeepStraightFollowsTheApplicationOptionWhenAskedTo) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    MakeRoute({0, 100, 400, 500});
+    MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+    Builder::SetMaintainStraight("KOVPiping", on, false);
+    Probe::Call call = TwoPorts(2, 0);
+    call.keepStraight = 0;
+    KOVRawCollint indices;
+    Probe::Import(call, indices);
+    EXPECT_EQ(on ? "..DPPD.." : "..PP..", Kinds());
+  }
+}
+
+// ---------------------------------------------------------------- flexible
+
+TEST_F(PortImport, AFlexibleRouteGetsNoDirectionalPoints) {
+  MakeRoute({0, 100, 400, 500}, true);
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(TwoPorts(2, 0), indices));
+  EXPECT_EQ("..PP..", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 130, 170, 400, 500}), Xs());
+  EXPECT_EQ((Indices{3, 4}), ToVector(indices));
+}
+
+// ---------------------------------------------------------------- port points
+
+TEST_F(PortImport, WithAssociativeEndsAPortReusesItsPortPoint) {
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  Probe::Call call = OnePort(2, 0);
+  call.keepStraight = 2;
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(call, indices));
+  const KOVISpecObject_var made = PointAt(route, 3);
+  call.node = 3;
+  ASSERT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_TRUE(KOVComCmp(made, PointAt(route, 4)));
+  EXPECT_EQ(1, Copies());
+}
+
+// ---------------------------------------------------------------- failures
+
+struct FailureCase {
+  const char* name;
+  const char* call;
+  int passes;        // the call goes through this many times first
+  bool associative;  // "LA_WMZ_AssociativePipeEnds"
+};
+
+class Failures : public PortImport, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, LeaveTheModelAsItWas) {
+  const FailureCase& c = GetParam();
+  Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", c.associative);
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  const Probe::Call call = TwoPorts(2, 0);
+  const std::string kinds = Kinds();
+  const int features = Features();
+  KOVStandIn::ArmFaultAfter(c.call, c.passes, FaultKind::Fail);
+  KOVRawCollint indices;
+  EXPECT_EQ(E_FAIL, Probe::Import(call, indices));
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_EQ(features, Features());
+  EXPECT_EQ(kinds, Kinds());
+  EXPECT_EQ(0, indices.Size());
+  EXPECT_EQ(0, Copies());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rigid, Failures,
+    ::testing::Values(FailureCase{"ImportOfPortA", "KOVTevProdServices::Import", 0, true},
+                      FailureCase{"ImportOfPortB", "KOVTevProdServices::Import", 1, true},
+                      FailureCase{"PortPointA", "KOVIL3gFactory::CreatePortPoint", 0, true},
+                      FailureCase{"PortPointB", "KOVIL3gFactory::CreatePortPoint", 1, true},
+                      FailureCase{"DirectionOfA", "KOVIL3dPort::GetDirectionReference", 0, true},
+                      FailureCase{"DirectionOfB", "KOVIL3dPort::GetDirectionReference", 1, true},
+                      // Without associative ends the port's own point is put under the
+                      // geometric route, and goes back.
+                      FailureCase{"MovedPointA", "KOVIL3dPort::GetDirectionReference", 0, false},
+                      FailureCase{"MovedPointB", "KOVIL3dPort::GetDirectionReference", 1, false}),
+    KOVTest::CaseName());
+
+TEST_F(PortImport, AFailureNeverDeletesAPortPointItReused) {
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  Probe::Call call = OnePort(2, 0);
+  call.keepStraight = 2;
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(call, indices));
+  const KOVISpecObject_var reused = PointAt(route, 3);
+  call = TwoPorts(3, 0);
+  const int features = Features();
+  KOVStandIn::ArmFaultAfter("KOVTevProdServices::Import", 1, FaultKind::Fail);
+  EXPECT_EQ(E_FAIL, Probe::Import(call, indices));
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_TRUE(KOVComCmp(reused, PointAt(route, 3)));
+  EXPECT_EQ(1, Copies());
+  EXPECT_EQ(features, Features());
+}
+
+TEST_F(PortImport, MissingInputsFailWithNothingDone) {
+  MakeRoute({0, 100});
+  MakePart({Port("A", 130, -1)});
+  auto bare = Spec({{0, 0, 0}, {100, 0, 0}});
+  bare.withGeometry = false;
+  const KOVIPLMNavOccurrence_var noGeometry = Rigid(bare);
+  KOVRawCollint indices;
+  indices.Append(7);
+  for (int missing = 0; missing < 4; ++missing) {
+    Probe::Call call = OnePort(1, 0);
+    if (missing == 0)
+      call.portA = NULL_var;
+    if (missing == 1)
+      call.occurrenceA = NULL_var;
+    if (missing == 2)
+      call.target = NULL_var;
+    if (missing == 3) {
+      call.route = noGeometry;
+      call.target = Builder::PartOf(noGeometry);
+    }
+    EXPECT_EQ(E_FAIL, Probe::Import(call, indices)) << missing;
+    // Refused at the door, the call leaves even the index list alone.
+    if (missing < 3) {
+      EXPECT_EQ(1, indices.Size());
+    }
+  }
+  EXPECT_EQ("..", Kinds());
+  EXPECT_EQ(0, Copies());
+}
+
+// ---------------------------------------------------------------- helpers of the stages
+
+TEST_F(PortImport, ReverseListSkipsEmptyEntries) {
+  MakeRoute({0, 100});
+  KOVListValKOVISpecObject_var list;
+  EXPECT_EQ(E_FAIL, Probe::Reverse(occurrence, list));
+  list.Append(PointAt(route, 1));
+  list.Append(KOVISpecObject_var());
+  list.Append(PointAt(route, 2));
+  EXPECT_EQ(S_OK, Probe::Reverse(occurrence, list));
+  ASSERT_EQ(2, list.Size());
+  EXPECT_TRUE(KOVComCmp(list[1], PointAt(route, 2)));
+}
+
+TEST_F(PortImport, BetweenTestLooksForPointsOutsideTheSphere) {
+  MakeRoute({0, 100, 400, 500});
+  KOVRawCollint inside, outside, zero;
+  inside.Append(2);
+  outside.Append(2);
+  outside.Append(4);
+  zero.Append(0);
+  const KOVMathPoint a(0, 0, 0), b(400, 0, 0);
+  EXPECT_EQ(1, Probe::Between(occurrence, a, b, inside));
+  EXPECT_EQ(0, Probe::Between(occurrence, a, b, outside));
+  EXPECT_EQ(1, Probe::Between(occurrence, a, b, zero));
+}
+
+}  // namespace
