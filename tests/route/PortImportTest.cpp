@@ -381,6 +381,83 @@ TEST_F(PortImport, WithAssociativeEndsAPortReusesItsPortPoint) {
   EXPECT_EQ(1, Copies());
 }
 
+// ---------------------------------------------------------------- existing nodes
+
+// A valve X between nodes 2 and 3: D1 120, A 130, B 170, D2 180 at indices 3 to 6.
+class ExistingNodes : public PortImport {
+ protected:
+  void SetUp() override {
+    PortImport::SetUp();
+    MakeRoute({0, 100, 400, 500});
+    MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+    valve = part;
+    KOVRawCollint indices;
+    ASSERT_EQ(S_OK, Probe::Import(TwoPorts(2, 0), indices));
+    ASSERT_EQ("..DPPD..", Kinds());
+    oldCopy = PortCopyAt(4);
+  }
+  KOVISpecObject_var PortCopyAt(int index) {
+    KOVIL3gGeomPortPoint_var point = PointAt(route, index);
+    KOVISpecObject* underlying = nullptr;
+    if (point != NULL_var)
+      point->GetUnderlyingPoint(underlying);
+    KOVISpecObject_var held;
+    held.Attach(underlying);
+    return held;
+  }
+  KOVISpecObject_var StartOf(int index) {
+    KOVIL3gGeomDirectionalPoint_var point = PointAt(route, index);
+    KOVISpecObject* start = nullptr;
+    if (point != NULL_var)
+      point->GetStartPoint(start);
+    KOVISpecObject_var held;
+    held.Attach(start);
+    return held;
+  }
+  KOVIPLMNavOccurrence_var valve;
+  KOVISpecObject_var oldCopy;
+};
+
+TEST_F(ExistingNodes, AReimportTakesTheNodeAndItsDirectionalPoint) {
+  MakePart({Port("A", 130, -1)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(OnePort(4, 1), indices));
+  // The node now holds the new port's point, and the old directional point starts from it.
+  EXPECT_EQ("..DPPD..", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 180, 400, 500}), Xs());
+  EXPECT_FALSE(KOVComCmp(oldCopy, PortCopyAt(4)));
+  EXPECT_TRUE(KOVComCmp(PointAt(route, 4), StartOf(3)));
+  EXPECT_EQ(0, indices.Size());
+  // The old imported port went with its last port point.
+  EXPECT_EQ(2, Copies());
+}
+
+// A second valve Y lands between X's port B (node 5) and its directional point: X's
+// directional point comes back next to its node, with Y's length, and Y's last directional
+// point reaches where X's stood.
+TEST_F(ExistingNodes, APartBetweenANodeAndItsDirectionalPointIsRepaired) {
+  MakePart({Port("A", 172, -1), Port("B", 176, 1)});
+  first = 0.001;
+  second = 0.001;
+  const KOVISpecObject_var old = PointAt(route, 6);
+  KOVRawCollint indices;
+  Probe::Call call = TwoPorts(5, 0);
+  EXPECT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_EQ((Indices{6, 7, 8, 9}), ToVector(indices));
+  EXPECT_EQ("..DPPDDPPD..", Kinds());
+  EXPECT_TRUE(KOVComCmp(old, PointAt(route, 6)));
+  EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 171, 171, 172, 176, 180, 400, 500}), Xs());
+}
+
+// Y after X's directional point (node 6), beyond the sphere on X's port B and that point.
+TEST_F(ExistingNodes, APartOnTheFarSideIsLeftAsItIs) {
+  MakePart({Port("A", 200, -1), Port("B", 220, 1)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(TwoPorts(6, 0), indices));
+  EXPECT_EQ("..DPPDDPPD..", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 180, 190, 200, 220, 230, 400, 500}), Xs());
+}
+
 // ---------------------------------------------------------------- failures
 
 struct FailureCase {
