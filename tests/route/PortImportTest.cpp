@@ -51,6 +51,10 @@ struct KOVAL3dRoutePortImportProbe {
         c.firstLength, c.reference, c.reverse, c.visibility, c.keepStraight, c.secondLength,
         c.bothSides, c.otherOrder, 1, 0.0);
   }
+  static long KeepStraight(KOVBaseUnknown* route, unsigned char& flag, bool withOccurrence = true) {
+    return Adapter(route)->IsMaintainStraightOptionChecked(
+        withOccurrence ? KOVIPLMNavOccurrence_var(route) : KOVIPLMNavOccurrence_var(), flag);
+  }
   static long Reverse(KOVBaseUnknown* route, KOVListValKOVISpecObject_var& list) {
     return Adapter(route)->ReverseList(list);
   }
@@ -351,6 +355,30 @@ TEST_F(PortImport, KeepStraightFollowsTheApplicationOptionWhenAskedTo) {
     Probe::Import(call, indices);
     EXPECT_EQ(on ? "..DPPD.." : "..PP..", Kinds());
   }
+}
+
+struct OptionCase {
+  bool flexibleEdition;  // "LA_QMR_FlexibleRouteEdition"
+  bool flexibleRoute;
+  unsigned char expected;
+};
+
+// The general option is on and the flexible one off: the flexible route edition flag and a
+// flexible route together choose the flexible one.
+TEST_F(PortImport, TheKeepStraightOptionIsTheFlexibleOneForFlexibleRouteEdition) {
+  const OptionCase cases[] = {{false, false, 1}, {false, true, 1}, {true, false, 1}, {true, true, 0}};
+  Builder::SetMaintainStraight("KOVPiping", true, false);
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.flexibleEdition) + std::to_string(c.flexibleRoute));
+    Builder::SetVariable("Calderic", "LA_QMR_FlexibleRouteEdition", c.flexibleEdition);
+    MakeRoute({0, 100}, c.flexibleRoute);
+    unsigned char flag = 7;
+    EXPECT_EQ(S_OK, Probe::KeepStraight(occurrence, flag));
+    EXPECT_EQ(c.expected, flag);
+  }
+  unsigned char flag = 7;
+  EXPECT_EQ(E_INVALIDARG, Probe::KeepStraight(occurrence, flag, false));
+  EXPECT_EQ(7, flag);
 }
 
 // ---------------------------------------------------------------- flexible
