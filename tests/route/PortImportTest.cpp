@@ -12,6 +12,7 @@
 #include "KOVIDescendants.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIL3gGeomPortPoint.h"
+#include "KOVIRPFSpline.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPortServices.h"
@@ -366,7 +367,8 @@ struct OptionCase {
 // The general option is on and the flexible one off: the flexible route edition flag and a
 // flexible route together choose the flexible one.
 TEST_F(PortImport, TheKeepStraightOptionIsTheFlexibleOneForFlexibleRouteEdition) {
-  const OptionCase cases[] = {{false, false, 1}, {false, true, 1}, {true, false, 1}, {true, true, 0}};
+  const OptionCase cases[] = {
+      {false, false, 1}, {false, true, 1}, {true, false, 1}, {true, true, 0}};
   Builder::SetMaintainStraight("KOVPiping", true, false);
   for (const OptionCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.flexibleEdition) + std::to_string(c.flexibleRoute));
@@ -391,6 +393,60 @@ TEST_F(PortImport, AFlexibleRouteGetsNoDirectionalPoints) {
   EXPECT_EQ("..PP..", Kinds());
   EXPECT_EQ((std::vector<double>{0, 100, 130, 170, 400, 500}), Xs());
   EXPECT_EQ((Indices{3, 4}), ToVector(indices));
+}
+
+// The tangent at each control point as its state: 1 imposed, -1 imposed and inverted, 0 none.
+std::vector<int> TangentStates(KOVIL3dRoute* route) {
+  KOVISpecObject_var curve;
+  route->IsFlexibleRoute(curve);
+  KOVIRPFSpline_var spline = curve;
+  std::vector<int> states;
+  int count = 0;
+  spline->GetNumberOfControlPoints(count);
+  for (int i = 1; i <= count; ++i) {
+    int state = 0;
+    spline->GetTangentState(i, state);
+    states.push_back(state);
+  }
+  return states;
+}
+
+struct TangentCase {
+  const char* name;
+  int typeA;
+  double directionA;
+  int reverse;
+  std::vector<int> states;
+};
+
+class Tangents : public PortImport, public ::testing::WithParamInterface<TangentCase> {};
+
+// The tangents at the new control points: each plane normal facing with port A's direction
+// is inverted. A hole port's tangents are inverted once more, and with a reversed list once
+// again, so that only the first rule is left.
+TEST_P(Tangents, FollowThePortsAxes) {
+  const TangentCase& c = GetParam();
+  MakeRoute({0, 100, 400, 500}, true);
+  MakePart({Port("A", 130, c.directionA, c.typeA), Port("B", 170, 1)});
+  Probe::Call call = TwoPorts(2, 0);
+  call.reverse = c.reverse;
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_EQ(c.states, TangentStates(route));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flexible, Tangents,
+                         ::testing::Values(TangentCase{"Plain", 0, -1, 0, {0, 0, -1, 1, 0, 0}},
+                                           TangentCase{"Hole", 2, 1, 0, {0, 0, 1, 1, 0, 0}},
+                                           TangentCase{
+                                               "HoleReversed", 2, 1, 1, {0, 0, -1, -1, 0, 0}}),
+                         KOVTest::CaseName());
+
+TEST_F(PortImport, ARigidRouteHasNoTangentToManage) {
+  MakeRoute({0, 100});
+  MakePart({Port("A", 130, -1)});
+  EXPECT_EQ(E_INVALIDARG, route->ManageTangencyOnPoint(KOVISpecObject_var(), PortGeometry(part, 1),
+                                                       part, occurrence, 1));
 }
 
 // ---------------------------------------------------------------- port points

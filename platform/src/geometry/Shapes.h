@@ -26,6 +26,8 @@ class ShapeFactory : public KOVImplements<KOVIRPFFactory> {
   ShapeFactory() = default;
   long CreateLine(KOVISpecObject* first, KOVISpecObject* second, KOVISpecObject* support,
                   KOVBaseUnknown*& line) override;
+  // The direction normal to a plane feature ("NX", "NY", "NZ"); E_INVALIDARG for another one.
+  long CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direction) override;
 
   // The factory of the part the feature belongs to, or null. No reference is added.
   static ShapeFactory* Of(KOVBaseUnknown* feature);

@@ -166,6 +166,7 @@ class ImportedPort : public KOVImplementsOn<Imported<PointBase>, KOVIL3dPort, KO
   // A copy's geometry is its source's: it cannot be set, and it has no rotation of its own.
   long SetAxis(const KOVMathAxis& axis) override;
   long GetRotationParameter(KOVBaseUnknown*& parameter) override;
+  long GetPlaneComponent(int number, KOVBaseUnknown*& plane) override;
 
  private:
   bool Carried(KOVMathAxis& axis);

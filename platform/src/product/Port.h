@@ -30,6 +30,7 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
   long TestOffsetPoint() override;
   long SetAxis(const KOVMathAxis& axis) override;
   long GetRotationParameter(KOVBaseUnknown*& parameter) override;
+  long GetPlaneComponent(int number, KOVBaseUnknown*& plane) override;
 
   PointFeature* Origin() const { return _origin; }
   PointFeature* Offset() const { return _offset; }
