@@ -10,6 +10,7 @@
 
 #include "KOVAL3dRoute.h"
 #include "KOVIDescendants.h"
+#include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVIRPFSpline.h"
@@ -540,6 +541,62 @@ TEST_F(ExistingNodes, APartOnTheFarSideIsLeftAsItIs) {
   EXPECT_EQ(S_OK, Probe::Import(TwoPorts(6, 0), indices));
   EXPECT_EQ("..DPPDDPPD..", Kinds());
   EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 180, 190, 200, 220, 230, 400, 500}), Xs());
+}
+
+// ---------------------------------------------------------------- support nodes
+
+// A shoe's two elements stand as nodes 3 and 4 of a route of six points.
+class SupportNodes : public PortImport {
+ protected:
+  void SetUp() override {
+    PortImport::SetUp();
+    MakeRoute({0, 100, 200, 300, 400, 500});
+    const KOVIPLMNavOccurrence_var shoe = builder.Part(root, "Shoe", "Shoe1");
+    const KOVISpecObject_var a = Builder::SupportElement(shoe, {200, 0, 0}, "A");
+    const KOVISpecObject_var b = Builder::SupportElement(shoe, {300, 0, 0}, "B");
+    Geometry(occurrence)->ReplacePoint(Builder::Import(a, shoe, occurrence), 3, 0);
+    Geometry(occurrence)->ReplacePoint(Builder::Import(b, shoe, occurrence), 4, 0);
+    MakePart({Port("A", 230, 1)});
+  }
+};
+
+TEST_F(SupportNodes, APortOntoASupportNodeTakesThePlaceOfItsPoints) {
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(OnePort(3, 2), indices));
+  EXPECT_EQ("..PD..", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 230, 240, 400, 500}), Xs());
+  EXPECT_EQ((Indices{3, 4}), ToVector(indices));
+}
+
+// When the support's points cannot all go, there is no node to insert at: the import stops
+// and takes back what it made, while the points already removed stay removed.
+TEST_F(SupportNodes, NoNodeLeftStopsTheImport) {
+  const int copies = Copies();
+  KOVBaseUnknown* raw = nullptr;
+  KOVISpecObject_var(Builder::GeomRouteOf(occurrence))->GetFeatContainer(raw);
+  KOVBaseUnknown_var container;
+  container.Attach(raw);
+  {
+    SCOPED_TRACE("no geometry factory");
+    KOVStandIn::Refuse(container, IID_KOVIL3dGeometryFactory);
+    KOVRawCollint indices;
+    EXPECT_EQ(E_FAIL, Probe::Import(OnePort(3, 2), indices));
+    KOVStandIn::Answer(container, IID_KOVIL3dGeometryFactory);
+    EXPECT_EQ("......", Kinds());
+    EXPECT_EQ(0, indices.Size());
+    EXPECT_EQ(copies, Copies());
+  }
+  {
+    SCOPED_TRACE("a removal fails");
+    KOVStandIn::ArmFaultAfter("KOVIL3gGeomRoute::RemovePoint", 1, FaultKind::Fail);
+    KOVRawCollint indices;
+    EXPECT_EQ(E_FAIL, Probe::Import(OnePort(3, 2), indices));
+    KOVStandIn::DisarmAllFaults();
+    EXPECT_EQ(".....", Kinds());
+    EXPECT_EQ((std::vector<double>{0, 100, 300, 400, 500}), Xs());
+    EXPECT_EQ(0, indices.Size());
+    EXPECT_EQ(copies, Copies());
+  }
 }
 
 // ---------------------------------------------------------------- failures
