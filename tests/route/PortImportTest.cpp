@@ -15,6 +15,7 @@
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVIRPFSpline.h"
 #include "KOVIVrqParm.h"
+#include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPortServices.h"
 #include "KOVParmDictionary.h"
@@ -315,6 +316,51 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"NodeZero", 0, 0, true, "DPPD..", {180, 170, 130, 120, 200, 300}, {1, 2, 3, 4}},
         OrderCase{"OnePortAtTheEnd", 2, 0, false, "..DP", {200, 300, 120, 130}, {3, 4}}),
     KOVTest::CaseName());
+
+// A reference route's point at the node nearer to the port point than to its directional
+// point turns the list round.
+TEST_F(PortImport, AReferenceRouteDecidesTheOrder) {
+  const struct {
+    double referenceX;
+    std::vector<double> xs;
+  } cases[] = {{135, {0, 100, 130, 120, 400, 500}}, {115, {0, 100, 120, 130, 400, 500}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.referenceX);
+    const KOVIL3dRoute_var reference = Rigid(Spec({{0, 0, 0}, {c.referenceX, 0, 0}}));
+    MakeRoute({0, 100, 400, 500});
+    MakePart({Port("A", 130, -1)});
+    Probe::Call call = OnePort(2, 0);
+    call.reference = reference;
+    KOVRawCollint indices;
+    EXPECT_EQ(S_OK, Probe::Import(call, indices));
+    EXPECT_EQ(c.xs, Xs());
+  }
+}
+
+// A hole port at the first node, which carries a port and its two directional points: the
+// list goes in after them.
+TEST_F(PortImport, AHolePortAtTheStartGoesPastTheNodesDirectionalPoints) {
+  MakeRoute({0, 100, 200, 500});
+  MakePart({Port("P", 0, 1)});
+  const KOVISpecObject_var copy =
+      Builder::Import(KOVISpecObject_var(PortGeometry(part, 1).get()), part, occurrence);
+  const KOVIL3gGeomRoute_var geometry = Geometry(occurrence);
+  geometry->ReplacePoint(Builder::PortPoint(occurrence, copy), 1, 0);
+  for (int index : {2, 3}) {
+    KOVISpecObject* made = nullptr;
+    KOVL3dCreateGeoServices::CreateDirectionalPoint(Builder::GeomRouteOf(occurrence), copy, copy,
+                                                    100.0 * (index - 1), made, 0, 1);
+    geometry->ReplacePoint(made, index, 0);
+    made->Release();
+  }
+  MakePart({Port("H", 300, 1, 2)});
+  Probe::Call call = OnePort(1, 0);
+  call.bothSides = 1;
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_EQ((Indices{4, 5, 6}), ToVector(indices));
+  EXPECT_EQ((std::vector<double>{0, 100, 200, 290, 300, 310, 500}), Xs());
+}
 
 TEST_F(PortImport, AnEmptyRouteTakesTheListFromItsStart) {
   occurrence = Rigid(Spec({}));
