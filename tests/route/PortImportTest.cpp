@@ -589,6 +589,27 @@ TEST_F(ExistingNodes, APartOnTheFarSideIsLeftAsItIs) {
   EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 180, 190, 200, 220, 230, 400, 500}), Xs());
 }
 
+// A type 3 port whose offset point lies behind it, onto the route's first node, a port point
+// of another part: the offset point takes the node, reported as new, and the port point
+// follows it; the old imported port goes.
+TEST_F(PortImport, AType3PortOntoTheFirstNode) {
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("X", 0, -1)});
+  const KOVISpecObject_var copy =
+      Builder::Import(KOVISpecObject_var(PortGeometry(part, 1).get()), part, occurrence);
+  Geometry(occurrence)->ReplacePoint(Builder::PortPoint(occurrence, copy), 1, 0);
+  const double offset = 10;
+  MakePart({Port("Y", 0, -1, 3, &offset)});
+  Probe::Call call = OnePort(1, 2);
+  call.keepStraight = 2;
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_EQ((Indices{1, 2}), ToVector(indices));
+  EXPECT_EQ("OP...", Kinds());
+  EXPECT_EQ((std::vector<double>{10, 0, 100, 400, 500}), Xs());
+  EXPECT_EQ(2, Copies());  // Y's port and its offset point
+}
+
 // ---------------------------------------------------------------- support nodes
 
 // A shoe's two elements stand as nodes 3 and 4 of a route of six points.
@@ -643,6 +664,23 @@ TEST_F(SupportNodes, NoNodeLeftStopsTheImport) {
     EXPECT_EQ(0, indices.Size());
     EXPECT_EQ(copies, Copies());
   }
+}
+
+// Without associative ends, a port with no port point yet stands on the route through its
+// own point feature, which moves under the geometric route.
+TEST_F(PortImport, WithoutAssociativeEndsThePortsOwnPointGoesOnTheRoute) {
+  Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", false);
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("A", 130, -1)});
+  Probe::Call call = OnePort(2, 0);
+  call.keepStraight = 2;
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_EQ(".....", Kinds());
+  KOVISpecObject_var father;
+  father.Attach(PointAt(route, 3)->GetFather());
+  EXPECT_TRUE(KOVComCmp(father, Builder::GeomRouteOf(occurrence)));
+  EXPECT_EQ((std::vector<double>{0, 100, 130, 400, 500}), Xs());
 }
 
 // ---------------------------------------------------------------- failures
