@@ -362,6 +362,20 @@ TEST_F(PortImport, AHolePortAtTheStartGoesPastTheNodesDirectionalPoints) {
   EXPECT_EQ((std::vector<double>{0, 100, 200, 290, 300, 310, 500}), Xs());
 }
 
+TEST_F(PortImport, AnInsulatedRouteGivesItsInsulationsAtTheNode) {
+  auto spec = Spec({{0, 0, 0}, {100, 0, 0}, {400, 0, 0}});
+  spec.insulated = true;
+  occurrence = Rigid(spec);
+  route = occurrence;
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  KOVStandIn::ClearJournal();
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(TwoPorts(2, 0), indices));
+  EXPECT_EQ((std::vector<std::vector<std::string>>{{"2"}}),
+            JournalOf("KOVIL3dInsulatedRoute::GetInsulationsAtNode"));
+  EXPECT_EQ(4u, JournalOf("KOVIL3dInsulatedRoute::PointAdded").size());
+}
+
 TEST_F(PortImport, AnEmptyRouteTakesTheListFromItsStart) {
   occurrence = Rigid(Spec({}));
   route = occurrence;
