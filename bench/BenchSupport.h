@@ -14,6 +14,7 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVISpecObject.h"
+#include "KOVSmartPtr.h"
 #include "SampleRoutes.h"
 #include "model/Builder.h"
 
@@ -78,9 +79,12 @@ Scene& SceneFor(const std::string& key, Args&&... args) {
   return made;
 }
 
-inline KOVISpecObject_var Held(KOVISpecObject* raw) {
-  KOVISpecObject_var held;
-  held.Attach(raw);
+// An object handed out through an out-parameter comes with a reference the caller owns; Held
+// takes it over into a _var in one step.
+template <class T>
+KOVSmartPtr<T> Held(T* object) {
+  KOVSmartPtr<T> held;
+  held.Attach(object);
   return held;
 }
 

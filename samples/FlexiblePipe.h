@@ -1,7 +1,8 @@
 #pragma once
 // A flexible pipe (a hose) as another module of the host writes it on top of the route
 // adapter: it finds its geometric route under its own part once and keeps it, and takes
-// nothing from the objects a new route is made from.
+// nothing from the objects a new route is made from. It lists the parts on it as
+// PartsOnRoute (SampleRoutes.h) does.
 #include "KOVAL3dRouteFlexible.h"
 
 namespace KOVSamples {
@@ -9,6 +10,10 @@ namespace KOVSamples {
 class FlexiblePipe : public KOVAL3dRouteFlexible {
  public:
   long GetGeomRoute(KOVISpecObject_var& geometricRoute) override;
+  long GetPartsOnRoute(const unsigned char& flag1, const unsigned char& flag2,
+                       const unsigned char& flag3, KOVListPtrKOVBaseUnknown*& parts,
+                       KOVRawCollint* indices1, KOVRawCollint* indices2,
+                       KOVListPtrKOVBaseUnknown* extra, KOVBaseUnknown_var context) override;
   long SetAttributeOnNewRoute(KOVBaseUnknown* route, const KOVListValKOVBaseUnknown_var& objects,
                               int options) override;
 

@@ -8,6 +8,13 @@ long RigidPipe::GetGeomRoute(KOVISpecObject_var& geometricRoute) {
   return KeptGeomRoute(GetImpl(), _geometricRoute, geometricRoute);
 }
 
+long RigidPipe::GetPartsOnRoute(const unsigned char& flag1, const unsigned char& flag2,
+                                const unsigned char& flag3, KOVListPtrKOVBaseUnknown*& parts,
+                                KOVRawCollint* indices1, KOVRawCollint*, KOVListPtrKOVBaseUnknown*,
+                                KOVBaseUnknown_var context) {
+  return PartsOnRoute(this, flag1, flag2, flag3, parts, indices1, context);
+}
+
 long RigidPipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&, int) {
   return S_OK;
 }

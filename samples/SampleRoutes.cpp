@@ -6,6 +6,7 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
+#include "KOVTevProdServices.h"
 #include "RigidPipe.h"
 
 namespace KOVSamples {
@@ -73,6 +74,44 @@ long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
   if (SUCCEEDED(rc))
     kept = geometricRoute;
   return rc;
+}
+
+long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
+                  unsigned char flag3, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
+                  const KOVBaseUnknown_var& context) {
+  const bool supports = flag1 == 0 && flag2 == 1 && flag3 == 0;
+  const bool everything = flag1 == 1 && flag2 == 1 && flag3 == 1;
+  if (!supports && !everything)
+    return E_NOTIMPL;
+  KOVListValKOVISpecObject_var points;
+  if (FAILED(route->GetAllPoints(points)))
+    return E_FAIL;
+  const KOVIL3dRoute_var self(route);
+  parts = new KOVListPtrKOVBaseUnknown;
+  for (int i = 1; i <= points.Size(); ++i) {
+    KOVIPrdObject_var support;
+    unsigned char indirect = 0;
+    int element = 0;
+    route->GetSupportFromRouteNode(self, i, support, indirect, element, nullptr, context);
+    KOVBaseUnknown_var found = support;
+    if (found == NULL_var && everything) {
+      KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
+      KOVTevProdServices::GetImportFeatureSourceShallow(points[i], product, source, sourceProduct,
+                                                        0, 0, context);
+      found.Attach(sourceProduct);
+      if (product)
+        product->Release();
+      if (source)
+        source->Release();
+    }
+    if (found == NULL_var || (everything && parts->Locate(found.get())))
+      continue;
+    found->AddRef();
+    parts->Append(found.get());
+    if (supports && indices)
+      indices->Append(i);
+  }
+  return S_OK;
 }
 
 namespace {

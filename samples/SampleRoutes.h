@@ -2,6 +2,7 @@
 // What the sample pipes share: the look-up of a route's geometric route, and their binding to
 // the builder's default route types.
 #include "KOVBaseUnknown.h"
+#include "KOVIL3dRoute.h"
 #include "KOVISpecObject.h"
 
 namespace KOVSamples {
@@ -14,6 +15,14 @@ long FindGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& geometri
 // the geometric route at nearly every call, and a search walks the part's children.
 long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
                    KOVISpecObject_var& geometricRoute);
+
+// What is on a route, as a pipe module knows it. Flags 0, 1, 0: the supports at the route's
+// points, each with the point's index in the first index list; flags 1, 1, 1: the supports
+// and the parts the route's points were imported from, each once, without indices. A new
+// list (the caller's) with one reference per object; any other flags give E_NOTIMPL.
+long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
+                  unsigned char flag3, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
+                  const KOVBaseUnknown_var& context);
 
 // Binds RigidPipe to "KOVPipingRigidRoute" and FlexiblePipe to "KOVPipingFlexibleRoute" as
 // implementations of KOVIL3dRoute, in the stand-in's current world: call it once a model is

@@ -2,12 +2,14 @@
 // How the route, placement and network code reads the model's geometry: coordinates of point
 // features and B-rep points, conversions between a context object's frame and global
 // coordinates, port axes, the base of a product's bounding box, visibility, line and sweep
-// features, volumes, and a few forwarders to the fluidic geometry services. No state.
+// features, volumes, lengths and points along curves, tangents, the beta angle of a bend, and
+// a few forwarders to the fluidic geometry services. No state.
 //
 // A context object is any component with KOVIFluMovable; its position read with 1 maps its
 // local frame to global coordinates. Lengths are millimetres.
 #include "KOVBaseUnknown.h"
 #include "KOVBody.h"
+#include "KOVGeoFactory.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIMovable.h"
 #include "KOVIRPFFactory.h"
@@ -18,8 +20,11 @@
 #include "KOVMathDirection.h"
 #include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
+#include "KOVMathTransformation.h"
 #include "KOVMathVector.h"
 #include "KOVResult.h"
+#include "KOVVertex.h"
+#include "KOVWire.h"
 
 class KOVIL3dRoute;
 
@@ -66,6 +71,60 @@ class ExportedByKOVL3dModeler KOVL3dGeometryServices {
   // factory or a body. Platform errors pass to the caller.
   static long GetTangentAtPoint(const KOVISpecObject_var& curve, const KOVISpecObject_var& point,
                                 KOVMathDirection& direction);
+  // The tangent of the curve at a coordinate point of its part's frame, through a vertex body
+  // made there for the call. E_INVALIDARG for no curve; E_FAIL for a curve that is no feature,
+  // without a factory or a body. Platform errors pass to the caller once the vertex body is
+  // removed.
+  static long GetTangentAtPoint(const KOVBaseUnknown_var& curve, const KOVMathPoint& point,
+                                KOVMathDirection& direction);
+
+  // The length along the curve between the two points (features or B-rep references), as the
+  // topology services measure it. E_INVALIDARG for a missing input; otherwise the code of the
+  // first topology service that fails. The length is written by the measure only.
+  static long GetCurvLenBetweenPts(const KOVISpecObject_var& curve, const KOVBaseUnknown_var& first,
+                                   const KOVBaseUnknown_var& second, double& length);
+  // The signed length along the curve's wire from the start point feature (none: the wire's
+  // start) to the point feature, the point first moved by the transformation when one is
+  // given. The position starts at 0; E_FAIL for a missing input, wire, factory or body.
+  static long GetElecPositionPointOnCurve(KOVISpecObject_var point, KOVISpecObject_var curve,
+                                          double& position,
+                                          KOVMathTransformation* transformation = nullptr,
+                                          KOVISpecObject* startPoint = nullptr);
+  // The same, with the start point carried from the start context's frame (to global) into the
+  // curve context's frame when the start point and both contexts are given. The position
+  // starts at 0; a null point or curve gives S_OK with 0; a missing wire, factory, position or
+  // body E_FAIL.
+  static long GetPointPositionOnCurve(KOVISpecObject_var point, KOVISpecObject_var curve,
+                                      double& position,
+                                      KOVMathTransformation* transformation = nullptr,
+                                      KOVISpecObject* startPoint = nullptr,
+                                      KOVBaseUnknown* curveContext = nullptr,
+                                      KOVBaseUnknown* startContext = nullptr);
+  // The length (not negative) along the curve's wire from the start object (none: the wire's
+  // start; one whose point cannot be read: the origin) to a coordinate point of the curve's
+  // frame. E_INVALIDARG for no curve; E_FAIL without wire, factory or measure. Platform errors
+  // are flushed (E_FAIL).
+  static long GetPointPositionOnCurve(const KOVMathPoint& point, KOVBaseUnknown* curve,
+                                      KOVISpecObject_var start, double& position);
+  // The point at the fraction (0 to 1) of the curve's length from its start. E_INVALIDARG for
+  // no curve or a fraction outside 0 to 1; E_FAIL without body, factory or computed point,
+  // with the point untouched. Platform errors are flushed (E_FAIL).
+  static long GetMathPointOnCurveFromLength(const KOVISpecObject_var& curve, const double& fraction,
+                                            KOVMathPoint& point);
+
+  // ---- Bends
+
+  // The beta angle of the bend at the corner A between the previous point B and the next
+  // point C (degrees, 0 to 180): the rotation of the bend plane about the incoming leg B-A,
+  // measured in the section plane at A from a reference direction (the global Z axis, or X for
+  // a vertical incoming leg, or the normal of the plane through the reference point, B and A).
+  // Three points on one line give 0. The reference vector and the next leg's direction in the
+  // section plane are written when asked for. Platform errors are flushed (E_FAIL).
+  static long CalculateBetaAngle(const KOVMathPoint& corner, const KOVMathPoint& previous,
+                                 const KOVMathPoint& next, double& beta,
+                                 KOVMathPoint* referencePoint = nullptr,
+                                 KOVMathVector* referenceVector = nullptr,
+                                 KOVMathVector* projectedNextDirection = nullptr);
 
   // ---- Ports and products
 
@@ -139,4 +198,18 @@ class ExportedByKOVL3dModeler KOVL3dGeometryServices {
   // The result body of a geometrical element or B-rep reference; the body must be empty on
   // entry.
   static long GetBodyResult(const KOVBaseUnknown_var& object, KOVBody_var& body);
+  // The first wire of the curve's result body and the body's geometry factory (one reference
+  // each); the code of the wire query, E_FAIL without a body.
+  static long GetWireAndGeoFactory(KOVISpecObject_var curve, KOVWire*& wire,
+                                   KOVGeoFactory*& factory);
+  // A vertex body at the point, made in the factory, which keeps it until the caller removes
+  // it. Platform errors are flushed (E_FAIL).
+  static long CreateBodyVertexFromMathPoint(KOVGeoFactory_var& factory, const KOVMathPoint& point,
+                                            KOVBody_var& body, KOVVertex_var* vertex = nullptr);
+  // The signed length along the wire from the start (the start body's vertex, else the start
+  // point feature's, else the wire's first extremity) to the point feature, moved by the
+  // transformation when one is given. Platform errors are flushed (E_FAIL).
+  static long GetLenghtPointOnWire(KOVISpecObject_var point, KOVGeoFactory* factory, KOVWire* wire,
+                                   double& length, KOVMathTransformation* transformation,
+                                   KOVISpecObject* startPoint, KOVBody_var startBody);
 };

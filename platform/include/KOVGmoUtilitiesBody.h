@@ -7,9 +7,13 @@
 
 class KOV_PLATFORM_API KOVGmoUtilitiesBody {
  public:
-  // The tangent of the wire body at the point of the point body (its first vertex); the
-  // scratch point receives the wire's point the tangent is taken at. A body that is no wire,
-  // or a point body without a vertex, raises a platform error.
+  // The tangent of the wire body at the point of the point body (its first vertex), at the
+  // wire's nearest place to it; the scratch point receives that place. A body that is no
+  // wire, or a point body without a vertex, raises a platform error.
   static KOVMathDirection GetTangent(KOVBody* wire, KOVBody* point, KOVGeoFactory* factory,
                                      KOVMathPoint& scratch);
+  // The geometry factory of the feature's part, or null.
+  static KOVGeoFactory_var GetGeoFactory(KOVBaseUnknown* feature);
+  // The first body of the feature's geometry, or null.
+  static KOVBody_var GetFirstBody(KOVBaseUnknown* feature);
 };

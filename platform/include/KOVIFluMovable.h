@@ -17,5 +17,9 @@ class KOV_PLATFORM_API KOVIFluMovable : public virtual KOVBaseUnknown {
   virtual long GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) = 0;
   // Moves the object so that its position, read with the same mode, is the one given.
   virtual long SetPosition(const KOVMathTransformation& position, int mode) = 0;
+  // Moves the object so that its position relative to the other movable's frame is the one
+  // given (global when none is given).
+  virtual long SetRelativePosition(const KOVMathTransformation& position,
+                                   KOVIMovable* relativeTo) = 0;
 };
 KOV_DECLARE_VAR(KOVIFluMovable);

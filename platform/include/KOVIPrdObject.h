@@ -12,5 +12,10 @@ class KOV_PLATFORM_API KOVIPrdObject : public virtual KOVBaseUnknown {
   virtual KOVUnicodeString GetPartNumber() = 0;
   // The reference product (one reference); a reference gives itself.
   virtual long GetReferenceProduct(KOVBaseUnknown*& reference) = 0;
+  // 1 for a product reference. The root of a product tree stands for its reference: it has
+  // no instance and cannot be placed.
+  virtual int IsReference() = 0;
+  // The product above this one (one reference); E_FAIL with null for a reference or a root.
+  virtual long GetFatherProduct(KOVBaseUnknown*& father) = 0;
 };
 KOV_DECLARE_VAR(KOVIPrdObject);

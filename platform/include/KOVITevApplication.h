@@ -17,5 +17,9 @@ class KOV_PLATFORM_API KOVITevApplication : public virtual KOVBaseUnknown {
   virtual long GetNominalSizeAttributeName(KOVUnicodeString& name) = 0;
   // Appends the names of the compatibility attributes.
   virtual long ListCompatibilityAttributes(KOVListValKOVUnicodeString& names) = 0;
+  // Appends the attribute names the application lists under the key (such as
+  // "FluidicPortParaAttrs", the attributes that size a port); none for an unknown key.
+  virtual long ListAttributeNames(const KOVUnicodeString& key,
+                                  KOVListValKOVUnicodeString& names) = 0;
 };
 KOV_DECLARE_VAR(KOVITevApplication);

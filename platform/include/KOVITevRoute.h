@@ -13,5 +13,8 @@ class KOV_PLATFORM_API KOVITevRoute : public virtual KOVBaseUnknown {
   // its main route) and, beside each, the route on the other side (null when unknown).
   virtual long ListBranchPoints(KOVListValKOVBaseUnknown_var& points,
                                 KOVListValKOVBaseUnknown_var& routes) = 0;
+  // Appends the routes that branch on this one: the known routes beside its branch points,
+  // each once, in the order of the points.
+  virtual long ListBranches(KOVListValKOVBaseUnknown_var& branches) = 0;
 };
 KOV_DECLARE_VAR(KOVITevRoute);

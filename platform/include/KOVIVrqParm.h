@@ -11,6 +11,8 @@ class KOV_PLATFORM_API KOVIVrqParm : public virtual KOVBaseUnknown {
 
  public:
   virtual KOVUnicodeString GetName() = 0;
+  // Renames the parameter; the parameter of an attribute goes on reading its attribute.
+  virtual void SetName(const KOVUnicodeString& name) = 0;
   // The type name ("LENGTH", "REAL", "STRING", ...).
   virtual KOVUnicodeString GetTypeName() = 0;
   // The value as a real number (a length in metres); 0.0 when it has none or is a text.

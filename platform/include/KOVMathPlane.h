@@ -18,6 +18,11 @@ class KOV_PLATFORM_API KOVMathPlane {
   // the frame orthonormal.
   KOVMathPlane(const KOVMathPoint& origin, const KOVMathVector& u, const KOVMathVector& v);
 
+  // The plane through three points: origin a, first direction toward b, normal along
+  // (b - a) ^ (c - a). E_FAIL with the plane unchanged when the points are on one line (or
+  // two of them are one point).
+  long Set(const KOVMathPoint& a, const KOVMathPoint& b, const KOVMathPoint& c);
+
   const KOVMathPoint& GetOrigin() const { return _origin; }
   const KOVMathDirection& GetNormal() const { return _normal; }
   const KOVMathDirection& GetFirstDirection() const { return _first; }

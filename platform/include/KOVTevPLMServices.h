@@ -1,10 +1,20 @@
 #pragma once
 // PLM services of the domain.
 #include "KOVIType.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 
 class KOV_PLATFORM_API KOVTevPLMServices {
  public:
   // The knowledge type of the name (one reference); E_FAIL for an empty name.
   static long RetrieveKnowledgeType(const KOVUnicodeString& name, KOVIType*& type);
+  // Appends the attributes of a technological object, in its own application's view, as
+  // knowledge parameters (one reference each): the named ones, or all when no names are given;
+  // with a non-zero flag only those holding a value. E_INVALIDARG for a null object; E_FAIL
+  // when the object has no attribute access.
+  static long GetAllAttributesOfObject(KOVBaseUnknown* object,
+                                       KOVListValKOVBaseUnknown_var& parameters,
+                                       const KOVListValKOVUnicodeString* names = nullptr,
+                                       int flag = 0);
 };

@@ -18,4 +18,7 @@ class KOV_PLATFORM_API KOVTevServListTool {
   // The first position of the item, or 0 when it is absent or null.
   static int LocateInList(const KOVListPtrKOVBaseUnknown& list, KOVBaseUnknown* item);
   static int LocateInList(const KOVListValKOVBaseUnknown_var& list, KOVBaseUnknown* item);
+  // Appends the entries of the first list to the second, with one reference each (null
+  // entries stay null).
+  static long CopyList(const KOVListPtrKOVBaseUnknown& from, KOVListPtrKOVBaseUnknown& to);
 };

@@ -2,14 +2,21 @@
 // The platform's trace facility. A trace is active when its name has been switched on
 // (KOVTrace::Activate, or the environment variable KOV_TRACES listing trace names separated
 // by commas); TraPut writes a text of an active trace to the trace's file ("STDOUT",
-// "STDERR" or a path) and keeps it for the trace's readers.
+// "STDERR" or a path) and keeps it for the trace's readers. Making and destroying a trace are
+// journaled ("KOVTrace::KOVTrace" with the five values, "KOVTrace::~KOVTrace" with the name),
+// as is every text TraPut takes.
 #include <string>
 
 #include "KOVPlatformExport.h"
 
+// How the facility keeps a trace's texts; the stand-in writes them as they come whatever the mode.
+using KOVTraMode = int;
+
 class KOV_PLATFORM_API KOVTrace {
  public:
-  KOVTrace(const char* name, const char* comment, int mode, const char* file, int size);
+  KOVTrace(const char* name, const char* comment, KOVTraMode mode, const char* file, int size);
+  // A trace without name or file: it is never switched on by name until one activates "".
+  KOVTrace();
   KOVTrace(const KOVTrace&) = delete;
   KOVTrace& operator=(const KOVTrace&) = delete;
   ~KOVTrace();

@@ -58,6 +58,8 @@ class KOV_PLATFORM_API KOVUnicodeString {
   int ConvertToNum(double* value, const char* format = "%le") const;
   // Writes a number with a printf format; gives 1 on success.
   int BuildFromNum(int value, const char* format = "%d");
+  int BuildFromNum(unsigned int value, const char* format = "%u");
+  int BuildFromNum(long value, const char* format = "%ld");
   int BuildFromNum(double value, const char* format = "%g");
   static KOVUnicodeString FromNum(double value, const char* format = "%g");
 

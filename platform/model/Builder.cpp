@@ -5,6 +5,7 @@
 #include "layout/GeomRoute.h"
 #include "product/Port.h"
 #include "product/Product.h"
+#include "specs/SizeTables.h"
 #include "tev/LayoutParts.h"
 
 namespace KOVStandIn {
@@ -62,7 +63,7 @@ KOVIPLMNavOccurrence_var Builder::PartWithPorts(KOVIPLMNavOccurrence* father,
     const KOVMathAxis axis(port.origin, direction, up ^ direction, up);
     Port* made = occurrence->Reference()->AddPort(
         KOVUnicodeString(port.name), axis, static_cast<KOVL3gGeomPortTypeEnum>(port.geometryType),
-        port.withOffset ? &port.offset : nullptr);
+        port.withOffset ? &port.offset : nullptr, Feature::FromInterface(port.offsetReference));
     if (made)
       made->SetApplication(KOVUnicodeString(port.application), KOVUnicodeString(port.typeName));
   }
@@ -90,7 +91,9 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
   if (!occurrence)
     return route;
   occurrence->SetApplication(KOVUnicodeString(spec.application));
+  occurrence->Reference()->SetApplication(KOVUnicodeString(spec.application));
   BindTevRouteInterface(spec.type);
+  BindPhysicalInterface(spec.type);
   occurrence->SetTypedAlias(KOVUnicodeString(spec.alias));
   if (spec.insulated)
     Answer(static_cast<KOVIPLMNavOccurrence*>(occurrence), IID_KOVIL3dInsulatedRoute);
@@ -184,6 +187,17 @@ KOVISpecObject_var Builder::GeomRouteOf(KOVBaseUnknown* occurrence) {
     if (child->HasType("KOVL3gGeomRoute"))
       return KOVISpecObject_var(static_cast<KOVISpecObject*>(child));
   return KOVISpecObject_var();
+}
+
+void Builder::SizeTable(const SizeTableSpec& spec) {
+  const KOVStandIn::StandInScope standInScope;
+  AppResource& resource = ResourceOf(spec.application);
+  resource = AppResource();
+  resource.keys["MainSpecification"] = spec.mainSpecification;
+  resource.keys["SizeTable"] = spec.table;
+  resource.switchValue = spec.resourceSwitch;
+  resource.attributeLists["FluidicPortParaAttrs"] = spec.portAttributes;
+  resource.tables.push_back({spec.mainSpecification, spec.table, spec.columns, spec.rows});
 }
 
 }  // namespace KOVStandIn

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KOVIPLMNavOccurrence.h"
@@ -51,6 +52,37 @@ struct PortSpec {
   KOVMathPoint offset;  // for the types that carry an offset point
   std::string application = "KOVPiping";
   std::string typeName = "Piping_Port";  // the port's type in its application
+  // For the types that carry an offset point: the offset element is a B-rep reference
+  // (KOVIMfBRep) to this point feature's vertex in place of a point of its own.
+  KOVISpecObject_var offsetReference;
+};
+
+// The specification resource of an application with one size table: the keys
+// "MainSpecification" and "SizeTable" name the main specification and its table, the
+// resource's switch, the attributes listed under "FluidicPortParaAttrs", which column of the
+// table holds each attribute, and the table's rows (values in the order of the columns).
+struct SizeTableSpec {
+  std::string application = "KOVHVAC";
+  std::string mainSpecification = "HVAC-Main";
+  std::string table = "SizeTable";
+  int resourceSwitch = 1;
+  std::vector<std::string> portAttributes{"V_Size", "V_Shape"};
+  std::vector<std::pair<std::string, std::string>> columns{{"V_Size", "Size"},
+                                                           {"V_Shape", "Shape"}};
+  std::vector<std::vector<std::string>> rows;
+};
+
+// An electrical entity: a branch segment (with its profile type, 0 for none, and its
+// representation), a branch, a multi-branchable instance or a bundle (with its segments). The
+// fluidic electrical services give its sub type, its multi-branchable and its PLM reference.
+struct ElecSpec {
+  enum class Kind { Segment, Branch, MultiBranchable, Bundle } kind = Kind::Segment;
+  std::string subType;
+  int profileType = 0;
+  KOVISpecObject_var representation;
+  KOVBaseUnknown_var multiBranchable;
+  KOVBaseUnknown_var reference;
+  std::vector<KOVBaseUnknown_var> segments;
 };
 
 class KOV_PLATFORM_API Builder {
@@ -114,6 +146,15 @@ class KOV_PLATFORM_API Builder {
   static KOVBaseUnknown_var VertexReference(const KOVISpecObject_var& point);
   // A geometric point of the modeler (KOVPoint) at the coordinates.
   static KOVBaseUnknown_var GeometricPoint(const KOVMathPoint& coordinates);
+
+  // Sets up the application's specification resource as the spec says (replacing what it
+  // had); routes answer the physical view (KOVITevPhysical) of the specifications with tables.
+  static void SizeTable(const SizeTableSpec& spec);
+
+  // Electrical entities (BuilderElectrical.cpp).
+  static KOVBaseUnknown_var ElecEntity(const ElecSpec& spec);
+  // An extremity of a segment (KOVITevBranchSegmentExtremity) at the point feature.
+  static KOVBaseUnknown_var SegmentExtremity(const KOVISpecObject_var& point);
 
   // Engineering connections (BuilderConnections.cpp). An end is an occurrence with one of its
   // ports (from PortsOf) or, for a route, one of its route points.
@@ -261,11 +302,34 @@ class KOV_PLATFORM_API Builder {
                              KOVBaseUnknown* otherRoute = nullptr);
   // An insulation route (KOVIL3dInsulationRoute) of the type and thickness (millimetres).
   static KOVBaseUnknown_var InsulationRoute(const std::string& type, double thickness);
+  // Every occurrence of the occurrence's type becomes an insulation (KOVITevInsulation); the
+  // occurrence itself is no layout part any more (KOVIL3dPart).
+  static void MakeInsulation(KOVBaseUnknown* occurrence);
+  // Every occurrence of the occurrence's type becomes an insulated part (KOVITevInsulatedPart),
+  // with no related objects until they are added.
+  static void MakeInsulatedPart(KOVBaseUnknown* occurrence);
+  // The insulated part lists the object among its related objects.
+  static bool AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related);
 
  private:
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
                                  bool flexible);
   Model& _model;
+
+ public:
+  // Design-rule tables (BuilderRules.cpp), held by the model.
+  // A table of the role in the application's specification of the type and name: its columns
+  // and its rows of cell texts (an empty text is no cell); a connection-technology table
+  // answers KOVITevConnectionTechnoTable.
+  KOVBaseUnknown_var RuleTable(const std::string& application, const std::string& specificationType,
+                               const std::string& specification, const std::string& role,
+                               const std::vector<std::string>& columns,
+                               const std::vector<std::vector<std::string>>& rows,
+                               bool connectionTechno = false);
+  // The sample specifications of the application: piping "A1" with insulation "I1", HVAC "H1"
+  // with insulation "HI1", raceway "R1" with insulation "RI1"; their tables of turns, branches,
+  // reducers, insulation and (piping) connection techniques.
+  void SampleRuleTables(const std::string& application);
 };
 
 }  // namespace KOVStandIn

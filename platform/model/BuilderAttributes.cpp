@@ -24,6 +24,7 @@ void Builder::SetApplication(KOVBaseUnknown* occurrence, const std::string& appl
   if (!model)
     return;
   model->SetApplication(KOVUnicodeString(application));
+  model->Reference()->SetApplication(KOVUnicodeString(application));
   Bind(occurrence);
 }
 

@@ -1,5 +1,7 @@
 // The builder's extremity ports, logical lines, branch points and insulation routes.
+#include "KOVIL3dPart.h"
 #include "control/Faults.h"
+#include "control/ObjectControl.h"
 #include "layout/GeomRoute.h"
 #include "model/Builder.h"
 #include "product/Port.h"
@@ -62,10 +64,10 @@ KOVBaseUnknown_var Builder::AddPort(KOVBaseUnknown* occurrence, const PortSpec& 
   if (!model)
     return KOVBaseUnknown_var();
   EnablePartPorts(model->IsA());
-  Port* made = model->Reference()->AddPort(KOVUnicodeString(spec.name),
-                                           AxisAt(spec.origin, spec.direction, spec.up),
-                                           static_cast<KOVL3gGeomPortTypeEnum>(spec.geometryType),
-                                           spec.withOffset ? &spec.offset : nullptr);
+  Port* made = model->Reference()->AddPort(
+      KOVUnicodeString(spec.name), AxisAt(spec.origin, spec.direction, spec.up),
+      static_cast<KOVL3gGeomPortTypeEnum>(spec.geometryType),
+      spec.withOffset ? &spec.offset : nullptr, Feature::FromInterface(spec.offsetReference));
   if (!made)
     return KOVBaseUnknown_var();
   made->SetApplication(KOVUnicodeString(spec.application), KOVUnicodeString(spec.typeName));
@@ -102,6 +104,26 @@ KOVBaseUnknown_var Builder::InsulationRoute(const std::string& type, double thic
   KOVBaseUnknown_var insulation;
   insulation.Attach(MakeInsulationRoute(KOVUnicodeString(type), thickness));
   return insulation;
+}
+
+void Builder::MakeInsulation(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  if (!model)
+    return;
+  BindInsulationInterface(model->IsA());
+  Refuse(occurrence, IID_KOVIL3dPart);
+}
+
+void Builder::MakeInsulatedPart(KOVBaseUnknown* occurrence) {
+  const KOVStandIn::StandInScope standInScope;
+  if (Occurrence* model = Occurrence::FromInterface(occurrence))
+    BindInsulatedPartInterface(model->IsA());
+}
+
+bool Builder::AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related) {
+  const KOVStandIn::StandInScope standInScope;
+  return KOVStandIn::AddRelatedObject(insulatedPart, related);
 }
 
 }  // namespace KOVStandIn

@@ -1,13 +1,16 @@
 // The library as the host loads it: dlopen runs its static initialisers, which build the
-// module record and set the error-console switch from the environment. Every case loads the
+// module record, set the error-console switch from the environment and make the four static
+// traces, which go when the library's static objects are destroyed. Every case loads the
 // library afresh in a child process, so that each sees its own environment at load.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "control/Journal.h"
 
 #include "support/CaseName.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -40,7 +44,9 @@ std::vector<std::string> LookupsAtLoad() {
   return lookups;
 }
 
-TEST(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
+class Loading : public KOVTest::Scene {};
+
+TEST_F(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
   EXPECT_EQ(0, InChild([] {
               if (KOVOMModule::Find("KOVL3dModeler"))
                 return 1;  // not before the load
@@ -68,6 +74,58 @@ TEST(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
             }));
 }
 
+const char* const kStaticTraces[] = {"L3dModelerON0", "L3dModelerON1", "L3dModelerON2",
+                                     "L3dModelerON3"};
+
+// The names of the library's static traces among the entries of the call, in order.
+std::vector<std::string> StaticTracesIn(const std::string& call) {
+  std::vector<std::string> names;
+  for (const auto& entry : KOVStandIn::JournalOf(call))
+    if (entry.arguments.at(0).starts_with("L3dModelerON"))
+      names.push_back(entry.arguments.at(0));
+  return names;
+}
+
+// Runs after the library's static objects are destroyed at exit (it was registered before the
+// load), and ends the child with its verdict.
+void CheckStaticTracesGone() {
+  const std::vector<std::string> gone = StaticTracesIn("KOVTrace::~KOVTrace");
+  std::vector<std::string> expected(std::begin(kStaticTraces), std::end(kStaticTraces));
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> sorted = gone;
+  std::sort(sorted.begin(), sorted.end());
+  _exit(sorted == expected ? 0 : 20);
+}
+
+TEST_F(Loading, MakesTheFourStaticTracesAndDestroysThemAtUnload) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    KOVStandIn::ClearJournal();
+    std::atexit(CheckStaticTracesGone);
+    if (!Load())
+      _exit(1);
+    std::vector<std::string> made;
+    for (const auto& entry : KOVStandIn::JournalOf("KOVTrace::KOVTrace")) {
+      const auto& a = entry.arguments;
+      if (!a.at(0).starts_with("L3dModelerON"))
+        continue;
+      if (a.at(1) != a.at(0) + " Trace " || a.at(2) != "1" || a.at(3) != "STDOUT" ||
+          a.at(4) != "1024")
+        _exit(2);
+      made.push_back(a.at(0));
+    }
+    if (made != std::vector<std::string>(std::begin(kStaticTraces), std::end(kStaticTraces)))
+      _exit(3);
+    if (!StaticTracesIn("KOVTrace::~KOVTrace").empty())
+      _exit(4);
+    std::exit(30);  // the check at exit decides the code
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+}
+
 struct SwitchCase {
   const char* name;
   const char* defined;  // variable defined before the load, or null
@@ -75,7 +133,8 @@ struct SwitchCase {
   bool on;
 };
 
-class ErrorConsoleSwitch : public ::testing::TestWithParam<SwitchCase> {};
+class ErrorConsoleSwitch : public KOVTest::Scene,
+                           public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(ErrorConsoleSwitch, IsSetFromTheEnvironmentAtLoad) {
   const SwitchCase& c = GetParam();

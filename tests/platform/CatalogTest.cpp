@@ -14,8 +14,9 @@
 #include "KOVMsgCatalog.h"
 #include "KOVObject.h"
 #include "KOVTrace.h"
-#include "model/Model.h"
 #include "control/ObjectControl.h"
+#include "model/Model.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -23,10 +24,13 @@ const std::filesystem::path kCatalogDir =
     std::filesystem::path(__FILE__).parent_path() / "catalogs";
 constexpr const char* kCatalog = "KOVStandInTest";
 
-class CatalogTest : public ::testing::Test {
+class CatalogTest : public KOVTest::Scene {
  protected:
   // Catalogues are looked up once per name: the path is set before the first lookup.
-  void SetUp() override { ASSERT_EQ(setenv("KOV_MSGCATALOG_PATH", kCatalogDir.c_str(), 1), 0); }
+  void SetUp() override {
+    Scene::SetUp();
+    ASSERT_EQ(setenv("KOV_MSGCATALOG_PATH", kCatalogDir.c_str(), 1), 0);
+  }
 
   static KOVUnicodeString Message(const KOVString& catalog, const KOVString& key,
                                   const KOVListValKOVUnicodeString& parameters = {},
@@ -79,14 +83,18 @@ TEST_F(CatalogTest, NamesThatLeadOutOfTheCatalogueDirectoriesAreRefused) {
 }
 
 // A scratch directory of the test's own, removed at the end.
-class TraceTest : public ::testing::Test {
+class TraceTest : public KOVTest::Scene {
  protected:
   void SetUp() override {
+    Scene::SetUp();
     _dir =
         std::filesystem::temp_directory_path() / ("kov_trace_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(_dir);
   }
-  void TearDown() override { std::filesystem::remove_all(_dir); }
+  void TearDown() override {
+    std::filesystem::remove_all(_dir);
+    Scene::TearDown();
+  }
 
   static std::string Read(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -139,17 +147,9 @@ class KOVTestModelTagExt : public KOVImplements<KOVITestModelTag> {
   KOV_DECLARE_CLASS(KOVTestModelTagExt, KOVBaseUnknown)
 };
 
-class ModelTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(KOVStandIn::LiveObjectCount(), _baseline); }
-  long Live() const { return KOVStandIn::LiveObjectCount() - _baseline; }
-
- private:
-  long _baseline = KOVStandIn::LiveObjectCount();
-};
+class ModelTest : public KOVTest::Scene {};
 
 TEST_F(ModelTest, ModelHoldsItsObjectsUntilCleared) {
-  KOVStandIn::Model model;
   KOVObject* a = new KOVObject("KOVTestModelItem");
   KOVObject* b = new KOVObject("KOVTestModelItem");
   KOVObject* stranger = new KOVObject("KOVTestModelItem");
@@ -191,23 +191,21 @@ TEST_F(ModelTest, ModelHoldsItsObjectsUntilCleared) {
 TEST_F(ModelTest, ModelIdentityIsTheObjectsWhicheverInterfaceItIsGivenBy) {
   KOVFillDictionary("KOVTestModelTagged", IID_KOVITestModelTag,
                     []() -> KOVBaseUnknown* { return new KOVTestModelTagExt; });
-  {
-    KOVStandIn::Model model;
-    KOVObject* object = new KOVObject("KOVTestModelTagged");
-    KOVITestModelTag_var tag(static_cast<KOVBaseUnknown*>(object));
-    ASSERT_NE(tag, NULL_var);
+  KOVObject* object = new KOVObject("KOVTestModelTagged");
+  KOVITestModelTag_var tag(static_cast<KOVBaseUnknown*>(object));
+  ASSERT_NE(tag, NULL_var);
 
-    EXPECT_EQ(model.Add(tag), 1);  // added through the extension
-    EXPECT_EQ(model.Find(1), object);
-    EXPECT_EQ(model.IdOf(object), 1);
-    EXPECT_EQ(model.Add(object), 1);
-    EXPECT_EQ(KOVStandIn::RefCount(object), 3u);
+  EXPECT_EQ(model.Add(tag), 1);  // added through the extension
+  EXPECT_EQ(model.Find(1), object);
+  EXPECT_EQ(model.IdOf(object), 1);
+  EXPECT_EQ(model.Add(object), 1);
+  EXPECT_EQ(KOVStandIn::RefCount(object), 3u);
 
-    tag = NULL_var;
-    object->Release();
-    EXPECT_EQ(Live(), 2);  // the object and its extension
-  }
-  EXPECT_EQ(Live(), 0);  // released with the model
+  tag = NULL_var;
+  object->Release();
+  EXPECT_EQ(Live(), 2);  // the object and its extension
+  model.Clear();
+  EXPECT_EQ(Live(), 0);  // released with the model's reference
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "KOVOmxVector.h"
 #include "KOVRawCollint.h"
 #include "control/ObjectControl.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ std::vector<int> Items(const KOVRawCollint& list) {
   return {list.begin(), list.end()};
 }
 
-TEST(CollectionTest, PositionsRunFromOneAndOutOfRangeRaises) {
+class CollectionTest : public KOVTest::Scene {};
+
+TEST_F(CollectionTest, PositionsRunFromOneAndOutOfRangeRaises) {
   KOVRawCollint list{10, 20, 30};
   EXPECT_EQ(list.Size(), 3);
   EXPECT_EQ(list[1], 10);
@@ -52,7 +55,7 @@ TEST(CollectionTest, PositionsRunFromOneAndOutOfRangeRaises) {
   EXPECT_EQ(Items(list), (std::vector<int>{10, 21, 30}));  // untouched by the failures
 }
 
-TEST(CollectionTest, LocateFindsTheFirstPositionAtOrAfterFrom) {
+TEST_F(CollectionTest, LocateFindsTheFirstPositionAtOrAfterFrom) {
   const KOVRawCollint list{5, 7, 5, 9};
   EXPECT_EQ(list.Locate(5), 1);
   EXPECT_EQ(list.Locate(5, 2), 3);
@@ -64,7 +67,7 @@ TEST(CollectionTest, LocateFindsTheFirstPositionAtOrAfterFrom) {
   EXPECT_EQ(KOVRawCollint().Locate(5), 0);
 }
 
-TEST(CollectionTest, RemoveAndInsertKeepTheOrder) {
+TEST_F(CollectionTest, RemoveAndInsertKeepTheOrder) {
   KOVRawCollint list{5, 7, 5, 9};
   EXPECT_EQ(list.RemoveValue(5), 1);  // the first occurrence only
   EXPECT_EQ(Items(list), (std::vector<int>{7, 5, 9}));
@@ -81,7 +84,7 @@ TEST(CollectionTest, RemoveAndInsertKeepTheOrder) {
   EXPECT_EQ(Items(list), (std::vector<int>{1, 7, 8, 9}));
 }
 
-TEST(CollectionTest, UnicodeStringListComparesExactly) {
+TEST_F(CollectionTest, UnicodeStringListComparesExactly) {
   KOVListValKOVUnicodeString names{"ABC", "abc"};
   EXPECT_EQ(names.Locate("abc"), 2);
   EXPECT_EQ(names.Locate("Abc"), 0);
@@ -90,22 +93,20 @@ TEST(CollectionTest, UnicodeStringListComparesExactly) {
   EXPECT_EQ(names[1], KOVUnicodeString("abc"));
 }
 
-class CollectionObjectTest : public ::testing::Test {
+class CollectionObjectTest : public KOVTest::Scene {
  protected:
   void SetUp() override {
+    Scene::SetUp();
     for (KOVObject*& object : _objects)
       object = new KOVObject("KOVTestCollectionItem");
   }
   void TearDown() override {
     for (KOVObject* object : _objects)
       object->Release();
-    EXPECT_EQ(KOVStandIn::LiveObjectCount(), _baseline);
+    Scene::TearDown();
   }
 
   KOVObject* _objects[3] = {};
-
- private:
-  long _baseline = KOVStandIn::LiveObjectCount();
 };
 
 TEST_F(CollectionObjectTest, ValueListHoldsOneReferenceOnEachItem) {
@@ -154,7 +155,7 @@ TEST_F(CollectionObjectTest, PointerListHoldsNoReference) {
   EXPECT_EQ(KOVStandIn::RefCount(_objects[1]), 1u);
 }
 
-TEST(CollectionTest, OmxVectorPositionsRunFromZero) {
+TEST_F(CollectionTest, OmxVectorPositionsRunFromZero) {
   KOVOmxVector<int> vector;
   EXPECT_TRUE(Raises([&] { (void)vector[0]; }));
   vector.PushBack(4);

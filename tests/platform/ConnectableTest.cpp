@@ -9,15 +9,20 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
+#include "support/Scene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 
 // A pump whose outlet is connected to a valve, and whose inlet to a pipe's first route point.
-class Connectable : public ::testing::Test {
+class Connectable : public KOVTest::Scene {
  protected:
   void SetUp() override {
+    Scene::SetUp();
     KOVStandIn::PortSpec in, out;
     in.name = "In";
     out.name = "Out";
@@ -31,7 +36,7 @@ class Connectable : public ::testing::Test {
     KOVIL3gGeomRoute_var geometry = Builder::GeomRouteOf(pipe);
     KOVISpecObject* raw = nullptr;
     geometry->GetPoint(1, raw);
-    start.Attach(raw);
+    start = Held(raw);
     ASSERT_NE(NULL_var, Builder::Connect(pump, Port(pump, 2), valve, Port(valve, 1)));
     ASSERT_NE(NULL_var, Builder::Connect(pump, Port(pump, 1), pipe, start));
     KOVStandIn::ClearJournal();
@@ -42,8 +47,6 @@ class Connectable : public ::testing::Test {
   }
   static KOVBaseUnknown* Impl(KOVBaseUnknown* object) { return object->GetImpl(); }
 
-  KOVStandIn::Model model;
-  Builder builder{model};
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVIPLMNavOccurrence_var pump, valve, pipe;
   KOVISpecObject_var start;

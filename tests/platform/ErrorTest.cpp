@@ -23,22 +23,11 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Scene.h"
 
 namespace {
 
-class ErrorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-    EXPECT_EQ(ZRTTkCompatCtx::Depth(), 0);
-  }
-};
+class ErrorTest : public KOVTest::Scene {};
 
 TEST_F(ErrorTest, GuardedBlockCatchesTheRaisedError) {
   EXPECT_EQ(ZRTTkCompatCtx::Depth(), 0);
@@ -225,18 +214,15 @@ TEST_F(ErrorTest, DumpUnexpectedErrorIsJournaledWithItsArguments) {
   EXPECT_EQ(dumps[1].arguments, (std::vector<std::string>{"", "", "0", "", ""}));
 }
 
-// The fault registry over a stand-in scene: a rigid route of three points in a fresh Model,
-// every object released once the Model is gone.
+// The fault registry over a rigid route of three points.
 class FaultRegistryTest : public ErrorTest {
  protected:
-  struct Scene {
-    KOVStandIn::Model model;
-    KOVStandIn::Builder builder{model};
-    KOVIPLMNavOccurrence_var root = builder.Root("Plant");
+  struct ThreePoints {
+    KOVIPLMNavOccurrence_var root;
     KOVIPLMNavOccurrence_var route;
     KOVIL3gGeomRoute_var geometry;
     KOVISpecObject_var second;  // the route's second point
-    Scene() {
+    explicit ThreePoints(KOVStandIn::Builder& builder) : root(builder.Root("Plant")) {
       KOVStandIn::RouteSpec spec;
       spec.points = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}};
       route = builder.RigidRoute(root, spec);
@@ -248,27 +234,24 @@ class FaultRegistryTest : public ErrorTest {
   };
   void SetUp() override {
     ErrorTest::SetUp();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
+    scene.emplace(builder);
     KOVStandIn::ResetCallCounts();  // the scene's making is not the test's
   }
   void TearDown() override {
     KOVStandIn::DisarmAllFaults();
     scene.reset();
-    EXPECT_EQ(KOVStandIn::LiveObjectCount(), baseline);
     ErrorTest::TearDown();
   }
-  static long NumberOfPoints(Scene& s) {
+  static long NumberOfPoints(ThreePoints& s) {
     int count = 0;
     return s.geometry->GetNumberOfPoints(count);
   }
-  static double BendRadius(Scene& s) {
+  static double BendRadius(ThreePoints& s) {
     double radius = -1.0;
     s.geometry->GetBendRadius(2, radius);
     return radius;
   }
-  std::optional<Scene> scene;
-  long baseline = 0;
+  std::optional<ThreePoints> scene;
 };
 
 TEST_F(FaultRegistryTest, PointsAreListedOnceInOrderOfName) {
@@ -283,7 +266,7 @@ TEST_F(FaultRegistryTest, PointsAreListedOnceInOrderOfName) {
 
 // Calls the library makes, each armed in turn: unarmed it goes through, armed it fails once.
 TEST_F(FaultRegistryTest, ArmedPointsFailTheirCall) {
-  using Call = long (*)(Scene&);
+  using Call = long (*)(ThreePoints&);
   struct Case {
     const char* point;
     Call call;
@@ -291,19 +274,19 @@ TEST_F(FaultRegistryTest, ArmedPointsFailTheirCall) {
   const Case cases[] = {
       {"KOVIL3gGeomRoute::GetNumberOfPoints", &NumberOfPoints},
       {"KOVIL3gGeomRoute::GetBendRadius",
-       [](Scene& s) {
+       [](ThreePoints& s) {
          double radius = 0.0;
          return s.geometry->GetBendRadius(2, radius);
        }},
       {"KOVIL3gGeomRoute::SetBendRadius",
-       [](Scene& s) { return s.geometry->SetBendRadius(2, 200.0); }},
+       [](ThreePoints& s) { return s.geometry->SetBendRadius(2, 200.0); }},
       {"KOVIL3gGeomRoute::GetIndicesOfPoint",
-       [](Scene& s) {
+       [](ThreePoints& s) {
          KOVRawCollint indices;
          return s.geometry->GetIndicesOfPoint(s.second, indices);
        }},
       {"KOVISpecObject::GetFeatContainer",
-       [](Scene& s) {
+       [](ThreePoints& s) {
          KOVBaseUnknown* container = nullptr;
          const long rc = s.second->GetFeatContainer(container);
          if (container)
@@ -311,11 +294,11 @@ TEST_F(FaultRegistryTest, ArmedPointsFailTheirCall) {
          return rc;
        }},
       {"KOVIMovable::GetPosition",
-       [](Scene& s) {
+       [](ThreePoints& s) {
          KOVMathTransformation position;
          return KOVIMovable_var(s.route)->GetPosition(position);
        }},
-      {"KOVGetEnv", [](Scene&) { return KOVGetEnv("PATH") ? S_OK : E_FAIL; }},
+      {"KOVGetEnv", [](ThreePoints&) { return KOVGetEnv("PATH") ? S_OK : E_FAIL; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.point);

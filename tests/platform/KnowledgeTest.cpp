@@ -4,56 +4,53 @@
 #include "KOVParmDictionary.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "support/Held.h"
+#include "support/Scene.h"
 
 namespace {
 
-KOVIVrqParm_var Adopt(KOVIVrqParm* parameter) {
-  KOVIVrqParm_var held;
-  held.Attach(parameter);
-  return held;
+using KOVTest::Held;
+
+// The fixture checks that every parameter is released once its test is over.
+class Knowledge : public KOVTest::Scene {};
+
+TEST_F(Knowledge, LengthsAreMetresAndShowAsNumbers) {
+  KOVIVrqParm_var length = Held(KOVParmDictionary::CreateLength("LENGTH", 0.15));
+  EXPECT_EQ(KOVUnicodeString("LENGTH"), length->GetTypeName());
+  EXPECT_EQ(1, length->HasValue());
+  EXPECT_DOUBLE_EQ(0.15, length->Value());
+  EXPECT_EQ(KOVUnicodeString("0.15"), length->Show());
+  EXPECT_EQ(S_OK, length->Valuate(KOVUnicodeString("2.5")));
+  EXPECT_DOUBLE_EQ(2.5, length->Value());
+  EXPECT_EQ(E_FAIL, length->Valuate(KOVUnicodeString("long")));  // not a number: unchanged
+  EXPECT_DOUBLE_EQ(2.5, length->Value());
+  length->Unset();
+  EXPECT_EQ(0, length->HasValue());
+  EXPECT_EQ(KOVUnicodeString(), length->Show());
 }
 
-TEST(Knowledge, LengthsAreMetresAndShowAsNumbers) {
-  const long baseline = KOVStandIn::LiveObjectCount();
-  {
-    KOVIVrqParm_var length = Adopt(KOVParmDictionary::CreateLength("LENGTH", 0.15));
-    EXPECT_EQ(KOVUnicodeString("LENGTH"), length->GetTypeName());
-    EXPECT_EQ(1, length->HasValue());
-    EXPECT_DOUBLE_EQ(0.15, length->Value());
-    EXPECT_EQ(KOVUnicodeString("0.15"), length->Show());
-    EXPECT_EQ(S_OK, length->Valuate(KOVUnicodeString("2.5")));
-    EXPECT_DOUBLE_EQ(2.5, length->Value());
-    EXPECT_EQ(E_FAIL, length->Valuate(KOVUnicodeString("long")));  // not a number: unchanged
-    EXPECT_DOUBLE_EQ(2.5, length->Value());
-    length->Unset();
-    EXPECT_EQ(0, length->HasValue());
-    EXPECT_EQ(KOVUnicodeString(), length->Show());
-  }
-  EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-}
-
-TEST(Knowledge, TextParametersKeepText) {
-  KOVIVrqParm_var text = Adopt(KOVParmDictionary::CreateString("V_Standard", "ASME"));
+TEST_F(Knowledge, TextParametersKeepText) {
+  KOVIVrqParm_var text = Held(KOVParmDictionary::CreateString("V_Standard", "ASME"));
   EXPECT_EQ(KOVUnicodeString("ASME"), text->Show());
   EXPECT_EQ(0.0, text->Value());
   EXPECT_EQ(S_OK, text->Valuate(3.0));
   EXPECT_EQ(KOVUnicodeString("3"), text->Show());
 }
 
-TEST(Knowledge, ValuateFromAnotherParameter) {
-  KOVIVrqParm_var source = Adopt(KOVParmDictionary::CreateReal("Angle", 1.25));
-  KOVIVrqParm_var target = Adopt(KOVParmDictionary::Create("Target", "REAL"));
+TEST_F(Knowledge, ValuateFromAnotherParameter) {
+  KOVIVrqParm_var source = Held(KOVParmDictionary::CreateReal("Angle", 1.25));
+  KOVIVrqParm_var target = Held(KOVParmDictionary::Create("Target", "REAL"));
   EXPECT_EQ(0, target->HasValue());
   EXPECT_EQ(S_OK, target->ValuateFrom(source));
   EXPECT_DOUBLE_EQ(1.25, target->Value());
-  KOVIVrqParm_var empty = Adopt(KOVParmDictionary::Create("Empty", "REAL"));
+  KOVIVrqParm_var empty = Held(KOVParmDictionary::Create("Empty", "REAL"));
   EXPECT_EQ(E_FAIL, target->ValuateFrom(empty));
   EXPECT_EQ(E_FAIL, target->ValuateFrom(nullptr));
   EXPECT_DOUBLE_EQ(1.25, target->Value());
 }
 
-TEST(Knowledge, ValuationCanBeArmedToFail) {
-  KOVIVrqParm_var real = Adopt(KOVParmDictionary::CreateReal("R", 1.0));
+TEST_F(Knowledge, ValuationCanBeArmedToFail) {
+  KOVIVrqParm_var real = Held(KOVParmDictionary::CreateReal("R", 1.0));
   KOVStandIn::ScopedFault fault("KOVIVrqParm::Valuate", KOVStandIn::FaultKind::Fail);
   EXPECT_EQ(E_FAIL, real->Valuate(2.0));
   EXPECT_DOUBLE_EQ(1.0, real->Value());

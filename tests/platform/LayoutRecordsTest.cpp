@@ -32,22 +32,14 @@
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
+#include "support/Scene.h"
+#include "support/Values.h"
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
-
-::testing::AssertionResult Near(const KOVMathVector& expected, const KOVMathVector& actual) {
-  if ((expected - actual).Norm() < kTolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << "), got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  return Near(expected - KOVMathPoint(), actual - KOVMathPoint());
-}
+using KOVTest::Held;
+using KOVTest::Near;
 
 // A quarter turn about the global Z axis, then a translation.
 KOVMathTransformation QuarterTurnAt(const KOVMathVector& translation) {
@@ -68,14 +60,13 @@ KOVStandIn::PortSpec PortAt(const char* name, const KOVMathPoint& origin,
 // towards -X and an outlet at (100,0,0) towards +X; both are turned a quarter about Z, so that
 // a forgotten frame shows in every coordinate.
 struct Plant {
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
+  KOVStandIn::Builder& builder;
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVIPLMNavOccurrence_var route;
   KOVIPLMNavOccurrence_var valve;
   KOVBaseUnknown_var inlet, outlet;
 
-  Plant() {
+  explicit Plant(KOVStandIn::Builder& sceneBuilder) : builder(sceneBuilder) {
     KOVStandIn::RouteSpec spec;
     spec.points = {{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}};
     spec.position = QuarterTurnAt(KOVMathVector(0, 0, 500));
@@ -99,22 +90,17 @@ struct Plant {
   }
 };
 
-class LayoutRecords : public ::testing::Test {
- protected:
-  void SetUp() override { baseline = KOVStandIn::LiveObjectCount(); }
-  void TearDown() override { EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount()); }
-  long baseline = 0;
-};
+class LayoutRecords : public KOVTest::Scene {};
 
 // Releases a record made with new.
 struct Releaser {
   void operator()(KOVBaseUnknown* object) const { object->Release(); }
 };
 template <class T>
-using Held = std::unique_ptr<T, Releaser>;
+using Owned = std::unique_ptr<T, Releaser>;
 
 TEST_F(LayoutRecords, EachKindGivesItsPortType) {
-  Plant plant;
+  Plant plant(builder);
   struct Case {
     const char* what;
     KOVL3dPortData* descriptor;
@@ -133,12 +119,12 @@ TEST_F(LayoutRecords, EachKindGivesItsPortType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Held<KOVL3dPortData> descriptor(c.descriptor);
+    Owned<KOVL3dPortData> descriptor(c.descriptor);
     EXPECT_EQ(c.type, descriptor->PortType());
     EXPECT_EQ(c.routePoint,
               KOVSysDynamicCast("KOVL3dPortDataRoutePoint", descriptor.get()) != nullptr);
     EXPECT_NE(nullptr, KOVSysDynamicCast("KOVL3dPortData", descriptor.get()));
-    Held<KOVL3dPortData> clone(descriptor->Clone());
+    Owned<KOVL3dPortData> clone(descriptor->Clone());
     EXPECT_EQ(c.type, clone->PortType());
     EXPECT_STREQ(descriptor->IsA(), clone->IsA());
   }
@@ -150,7 +136,7 @@ TEST_F(LayoutRecords, EachKindGivesItsPortType) {
 }
 
 TEST_F(LayoutRecords, RoutePointsArePlacedInGlobalCoordinates) {
-  Plant plant;
+  Plant plant(builder);
   struct Case {
     int node;
     double parameter;
@@ -198,7 +184,7 @@ TEST_F(LayoutRecords, RoutePointsArePlacedInGlobalCoordinates) {
 }
 
 TEST_F(LayoutRecords, FlexibleRoutePointsAreItsControlPoints) {
-  Plant plant;
+  Plant plant(builder);
   KOVStandIn::RouteSpec spec;
   spec.points = {{0, 0, 0}, {500, 200, 0}, {1000, 0, 0}};
   spec.position = KOVMathTransformation(KOVMathVector(0, 0, 300));
@@ -223,7 +209,7 @@ TEST_F(LayoutRecords, FlexibleRoutePointsAreItsControlPoints) {
 }
 
 TEST_F(LayoutRecords, PartPortFollowsItsPartAndItsAlignment) {
-  Plant plant;
+  Plant plant(builder);
   KOVL3dPortDataTevPort outlet(plant.valve, plant.outlet);
   KOVMathPoint position;
   ASSERT_EQ(S_OK, outlet.GetPortPosition(position));
@@ -245,7 +231,7 @@ TEST_F(LayoutRecords, PartPortFollowsItsPartAndItsAlignment) {
   outlet.InvertAlignment();
   outlet.InvertAlignment();  // inverting sets
   EXPECT_EQ(1, outlet.IsAlignmentReversed());
-  Held<KOVL3dPortData> clone(outlet.Clone());
+  Owned<KOVL3dPortData> clone(outlet.Clone());
   EXPECT_EQ(1, clone->IsAlignmentReversed());
 
   KOVIL3dPort* geometry = nullptr;
@@ -270,7 +256,7 @@ TEST_F(LayoutRecords, PartPortFollowsItsPartAndItsAlignment) {
 }
 
 TEST_F(LayoutRecords, AttributesComeFromThePortThenItsPart) {
-  Plant plant;
+  Plant plant(builder);
   plant.Geometry(plant.outlet)->SetString("V_NominalSize", "DN100");
   plant.Geometry(plant.outlet)->SetString("V_Standard", "ASME");
   KOVStandIn::Builder::PartOf(plant.valve)->SetString("V_Standard", "DIN");
@@ -313,7 +299,7 @@ TEST_F(LayoutRecords, AttributesComeFromThePortThenItsPart) {
 }
 
 TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
-  Plant plant;
+  Plant plant(builder);
   KOVIPLMNavOccurrence_var other;
   {
     KOVStandIn::RouteSpec spec;
@@ -326,7 +312,7 @@ TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
   auto* inlet = new KOVL3dPortDataTevPort(plant.valve, plant.inlet);
   auto* outlet = new KOVL3dPortDataTevPort(plant.valve, plant.outlet);
   {
-    Held<KOVL3dPartPositionData> request(new KOVL3dPartPositionData(branchEnd));
+    Owned<KOVL3dPartPositionData> request(new KOVL3dPartPositionData(branchEnd));
     EXPECT_EQ(1, request->NumberPlaceOnPorts());
     EXPECT_EQ(S_OK, request->AddPlaceOnPort(onNode));
     EXPECT_EQ(S_OK, request->AddPlaceOnPort(inlet));
@@ -370,7 +356,7 @@ TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
 
     request->SetGapValue(0.005);
     request->SetIfMasterSlaveInMCx(1);
-    Held<KOVL3dPartPositionData> copy(new KOVL3dPartPositionData(*request));
+    Owned<KOVL3dPartPositionData> copy(new KOVL3dPartPositionData(*request));
     request.reset();  // the copy holds the ports on its own
     EXPECT_EQ(0.005, copy->GetGapValue());
     EXPECT_EQ(1, copy->GetIfMasterSlaveInMCx());
@@ -415,7 +401,7 @@ TEST_F(LayoutRecords, PlacementRequestHoldsItsPortsAndAssignments) {
 }
 
 TEST_F(LayoutRecords, NodeRecordGivesBackWhatItWasMadeWith) {
-  Plant plant;
+  Plant plant(builder);
   KOVRawCollint related{2, 3}, directional{4};
   KOVIPrdObject_var valveProduct(plant.valve.get());
   auto* record = new KOVL3dRouteNodeData(plant.Geometry(plant.outlet).get(), nullptr, plant.outlet,
@@ -440,7 +426,7 @@ TEST_F(LayoutRecords, NodeRecordGivesBackWhatItWasMadeWith) {
 }
 
 TEST_F(LayoutRecords, ContextCarriesPointsBothWays) {
-  Plant plant;
+  Plant plant(builder);
   KOVL3dContext context(plant.valve);
   KOVMathPoint global;
   ASSERT_EQ(S_OK, context.GetGlobalPosition(KOVMathPoint(100, 0, 50), global));
@@ -467,16 +453,14 @@ TEST_F(LayoutRecords, ContextCarriesPointsBothWays) {
 }
 
 TEST_F(LayoutRecords, DirectionalPointLiesAlongItsDirection) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVISpecObject_var start = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(10, 20, 30));
   KOVL3gDirPointServices services;
   KOVISpecObject* created = nullptr;
   ASSERT_EQ(S_OK, services.CreatePointInDirection(geomRoute, geomRoute, created));
-  KOVISpecObject_var point;
-  point.Attach(created);
-  KOVISpecObject_var father;
-  father.Attach(point->GetFather());
+  KOVISpecObject_var point = Held(created);
+  KOVISpecObject_var father = Held(point->GetFather());
   EXPECT_EQ(1, KOVComCmp(father, geomRoute));
   EXPECT_NE(nullptr, KOVIL3gGeomDirectionalPoint_var(point.get()).get());
 
@@ -517,7 +501,7 @@ TEST_F(LayoutRecords, DirectionalPointLiesAlongItsDirection) {
 }
 
 TEST_F(LayoutRecords, NodeFramesFollowTheOutgoingSegment) {
-  Plant plant;
+  Plant plant(builder);
   KOVStandIn::RouteSpec spec;
   spec.name = "Riser";
   spec.points = {{0, 0, 0}, {0, 0, 1000}, {0, 0, 1000}};
@@ -565,7 +549,7 @@ TEST_F(LayoutRecords, NodeFramesFollowTheOutgoingSegment) {
 }
 
 TEST_F(LayoutRecords, PartContainerAndPartOfAnyOfItsObjects) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVBaseUnknown* fromFeature = nullptr;
   KOVBaseUnknown* fromOccurrence = nullptr;
@@ -586,7 +570,7 @@ TEST_F(LayoutRecords, PartContainerAndPartOfAnyOfItsObjects) {
 }
 
 TEST_F(LayoutRecords, BranchPortSetHoldsItsElements) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var set = KOVStandIn::Builder::GeometricalSet(plant.route, "Branch.1");
   KOVISpecObject_var plane = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(1, 0, 0));
   KOVISpecObject_var onCurve = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(2, 0, 0));
@@ -627,7 +611,7 @@ KOVIL3gFactory_var FactoryOf(const KOVISpecObject_var& geomRoute) {
 }
 
 TEST_F(LayoutRecords, FactoryMakesPortPointsOnTheRoute) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVIL3gFactory_var factory = FactoryOf(geomRoute);
   ASSERT_NE(nullptr, factory.get());
@@ -645,8 +629,7 @@ TEST_F(LayoutRecords, FactoryMakesPortPointsOnTheRoute) {
     KOVIL3gGeomPortPoint_var point(made);
     made->Release();
     ASSERT_NE(nullptr, point.get());
-    KOVISpecObject_var father;
-    father.Attach(KOVISpecObject_var(point.get())->GetFather());
+    KOVISpecObject_var father = Held(KOVISpecObject_var(point.get())->GetFather());
     EXPECT_EQ(1, KOVComCmp(father, geomRoute));
     KOVISpecObject* underlying = nullptr;
     ASSERT_EQ(S_OK, point->GetUnderlyingPoint(underlying));
@@ -669,15 +652,14 @@ TEST_F(LayoutRecords, FactoryMakesPortPointsOnTheRoute) {
 }
 
 TEST_F(LayoutRecords, ParallelPointsKeepTheirRecordAndTheirChain) {
-  Plant plant;
+  Plant plant(builder);
   KOVISpecObject_var geomRoute = KOVStandIn::Builder::GeomRouteOf(plant.route);
   KOVIL3gFactory_var factory = FactoryOf(geomRoute);
   KOVISpecObject_var master = KOVStandIn::Builder::Point(plant.route, KOVMathPoint(0, 0, 0));
   KOVISpecObject_var nextMaster = KOVStandIn::Builder::Point(plant.route, {1000, 0, 0});
   KOVISpecObject* routeCurve = nullptr;
   KOVIL3gGeomRoute_var(geomRoute.get())->GetRouteCurve(routeCurve);
-  KOVISpecObject_var curve;
-  curve.Attach(routeCurve);
+  KOVISpecObject_var curve = Held(routeCurve);
 
   KOVL3gParallelPointData record;
   double offset = -1.0;

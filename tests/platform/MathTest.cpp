@@ -14,6 +14,7 @@
 #include "KOVMathTransformation.h"
 #include "KOVMathVector.h"
 #include "KOVTolerance.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ struct AngleCase {
   double unsignedAngle, signedAngle, degrees;
 };
 
-TEST(MathVector, AnglesUnsignedSignedAndInDegrees) {
+class MathVector : public KOVTest::Scene {};
+
+TEST_F(MathVector, AnglesUnsignedSignedAndInDegrees) {
   const AngleCase cases[] = {
       {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, KOVPIBY2, KOVPIBY2, 90},
       {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}, KOVPIBY2, -KOVPIBY2, 270},
@@ -69,7 +72,7 @@ TEST(MathVector, AnglesUnsignedSignedAndInDegrees) {
   }
 }
 
-TEST(MathVector, AnglesStayAccurateNearZeroAndFullTurn) {
+TEST_F(MathVector, AnglesStayAccurateNearZeroAndFullTurn) {
   // acos of the cosine would give exactly 0 here.
   EXPECT_NEAR(KOVMathVector(1, 0, 0).GetAngleTo(KOVMathVector(1, 1e-9, 0)), 1e-9, 1e-18);
   EXPECT_NEAR(KOVMathVector(1, 0, 0).GetAngleTo(KOVMathVector(-1, 1e-9, 0)), KOVPI - 1e-9, 1e-15);
@@ -84,7 +87,7 @@ TEST(MathVector, AnglesStayAccurateNearZeroAndFullTurn) {
   }
 }
 
-TEST(MathVector, OrthogonalAndParallelUseRelativeAngularTolerance) {
+TEST_F(MathVector, OrthogonalAndParallelUseRelativeAngularTolerance) {
   struct Case {
     KOVMathVector a, b;
     int orthogonal, parallel;
@@ -108,7 +111,7 @@ TEST(MathVector, OrthogonalAndParallelUseRelativeAngularTolerance) {
   }
 }
 
-TEST(MathVector, AlgebraAndNormalisation) {
+TEST_F(MathVector, AlgebraAndNormalisation) {
   const KOVMathVector a(1, 2, 3), b(-2, 0, 4);
   EXPECT_EQ(a + b, KOVMathVector(-1, 2, 7));
   EXPECT_EQ(a - b, KOVMathVector(3, 2, -1));
@@ -131,7 +134,9 @@ TEST(MathVector, AlgebraAndNormalisation) {
   EXPECT_EQ(KOVMathVector(1e-11, 0, 0).IsNull(), 0);
 }
 
-TEST(MathDirection, IsAlwaysUnitLength) {
+class MathDirection : public KOVTest::Scene {};
+
+TEST_F(MathDirection, IsAlwaysUnitLength) {
   EXPECT_TRUE(Near(KOVMathDirection(0, 0, -5), KOVMathVector(0, 0, -1)));
   EXPECT_TRUE(Near(KOVMathDirection(KOVMathVector(1, 1, 0)),
                    KOVMathVector(1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0)));
@@ -150,7 +155,9 @@ TEST(MathDirection, IsAlwaysUnitLength) {
 
 // -- Points ----------------------------------------------------------------------------------
 
-TEST(MathPoint, OperatorsDistanceAndIndexing) {
+class MathPoint : public KOVTest::Scene {};
+
+TEST_F(MathPoint, OperatorsDistanceAndIndexing) {
   const KOVMathPoint p(1, 2, 3), q(4, 6, 3);
   EXPECT_EQ(q - p, KOVMathVector(3, 4, 0));
   EXPECT_EQ(p + (q - p), q);
@@ -181,7 +188,9 @@ TEST(MathPoint, OperatorsDistanceAndIndexing) {
 
 // -- Lines -----------------------------------------------------------------------------------
 
-TEST(MathLine, SetEvalPointLengthAndDirection) {
+class MathLine : public KOVTest::Scene {};
+
+TEST_F(MathLine, SetEvalPointLengthAndDirection) {
   KOVMathLine line;
   line.Set(KOVMathPoint(1, 2, 3), KOVMathPoint(5, 2, 3));
   EXPECT_EQ(line.GetOrigin(), KOVMathPoint(1, 2, 3));
@@ -204,7 +213,7 @@ TEST(MathLine, SetEvalPointLengthAndDirection) {
   EXPECT_EQ(out, KOVMathVector(1, 0, 0));
 }
 
-TEST(MathLine, GetParamWritesProjectionParameterAndChecksDistanceAndBounds) {
+TEST_F(MathLine, GetParamWritesProjectionParameterAndChecksDistanceAndBounds) {
   const KOVMathLine line(KOVMathPoint(1, 2, 3), KOVMathPoint(5, 2, 3));
   struct Case {
     const char* what;
@@ -244,7 +253,7 @@ TEST(MathLine, GetParamWritesProjectionParameterAndChecksDistanceAndBounds) {
   EXPECT_EQ(degenerate.GetParam(KOVMathPoint(1, 1, 2), param), 0);
 }
 
-TEST(MathLine, ProjectionAndDistanceUseTheInfiniteLine) {
+TEST_F(MathLine, ProjectionAndDistanceUseTheInfiniteLine) {
   const KOVMathLine line(KOVMathPoint(1, 2, 3), KOVMathPoint(5, 2, 3));
   EXPECT_TRUE(Near(line.Project(KOVMathPoint(3, 5, 7)), KOVMathPoint(3, 2, 3)));
   EXPECT_DOUBLE_EQ(line.DistanceTo(KOVMathPoint(3, 5, 7)), 5.0);
@@ -263,7 +272,9 @@ void ExpectRightHandedOrthonormal(const KOVMathPlane& plane) {
   EXPECT_TRUE(Near(u ^ v, n));
 }
 
-TEST(MathPlane, FrameFromNormalOrFromTwoDirections) {
+class MathPlane : public KOVTest::Scene {};
+
+TEST_F(MathPlane, FrameFromNormalOrFromTwoDirections) {
   for (const KOVMathVector& normal :
        {KOVMathVector(0, 0, 1), KOVMathVector(0, 0, -2), KOVMathVector(1, 0, 0),
         KOVMathVector(0, 1, 0), KOVMathVector(1, -2, 3), KOVMathVector(0, 0, 0)}) {
@@ -292,7 +303,7 @@ TEST(MathPlane, FrameFromNormalOrFromTwoDirections) {
       KOVMathPlane(KOVMathPoint(), KOVMathVector(1, 1, 0), KOVMathVector(-2, -2, 0)));
 }
 
-TEST(MathPlane, SignedDistanceProjectionAndParams) {
+TEST_F(MathPlane, SignedDistanceProjectionAndParams) {
   const KOVMathPlane plane(KOVMathPoint(1, 1, 1), KOVMathVector(1, 0, 0), KOVMathVector(0, 0, 1));
   // Normal is X ^ Z = -Y.
   const KOVMathPoint p(4, 6, -2);
@@ -307,7 +318,9 @@ TEST(MathPlane, SignedDistanceProjectionAndParams) {
 
 // -- Transformations -------------------------------------------------------------------------
 
-TEST(MathTransformation, RotationAboutAnAxisLine) {
+class MathTransformation : public KOVTest::Scene {};
+
+TEST_F(MathTransformation, RotationAboutAnAxisLine) {
   const KOVMathTransformation aboutZ(KOVMathPoint(), KOVMathVector(0, 0, 1), KOVPIBY2);
   EXPECT_TRUE(Near(aboutZ * KOVMathPoint(1, 0, 0), KOVMathPoint(0, 1, 0)));
   EXPECT_TRUE(Near(aboutZ * KOVMathVector(1, 0, 0), KOVMathVector(0, 1, 0)));
@@ -332,7 +345,7 @@ TEST(MathTransformation, RotationAboutAnAxisLine) {
   EXPECT_EQ(aboutZ.IsIdentity(), 0);
 }
 
-TEST(MathTransformation, TranslationMovesPointsNotVectors) {
+TEST_F(MathTransformation, TranslationMovesPointsNotVectors) {
   const KOVMathTransformation move = KOVMathTransformation::Translation(KOVMathVector(1, -2, 3));
   EXPECT_EQ(move * KOVMathPoint(1, 1, 1), KOVMathPoint(2, -1, 4));
   EXPECT_EQ(move * KOVMathVector(1, 1, 1), KOVMathVector(1, 1, 1));
@@ -344,7 +357,7 @@ TEST(MathTransformation, TranslationMovesPointsNotVectors) {
   EXPECT_EQ(moved.GetThirdDirection(), KOVMathVector(0, 0, 1));
 }
 
-TEST(MathTransformation, CoefficientOrderAndAxisFrame) {
+TEST_F(MathTransformation, CoefficientOrderAndAxisFrame) {
   const double coefs[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   const KOVMathTransformation t(coefs);
   // Rows: the image of X is the first column.
@@ -368,7 +381,7 @@ TEST(MathTransformation, CoefficientOrderAndAxisFrame) {
   EXPECT_EQ(image.GetThirdDirection(), axis.GetThirdDirection());
 }
 
-TEST(MathTransformation, CompositionAppliesTheRightOperandFirst) {
+TEST_F(MathTransformation, CompositionAppliesTheRightOperandFirst) {
   const KOVMathTransformation a(KOVMathVector(10, 0, 0));
   const KOVMathTransformation b(KOVMathPoint(), KOVMathVector(0, 0, 1), KOVPIBY2);
   EXPECT_TRUE(Near((a * b) * KOVMathPoint(1, 0, 0), KOVMathPoint(10, 1, 0)));
@@ -381,7 +394,7 @@ TEST(MathTransformation, CompositionAppliesTheRightOperandFirst) {
   }
 }
 
-TEST(MathTransformation, InverseRoundTrips) {
+TEST_F(MathTransformation, InverseRoundTrips) {
   for (const KOVMathTransformation& t :
        {GeneralMap(), KOVMathTransformation(KOVMathVector(5, 6, 7)),
         KOVMathTransformation(KOVMathAxis(KOVMathPoint(1, 2, 3), KOVMathVector(0, 0, 1),
@@ -414,7 +427,7 @@ TEST(MathTransformation, InverseRoundTrips) {
   EXPECT_EQ(KOVMathTransformation(singular).Inverse().IsIdentity(0.0), 1);
 }
 
-TEST(MathTransformation, ImagesOfDirectionsLinesAndPlanes) {
+TEST_F(MathTransformation, ImagesOfDirectionsLinesAndPlanes) {
   const double scale[12] = {2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0};
   const KOVMathTransformation stretch(scale);
   EXPECT_EQ(stretch * KOVMathVector(1, 1, 0), KOVMathVector(2, 3, 0));
@@ -439,7 +452,9 @@ TEST(MathTransformation, ImagesOfDirectionsLinesAndPlanes) {
   EXPECT_TRUE(Near((rigid * plane).GetNormal(), rigid * plane.GetNormal()));
 }
 
-TEST(MathTolerance, DefaultValues) {
+class MathTolerance : public KOVTest::Scene {};
+
+TEST_F(MathTolerance, DefaultValues) {
   const KOVTolerance& tolerance = KOVGetDefaultTolerance();
   EXPECT_EQ(&tolerance, &KOVGetDefaultTolerance());
   EXPECT_DOUBLE_EQ(tolerance.GetResolution(), 0.001);

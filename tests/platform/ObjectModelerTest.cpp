@@ -11,6 +11,7 @@
 #include "KOVOMModule.h"
 #include "KOVObject.h"
 #include "control/ObjectControl.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -92,16 +93,8 @@ KOVBaseUnknown* MakeSquare() {
   return new KOVTestSquareImpl;
 }
 
-// Every test ends with as many live objects as it started with.
-class ObjectModelerTest : public ::testing::Test {
- protected:
-  void TearDown() override { EXPECT_EQ(KOVStandIn::LiveObjectCount(), _baseline); }
-
-  long Live() const { return KOVStandIn::LiveObjectCount() - _baseline; }
-
- private:
-  long _baseline = KOVStandIn::LiveObjectCount();
-};
+// Every test ends with as many live objects as it started with (the fixture checks it).
+class ObjectModelerTest : public KOVTest::Scene {};
 
 TEST_F(ObjectModelerTest, ObjectStartsWithOneReferenceAndDiesAtTheLastRelease) {
   KOVTestSquareImpl* square = new KOVTestSquareImpl;
@@ -246,9 +239,12 @@ TEST_F(ObjectModelerTest, RefusedInterfaceIsNotAnsweredUntilAnsweredAgain) {
 
 class ObjectModelerExtensionTest : public ObjectModelerTest {
  protected:
-  void SetUp() override {
+  void BindClasses() override {
     KOVFillDictionary(kLateType, IID_KOVITestLabel, &MakeLabelExt);
     KOVFillDictionary(kLateType, IID_KOVITestColour, &MakeColourExt);
+  }
+  void SetUp() override {
+    ObjectModelerTest::SetUp();
     labelExtensionsMade = 0;
   }
 };

@@ -9,21 +9,15 @@
 #include "KOVTevGeometryServices.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Scene.h"
 
 namespace {
 
 using KOVStandIn::Builder;
 
-class StandInIndex : public ::testing::Test {
- protected:
-  void SetUp() override { baseline = KOVStandIn::LiveObjectCount(); }
-  void TearDown() override { EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount()); }
-  long baseline = 0;
-};
+class StandInIndex : public KOVTest::Scene {};
 
 TEST_F(StandInIndex, AnImportIsFoundAgainOnlyWhileItsCopyIsLinkedAndInItsSet) {
-  KOVStandIn::Model model;
-  Builder builder(model);
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
   KOVIPLMNavOccurrence_var source = builder.Part(root, "Source", "A");
   KOVIPLMNavOccurrence_var target = builder.Part(root, "Target", "B");
@@ -82,8 +76,6 @@ class RouteCurve : public StandInIndex {
     return end.GetX();
   }
 
-  KOVStandIn::Model model;
-  Builder builder{model};
   KOVIPLMNavOccurrence_var route;
   KOVIL3gGeomRoute_var geometry;
   KOVISpecObject_var curve;

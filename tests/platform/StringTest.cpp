@@ -6,6 +6,7 @@
 
 #include "KOVString.h"
 #include "KOVUnicodeString.h"
+#include "support/Scene.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ constexpr CompareCase kCompareCases[] = {
     {"a1_b", "A1_B", 1},
 };
 
-TEST(StringTest, CompareGivesIdenticalMatchingOrDifferent) {
+class StringTest : public KOVTest::Scene {};
+
+TEST_F(StringTest, CompareGivesIdenticalMatchingOrDifferent) {
   for (const CompareCase& c : kCompareCases) {
     SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
     EXPECT_EQ(KOVUnicodeString(c.a).Compare(c.b), c.expected);
@@ -33,7 +36,7 @@ TEST(StringTest, CompareGivesIdenticalMatchingOrDifferent) {
   EXPECT_EQ(KOVString(nullptr).Compare(""), 2);
 }
 
-TEST(StringTest, SortCompareOrdersByCodePointWithPrefixesFirst) {
+TEST_F(StringTest, SortCompareOrdersByCodePointWithPrefixesFirst) {
   EXPECT_LT(KOVUnicodeString("abc").SortCompare("abd"), 0);
   EXPECT_GT(KOVUnicodeString("abd").SortCompare("abc"), 0);
   EXPECT_LT(KOVUnicodeString("ab").SortCompare("abc"), 0);
@@ -43,7 +46,7 @@ TEST(StringTest, SortCompareOrdersByCodePointWithPrefixesFirst) {
   EXPECT_GT(KOVUnicodeString("é").SortCompare("z"), 0);
 }
 
-TEST(StringTest, Utf8RoundTripCountsCharacters) {
+TEST_F(StringTest, Utf8RoundTripCountsCharacters) {
   const char* utf8 = "aΩé€😀";  // 1 + 2 + 2 + 3 + 4 bytes
   const KOVUnicodeString text(utf8);
   ASSERT_EQ(text.GetLengthInChar(), 5);
@@ -67,7 +70,7 @@ TEST(StringTest, Utf8RoundTripCountsCharacters) {
   EXPECT_GE(KOVUnicodeString("a\xE2\x82").GetLengthInChar(), 2);  // cut short: no overread
 }
 
-TEST(StringTest, SubStringIsClippedToTheText) {
+TEST_F(StringTest, SubStringIsClippedToTheText) {
   struct Case {
     int start, length;
     const char* expected;
@@ -80,7 +83,7 @@ TEST(StringTest, SubStringIsClippedToTheText) {
   }
 }
 
-TEST(StringTest, SearchSubStringForwardAndBackward) {
+TEST_F(StringTest, SearchSubStringForwardAndBackward) {
   struct Case {
     const char* sub;
     int start, forward, expected;
@@ -96,7 +99,7 @@ TEST(StringTest, SearchSubStringForwardAndBackward) {
   }
 }
 
-TEST(StringTest, ConvertToNumReadsOneNumberOfTheFormatsKind) {
+TEST_F(StringTest, ConvertToNumReadsOneNumberOfTheFormatsKind) {
   int i = -1;
   EXPECT_EQ(KOVUnicodeString("42").ConvertToNum(&i), 1);
   EXPECT_EQ(i, 42);
@@ -134,7 +137,7 @@ TEST(StringTest, ConvertToNumReadsOneNumberOfTheFormatsKind) {
 
 // A number out of int's range is no number (the value untouched), not a wrapped one; the
 // limits themselves are read.
-TEST(StringTest, ConvertToNumRefusesIntegersOutOfRange) {
+TEST_F(StringTest, ConvertToNumRefusesIntegersOutOfRange) {
   struct Case {
     const char* text;
     const char* format;
@@ -155,7 +158,7 @@ TEST(StringTest, ConvertToNumRefusesIntegersOutOfRange) {
   }
 }
 
-TEST(StringTest, BuildFromNumWritesWithTheFormat) {
+TEST_F(StringTest, BuildFromNumWritesWithTheFormat) {
   KOVUnicodeString text;
   EXPECT_EQ(text.BuildFromNum(42), 1);
   EXPECT_EQ(text, KOVUnicodeString("42"));

@@ -17,8 +17,11 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 
@@ -49,21 +52,24 @@ std::string SiteText(const KOVMathPoint& point) {
   KOVISrsCoordinateConverter* raw = nullptr;
   if (FAILED(KOVSrsInstantiateService::CreateSrsCoordinateConverter(raw)))
     return "";
-  KOVISrsCoordinateConverter_var converter;
-  converter.Attach(raw);
+  KOVISrsCoordinateConverter_var converter = Held(raw);
   KOVListValKOVUnicodeString coordinates;
   KOVBaseUnknown* rawSystem = nullptr;
   converter->ConvertToSrsCoordinates(point, coordinates, rawSystem);
-  KOVBaseUnknown_var system;
-  system.Attach(rawSystem);
+  KOVBaseUnknown_var system = Held(rawSystem);
   std::string text;
-  for (const KOVUnicodeString& coordinate : coordinates)
-    text += (text.empty() ? "" : " ") + coordinate.ToUtf8();
+  for (const KOVUnicodeString& coordinate : coordinates) {
+    if (!text.empty())
+      text += ' ';
+    text += coordinate.ToUtf8();
+  }
   return text;
 }
 
 constexpr const char* kCall = "KOVStandInTest::WorldCall";
 
+// The one suite not on the scene fixture: it makes and destroys Models itself, and needs
+// moments when none exists.
 class World : public ::testing::Test {
  protected:
   void TearDown() override { EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount()); }

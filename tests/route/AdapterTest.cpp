@@ -24,8 +24,12 @@
 #include "RigidPipe.h"
 #include "SampleRoutes.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
+#include "support/SampleScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -52,9 +56,7 @@ class BrokenPipe : public Pipe {
 
 template <class Route>
 KOVIL3dRoute_var Make() {
-  KOVIL3dRoute_var route;
-  route.Attach(new Route);
-  return route;
+  return Held(new Route);
 }
 
 RouteSpec Spec(const std::string& name, std::vector<KOVMathPoint> points) {
@@ -76,17 +78,11 @@ RouteSpec FlexibleRun() {
   return Spec("Hose", {{0, 0, 0}, {500, 200, 0}, {1000, 0, 0}});
 }
 
-class Adapter : public ::testing::Test {
+class Adapter : public KOVTest::SampleScene {
  protected:
-  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
-    KOVError::KOVCleanLastError();
-    KOVStandIn::ClearJournal();
+    SampleScene::SetUp();
     root = builder.Root("Plant");
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
   }
 
   KOVIPLMNavOccurrence_var Rigid(const RouteSpec& spec) { return builder.RigidRoute(root, spec); }
@@ -116,8 +112,6 @@ class Adapter : public ::testing::Test {
     EXPECT_NE("0", returns[0].arguments[4]);
   }
 
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
   KOVIPLMNavOccurrence_var root;
 };
 
@@ -675,34 +669,28 @@ INSTANTIATE_TEST_SUITE_P(Table, DefaultAnswer, ::testing::ValuesIn(DefaultParams
 // ------------------------------------------------------------------------ reference counting
 
 TEST_F(Adapter, ScenesUsedThroughTheAdapterAreReleased) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    KOVStandIn::Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    RouteSpec insulated = CornerRun();
-    insulated.insulated = true;
-    insulated.alias = "P-101";
-    KOVIPLMNavOccurrence_var rigid = sceneBuilder.RigidRoute(plant, insulated);
-    KOVIPLMNavOccurrence_var flexible = sceneBuilder.FlexibleRoute(plant, FlexibleRun());
-    for (KOVIPLMNavOccurrence* occurrence : {rigid.get(), flexible.get()}) {
-      KOVIL3dRoute_var route = occurrence;
-      ASSERT_NE(nullptr, route.get());
-      EXPECT_EQ(S_OK, route->Update(occurrence));
-      EXPECT_EQ(S_OK, route->UpdateGuideCurve(nullptr));
-      KOVISpecObject_var curve, geometricRoute;
-      route->IsFlexibleRoute(curve);
-      route->GetGeomRoute(geometricRoute);
-      ScopedFault fault("KOVTevSpecUpdate::UpdateSP", FaultKind::Raise);
-      EXPECT_EQ(E_FAIL, route->Update(occurrence));
-    }
-    KOVISpecObject_var curve;
-    KOVIL3dRoute_var route = flexible;
-    dynamic_cast<KOVAL3dRouteFlexible*>(route.get())->GetFlexibleCurve(curve);
-    EXPECT_NE(nullptr, curve.get());
+  // The fixture checks that all of it is released once the test is over.
+  RouteSpec insulated = CornerRun();
+  insulated.insulated = true;
+  insulated.alias = "P-101";
+  KOVIPLMNavOccurrence_var rigid = builder.RigidRoute(root, insulated);
+  KOVIPLMNavOccurrence_var flexible = builder.FlexibleRoute(root, FlexibleRun());
+  for (KOVIPLMNavOccurrence* occurrence : {rigid.get(), flexible.get()}) {
+    KOVIL3dRoute_var route = occurrence;
+    ASSERT_NE(nullptr, route.get());
+    EXPECT_EQ(S_OK, route->Update(occurrence));
+    EXPECT_EQ(S_OK, route->UpdateGuideCurve(nullptr));
+    KOVISpecObject_var curve, geometricRoute;
+    route->IsFlexibleRoute(curve);
+    route->GetGeomRoute(geometricRoute);
+    ScopedFault fault("KOVTevSpecUpdate::UpdateSP", FaultKind::Raise);
+    EXPECT_EQ(E_FAIL, route->Update(occurrence));
   }
+  KOVISpecObject_var curve;
+  KOVIL3dRoute_var route = flexible;
+  dynamic_cast<KOVAL3dRouteFlexible*>(route.get())->GetFlexibleCurve(curve);
+  EXPECT_NE(nullptr, curve.get());
   KOVError::KOVCleanLastError();
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
 }
 
 }  // namespace

@@ -15,9 +15,12 @@
 #include "KOVTevPLMObjServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -139,10 +142,8 @@ TEST_F(ConnectionQuery, AnEndBuiltOnAPartPortIsConnectedWithNothingWritten) {
   KOVBaseUnknown* geometry = nullptr;
   KOVILinkableObject* linkable = nullptr;
   KOVTevPLMObjServices::GetPortGeometry(valve, Builder::PortsOf(valve)[1], geometry, linkable);
-  KOVBaseUnknown_var heldGeometry;
-  heldGeometry.Attach(geometry);
-  KOVILinkableObject_var heldLinkable;
-  heldLinkable.Attach(linkable);
+  KOVBaseUnknown_var heldGeometry = Held(geometry);
+  KOVILinkableObject_var heldLinkable = Held(linkable);
   KOVIPLMNavOccurrence_var pipe = Rigid(At("Pipe", {{0, 0, 0}, {1000, 0, 0}}));
   StandFirstPointOn(pipe, Builder::Import(KOVISpecObject_var(heldGeometry.get()), valve, pipe));
 
@@ -628,32 +629,25 @@ TEST_F(ConnectionQuery, AnUnreadableInsulationFailsTheComparison) {
 }
 
 TEST_F(ConnectionQuery, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var main =
-        sceneBuilder.RigidRoute(plant, At("Main", {{0, 0, 0}, {1000, 0, 0}}));
-    KOVIPLMNavOccurrence_var next =
-        sceneBuilder.RigidRoute(plant, At("Next", {{1000, 0, 0}, {1000, 1000, 0}}));
-    KOVIL3dRoute_var route = main, nextRoute = next;
-    Builder::AddBranchPoint(main, PointAt(route, 2), next);
-    Builder::AddBranchPoint(next, PointAt(nextRoute, 1), main);
-    Builder::Connect(main, Builder::AddExtremityPorts(main)[2], next, PointAt(nextRoute, 1));
-    KOVBaseUnknown_var object;
-    int index = 0;
-    EXPECT_EQ(S_OK, route->IsConnected(2, object, index, 1, main, nullptr));
-    Equip(main);
-    Equip(next);
-    KOVBaseUnknown_var line = Builder::LogicalLine("L");
-    Builder::AddToLogicalLine(main, line);
-    Builder::AddToLogicalLine(next, line);
-    unsigned char compatible = 0;
-    EXPECT_EQ(S_OK,
-              route->IsCompatible(next, compatible, nullptr, nullptr, nullptr, nullptr, nullptr));
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var main = builder.RigidRoute(root, At("Main", {{0, 0, 0}, {1000, 0, 0}}));
+  KOVIPLMNavOccurrence_var next =
+      builder.RigidRoute(root, At("Next", {{1000, 0, 0}, {1000, 1000, 0}}));
+  KOVIL3dRoute_var route = main, nextRoute = next;
+  Builder::AddBranchPoint(main, PointAt(route, 2), next);
+  Builder::AddBranchPoint(next, PointAt(nextRoute, 1), main);
+  Builder::Connect(main, Builder::AddExtremityPorts(main)[2], next, PointAt(nextRoute, 1));
+  KOVBaseUnknown_var object;
+  int index = 0;
+  EXPECT_EQ(S_OK, route->IsConnected(2, object, index, 1, main, nullptr));
+  Equip(main);
+  Equip(next);
+  KOVBaseUnknown_var line = Builder::LogicalLine("L");
+  Builder::AddToLogicalLine(main, line);
+  Builder::AddToLogicalLine(next, line);
+  unsigned char compatible = 0;
+  EXPECT_EQ(S_OK,
+            route->IsCompatible(next, compatible, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
 }  // namespace

@@ -20,9 +20,14 @@
 #include "KOVTevSpecServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::List;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -46,8 +51,7 @@ std::optional<Record> RecordOf(const KOVISpecObject_var& point) {
   KOVTevSpecServices::GetApplExtension(point, KOVUnicodeString(KOVL3dFlexPointExtension), found);
   if (!found)
     return std::nullopt;
-  KOVBaseUnknown_var extension;
-  extension.Attach(found);
+  KOVBaseUnknown_var extension = Held(found);
   KOVUnicodeString type;
   double length = 0.0;
   KOVTevSpecServices::GetExtStringValue(extension, "GdxCrvSegmentType", type);
@@ -61,8 +65,8 @@ void GiveRecord(const KOVISpecObject_var& point, double length) {
 
 class FlexibleRoute : public KOVTest::RouteScene {
  protected:
-  static void SetUpTestSuite() {
-    RouteScene::SetUpTestSuite();
+  void BindClasses() override {
+    RouteScene::BindClasses();
     KOVFillDictionary("KOVTestExposedFlexibleRoute", IID_KOVIL3dRoute, &MakeExposedPipe);
   }
   KOVIL3dRoute_var Hose(int points = 3, bool insulated = false) {
@@ -83,12 +87,6 @@ class FlexibleRoute : public KOVTest::RouteScene {
     KOVISpecObject_var curve;
     route->IsFlexibleRoute(curve);
     return KOVIRPFSpline_var(curve);
-  }
-  static KOVListValKOVISpecObject_var List(std::initializer_list<KOVISpecObject_var> points) {
-    KOVListValKOVISpecObject_var list;
-    for (const KOVISpecObject_var& point : points)
-      list.Append(point);
-    return list;
   }
   KOVIPLMNavOccurrence_var occurrence;
 };
@@ -397,26 +395,20 @@ TEST_F(FlexibleRoute, TangentAtAPointOfTheCurve) {
 }
 
 TEST_F(FlexibleRoute, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    KOVStandIn::Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    RouteSpec spec = Spec({{0, 0, 0}, {500, 200, 0}, {1000, 0, 0}});
-    spec.insulated = true;
-    KOVIPLMNavOccurrence_var hose = sceneBuilder.FlexibleRoute(plant, spec);
-    KOVIL3dRoute_var route = hose;
-    KOVISpecObject_var added = KOVStandIn::Builder::Point(hose, {1500, 0, 0});
-    route->AddPoint(added, -1, hose, 0, nullptr, 0);
-    route->ReplacePoint(KOVStandIn::Builder::Point(hose, {500, 300, 0}), 2, hose, 0, 0);
-    route->UpdateLocalSlackOnFlexCurve(added, KOVStandIn::Builder::Point(hose, {0, 0, 0}));
-    KOVIRPFSpline_var spline = Spline(route);
-    spline->SetTangent(1, KOVStandIn::Builder::Direction(hose, {1, 0, 0}));
-    KOVMathDirection direction;
-    route->GetAlignmentDirection(hose, 1, direction);
-    route->RemovePoints(KOVRawCollint{1, 3}, hose, 0);
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  RouteSpec spec = Spec({{0, 0, 0}, {500, 200, 0}, {1000, 0, 0}});
+  spec.insulated = true;
+  KOVIPLMNavOccurrence_var hose = builder.FlexibleRoute(root, spec);
+  KOVIL3dRoute_var route = hose;
+  KOVISpecObject_var added = KOVStandIn::Builder::Point(hose, {1500, 0, 0});
+  route->AddPoint(added, -1, hose, 0, nullptr, 0);
+  route->ReplacePoint(KOVStandIn::Builder::Point(hose, {500, 300, 0}), 2, hose, 0, 0);
+  route->UpdateLocalSlackOnFlexCurve(added, KOVStandIn::Builder::Point(hose, {0, 0, 0}));
+  KOVIRPFSpline_var spline = Spline(route);
+  spline->SetTangent(1, KOVStandIn::Builder::Direction(hose, {1, 0, 0}));
+  KOVMathDirection direction;
+  route->GetAlignmentDirection(hose, 1, direction);
+  route->RemovePoints(KOVRawCollint{1, 3}, hose, 0);
 }
 
 }  // namespace

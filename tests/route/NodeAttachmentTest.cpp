@@ -13,12 +13,15 @@
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
-#include "SampleRoutes.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
+#include "support/Held.h"
+#include "support/SampleScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -55,8 +58,9 @@ struct Record {
   }
 };
 
-struct Scene {
-  KOVIPLMNavOccurrence_var root, occurrence, pump, shoe;
+struct SceneObjects {
+  KOVIPLMNavOccurrence_var root, occurrence, pump, shoe, skid;
+  KOVISpecObject_var nozzle;  // the point the pump's B-rep port refers to
   KOVIL3dRoute_var route;
   KOVISpecObject_var geometry;  // the route's geometric route feature
   std::vector<KOVISpecObject_var> shoeElements;
@@ -75,24 +79,12 @@ PortSpec Port(const std::string& name, const KOVMathPoint& origin, int type = 0,
   return port;
 }
 
-class NodeAttachments : public ::testing::Test {
+class NodeAttachments : public KOVTest::SampleScene {
  protected:
-  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    KOVError::KOVCleanLastError();
-    model = std::make_unique<KOVStandIn::Model>();
-    builder = std::make_unique<Builder>(*model);
-    s = std::make_unique<Scene>();
-    s->root = builder->Root("Plant");
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
-    s.reset();
-    builder.reset();
-    model.reset();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
+    SampleScene::SetUp();
+    s = std::make_unique<SceneObjects>();
+    s->root = builder.Root("Plant");
   }
 
   // A route of seven plain points along X, rigid or flexible.
@@ -102,7 +94,7 @@ class NodeAttachments : public ::testing::Test {
     for (int i = 0; i < 7; ++i)
       spec.points.emplace_back(100.0 * i, 0, 0);
     s->occurrence =
-        flexible ? builder->FlexibleRoute(s->root, spec) : builder->RigidRoute(s->root, spec);
+        flexible ? builder.FlexibleRoute(s->root, spec) : builder.RigidRoute(s->root, spec);
     s->route = s->occurrence;
     s->geometry = Builder::GeomRouteOf(s->occurrence);
   }
@@ -110,12 +102,21 @@ class NodeAttachments : public ::testing::Test {
   void MakePump() {
     const KOVMathPoint behind(-50, 0, 0), ahead(50, 500, 0);
     s->pump =
-        builder->ApplicationPart(s->root, "Equipment", "Pump", "KOVPiping",
-                                 {Port("P1", {0, 0, 0}, 4, &behind),
-                                  Port("P2", {0, 500, 0}, 4, &ahead), Port("P3", {0, 900, 0})});
+        builder.ApplicationPart(s->root, "Equipment", "Pump", "KOVPiping",
+                                {Port("P1", {0, 0, 0}, 4, &behind),
+                                 Port("P2", {0, 500, 0}, 4, &ahead), Port("P3", {0, 900, 0})});
+  }
+  // A fourth pump port whose offset element is a B-rep reference to a pump point behind it,
+  // and a skid that copies that point from the pump.
+  void MakeBRepPort() {
+    s->nozzle = Builder::Point(s->pump, {-50, 1300, 0}, "Nozzle");
+    PortSpec port = Port("P4", {0, 1300, 0}, 4);
+    port.offsetReference = s->nozzle;
+    ASSERT_NE(nullptr, Builder::AddPort(s->pump, port).get());
+    s->skid = builder.Part(s->root, "Skid", "Skid1");
   }
   void MakeShoe() {
-    s->shoe = builder->Part(s->root, "Shoe", "Shoe1");
+    s->shoe = builder.Part(s->root, "Shoe", "Shoe1");
     s->shoeElements = {Builder::SupportElement(s->shoe, {0, 0, 0}, "A"),
                        Builder::SupportElement(s->shoe, {0, 100, 0}, "B")};
   }
@@ -123,14 +124,7 @@ class NodeAttachments : public ::testing::Test {
   static KOVBaseUnknown_var PortGeometry(KOVBaseUnknown* part, int port) {
     KOVBaseUnknown* geometry = nullptr;
     KOVTevPortServices::GetPortGeometry(part, Builder::PortsOf(part)[port], geometry);
-    KOVBaseUnknown_var held;
-    held.Attach(geometry);
-    return held;
-  }
-  static KOVISpecObject_var Held(KOVISpecObject* raw) {
-    KOVISpecObject_var held;
-    held.Attach(raw);
-    return held;
+    return Held(geometry);
   }
   KOVISpecObject_var PortCopy(int port) {
     return Builder::Import(KOVISpecObject_var(PortGeometry(s->pump, port).get()), s->pump,
@@ -154,6 +148,17 @@ class NodeAttachments : public ::testing::Test {
     KOVISpecObject_var copy = OffsetCopy(port);
     Put(index, copy);
     return copy;
+  }
+  // How a route point imports what a B-rep offset element refers to: the pump's point itself,
+  // or the skid's copy of it (then its shallow source is the copy, its deep one the point).
+  enum class Via { OffsetElement, Referenced, SkidCopy };
+  void PutReferenced(int index, Via via) {
+    KOVISpecObject_var copy =
+        via == Via::SkidCopy
+            ? Builder::Import(Builder::Import(s->nozzle, s->pump, s->skid), s->skid, s->occurrence)
+            : Builder::Import(s->nozzle, s->pump, s->occurrence);
+    ASSERT_NE(nullptr, copy.get());
+    Put(index, copy);
   }
   KOVISpecObject_var PutSupportPoint(int index, int element) {
     KOVISpecObject_var copy = Builder::Import(
@@ -195,10 +200,7 @@ class NodeAttachments : public ::testing::Test {
     return answer;
   }
 
-  long baseline = 0;
-  std::unique_ptr<KOVStandIn::Model> model;
-  std::unique_ptr<Builder> builder;
-  std::unique_ptr<Scene> s;
+  std::unique_ptr<SceneObjects> s;
 };
 
 // ---------------------------------------------------------------------------------- port nodes
@@ -206,20 +208,34 @@ class NodeAttachments : public ::testing::Test {
 TEST_F(NodeAttachments, APortNodeGivesItsPortAndTheOffsetPointBesideIt) {
   struct Case {
     const char* name;
+    int node;
     int offsetAt;  // 0: no offset point on the route
     int port;
     Indices related;
+    Via via = Via::OffsetElement;  // port 4's offset element is a B-rep reference
   };
-  for (const Case& c : {Case{"offset next", 4, 1, {3, 4}}, Case{"offset previous", 2, 1, {2, 3}},
-                        Case{"offset elsewhere", 6, 1, {3}}, Case{"no offset point", 0, 3, {3}}}) {
+  for (const Case& c :
+       {Case{"offset next", 3, 4, 1, {3, 4}}, Case{"offset previous", 3, 2, 1, {2, 3}},
+        Case{"offset elsewhere", 3, 6, 1, {3}}, Case{"no offset point", 3, 0, 3, {3}},
+        // At the ends only one neighbour is read: the next at the first, the previous at the last.
+        Case{"first node, offset next", 1, 2, 1, {1, 2}},
+        Case{"last node, offset previous", 7, 6, 1, {6, 7}},
+        // A B-rep offset element matches the neighbour's deep source.
+        Case{"B-rep, referenced point next", 3, 4, 4, {3, 4}, Via::Referenced},
+        Case{"B-rep, copy of a copy next", 3, 4, 4, {3, 4}, Via::SkidCopy},
+        Case{"B-rep, copy of a copy previous", 3, 2, 4, {2, 3}, Via::SkidCopy},
+        Case{"last node, B-rep, copy of a copy previous", 7, 6, 4, {6, 7}, Via::SkidCopy}}) {
     SCOPED_TRACE(c.name);
     MakeRoute();
     MakePump();
-    KOVISpecObject_var copy = PutPort(3, c.port);
-    if (c.offsetAt)
+    MakeBRepPort();
+    KOVISpecObject_var copy = PutPort(c.node, c.port);
+    if (c.offsetAt && c.via == Via::OffsetElement)
       PutOffset(c.offsetAt, c.port);
+    else if (c.offsetAt)
+      PutReferenced(c.offsetAt, c.via);
     Record record;
-    ASSERT_EQ(S_OK, Attached(3, record));
+    ASSERT_EQ(S_OK, Attached(c.node, record));
     EXPECT_EQ(c.related, record.Related());
     EXPECT_EQ(Indices{}, record.Directional());
     KOVBaseUnknown_var nodePort, sourcePort;
@@ -278,6 +294,17 @@ TEST_F(NodeAttachments, AnOffsetPointAtAnEndStandsForThePortNextToIt) {
   first.data->GetRelatedSourcePort(sourcePort);
   EXPECT_EQ(1, KOVComCmp(sourcePort, PortGeometry(s->pump, 1)));
 
+  // The same at the first node with a port whose offset element is a B-rep reference: the end
+  // imports the point the reference designates.
+  MakeBRepPort();
+  PutReferenced(1, Via::Referenced);
+  PutPort(2, 4);
+  Record referenced;
+  ASSERT_EQ(S_OK, Attached(1, referenced));
+  EXPECT_EQ((Indices{1, 2}), referenced.Related());
+  referenced.data->GetRelatedSourcePort(sourcePort);
+  EXPECT_EQ(1, KOVComCmp(sourcePort, PortGeometry(s->pump, 4)));
+
   // Inside the route an offset point holds nothing of its own.
   PutPort(3, 1);
   PutOffset(4, 1);
@@ -306,7 +333,7 @@ TEST_F(NodeAttachments, NodesWithoutAPartPortGiveNoRecord) {
   MakeShoe();
   // A support's port imported onto the route belongs to the support listing.
   KOVIPLMNavOccurrence_var hanger =
-      builder->ApplicationPart(s->root, "Hanger", "Hanger1", "KOVPiping", {Port("H1", {})});
+      builder.ApplicationPart(s->root, "Hanger", "Hanger1", "KOVPiping", {Port("H1", {})});
   Builder::MakeSupport(hanger);
   Put(3, Builder::PortPoint(s->occurrence,
                             Builder::Import(KOVISpecObject_var(PortGeometry(hanger, 1).get()),

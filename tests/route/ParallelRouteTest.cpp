@@ -14,9 +14,12 @@
 #include "KOVTevProdServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -26,20 +29,16 @@ KOVBaseUnknown_var SourceOf(KOVBaseUnknown* copy) {
   KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
   KOVTevProdServices::GetImportFeatureSourceShallow(copy, product, source, sourceProduct, 1, 0,
                                                     nullptr);
-  KOVBaseUnknown_var held, ignored1, ignored2;
-  held.Attach(source);
-  ignored1.Attach(product);
-  ignored2.Attach(sourceProduct);
-  return held;
+  Held(product);  // released here: only the source is wanted
+  Held(sourceProduct);
+  return Held(source);
 }
 
 KOVISpecObject_var Linked(long (KOVIL3gParallelPoint::*get)(KOVISpecObject*&),
                           const KOVIL3gParallelPoint_var& point) {
   KOVISpecObject* raw = nullptr;
   ((*point).*get)(raw);
-  KOVISpecObject_var held;
-  held.Attach(raw);
-  return held;
+  return Held(raw);
 }
 
 std::vector<double> Coordinates(const KOVBaseUnknown_var& point) {
@@ -118,8 +117,7 @@ TEST_F(ParallelRoute, PointsRestOnImportedMasterFeaturesAndChain) {
   KOVISpecObject_var masterGeometry = Builder::GeomRouteOf(master);
   KOVISpecObject* rawCurve = nullptr;
   KOVIL3gGeomRoute_var(masterGeometry.get())->GetRouteCurve(rawCurve);
-  KOVISpecObject_var masterCurve;
-  masterCurve.Attach(rawCurve);
+  KOVISpecObject_var masterCurve = Held(rawCurve);
 
   KOVISpecObject_var before;
   for (int i = 1; i <= 3; ++i) {
@@ -342,30 +340,23 @@ TEST_F(ParallelRoute, AFailureInTheFirstCreationLeavesNoReferenceSetBehind) {
 }
 
 TEST_F(ParallelRoute, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var m = sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}}));
-    KOVIPLMNavOccurrence_var s =
-        sceneBuilder.RigidRoute(plant, Spec({{0, 100, 0}, {1000, 100, 0}}));
-    KOVIL3dRoute_var mr = m, sr = s;
-    KOVListValKOVBaseUnknown_var ms, ns, created, failed;
-    ms.Append(PointAt(mr, 1));
-    ms.Append(PointAt(mr, 2));
-    ns.Append(PointAt(mr, 2));
-    KOVListValKOVBaseUnknown_var olds;
-    olds.Append(PointAt(sr, 1));
-    olds.Append(PointAt(sr, 2));
-    KOVL3gParallelPointData record;
-    record.SetAlgoDetailsForParallelPoint(100.0, 1, 1);
-    sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, created);
-    KOVStandIn::ArmFaultAfter("KOVIL3gFactory::CreateParallelPoint", 1, FaultKind::Fail);
-    sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, failed);
-    KOVStandIn::DisarmAllFaults();
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var m = builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}}));
+  KOVIPLMNavOccurrence_var s = builder.RigidRoute(root, Spec({{0, 100, 0}, {1000, 100, 0}}));
+  KOVIL3dRoute_var mr = m, sr = s;
+  KOVListValKOVBaseUnknown_var ms, ns, created, failed;
+  ms.Append(PointAt(mr, 1));
+  ms.Append(PointAt(mr, 2));
+  ns.Append(PointAt(mr, 2));
+  KOVListValKOVBaseUnknown_var olds;
+  olds.Append(PointAt(sr, 1));
+  olds.Append(PointAt(sr, 2));
+  KOVL3gParallelPointData record;
+  record.SetAlgoDetailsForParallelPoint(100.0, 1, 1);
+  sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, created);
+  KOVStandIn::ArmFaultAfter("KOVIL3gFactory::CreateParallelPoint", 1, FaultKind::Fail);
+  sr->CreateParallelRoutePtsWithLink(mr, &record, nullptr, olds, ms, ns, failed);
+  KOVStandIn::DisarmAllFaults();
 }
 
 }  // namespace

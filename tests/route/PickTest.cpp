@@ -13,6 +13,7 @@
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
 using KOVStandIn::ScopedFault;
 using KOVStandIn::SectionSpec;
+using KOVTest::Near;
 
 class Pick : public KOVTest::RouteScene {
  protected:
@@ -40,12 +42,6 @@ class Pick : public KOVTest::RouteScene {
   }
   KOVIPLMNavOccurrence_var occurrence;
 };
-
-void ExpectNear(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  EXPECT_NEAR(expected.GetX(), actual.GetX(), 1e-9);
-  EXPECT_NEAR(expected.GetY(), actual.GetY(), 1e-9);
-  EXPECT_NEAR(expected.GetZ(), actual.GetZ(), 1e-9);
-}
 
 // ---------------------------------------------------------------------------- the segment
 
@@ -111,8 +107,8 @@ TEST_F(Pick, PicksAreInTheContextsFrame) {
   EXPECT_EQ(3, node);
   KOVMathPoint start, end;
   ASSERT_EQ(S_OK, route->GetSegmentExtremity(occurrence, segment, start, end));
-  ExpectNear(KOVMathPoint(1000, 150, 500), start);
-  ExpectNear(KOVMathPoint(1000, 1000, 500), end);
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 150, 500), start));
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 1000, 500), end));
 }
 
 // ------------------------------------------------------------------------- ends and nodes
@@ -143,6 +139,17 @@ TEST_F(Pick, ClosestExtremityIsMeasuredAlongTheRoute) {
   ASSERT_EQ(S_OK, single->GetClosestExtremity(occurrence, {100, 0, 0}, point, end));
   EXPECT_EQ(1, end);
   point->Release();
+
+  // Legs of 1000 and 200: at 550 along the first leg the start is nearer along the route (550
+  // against 450 + 200) though the end is nearer in a straight line; at 650 the end is nearer.
+  KOVIL3dRoute_var uneven = Route({{0, 0, 0}, {1000, 0, 0}, {1000, 200, 0}});
+  for (const auto& [x, expected] : {std::pair{550.0, 1}, std::pair{650.0, 3}}) {
+    SCOPED_TRACE(x);
+    ASSERT_EQ(S_OK, uneven->GetClosestExtremity(occurrence, {x, 0, 0}, point, end));
+    EXPECT_EQ(expected, end);
+    EXPECT_EQ(1, KOVComCmp(point, PointAt(uneven, expected)));
+    point->Release();
+  }
 }
 
 TEST_F(Pick, ClosestExtremityDescriptorIsAnExtremityNode) {
@@ -274,43 +281,62 @@ TEST_F(Pick, SegmentPointDescriptorCarriesTheDistanceAlongTheSegment) {
   EXPECT_EQ(2, descriptor->NodeIndex());
   EXPECT_NEAR(400.0, descriptor->Parameter(), 1e-9);
   EXPECT_EQ(KOVL3dPortTypeSegmentPoint, descriptor->PortType());
-  ExpectNear(KOVMathPoint(1000, 100, 0), start);
-  ExpectNear(KOVMathPoint(1000, 1000, 0), end);
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 100, 0), start));
+  EXPECT_TRUE(Near(KOVMathPoint(1000, 1000, 0), end));
   descriptor->Release();
 
   EXPECT_EQ(E_INVALIDARG, route->GetSegmentExtremity(nullptr, {0, 0, 0}, portData, start, end));
   EXPECT_EQ(nullptr, portData);
 }
 
-TEST_F(Pick, SegmentUsedUpByItsBendGivesNoDescriptor) {
-  // The bend at point 2 takes all 50 of segment 1.
-  KOVIL3dRoute_var route = Route({{0, 0, 0}, {50, 0, 0}, {50, 200, 0}}, 50.0);
+struct LeftCase {
+  std::string name;
+  double left;  // of segment 1 once the bend at point 2 has taken its 50
+  long rc;
+};
+
+class StraightPartLeft : public Pick, public ::testing::WithParamInterface<LeftCase> {};
+
+// A segment whose straight part is no longer than a hundredth of a millimetre gives no
+// descriptor.
+TEST_P(StraightPartLeft, GivesADescriptorOnlyBeyondAHundredth) {
+  const LeftCase& c = GetParam();
+  KOVIL3dRoute_var route = Route({{0, 0, 0}, {50 + c.left, 0, 0}, {50 + c.left, 200, 0}}, 50.0);
   void* portData = &portData;
   KOVMathPoint start(1, 1, 1), end(1, 1, 1);
-  EXPECT_EQ(E_FAIL, route->GetSegmentExtremity(occurrence, {20, 0, 0}, portData, start, end));
-  EXPECT_EQ(nullptr, portData);
-  EXPECT_EQ(KOVMathPoint(0, 0, 0), start);
+  EXPECT_EQ(c.rc, route->GetSegmentExtremity(occurrence, {20, 0, 0}, portData, start, end));
+  if (FAILED(c.rc)) {
+    EXPECT_EQ(nullptr, portData);
+    EXPECT_EQ(KOVMathPoint(0, 0, 0), start);
+    return;
+  }
+  KOVL3dPortDataRoutePoint* descriptor = Descriptor(portData);
+  ASSERT_NE(nullptr, descriptor);
+  EXPECT_EQ(1, descriptor->NodeIndex());
+  EXPECT_NEAR(20.0, descriptor->Parameter(), 1e-9);
+  EXPECT_TRUE(Near(KOVMathPoint(c.left, 0, 0), end));
+  descriptor->Release();
 }
 
+INSTANTIATE_TEST_SUITE_P(Lengths, StraightPartLeft,
+                         ::testing::Values(LeftCase{"UsedUp", 0.0, E_FAIL},
+                                           LeftCase{"WithinAHundredth", 0.009, E_FAIL},
+                                           LeftCase{"BeyondAHundredth", 0.011, S_OK}),
+                         KOVTest::CaseName());
+
 TEST_F(Pick, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    KOVStandIn::Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var pipe =
-        sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}}));
-    KOVIL3dRoute_var route = pipe;
-    void* portData = nullptr;
-    KOVMathPoint start, end;
-    route->GetClosestNode(pipe, {10, 0, 0}, portData);
-    static_cast<KOVL3dPortData*>(portData)->Release();
-    route->GetClosestExtremity(pipe, {10, 0, 0}, portData);
-    static_cast<KOVL3dPortData*>(portData)->Release();
-    route->GetSegmentExtremity(pipe, {500, 0, 0}, portData, start, end);
-    static_cast<KOVL3dPortData*>(portData)->Release();
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var pipe =
+      builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}}));
+  KOVIL3dRoute_var route = pipe;
+  void* portData = nullptr;
+  KOVMathPoint start, end;
+  route->GetClosestNode(pipe, {10, 0, 0}, portData);
+  static_cast<KOVL3dPortData*>(portData)->Release();
+  route->GetClosestExtremity(pipe, {10, 0, 0}, portData);
+  static_cast<KOVL3dPortData*>(portData)->Release();
+  route->GetSegmentExtremity(pipe, {500, 0, 0}, portData, start, end);
+  static_cast<KOVL3dPortData*>(portData)->Release();
 }
 
 }  // namespace

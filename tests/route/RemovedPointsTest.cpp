@@ -15,9 +15,14 @@
 #include "KOVTevProdServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::List;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -32,21 +37,13 @@ PortSpec Port(const std::string& name, const KOVMathPoint& origin) {
 }
 
 bool Deleted(const KOVISpecObject_var& feature) {
-  KOVISpecObject_var father;
-  father.Attach(feature->GetFather());
+  KOVISpecObject_var father = Held(feature->GetFather());
   return father == NULL_var;
 }
 
 // A copy that still traces back to its source.
 bool Linked(const KOVISpecObject_var& copy) {
   return KOVIMechanicalImportInternal_var(copy.get()) != NULL_var;
-}
-
-KOVListValKOVISpecObject_var List(std::vector<KOVISpecObject_var> points) {
-  KOVListValKOVISpecObject_var list;
-  for (const KOVISpecObject_var& point : points)
-    list.Append(point);
-  return list;
 }
 
 KOVListValKOVISpecObject_var Empties(int count) {
@@ -278,26 +275,20 @@ TEST_F(RemovedPoints, AFailureLeavesTheEarlierPointsDeleted) {
 }
 
 TEST_F(RemovedPoints, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var pipe = sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}}));
-    KOVIPLMNavOccurrence_var valve =
-        sceneBuilder.PartWithPorts(plant, "Valve", "V1", {Port("In", {0, 0, 0})});
-    KOVIL3dRoute_var route = pipe;
-    Builder::Connect(pipe, PointAt(route, 1), valve, Builder::PortsOf(valve)[1]);
-    KOVISpecObject_var point = Builder::Point(pipe, {0, 500, 0});
-    Builder::Import(point, pipe, valve);
-    KOVISpecObject_var other = Builder::Point(pipe, {0, 600, 0});
-    KOVListValKOVISpecObject_var points = List({point});
-    KOVListValKOVISpecObject_var companions = Empties(1);
-    route->DeleteRemovedPointsOptimized(pipe, points, companions);
-    KOVListValKOVISpecObject_var more = List({other});
-    route->DeleteRemovedPoints(more);
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var pipe = builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}}));
+  KOVIPLMNavOccurrence_var valve =
+      builder.PartWithPorts(root, "Valve", "V1", {Port("In", {0, 0, 0})});
+  KOVIL3dRoute_var route = pipe;
+  Builder::Connect(pipe, PointAt(route, 1), valve, Builder::PortsOf(valve)[1]);
+  KOVISpecObject_var point = Builder::Point(pipe, {0, 500, 0});
+  Builder::Import(point, pipe, valve);
+  KOVISpecObject_var other = Builder::Point(pipe, {0, 600, 0});
+  KOVListValKOVISpecObject_var points = List({point});
+  KOVListValKOVISpecObject_var companions = Empties(1);
+  route->DeleteRemovedPointsOptimized(pipe, points, companions);
+  KOVListValKOVISpecObject_var more = List({other});
+  route->DeleteRemovedPoints(more);
 }
 
 }  // namespace

@@ -16,9 +16,14 @@
 #include "RigidPipe.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::List;
 
 using KOVStandIn::FaultKind;
 using KOVStandIn::RouteSpec;
@@ -40,12 +45,6 @@ class RigidRoute : public KOVTest::RouteScene {
   }
   KOVISpecObject_var NewPoint(const KOVMathPoint& at, const std::string& name) {
     return KOVStandIn::Builder::Point(occurrence, at, name);
-  }
-  static KOVListValKOVISpecObject_var List(std::initializer_list<KOVISpecObject_var> points) {
-    KOVListValKOVISpecObject_var list;
-    for (const KOVISpecObject_var& point : points)
-      list.Append(point);
-    return list;
   }
   KOVIPLMNavOccurrence_var occurrence;
 };
@@ -206,6 +205,45 @@ TEST_F(RigidRoute, ReplacePointHidesTheOldPointCutsItsLinkAndTellsTheInsulation)
   EXPECT_EQ(0, import->IsContextualImport());
   EXPECT_EQ((std::vector<Strings>{{"2", "New"}}),
             JournalOf("KOVIL3dInsulatedRoute::PointReplaced"));
+}
+
+// A point on a curve takes its curve and reference point out of their imports with it, unless
+// another point on the same curve still needs them. The replacement cuts them itself, even when
+// the cut of the old point's own link left the curve in place (a refused first cut).
+TEST_F(RigidRoute, ReplacePointCutsTheCurveOfAPointAloneOnIt) {
+  struct Case {
+    const char* name;
+    bool shared;
+    bool firstCutRefused;
+  };
+  for (const Case& c : {Case{"alone on its curve", false, false},
+                        Case{"alone, the point's own cut refused", false, true},
+                        Case{"shared curve", true, false}}) {
+    SCOPED_TRACE(c.name);
+    const bool shared = c.shared;
+    KOVIL3dRoute_var route = Corner();
+    KOVIPLMNavOccurrence_var pump = builder.Part(root, "KOVEquipment", "Pump");
+    KOVISpecObject_var curve = KOVStandIn::Builder::Import(
+        KOVStandIn::Builder::PolylineCurve(pump, {{900, 0, 0}, {1100, 0, 0}}), pump, occurrence);
+    KOVISpecObject_var reference = KOVStandIn::Builder::Import(
+        KOVStandIn::Builder::Point(pump, {900, 0, 0}), pump, occurrence);
+    ASSERT_NE(nullptr, curve.get());
+    ASSERT_NE(nullptr, reference.get());
+    KOVISpecObject_var old = KOVStandIn::Builder::PointOnCurve(occurrence, curve, reference, 0.1);
+    KOVISpecObject_var other;
+    if (shared)
+      other = KOVStandIn::Builder::PointOnCurve(occurrence, curve, reference, 0.05);
+    ASSERT_EQ(S_OK, Geometry(occurrence)->ReplacePoint(old, 2, 1));
+
+    if (c.firstCutRefused)
+      KOVStandIn::ArmFault("KOVIMechanicalImportInternal::BreakImportLink", FaultKind::Fail,
+                           KOVStandIn::FaultCount::Once);
+    EXPECT_EQ(S_OK, route->ReplacePoint(NewPoint({1000, 0, 0}, "New"), 2, occurrence, 1, 0));
+    KOVStandIn::DisarmAllFaults();
+    // A cut copy is no import any more.
+    EXPECT_EQ(shared, KOVIMechanicalImportInternal_var(curve) != NULL_var);
+    EXPECT_EQ(shared, KOVIMechanicalImportInternal_var(reference) != NULL_var);
+  }
 }
 
 TEST_F(RigidRoute, ReplaceComputedPointByARealOneKeepsItsRadius) {
@@ -437,8 +475,7 @@ class RaisingPipe : public KOVSamples::RigidPipe {
 };
 
 TEST_F(RigidRoute, RaisedGeometryLookupFailsEveryOperation) {
-  KOVIL3dRoute_var route;
-  route.Attach(new RaisingPipe);
+  KOVIL3dRoute_var route = Held(new RaisingPipe);
   KOVListValKOVISpecObject_var points;
   KOVRawColldouble values;
   KOVRawCollint indices;
@@ -474,30 +511,24 @@ TEST_F(RigidRoute, RaisedGeometryLookupFailsEveryOperation) {
 }
 
 TEST_F(RigidRoute, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    KOVStandIn::Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {1000, 1000, 6}});
-    spec.insulated = true;
-    spec.section.diameter = 0.0;
-    spec.section.type = "2";
-    KOVIPLMNavOccurrence_var pipe = sceneBuilder.RigidRoute(plant, spec);
-    KOVIL3dRoute_var route = pipe;
-    KOVListValKOVISpecObject_var points;
-    KOVRawColldouble values;
-    KOVRawCollint indices;
-    route->GetOnlyManufacturingPoints(points);
-    route->GetSegmentStraightLengths(values);
-    route->GetNonManufacturableBendPointIndex(indices);
-    route->AddPoint(KOVStandIn::Builder::Point(pipe, {500, 0, 0}), 2, pipe, 0, nullptr, 1);
-    route->ReplacePoint(KOVStandIn::Builder::Point(pipe, {1000, 500, 0}), 3, pipe, 1, 0);
-    KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(pipe))
-        ->AddPoint(KOVStandIn::Builder::ComputedPoint(pipe, {1000, 800, 0}), 4, 1);
-    route->ReplaceComputedPtByRealPt(4);
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}, {1000, 1000, 6}});
+  spec.insulated = true;
+  spec.section.diameter = 0.0;
+  spec.section.type = "2";
+  KOVIPLMNavOccurrence_var pipe = builder.RigidRoute(root, spec);
+  KOVIL3dRoute_var route = pipe;
+  KOVListValKOVISpecObject_var points;
+  KOVRawColldouble values;
+  KOVRawCollint indices;
+  route->GetOnlyManufacturingPoints(points);
+  route->GetSegmentStraightLengths(values);
+  route->GetNonManufacturableBendPointIndex(indices);
+  route->AddPoint(KOVStandIn::Builder::Point(pipe, {500, 0, 0}), 2, pipe, 0, nullptr, 1);
+  route->ReplacePoint(KOVStandIn::Builder::Point(pipe, {1000, 500, 0}), 3, pipe, 1, 0);
+  KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(pipe))
+      ->AddPoint(KOVStandIn::Builder::ComputedPoint(pipe, {1000, 800, 0}), 4, 1);
+  route->ReplaceComputedPtByRealPt(4);
 }
 
 }  // namespace

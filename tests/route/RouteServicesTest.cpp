@@ -12,9 +12,12 @@
 #include "KOVTevPLMObjServices.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/RouteScene.h"
 
 namespace {
+
+using KOVTest::Held;
 
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -35,8 +38,8 @@ NodeAnswer NodeOf(const KOVBaseUnknown_var& route, const KOVBaseUnknown_var& por
   KOVILinkableObject* geometry = nullptr;
   answer.rc = KOVL3dRouteServices::GetExtremityNodeFromRouteExtremityPort(route, port, answer.node,
                                                                           point, geometry, context);
-  answer.point.Attach(point);
-  answer.geometry.Attach(geometry);
+  answer.point = Held(point);
+  answer.geometry = Held(geometry);
   return answer;
 }
 
@@ -53,8 +56,8 @@ PortAnswer PortAt(const KOVBaseUnknown_var& route, const KOVISpecObject_var& poi
   KOVILinkableObject* geometry = nullptr;
   answer.rc = KOVL3dRouteServices::GetExtremityPortFromRouteExtremityNode(route, point, port,
                                                                           geometry, context);
-  answer.port.Attach(port);
-  answer.geometry.Attach(geometry);
+  answer.port = Held(port);
+  answer.geometry = Held(geometry);
   return answer;
 }
 
@@ -63,11 +66,8 @@ KOVILinkableObject_var LinkableOf(KOVBaseUnknown* route, KOVBaseUnknown* port) {
   KOVBaseUnknown* geometry = nullptr;
   KOVILinkableObject* linkable = nullptr;
   KOVTevPLMObjServices::GetPortGeometry(route, port, geometry, linkable);
-  KOVBaseUnknown_var heldGeometry;
-  heldGeometry.Attach(geometry);
-  KOVILinkableObject_var held;
-  held.Attach(linkable);
-  return held;
+  KOVBaseUnknown_var heldGeometry = Held(geometry);
+  return Held(linkable);
 }
 
 PortSpec ExtremityAt(const std::string& name, const KOVMathPoint& origin) {
@@ -305,19 +305,13 @@ TEST_F(RouteServices, WithoutApplicationOrPositionTheMappingFails) {
 }
 
 TEST_F(RouteServices, ScenesRelease) {
-  const long before = KOVStandIn::LiveObjectCount();
-  {
-    KOVStandIn::Model scene;
-    Builder sceneBuilder(scene);
-    KOVIPLMNavOccurrence_var plant = sceneBuilder.Root("Plant");
-    KOVIPLMNavOccurrence_var pipe = sceneBuilder.RigidRoute(plant, Spec({{0, 0, 0}, {1000, 0, 0}}));
-    KOVListValKOVBaseUnknown_var ports = Builder::AddExtremityPorts(pipe);
-    KOVIL3dRoute_var route = pipe;
-    const KOVBaseUnknown_var asRoute(pipe.get());
-    EXPECT_EQ(2, NodeOf(asRoute, ports[2]).node);
-    EXPECT_EQ(S_OK, PortAt(asRoute, PointAt(route, 2)).rc);
-  }
-  EXPECT_EQ(before, KOVStandIn::LiveObjectCount());
+  // The fixture checks that all of it is released once the test is over.
+  KOVIPLMNavOccurrence_var pipe = builder.RigidRoute(root, Spec({{0, 0, 0}, {1000, 0, 0}}));
+  KOVListValKOVBaseUnknown_var ports = Builder::AddExtremityPorts(pipe);
+  KOVIL3dRoute_var route = pipe;
+  const KOVBaseUnknown_var asRoute(pipe.get());
+  EXPECT_EQ(2, NodeOf(asRoute, ports[2]).node);
+  EXPECT_EQ(S_OK, PortAt(asRoute, PointAt(route, 2)).rc);
 }
 
 // A route that gives no technological view is read through its application object, whose

@@ -27,9 +27,11 @@
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
 
+using KOVTest::FromList;
 using AS = KOVL3dAttributeServices;
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
@@ -45,13 +47,6 @@ KOVListValKOVUnicodeString List(const Texts& texts) {
   for (const std::string& text : texts)
     list.Append(U(text));
   return list;
-}
-
-Texts FromList(const KOVListValKOVUnicodeString& list) {
-  Texts texts;
-  for (const KOVUnicodeString& text : list)
-    texts.push_back(text.ToUtf8());
-  return texts;
 }
 
 // "P1", "P2", ... Appended rather than "P" + number: g++'s optimiser raises a false -Wrestrict
@@ -78,7 +73,7 @@ struct NameCase {
   std::string withoutNumber;
 };
 
-class NameRules : public ::testing::TestWithParam<NameCase> {};
+class NameRules : public KOVTest::Scene, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(NameRules, ReduceTheTextAsItsAnatomySays) {
   const NameCase& c = GetParam();
@@ -113,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"BlankKeepsPrefix", " V_Shape", " V_Shape", " V_Shape", 0, "v_shape", "v_shape"}),
     KOVTest::CaseName());
 
-TEST(AttributeNames, CompareWithOrWithoutNumberAndNumberNames) {
+class AttributeNames : public KOVTest::Scene {};
+
+TEST_F(AttributeNames, CompareWithOrWithoutNumberAndNumberNames) {
   EXPECT_NE(0, AS::CompareNames(U("V_NominalSize1"), U("V_NominalSize2"), 1));
   EXPECT_EQ(0, AS::CompareNames(U("V_NominalSize1"), U("V_NominalSize2"), 0));
   EXPECT_EQ(0, AS::CompareNames(U("V_NominalSize"), U("nominalsize"), 1));
@@ -126,7 +123,9 @@ TEST(AttributeNames, CompareWithOrWithoutNumberAndNumberNames) {
 
 // ------------------------------------------------------------------------------ value rules
 
-TEST(AttributeValues, SetAndDefinedFollowTheUnsetTextsAndUndefined) {
+class AttributeValues : public KOVTest::Scene {};
+
+TEST_F(AttributeValues, SetAndDefinedFollowTheUnsetTextsAndUndefined) {
   const std::string catalogued =
       KOVMsgCatalog::BuildMessage(KOVString("KOVTev3DLayout"), KOVString("UnsetValue")).ToUtf8();
   ASSERT_FALSE(catalogued.empty());
@@ -143,7 +142,7 @@ TEST(AttributeValues, SetAndDefinedFollowTheUnsetTextsAndUndefined) {
   }
 }
 
-TEST(AttributeValues, ToleranceIsStrictOnTheLargerOfBothLimits) {
+TEST_F(AttributeValues, ToleranceIsStrictOnTheLargerOfBothLimits) {
   EXPECT_EQ(1, AS::IsInTolerance(100, 100.5, 0.1, 0.01));  // limit 1.005
   EXPECT_EQ(0, AS::IsInTolerance(100, 101.5, 0.1, 0.01));
   EXPECT_EQ(0, AS::IsInTolerance(0, 0.1, 0.1, 0.5));  // 0.1 is not below 0.1
@@ -151,7 +150,7 @@ TEST(AttributeValues, ToleranceIsStrictOnTheLargerOfBothLimits) {
   EXPECT_EQ(0, AS::IsInTolerance(std::nan(""), 0, 0.1, 0.1));
 }
 
-TEST(AttributeValues, ValueListsCompareAsMultisets) {
+TEST_F(AttributeValues, ValueListsCompareAsMultisets) {
   struct Case {
     Texts first;
     Texts second;
@@ -171,7 +170,7 @@ TEST(AttributeValues, ValueListsCompareAsMultisets) {
         << ::testing::PrintToString(c.first) << " / " << ::testing::PrintToString(c.second);
 }
 
-TEST(AttributeValues, ValueAndStandardPairsMustBeFoundTogether) {
+TEST_F(AttributeValues, ValueAndStandardPairsMustBeFoundTogether) {
   EXPECT_EQ(1, AS::AreValueStandardSetsEqual(List({"DN50", "DN80"}), List({"ASME", "DIN"}),
                                              List({"DN80", "DN50"}), List({"DIN", "ASME"})));
   EXPECT_EQ(0, AS::AreValueStandardSetsEqual(List({"DN50", "DN80"}), List({"ASME", "DIN"}),
@@ -215,7 +214,9 @@ void ReferenceSort(std::vector<std::string>& names, std::vector<std::string>& pa
   ReferenceSort(names, parallel, j + 1, high);
 }
 
-TEST(AttributeSorting, SortsByComparisonNameAndPermutesTheValuesAlike) {
+class AttributeSorting : public KOVTest::Scene {};
+
+TEST_F(AttributeSorting, SortsByComparisonNameAndPermutesTheValuesAlike) {
   KOVListValKOVUnicodeString names =
       List({"V_Standard", "V_NominalSize", "V_Shape", "V_Direction"});
   KOVListValKOVUnicodeString values = List({"1", "2", "3", "4"});
@@ -233,7 +234,7 @@ TEST(AttributeSorting, SortsByComparisonNameAndPermutesTheValuesAlike) {
   EXPECT_EQ((Texts{"d", "b", "c", "a"}), FromList(names));
 }
 
-TEST(AttributeSorting, EqualKeysEndInThePartitionOrder) {
+TEST_F(AttributeSorting, EqualKeysEndInThePartitionOrder) {
   KOVListValKOVUnicodeString names = List({"V_b", "a", "V_A_", "c"});
   AS::SortAttributeNames(names, 1, -1);
   EXPECT_EQ((Texts{"a", "V_A_", "V_b", "c"}), FromList(names));
@@ -262,7 +263,7 @@ TEST(AttributeSorting, EqualKeysEndInThePartitionOrder) {
   }
 }
 
-TEST(AttributeSorting, ObjectsFollowTheirNames) {
+TEST_F(AttributeSorting, ObjectsFollowTheirNames) {
   KOVObject* b = new KOVObject("B");
   KOVObject* a = new KOVObject("A");
   KOVListValKOVUnicodeString names = List({"V_b", "V_a"});
@@ -276,7 +277,7 @@ TEST(AttributeSorting, ObjectsFollowTheirNames) {
   b->Release();
 }
 
-TEST(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) {
+TEST_F(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) {
   const Texts unsorted = {"c", "b", "a"};
   struct Case {
     int low;
@@ -294,23 +295,12 @@ TEST(AttributeSorting, InvalidRangesAndParallelListsOfAnotherSizeChangeNothing) 
 
 // ------------------------------------------------------------------------- scene fixtures
 
-class AttributeServices : public ::testing::Test {
+class AttributeServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
   void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
     Builder::SetSiteReferenceSystem(KOVMathPoint(), 3);
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
+    PlantScene::TearDown();
   }
-
-  Builder& B() { return scene->builder; }
 
   // A part of the application with one port per name, of the same application.
   KOVIPLMNavOccurrence_var Part(const std::string& application, const Texts& ports,
@@ -325,7 +315,7 @@ class AttributeServices : public ::testing::Test {
       specs.push_back(spec);
       x += 100.0;
     }
-    KOVIPLMNavOccurrence_var part = B().PartWithPorts(scene->root, type, "Part", specs);
+    KOVIPLMNavOccurrence_var part = B().PartWithPorts(root, type, "Part", specs);
     Builder::SetApplication(part, application);
     return part;
   }
@@ -335,9 +325,6 @@ class AttributeServices : public ::testing::Test {
   static std::string Text(KOVBaseUnknown* object, const std::string& name) {
     return Builder::AttributeText(object, name).value_or("<none>");
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ------------------------------------------------------------------------------ object reads
@@ -371,7 +358,7 @@ TEST_F(AttributeServices, ObjectAttributeReadsTheValueTextWhateverItsState) {
   EXPECT_EQ("DN50", value.ToUtf8());
   parameter->Release();
 
-  KOVIPLMNavOccurrence_var bare = B().Part(scene->root, "KOVAttrBare", "Bare");
+  KOVIPLMNavOccurrence_var bare = B().Part(root, "KOVAttrBare", "Bare");
   EXPECT_EQ(E_FAIL, AS::GetObjectAttribute(U(""), bare, U("V_NominalSize"), value));
 }
 

@@ -30,10 +30,15 @@
 #include "model/Builder.h"
 
 #include "RigidPipe.h"
-#include "SampleRoutes.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
+#include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::Translated;
 
 using CS = KOVL3dConnectionServices;
 using KOVStandIn::Builder;
@@ -144,13 +149,9 @@ class ScriptedPipe : public KOVSamples::RigidPipe {
 constexpr const char* kScriptedType = "KOVTestScriptedPipe";
 
 void RegisterScriptedPipe() {
-  static const bool registered = [] {
-    KOVFillDictionary(kScriptedType, IID_KOVIL3dRoute, [] {
-      return static_cast<KOVBaseUnknown*>(static_cast<KOVIL3dRoute*>(new ScriptedPipe));
-    });
-    return true;
-  }();
-  (void)registered;
+  KOVFillDictionary(kScriptedType, IID_KOVIL3dRoute, [] {
+    return static_cast<KOVBaseUnknown*>(static_cast<KOVIL3dRoute*>(new ScriptedPipe));
+  });
 }
 
 // Sets or clears an environment variable for a scope, and puts the old value back.
@@ -178,10 +179,6 @@ class ScopedEnv {
   std::optional<std::string> _old;
 };
 
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
-}
-
 PortSpec Port(const std::string& name, const KOVMathPoint& origin, const KOVMathVector& direction,
               const KOVMathVector& up = KOVMathVector(0, 0, 1), int geometryType = 0) {
   PortSpec spec;
@@ -195,25 +192,8 @@ PortSpec Port(const std::string& name, const KOVMathPoint& origin, const KOVMath
 
 // ---------------------------------------------------------------------------------- fixture
 
-class ConnectionServices : public ::testing::Test {
+class ConnectionServices : public KOVTest::PlantScene {
  protected:
-  // A pump and a valve face to face, and a pipe along X.
-  struct Scene {
-    KOVStandIn::Model model;
-    Builder builder{model};
-    KOVIPLMNavOccurrence_var root = builder.Root("Plant");
-    KOVIPLMNavOccurrence_var pump =
-        builder.PartWithPorts(root, "Equipment", "Pump",
-                              {Port("In", KOVMathPoint(-100, 0, 0), KOVMathVector(-1, 0, 0)),
-                               Port("Out", KOVMathPoint(100, 0, 0), KOVMathVector(1, 0, 0))});
-    KOVIPLMNavOccurrence_var valve = builder.PartWithPorts(
-        root, "Valve", "Valve",
-        {Port("A", KOVMathPoint(-50, 0, 0), KOVMathVector(-1, 0, 0), KOVMathVector(0, 1, 0)),
-         Port("B", KOVMathPoint(50, 0, 0), KOVMathVector(1, 0, 0))},
-        Translated(300, 0, 0));
-    KOVIPLMNavOccurrence_var pipe = Pipe(builder, root, "KOVPipingRigidRoute");
-  };
-
   static KOVIPLMNavOccurrence_var Pipe(Builder& builder, KOVIPLMNavOccurrence* root,
                                        const std::string& type) {
     KOVStandIn::RouteSpec spec;
@@ -223,25 +203,22 @@ class ConnectionServices : public ::testing::Test {
     return builder.RigidRoute(root, spec);
   }
 
-  void SetUp() override {
-    KOVSamples::RegisterSampleRoutes();
+  void BindClasses() override {
+    PlantScene::BindClasses();
     RegisterScriptedPipe();
+  }
+  void SetUp() override {
+    PlantScene::SetUp();
     script = Script();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
   }
   void TearDown() override {
-    scene.reset();
     script = Script();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
+    PlantScene::TearDown();
   }
 
-  Builder& B() { return scene->builder; }
-  KOVIPLMNavOccurrence* Root() { return scene->root; }
-  KOVBaseUnknown_var Pump() { return KOVBaseUnknown_var(scene->pump.get()); }
-  KOVBaseUnknown_var Valve() { return KOVBaseUnknown_var(scene->valve.get()); }
-  KOVBaseUnknown_var Pipe() { return KOVBaseUnknown_var(scene->pipe.get()); }
+  KOVBaseUnknown_var Pump() { return KOVBaseUnknown_var(pump.get()); }
+  KOVBaseUnknown_var Valve() { return KOVBaseUnknown_var(valve.get()); }
+  KOVBaseUnknown_var Pipe() { return KOVBaseUnknown_var(pipe.get()); }
   static KOVBaseUnknown_var PortOf(KOVBaseUnknown* product, int index) {
     return Builder::PortsOf(product)[index];
   }
@@ -265,8 +242,8 @@ class ConnectionServices : public ::testing::Test {
     KOVBaseUnknown *connectedPort = nullptr, *connectedObject = nullptr;
     result.rc = CS::GetConnectedObject(object, port, connectedPort, connectedObject, &result.kind,
                                        &result.connectedKind);
-    result.object.Attach(connectedObject);
-    result.port.Attach(connectedPort);
+    result.object = Held(connectedObject);
+    result.port = Held(connectedPort);
     return result;
   }
 
@@ -278,8 +255,17 @@ class ConnectionServices : public ::testing::Test {
     return connection;
   }
 
-  long baseline = 0;
-  std::optional<Scene> scene;
+  // A pump and a valve face to face, and a pipe along X.
+  KOVIPLMNavOccurrence_var pump =
+      builder.PartWithPorts(root, "Equipment", "Pump",
+                            {Port("In", KOVMathPoint(-100, 0, 0), KOVMathVector(-1, 0, 0)),
+                             Port("Out", KOVMathPoint(100, 0, 0), KOVMathVector(1, 0, 0))});
+  KOVIPLMNavOccurrence_var valve = builder.PartWithPorts(
+      root, "Valve", "Valve",
+      {Port("A", KOVMathPoint(-50, 0, 0), KOVMathVector(-1, 0, 0), KOVMathVector(0, 1, 0)),
+       Port("B", KOVMathPoint(50, 0, 0), KOVMathVector(1, 0, 0))},
+      Translated(300, 0, 0));
+  KOVIPLMNavOccurrence_var pipe = Pipe(builder, root, "KOVPipingRigidRoute");
 };
 
 // ---------------------------------------------------------------------------------- create, find,
@@ -403,7 +389,7 @@ TEST_F(ConnectionServices, EmptyInputsAreRejected) {
   EXPECT_EQ(E_INVALIDARG, CS::UpdateClockingAngle(empty, out, Valve(), inlet, value));
   EXPECT_EQ(E_INVALIDARG, CS::UpdateConnectionForGap(nullptr, 0.0));
   EXPECT_EQ(E_INVALIDARG, CS::GetGapValueFromCnx(nullptr, value));
-  KOVIPrdObject_var context(scene->pump.get());
+  KOVIPrdObject_var context(pump.get());
   EXPECT_EQ(E_INVALIDARG, CS::ConvertMCXType(empty, context, 1));
   EXPECT_EQ(E_INVALIDARG, CS::CreateConnectionBetweenParts(nullptr, connection, 0));
   EXPECT_EQ(E_INVALIDARG, CS::ConnectHolePortPartToRouteSegment(nullptr, nullptr));
@@ -475,7 +461,7 @@ TEST_F(ConnectionServices, ClockingAngleIsMeasuredInGlobalFramesAndStoredOnTheSe
   EXPECT_NEAR(KOVPIBY2, stored, 1e-9);
   EXPECT_FALSE(Builder::ClockingAngleOf(connection, Pump(), stored));
 
-  KOVIFluMovable_var(scene->valve.get())
+  KOVIFluMovable_var(valve.get())
       ->SetPosition(Translated(300, 0, 0) *
                         KOVMathTransformation(KOVMathPoint(), KOVMathVector(1, 0, 0), KOVPIBY2),
                     1);
@@ -483,8 +469,7 @@ TEST_F(ConnectionServices, ClockingAngleIsMeasuredInGlobalFramesAndStoredOnTheSe
   EXPECT_EQ(S_OK, CS::UpdateClockingAngle(Pump(), out, Valve(), inlet, angle, connection));
   EXPECT_NEAR(0.0, angle, 1e-9);
   double read = -1.0;
-  EXPECT_EQ(S_OK,
-            KOVITevConnectable_var(scene->valve.get())->GetClockingAngle(inlet, connection, read));
+  EXPECT_EQ(S_OK, KOVITevConnectable_var(valve.get())->GetClockingAngle(inlet, connection, read));
   EXPECT_NEAR(0.0, read, 1e-9);
 }
 
@@ -494,7 +479,7 @@ TEST_F(ConnectionServices, ClockingAngleNeedsPlmPortsAndAConnectableSecondProduc
   double angle = -1.0;
   EXPECT_EQ(E_FAIL, CS::UpdateClockingAngle(Pump(), out, Pipe(), PointOf(Pipe(), 1), angle));
 
-  KOVStandIn::Refuse(scene->valve, IID_KOVITevConnectable);
+  KOVStandIn::Refuse(valve, IID_KOVITevConnectable);
   EXPECT_EQ(E_FAIL, CS::UpdateClockingAngle(Pump(), out, Valve(), inlet, angle, connection));
   EXPECT_NEAR(KOVPIBY2, angle, 1e-9);  // written before the store failed
 }
@@ -507,10 +492,12 @@ TEST_F(ConnectionServices, ConvertMakesTheNewTypeFromTheContextsEndAndHandsItBac
     const char* name;
     KOVBaseUnknown* context;
     KOVBaseUnknown* clockedProduct;  // the second end as the context sees it
+    KOVBaseUnknown* firstEnd;        // of the new connection: the end the context sees first
+    KOVBaseUnknown* firstPort;
   };
-  const Case cases[] = {{"FromPump", scene->pump, scene->valve},
-                        {"FromValve", scene->valve, scene->pump},
-                        {"FromAssembly", scene->root, scene->pump}};
+  const Case cases[] = {{"FromPump", pump, valve, pump, out},
+                        {"FromValve", valve, pump, valve, inlet},
+                        {"FromAssembly", root, pump, valve, inlet}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KOVBaseUnknown_var old = ConnectPumpToValve(0.003), connection = old;
@@ -526,13 +513,21 @@ TEST_F(ConnectionServices, ConvertMakesTheNewTypeFromTheContextsEndAndHandsItBac
     ASSERT_TRUE(Builder::GapOf(connection, gap));
     EXPECT_EQ(0.0, gap);
     EXPECT_TRUE(Builder::ClockingAngleOf(connection, c.clockedProduct, angle));
+    // The ends in the order the new connection keeps them, as the assembly sees it.
+    KOVBaseUnknown *first = nullptr, *second = nullptr, *firstPort = nullptr, *secondPort = nullptr;
+    ASSERT_EQ(S_OK, KOVTevAsmServices::GetMCXPortsAndProducts(connection, root, first, second,
+                                                              firstPort, secondPort));
+    const KOVBaseUnknown_var ends[] = {Held(first), Held(second), Held(firstPort),
+                                       Held(secondPort)};
+    EXPECT_EQ(1, KOVComCmp(ends[0], c.firstEnd));
+    EXPECT_EQ(1, KOVComCmp(ends[2], c.firstPort));
     KOVTevAsmServices::DeleteMCX(connection);
   }
 }
 
 TEST_F(ConnectionServices, ConvertThatCannotCreateKeepsTheOldConnection) {
   KOVBaseUnknown_var old = ConnectPumpToValve(0.003), connection = old;
-  KOVIPrdObject_var context(scene->pump.get());
+  KOVIPrdObject_var context(pump.get());
   {
     ScopedFault fault("KOVTevAsmServices::CreateMCX", FaultKind::Fail);
     EXPECT_EQ(E_FAIL, CS::ConvertMCXType(connection, context, 2));
@@ -562,12 +557,12 @@ TEST_F(ConnectionServices, KindsTellRoutesPortsAndRoutePointsApart) {
   KOVIPLMNavOccurrence_var pipeX = routeWithPort("PipeX", "Piping_PipeXPort");
   KOVIPLMNavOccurrence_var plain = routeWithPort("Plain", "Piping_Port");
   KOVIPLMNavOccurrence_var untyped = routeWithPort("Untyped", "");
-  KOVISpecObject_var feature = Builder::Point(scene->valve, KOVMathPoint(0, 0, 0), "Spot");
+  KOVISpecObject_var feature = Builder::Point(valve, KOVMathPoint(0, 0, 0), "Spot");
   // A branch point: a point on the pipe's curve, in the pipe's part.
   KOVISpecObject_var curve = Builder::PolylineCurve(
-      scene->pipe, {KOVMathPoint(0, 0, 0), KOVMathPoint(2000, 0, 0)}, "Branch curve");
+      pipe, {KOVMathPoint(0, 0, 0), KOVMathPoint(2000, 0, 0)}, "Branch curve");
   KOVISpecObject_var branchPoint =
-      Builder::PointOnCurve(scene->pipe, curve, KOVISpecObject_var(PointOf(Pipe(), 1).get()), 0.5);
+      Builder::PointOnCurve(pipe, curve, KOVISpecObject_var(PointOf(Pipe(), 1).get()), 0.5);
 
   struct Case {
     const char* name;
@@ -668,8 +663,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConnectionServices, PlacementRequestConnectsTwoPartPortsOnly) {
   const KOVBaseUnknown_var out = PortOf(Pump(), 2), inlet = PortOf(Valve(), 1);
-  auto* placeOn = new KOVL3dPortDataTevPort(scene->pump, out);
-  auto* assigned = new KOVL3dPortDataTevPort(scene->valve, inlet);
+  auto* placeOn = new KOVL3dPortDataTevPort(pump, out);
+  auto* assigned = new KOVL3dPortDataTevPort(valve, inlet);
   auto* request = new KOVL3dPartPositionData(placeOn);
   request->AssignPartPort(assigned, nullptr, 0);
   request->SetGapValue(0.004);
@@ -683,7 +678,7 @@ TEST_F(ConnectionServices, PlacementRequestConnectsTwoPartPortsOnly) {
   request->Release();
 
   // On a route point nothing is made, and the out connection comes back empty.
-  auto* onRoute = new KOVL3dPortDataRoutePoint(scene->pipe, 2, 0.0, 7);
+  auto* onRoute = new KOVL3dPortDataRoutePoint(pipe, 2, 0.0, 7);
   auto* routeRequest = new KOVL3dPartPositionData(onRoute);
   routeRequest->AssignPartPort(assigned, nullptr, 0);
   EXPECT_EQ(S_OK, CS::CreateConnectionBetweenParts(routeRequest, connection, 0));
@@ -798,8 +793,8 @@ TEST_F(HolePorts, UnusableInputsAndFailedImportsAreReported) {
   KOVIPLMNavOccurrence_var tee = Tee(1000, TwoHoles());
   KOVIPLMNavOccurrence_var plainPart =
       Tee(1000, {Port("P", KOVMathPoint(), KOVMathVector(1, 0, 0), {0, 0, 1}, 0)});
-  EXPECT_EQ(E_INVALIDARG, Place(route, 4, tee, true));        // beyond the last point
-  EXPECT_EQ(E_INVALIDARG, Place(scene->pump, 1, tee, true));  // no route
+  EXPECT_EQ(E_INVALIDARG, Place(route, 4, tee, true));  // beyond the last point
+  EXPECT_EQ(E_INVALIDARG, Place(pump, 1, tee, true));   // no route
   KOVStandIn::RouteSpec bare;
   bare.type = kScriptedType;
   bare.withGeometry = false;

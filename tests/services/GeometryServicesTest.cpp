@@ -29,11 +29,15 @@
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
 
-#include "SampleRoutes.h"
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::Translated;
 
 using GS = KOVL3dGeometryServices;
 using KOVStandIn::FaultKind;
@@ -59,29 +63,8 @@ KOVMathTransformation Placed() {
          KOVMathTransformation(KOVMathPoint(), KOVMathVector(0, 0, 1), KOVPIBY2);
 }
 
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
-}
-
-class GeometryServices : public ::testing::Test {
+class GeometryServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    KOVSamples::RegisterSampleRoutes();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
-  void TearDown() override {
-    scene.reset();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
-  }
-
-  KOVStandIn::Builder& B() { return scene->builder; }
-  KOVIPLMNavOccurrence* Root() { return scene->root; }
-
   KOVIPLMNavOccurrence_var Route(std::vector<KOVMathPoint> points,
                                  const KOVMathTransformation& position = KOVMathTransformation(),
                                  double diameter = 100.0) {
@@ -101,9 +84,6 @@ class GeometryServices : public ::testing::Test {
     KOVIGraphicProperties_var(object)->GetShowFlag(show);
     return show;
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ---------------------------------------------------------------------------------- frames
@@ -727,7 +707,7 @@ void PrintTo(const OffsetCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class MinimalOffset : public ::testing::TestWithParam<OffsetCase> {};
+class MinimalOffset : public KOVTest::Scene, public ::testing::WithParamInterface<OffsetCase> {};
 
 TEST_P(MinimalOffset, IsTheSetbackOfTheBendAtTheDirectionalPoint) {
   const OffsetCase& c = GetParam();
@@ -745,7 +725,9 @@ INSTANTIATE_TEST_SUITE_P(Turns, MinimalOffset,
                                                       150.0 * std::tan(KOVPI / 6)}),
                          KOVTest::CaseName());
 
-TEST(MinimalOffsetInputs, RefusesDirectionsItCannotBend) {
+class MinimalOffsetInputs : public KOVTest::Scene {};
+
+TEST_F(MinimalOffsetInputs, RefusesDirectionsItCannotBend) {
   double offset = -1;
   const KOVMathPoint n(0, 0, 0), d(200, 0, 0);
   EXPECT_EQ(E_INVALIDARG, GS::ComputeMinimalOffsetNodalDirectionalPoint(n, n, d, 150, offset));
@@ -811,8 +793,7 @@ TEST_F(GeometryServices, CoordinatePointsAndSegmentBodiesInTheRoute) {
   KOVMathPoint coordinates;
   EXPECT_EQ(S_OK, GS::GetMathPoint(point, coordinates));
   EXPECT_EQ(KOVMathPoint(1, 2, 3), coordinates);
-  KOVISpecObject_var father;
-  father.Attach(point->GetFather());
+  KOVISpecObject_var father = Held(point->GetFather());
   EXPECT_EQ(1, KOVComCmp(father, geometry));
   point->Release();
   point = nullptr;

@@ -8,12 +8,15 @@
 #include "KOVMathConstants.h"
 
 #include "support/CaseName.h"
+#include "support/Scene.h"
 
 namespace {
 
 using Status = KOVL3dMathServices::KOVL3dTurnStatus;
 
-TEST(MathServices, ExportedConstants) {
+class MathServices : public KOVTest::Scene {};
+
+TEST_F(MathServices, ExportedConstants) {
   EXPECT_EQ(1e-8, KOVL3dToleranceRatio);
   EXPECT_EQ(0.01, KOVL3dPointDelta);
   EXPECT_EQ(1e-4, KOVL3dAngleDelta);
@@ -26,7 +29,7 @@ struct PointsCase {
   unsigned char same;
 };
 
-class PointsAreSame : public ::testing::TestWithParam<PointsCase> {};
+class PointsAreSame : public KOVTest::Scene, public ::testing::WithParamInterface<PointsCase> {};
 
 TEST_P(PointsAreSame, WithinTheToleranceStrictly) {
   const PointsCase& c = GetParam();
@@ -45,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Distances, PointsAreSame,
                                            PointsCase{"OtherSide", -0.005, 0.01, 1}),
                          KOVTest::CaseName());
 
-TEST(MathServices, PointPresentInListGivesTheFirstPosition) {
+TEST_F(MathServices, PointPresentInListGivesTheFirstPosition) {
   KOVListValKOVMathPoint points;
   const KOVMathPoint p(1, 2, 3);
   points.Append(KOVMathPoint(0, 0, 0));
@@ -64,7 +67,7 @@ TEST(MathServices, PointPresentInListGivesTheFirstPosition) {
   EXPECT_EQ(-1, index);
 }
 
-TEST(MathServices, PointPresentInEmptyListLeavesOutputsAlone) {
+TEST_F(MathServices, PointPresentInEmptyListLeavesOutputsAlone) {
   unsigned char found = 5;
   int index = 42;
   EXPECT_EQ(E_INVALIDARG, KOVL3dMathServices::CheckIfPointPresentInList(
@@ -81,7 +84,8 @@ struct ParallelCase {
   unsigned char opposite;
 };
 
-class VectorsAreParallel : public ::testing::TestWithParam<ParallelCase> {};
+class VectorsAreParallel : public KOVTest::Scene,
+                           public ::testing::WithParamInterface<ParallelCase> {};
 
 TEST_P(VectorsAreParallel, WithAndWithoutReferenceNormal) {
   const ParallelCase& c = GetParam();
@@ -112,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ParallelCase{"Orthogonal", KOVMathVector(0, 1, 0), 0.175, 0, 0}),
     KOVTest::CaseName());
 
-TEST(MathServices, ParallelWithoutOppositeWritesOnlyTheFlag) {
+TEST_F(MathServices, ParallelWithoutOppositeWritesOnlyTheFlag) {
   unsigned char parallel = 0;
   EXPECT_EQ(S_OK, KOVL3dMathServices::CheckIfVectorsAreParallel(
                       KOVMathVector(0, 1, 0), KOVMathVector(0, -1, 0), parallel, 0.001));
   EXPECT_EQ(1, parallel);
 }
 
-TEST(MathServices, IsEqualAndIsGreaterThan) {
+TEST_F(MathServices, IsEqualAndIsGreaterThan) {
   EXPECT_EQ(1, KOVL3dMathServices::IsEqual(1.0, 1.0005, 0.001));
   EXPECT_EQ(0, KOVL3dMathServices::IsEqual(1.0, 1.5, 0.5));        // strict: at the bound
   EXPECT_EQ(1, KOVL3dMathServices::IsGreaterThan(1.5, 1.0, 0.5));  // a difference at the bound
@@ -152,7 +156,7 @@ struct TurnCase {
   double arcLength;
 };
 
-class TurnRadius : public ::testing::TestWithParam<TurnCase> {};
+class TurnRadius : public KOVTest::Scene, public ::testing::WithParamInterface<TurnCase> {};
 
 TEST_P(TurnRadius, GivesStatusTangentPointsArcAndAngle) {
   const TurnCase& c = GetParam();
@@ -204,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"TinyDeflection", 1000, 0.0001, 1000, 100, 0, Status::KOVL3dTurnFits, 0, 0, 0}),
     KOVTest::CaseName());
 
-TEST(MathServices, SmallBendAngleGivesNoArcLength) {
+TEST_F(MathServices, SmallBendAngleGivesNoArcLength) {
   // 0.009 rad is a real bend (above the 0.01 degree threshold) but below 0.01 rad.
   const Corner corner = MakeCorner(1000, 0.009, 1000);
   KOVMathPoint t1, t2;
@@ -218,7 +222,7 @@ TEST(MathServices, SmallBendAngleGivesNoArcLength) {
   EXPECT_NEAR(100 * std::tan(0.0045), t1.DistanceTo(KOVMathPoint()), 1e-9);
 }
 
-TEST(MathServices, TurnRadiusWithoutOptionalOutputs) {
+TEST_F(MathServices, TurnRadiusWithoutOptionalOutputs) {
   const Corner corner = MakeCorner(100, kRight, 100);
   KOVMathPoint t1, t2;
   const unsigned char lenient = 1;
@@ -228,7 +232,7 @@ TEST(MathServices, TurnRadiusWithoutOptionalOutputs) {
   EXPECT_NEAR(0.0, t2.DistanceTo(KOVMathPoint(0, 50, 0)), 1e-9);
 }
 
-TEST(MathServices, TurnRadiusOnSegmentsOutOfThePlane) {
+TEST_F(MathServices, TurnRadiusOnSegmentsOutOfThePlane) {
   // A 90 degree bend between a vertical riser and a horizontal run, away from the origin.
   const KOVMathLine in(KOVMathPoint(100, 200, 0), KOVMathPoint(100, 200, 1000));
   const KOVMathLine out(KOVMathPoint(100, 200, 1000), KOVMathPoint(100, 900, 1000));
@@ -247,7 +251,7 @@ struct NumberCase {
   double value;  // expected value, or the untouched one on failure
 };
 
-class NumberFromString : public ::testing::TestWithParam<NumberCase> {};
+class NumberFromString : public KOVTest::Scene, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(NumberFromString, ReadsTheFirstRunOfDigits) {
   const NumberCase& c = GetParam();

@@ -39,34 +39,21 @@
 #include "model/Builder.h"
 
 #include "support/CaseName.h"
+#include "support/Held.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
+
+using KOVTest::Held;
+using KOVTest::Near;
+using KOVTest::Translated;
 
 using PS = KOVL3dPortServices;
 using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
 using KOVStandIn::PortSpec;
 using KOVStandIn::ScopedFault;
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  if (expected.DistanceTo(actual) <= 1e-9)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << ") got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-KOVMathTransformation Translated(double x, double y, double z) {
-  return KOVMathTransformation(KOVMathVector(x, y, z));
-}
-
-template <class T>
-KOVSmartPtr<T> Held(T* object) {
-  KOVSmartPtr<T> held;
-  held.Attach(object);
-  return held;
-}
 
 KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
   KOVMathPoint coordinates(-1, -1, -1);
@@ -103,25 +90,8 @@ Source Trace(KOVBaseUnknown* feature, bool deep = false) {
   return traced;
 }
 
-class PortServices : public ::testing::Test {
+class PortServices : public KOVTest::PlantScene {
  protected:
-  using Scene = KOVTest::PlantScene;
-
-  void SetUp() override {
-    KOVStandIn::ClearJournal();
-    baseline = KOVStandIn::LiveObjectCount();
-    scene.emplace();
-  }
-  void TearDown() override {
-    scene.reset();
-    KOVStandIn::DisarmAllFaults();
-    EXPECT_EQ(baseline, KOVStandIn::LiveObjectCount());
-    EXPECT_EQ(0, ZRTTkCompatCtx::Depth());
-  }
-
-  Builder& B() { return scene->builder; }
-  KOVIPLMNavOccurrence* Root() { return scene->root; }
-
   KOVIPLMNavOccurrence_var Equipment(const std::string& name, std::vector<PortSpec> ports = {},
                                      const KOVMathTransformation& position = {}) {
     return B().ApplicationPart(Root(), "Equipment", name, "KOVPiping", std::move(ports), position);
@@ -167,9 +137,6 @@ class PortServices : public ::testing::Test {
   static void Move(KOVBaseUnknown* occurrence, const KOVMathTransformation& position) {
     KOVIFluMovable_var(occurrence)->SetPosition(position, 1);
   }
-
-  long baseline = 0;
-  std::optional<Scene> scene;
 };
 
 // ---------------------------------------------------------------------------------- CreatePort
@@ -767,6 +734,55 @@ TEST_F(RoutePoints, ImportedOffsetPointsAreOffsetPoints) {
   EXPECT_EQ(0, origin.flag);
   EXPECT_FALSE(origin.product);
   EXPECT_EQ(0, OffsetPoint(Builder::Point(route, KOVMathPoint())).flag);
+}
+
+// A port whose offset element is a B-rep reference to a point of a part: the route point
+// imports that point straight from the part, or a copy another part made of it (then the
+// shallow source is that copy and the deep source the point itself). The reference is compared
+// with the deep source; the source handed out is the shallow one.
+TEST_F(RoutePoints, AnOffsetElementThatIsABRepReferenceMatchesTheDeepSource) {
+  KOVISpecObject_var nozzle = Builder::Point(pump, KOVMathPoint(0, -100, 0), "Nozzle");
+  auto referencing = [](const KOVISpecObject_var& feature) {
+    PortSpec port = OffsetPort("OnReference");
+    port.offsetReference = feature;
+    return port;
+  };
+  Builder::AddPort(pump, referencing(nozzle));
+  // One skid's port refers to the nozzle it copies, the other's to its own copy of it.
+  KOVIPLMNavOccurrence_var toNozzle = Equipment("SkidA"), toCopy = Equipment("SkidB");
+  KOVISpecObject_var copyA = Builder::Import(nozzle, pump, toNozzle);
+  KOVISpecObject_var copyB = Builder::Import(nozzle, pump, toCopy);
+  Builder::AddPort(toNozzle, referencing(nozzle));
+  Builder::AddPort(toCopy, referencing(copyB));
+
+  struct Case {
+    const char* name;
+    KOVISpecObject_var point;
+    unsigned char flag;
+    KOVBaseUnknown* product;
+    KOVBaseUnknown* source;
+  };
+  const Case cases[] = {
+      {"imported straight", Builder::Import(nozzle, pump, route), 1, pump.get(), nozzle.get()},
+      {"copy of a copy, reference on the deep source", Builder::Import(copyA, toNozzle, route), 1,
+       toNozzle.get(), copyA.get()},
+      {"copy of a copy, reference on the shallow source", Builder::Import(copyB, toCopy, route), 0,
+       nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(nullptr, c.point.get());
+    Answer answer = OffsetPoint(c.point);
+    EXPECT_EQ(S_OK, answer.rc);
+    EXPECT_EQ(c.flag, answer.flag);
+    EXPECT_TRUE(c.product ? KOVComCmp(answer.product, c.product) == 1 : !answer.product);
+    EXPECT_TRUE(c.source ? KOVComCmp(answer.found, c.source) == 1 : !answer.found);
+  }
+  // The match is the reference's own comparison.
+  ScopedFault fault("KOVIMfBRep::Compare", FaultKind::Fail);
+  Answer refused = OffsetPoint(cases[0].point);
+  EXPECT_EQ(S_OK, refused.rc);
+  EXPECT_EQ(0, refused.flag);
 }
 
 TEST_F(RoutePoints, IsOffSetPointOnAProductWithoutPortsAndOnFailures) {

@@ -1,14 +1,15 @@
 #pragma once
-// The smallest scene of the suites: a model with its builder and a plant root occurrence.
+// The smallest scene of the service suites: a plant root occurrence in the fresh world.
 #include "KOVIPLMNavOccurrence.h"
-#include "model/Builder.h"
-#include "model/Model.h"
+#include "support/SampleScene.h"
 
 namespace KOVTest {
 
-struct PlantScene {
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
+class PlantScene : public SampleScene {
+ protected:
+  KOVStandIn::Builder& B() { return builder; }
+  KOVIPLMNavOccurrence* Root() { return root; }
+
   KOVIPLMNavOccurrence_var root = builder.Root("Plant");
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// A scene fixture for the route suites: a plant root, rigid and flexible pipes through given
-// points, and the journal and faults cleared around each test.
+// The scene of the route suites: a plant root, and rigid and flexible pipes through given
+// points.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,24 +9,19 @@
 #include "KOVError.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
-#include "SampleRoutes.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "model/Builder.h"
+#include "support/Held.h"
+#include "support/SampleScene.h"
 
 namespace KOVTest {
 
-class RouteScene : public ::testing::Test {
+class RouteScene : public SampleScene {
  protected:
-  static void SetUpTestSuite() { KOVSamples::RegisterSampleRoutes(); }
   void SetUp() override {
-    KOVError::KOVCleanLastError();
-    KOVStandIn::ClearJournal();
+    SampleScene::SetUp();
     root = builder.Root("Plant");
-  }
-  void TearDown() override {
-    KOVStandIn::DisarmAllFaults();
-    KOVError::KOVCleanLastError();
   }
 
   static KOVStandIn::RouteSpec Spec(std::vector<KOVMathPoint> points, double bendRadius = 150.0) {
@@ -45,13 +40,8 @@ class RouteScene : public ::testing::Test {
   static KOVIL3gGeomRoute_var Geometry(KOVBaseUnknown* occurrence) {
     return KOVIL3gGeomRoute_var(KOVStandIn::Builder::GeomRouteOf(occurrence));
   }
-  // The route's point at the index (a held handle), or null.
   static KOVISpecObject_var PointAt(KOVIL3dRoute* route, int index) {
-    KOVISpecObject* point = nullptr;
-    route->GetPoint(index, point);
-    KOVISpecObject_var held;
-    held.Attach(point);
-    return held;
+    return KOVTest::PointAt(route, index);
   }
   static std::vector<std::string> Names(const KOVListValKOVISpecObject_var& points) {
     std::vector<std::string> names;
@@ -71,8 +61,6 @@ class RouteScene : public ::testing::Test {
     return calls;
   }
 
-  KOVStandIn::Model model;
-  KOVStandIn::Builder builder{model};
   KOVIPLMNavOccurrence_var root;
 };
 

@@ -29,37 +29,14 @@
 #include "KOVVrqObjectAttrReadServices.h"
 
 using KOVL3d::Adopt;
+using KOVL3d::ApplicationComponent;
 using KOVL3d::HandOut;
+using KOVL3d::Identical;
 using KOVL3d::Into;
+using KOVL3d::Matches;
+using KOVL3d::SubObject;
 
 namespace {
-
-// The two texts match: identical or equal but for case.
-bool Matches(const KOVUnicodeString& text, const char* other) {
-  return text.Compare(KOVUnicodeString(other)) != 0;
-}
-
-bool Identical(const KOVUnicodeString& text, const char* other) {
-  return text.Compare(KOVUnicodeString(other)) == 2;
-}
-
-// A sub-object of the technological object for the application, or null.
-template <class Itf>
-KOVSmartPtr<Itf> SubObject(KOVITevObject* object, const KOVUnicodeString& application,
-                           const KOVIID& iid) {
-  KOVSmartPtr<Itf> result;
-  const long rc = object ? object->GetSubObject(application, iid, Into(result)) : E_FAIL;
-  return SUCCEEDED(rc) ? result : KOVSmartPtr<Itf>();
-}
-
-// The application component of a discipline answering one interface; the component itself
-// goes with the last reference to that interface.
-template <class Itf>
-KOVSmartPtr<Itf> ApplicationComponent(const KOVUnicodeString& application) {
-  if (application.IsNull())
-    return KOVSmartPtr<Itf>();
-  return KOVSmartPtr<Itf>(Adopt<KOVBaseUnknown>(new KOVObject(application.ConvertToChar())));
-}
 
 // The object's own application unless it is empty, then the given one.
 KOVUnicodeString OwnFirst(KOVITevObject* object, const KOVUnicodeString& given) {
@@ -328,7 +305,7 @@ long KOVL3dAttributeServices::GetObjectAttribute(const KOVUnicodeString& applica
   KOVUnicodeString used = application;
   if (used.IsNull() && FAILED(tev->GetApplicationName(used)))
     return E_FAIL;
-  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, used, IID_KOVITevAttribute);
+  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, used);
   KOVIVrqParm_var found = ParameterOf(access, attributeName);
   if (!found)
     return E_FAIL;
@@ -349,8 +326,7 @@ long KOVL3dAttributeServices::GetObjectAttributes(const KOVUnicodeString& applic
   KOVITevObject_var tev(object);
   if (!tev)
     return E_FAIL;
-  KOVITevAttribute_var access =
-      SubObject<KOVITevAttribute>(tev, OwnFirst(tev, application), IID_KOVITevAttribute);
+  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, OwnFirst(tev, application));
   KOVListValKOVUnicodeString listed;
   if (!access || FAILED(access->ListAttributes(listed)))
     return E_FAIL;
@@ -382,7 +358,7 @@ long KOVL3dAttributeServices::GetObjectNominalSize(const KOVUnicodeString& appli
   if (!tev)
     return E_FAIL;
   const KOVUnicodeString used = OwnFirst(tev, application);
-  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, used, IID_KOVITevAttribute);
+  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, used);
   if (!access)
     return E_FAIL;
   if (KOVITevApplication_var app = ApplicationComponent<KOVITevApplication>(used))
@@ -406,7 +382,7 @@ long KOVL3dAttributeServices::GetPartSpec(const KOVUnicodeString& application,
     if (SUCCEEDED(app->GetSpecificationAttributeName(own)) && !own.IsNull())
       attributeName = own;
   }
-  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, used, IID_KOVITevAttribute);
+  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, used);
   if (KOVIVrqParm_var parameter = ParameterOf(access, attributeName))
     specification = parameter->Show();
   return IsValueDefined(specification) ? S_OK : E_FAIL;
@@ -565,11 +541,10 @@ long KOVL3dAttributeServices::GetSubType(KOVBaseUnknown* object, KOVUnicodeStrin
     return rc;
   }
 
-  if (KOVITevEquipment_var equipment =
-          SubObject<KOVITevEquipment>(tev, KOVUnicodeString(), IID_KOVITevEquipment))
+  if (KOVITevEquipment_var equipment = SubObject<KOVITevEquipment>(tev, KOVUnicodeString()))
     return FAILED(equipment->GetSubType(subType)) ? E_FAIL : S_OK;
 
-  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, application, IID_KOVITevAttribute);
+  KOVITevAttribute_var access = SubObject<KOVITevAttribute>(tev, application);
   if (!access)
     return E_FAIL;
   KOVIVrqParm_var parameter = ParameterOf(access, KOVUnicodeString("V_SubPartType"));
@@ -651,10 +626,8 @@ long KOVL3dAttributeServices::CheckForAttributeCompatibility(
   if (FAILED(first->GetApplicationName(application)) || FAILED(second->GetApplicationName(other)) ||
       application.IsNull() || other.IsNull() || !(application == other))
     return E_FAIL;
-  KOVITevAttribute_var firstAccess =
-      SubObject<KOVITevAttribute>(first, application, IID_KOVITevAttribute);
-  KOVITevAttribute_var secondAccess =
-      SubObject<KOVITevAttribute>(second, other, IID_KOVITevAttribute);
+  KOVITevAttribute_var firstAccess = SubObject<KOVITevAttribute>(first, application);
+  KOVITevAttribute_var secondAccess = SubObject<KOVITevAttribute>(second, other);
   if (!firstAccess || !secondAccess)
     return E_FAIL;
 
@@ -750,8 +723,7 @@ long KOVL3dAttributeServices::ForcePortAttrFromPartIfUnset(
       KOVITevObject_var portTev(port);
       if (!portTev)
         continue;
-      KOVITevExtAttribute_var portExt =
-          SubObject<KOVITevExtAttribute>(portTev, application, IID_KOVITevExtAttribute);
+      KOVITevExtAttribute_var portExt = SubObject<KOVITevExtAttribute>(portTev, application);
       if (!portExt)
         continue;
       KOVIVrqParm_var own;
@@ -811,7 +783,7 @@ long ContributingPort(KOVBaseUnknown* port, const KOVUnicodeString& application,
   KOVITevPort_var tevPort(port);
   if (!tev || !tevPort)
     return E_FAIL;
-  access = SubObject<KOVITevExtAttribute>(tev, application, IID_KOVITevExtAttribute);
+  access = SubObject<KOVITevExtAttribute>(tev, application);
   int attachment = 0;
   if (!access || FAILED(tevPort->IsAttachmentPort(attachment)))
     return E_FAIL;

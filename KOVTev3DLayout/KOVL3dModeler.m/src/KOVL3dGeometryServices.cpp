@@ -1,5 +1,7 @@
 #include "KOVL3dGeometryServices.h"
 
+#include <cmath>
+
 #include "KOV3DBoundingBoxRender.h"
 #include "KOVEngSpecServices.h"
 #include "KOVEngTopoServices.h"
@@ -28,6 +30,7 @@
 #include "KOVL3dTolerances.h"
 #include "KOVL3gServicesFactory.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVMathConstants.h"
 #include "KOVMathTransformation.h"
 #include "KOVModifyShowAttribut.h"
 #include "KOVPoint.h"
@@ -37,10 +40,12 @@
 #include "KOVTevServicesFactory.h"
 #include "KOVTevSpecUpdate.h"
 #include "KOVTopData.h"
+#include "KOVTopOperator.h"
 #include "KOVVertex.h"
 
 using KOVL3d::Adopt;
 using KOVL3d::Guarded;
+using KOVL3d::GuardedOrUndone;
 using KOVL3d::HandOut;
 using KOVL3d::Into;
 using KOVL3d::Query;
@@ -77,6 +82,29 @@ KOVTopObject_var FirstSubElement(KOVTopObject* element) {
   if (element)
     element->GetSubElement(1, Into(first));
   return first;
+}
+
+// The first vertex of a body: its first domain's first cell.
+KOVVertex_var FirstVertex(KOVTopObject* body) {
+  return KOVVertex_var(FirstSubElement(FirstSubElement(body)));
+}
+
+// The coordinates of a vertex's geometric point.
+bool CoordinatesOf(KOVVertex* vertex, KOVMathPoint& coordinates) {
+  KOVBaseUnknown_var geometry;
+  if (vertex)
+    vertex->GetPoint(Into(geometry));
+  KOVPoint_var point = geometry;
+  if (!point)
+    return false;
+  coordinates = point->GetMathPoint();
+  return true;
+}
+
+// An operator of the geometric modeler, held for one computation and released after it.
+template <class Operator>
+KOVSmartPtr<Operator> Made(Operator* made) {
+  return Adopt(made);
 }
 
 // The father occurrence, and whether it is a root (it has no father of its own).
@@ -186,6 +214,329 @@ long KOVL3dGeometryServices::GetTangentAtPoint(const KOVISpecObject_var& curve,
   KOVMathPoint scratch(0, 0, 0);
   direction = KOVGmoUtilitiesBody::GetTangent(curveBody, pointBody, factory, scratch);
   return S_OK;
+}
+
+long KOVL3dGeometryServices::GetTangentAtPoint(const KOVBaseUnknown_var& curve,
+                                               const KOVMathPoint& point,
+                                               KOVMathDirection& direction) {
+  if (!curve)
+    return E_INVALIDARG;
+  KOVISpecObject_var feature = curve;
+  if (!feature)
+    return E_FAIL;
+  KOVGeoFactory_var factory = KOVGmoUtilitiesBody::GetGeoFactory(feature);
+  if (!factory)
+    return E_FAIL;
+  KOVBody_var vertexBody;
+  if (FAILED(CreateBodyVertexFromMathPoint(factory, point, vertexBody)) || !vertexBody)
+    return E_FAIL;
+  // The vertex body goes, whatever the tangent gives, before a raised error passes on.
+  const auto remove = [&] { factory->Remove(vertexBody, 1); };
+  const long rc = GuardedOrUndone(
+      [&]() -> long {
+        KOVBody_var curveBody = KOVGmoUtilitiesBody::GetFirstBody(feature);
+        if (!curveBody)
+          return E_FAIL;
+        KOVMathPoint scratch;
+        direction = KOVGmoUtilitiesBody::GetTangent(curveBody, vertexBody, factory, scratch);
+        return S_OK;
+      },
+      remove);
+  if (SUCCEEDED(rc))
+    remove();
+  return rc;
+}
+
+long KOVL3dGeometryServices::GetCurvLenBetweenPts(const KOVISpecObject_var& curve,
+                                                  const KOVBaseUnknown_var& first,
+                                                  const KOVBaseUnknown_var& second,
+                                                  double& length) {
+  if (!curve || !first || !second)
+    return E_INVALIDARG;
+  KOVBody_var curveBody, firstBody, secondBody;
+  long rc = KOVEngTopoServices::GetSpecBody(curve, curveBody);
+  if (SUCCEEDED(rc))
+    rc = KOVEngTopoServices::GetBody(first, firstBody);
+  if (SUCCEEDED(rc))
+    rc = KOVEngTopoServices::GetBody(second, secondBody);
+  if (FAILED(rc))
+    return rc;
+  return KOVEngTopoServices::GetCurvilinearDistance(curveBody, firstBody, secondBody, length);
+}
+
+long KOVL3dGeometryServices::GetElecPositionPointOnCurve(KOVISpecObject_var point,
+                                                         KOVISpecObject_var curve, double& position,
+                                                         KOVMathTransformation* transformation,
+                                                         KOVISpecObject* startPoint) {
+  position = 0.0;
+  if (!point || !curve)
+    return E_FAIL;
+  KOVWire_var wire;
+  KOVGeoFactory_var factory;
+  const long rc = GetWireAndGeoFactory(curve, Into(wire), Into(factory));
+  if (FAILED(rc) || !wire || !factory)
+    return E_FAIL;
+  return GetLenghtPointOnWire(point, factory, wire, position, transformation, startPoint,
+                              KOVBody_var());
+}
+
+long KOVL3dGeometryServices::GetPointPositionOnCurve(KOVISpecObject_var point,
+                                                     KOVISpecObject_var curve, double& position,
+                                                     KOVMathTransformation* transformation,
+                                                     KOVISpecObject* startPoint,
+                                                     KOVBaseUnknown* curveContext,
+                                                     KOVBaseUnknown* startContext) {
+  position = 0.0;
+  if (!point || !curve)
+    return S_OK;
+  KOVWire_var wire;
+  KOVGeoFactory_var factory;
+  const long rc = GetWireAndGeoFactory(curve, Into(wire), Into(factory));
+  if (FAILED(rc) || !wire || !factory)
+    return E_FAIL;
+  if (!startPoint || !curveContext || !startContext)
+    return SUCCEEDED(GetLenghtPointOnWire(point, factory, wire, position, transformation,
+                                          startPoint, KOVBody_var()))
+               ? S_OK
+               : E_FAIL;
+
+  // The start point, from its own context's frame to the curve context's.
+  KOVMathPoint start;
+  if (FAILED(GetMathPoint(KOVISpecObject_var(startPoint), start)))
+    return E_FAIL;
+  KOVMathPoint global;
+  if (FAILED(ToGlobal(start, startContext, global)) || FAILED(ToLocal(global, curveContext, start)))
+    return E_FAIL;
+  KOVBody_var startBody;
+  if (FAILED(KOVEngTopoServices::CreatePointFromCoord(factory, start, startBody)) || !startBody)
+    return E_FAIL;
+  const long length =
+      GetLenghtPointOnWire(point, factory, wire, position, transformation, nullptr, startBody);
+  const long removed = KOVEngTopoServices::RemoveBody(factory, startBody);
+  return FAILED(length) || FAILED(removed) ? E_FAIL : S_OK;
+}
+
+long KOVL3dGeometryServices::GetPointPositionOnCurve(const KOVMathPoint& point,
+                                                     KOVBaseUnknown* curve,
+                                                     KOVISpecObject_var start, double& position) {
+  if (!curve)
+    return E_INVALIDARG;
+  KOVWire_var wire;
+  KOVGeoFactory_var factory;
+  GetWireAndGeoFactory(KOVISpecObject_var(curve), Into(wire), Into(factory));
+  if (!wire || !factory)
+    return E_FAIL;
+  KOVBody_var endBody, startBody;
+  const long rc = Guarded([&]() -> long {
+    KOVVertex_var endVertex, startVertex;
+    if (FAILED(CreateBodyVertexFromMathPoint(factory, point, endBody, &endVertex)) || !endVertex)
+      return E_FAIL;
+    if (!start) {
+      wire->GetExtremities(Into(startVertex), nullptr, nullptr);
+    } else {
+      // A start whose point cannot be read counts from the origin.
+      KOVMathPoint from(0, 0, 0);
+      GetKOVPoint(KOVBaseUnknown_var(start), from);
+      CreateBodyVertexFromMathPoint(factory, from, startBody, &startVertex);
+    }
+    const KOVSmartPtr<KOVLengthFromBodyOnWire> length =
+        Made(KOVXQDCreateLengthFromBodyOnWire(factory, startVertex, endVertex, wire, 0));
+    if (!length)
+      return E_FAIL;
+    // A failed measure has no length to give.
+    if (length->Run() != 0)
+      return E_FAIL;
+    position = std::fabs(length->GetLength(0, 0));
+    return S_OK;
+  });
+  for (KOVBody* made : {endBody.get(), startBody.get()})
+    if (made)
+      factory->Remove(made, 1);
+  return rc;
+}
+
+long KOVL3dGeometryServices::GetMathPointOnCurveFromLength(const KOVISpecObject_var& curve,
+                                                           const double& fraction,
+                                                           KOVMathPoint& point) {
+  const KOVSmartPtr<KOVSoftwareConfiguration> configuration = Adopt(new KOVSoftwareConfiguration);
+  KOVTopData topData(configuration, nullptr);
+  return Guarded([&]() -> long {
+    if (!curve || fraction < 0.0 || fraction > 1.0)
+      return E_INVALIDARG;
+    KOVIGeometricalElement_var element = curve;
+    if (!element)
+      return E_FAIL;
+    KOVBody_var result;
+    element->GetBodyResult(Into(result));
+    KOVBody_var body = Query<KOVBody>(result);
+    if (!body)
+      return E_FAIL;
+    KOVGeoFactory_var factory;
+    body->GetContainer(Into(factory));
+    if (!factory)
+      return E_FAIL;
+    const KOVSmartPtr<KOVComputePointOnWire> compute =
+        Made(KOVXQDCreateComputePointOnWire(factory, &topData, body, fraction));
+    if (!compute)
+      return E_FAIL;
+    if (compute->Run() != 0)
+      return E_FAIL;
+    compute->GetComputedPoint(point);
+    return S_OK;
+  });
+}
+
+long KOVL3dGeometryServices::GetWireAndGeoFactory(KOVISpecObject_var curve, KOVWire*& wire,
+                                                  KOVGeoFactory*& factory) {
+  wire = nullptr;
+  factory = nullptr;
+  KOVIGeometricalElement_var element = curve;
+  if (!element)
+    return E_FAIL;
+  KOVBody_var body;
+  element->GetBodyResult(Into(body));
+  if (!body)
+    return E_FAIL;
+  body->GetContainer(factory);
+  KOVTopObject_var domain = FirstSubElement(body);
+  if (!domain)
+    return E_FAIL;
+  void* found = nullptr;
+  const long rc = domain->QueryInterface(KOVWire::ClassId(), &found);
+  wire = static_cast<KOVWire*>(found);
+  return rc;
+}
+
+long KOVL3dGeometryServices::CreateBodyVertexFromMathPoint(KOVGeoFactory_var& factory,
+                                                           const KOVMathPoint& point,
+                                                           KOVBody_var& body,
+                                                           KOVVertex_var* vertex) {
+  if (!factory)
+    return E_FAIL;
+  return Guarded([&](long& rc) -> long {
+    const KOVPoint_var cartesian = Adopt(factory->CreateCartesianPoint(point));
+    if (!cartesian)
+      return rc;
+    const KOVSmartPtr<KOVSoftwareConfiguration> configuration = Adopt(new KOVSoftwareConfiguration);
+    KOVTopData topData(configuration, nullptr);
+    const KOVSmartPtr<KOVTopVertex> make =
+        Made(KOVXQDCreateTopVertex(factory, &topData, cartesian));
+    if (!make)
+      return rc;
+    make->Run();
+    body = Adopt(make->GetResult());
+    if (vertex)
+      *vertex = Adopt(make->GetVertex());
+    return rc = S_OK;
+  });
+}
+
+long KOVL3dGeometryServices::GetLenghtPointOnWire(KOVISpecObject_var point, KOVGeoFactory* factory,
+                                                  KOVWire* wire, double& length,
+                                                  KOVMathTransformation* transformation,
+                                                  KOVISpecObject* startPoint,
+                                                  KOVBody_var startBody) {
+  if (!point || !factory || !wire)
+    return E_FAIL;
+  KOVGeoFactory_var held(factory);
+  KOVBody_var moved;  // the end vertex carried by the transformation
+  const long rc = Guarded([&]() -> long {
+    KOVBody_var pointBody;
+    if (FAILED(GetBodyResult(point, pointBody)))
+      return E_FAIL;
+    KOVVertex_var endVertex = FirstVertex(pointBody);
+    if (!endVertex)
+      return E_FAIL;
+    KOVMathPoint end;
+    if (transformation && CoordinatesOf(endVertex, end)) {
+      KOVVertex_var carried;
+      if (SUCCEEDED(
+              CreateBodyVertexFromMathPoint(held, (*transformation) * end, moved, &carried)) &&
+          carried)
+        endVertex = carried;
+    }
+    KOVVertex_var startVertex;
+    if (startBody) {
+      startVertex = FirstVertex(startBody);
+    } else if (!startPoint) {
+      wire->GetExtremities(Into(startVertex), nullptr, nullptr);
+    } else {
+      KOVBody_var body;
+      GetBodyResult(KOVBaseUnknown_var(startPoint), body);
+      startVertex = FirstVertex(body);
+    }
+    const KOVSmartPtr<KOVLengthFromBodyOnWire> measure =
+        Made(KOVZRTCreateLengthFromBodyOnWire(factory, startVertex, endVertex, wire, 0));
+    if (!measure)
+      return E_FAIL;
+    // A failed measure has no length to give.
+    if (measure->Run() != 0)
+      return E_FAIL;
+    length = measure->GetLength(0, 0);
+    return S_OK;
+  });
+  if (moved)
+    factory->Remove(moved, 1);
+  return rc;
+}
+
+// ---------------------------------------------------------------------------------- bends
+
+long KOVL3dGeometryServices::CalculateBetaAngle(const KOVMathPoint& corner,
+                                                const KOVMathPoint& previous,
+                                                const KOVMathPoint& next, double& beta,
+                                                KOVMathPoint* referencePoint,
+                                                KOVMathVector* referenceVector,
+                                                KOVMathVector* projectedNextDirection) {
+  using KOVL3d::Parallel;
+  using KOVL3d::Unit;
+  return Guarded([&]() -> long {
+    const KOVMathVector zAxis(0, 0, 1);
+    const KOVMathVector incoming = Unit(corner - previous);
+    const KOVMathVector outgoing = Unit(next - corner);
+    const bool vertical = Parallel(incoming, zAxis);
+    const KOVMathVector binormal = !Parallel(incoming, outgoing) ? Unit(incoming ^ outgoing)
+                                   : vertical                    ? KOVMathVector(0, 1, 0)
+                                                                 : zAxis;
+    const KOVMathVector across = Unit(binormal ^ incoming);
+    // The section plane at the corner, across the incoming leg.
+    const KOVMathPlane section(corner, across, binormal);
+
+    KOVMathPoint from(0, 0, 0), to = vertical ? KOVMathPoint(1, 0, 0) : KOVMathPoint(0, 0, 1);
+    KOVMathPlane plane;
+    if (referencePoint && !Parallel(Unit(*referencePoint - previous), incoming) &&
+        SUCCEEDED(plane.Set(*referencePoint, previous, corner))) {
+      from = corner;
+      to = corner + 100.0 * KOVMathVector(plane.GetNormal());
+    }
+    const KOVMathPoint fromOnSection = section.Project(from);
+    KOVMathPoint toOnSection = section.Project(to);
+    if (fromOnSection.DistanceTo(toOnSection) < KOVL3d::kBetaReferenceMm)
+      toOnSection = section.Project(KOVMathPoint(0, 1, 0));
+    const KOVMathVector reference = toOnSection - fromOnSection;
+
+    const KOVMathVector nextOnSection = Unit(section.Project(next) - corner);
+
+    // The bend plane's normal, carried into the section plane; none for a straight run.
+    KOVMathPoint normalFrom(0, 0, 0), normalTo(0, 0, 0);
+    if (SUCCEEDED(plane.Set(next, previous, corner))) {
+      normalFrom = corner;
+      normalTo = corner + 100.0 * KOVMathVector(plane.GetNormal());
+    }
+    const KOVMathVector normal = section.Project(normalTo) - section.Project(normalFrom);
+    beta = normal.IsNull() ? 0.0 : normal.GetAngleTo(reference) * KOVRadianToDegree;
+
+    if (referenceVector) {
+      KOVMathPoint onSection;
+      const bool offCorner =
+          referencePoint && (onSection = section.Project(*referencePoint)).DistanceTo(corner) >=
+                                KOVL3d::kPointToleranceMm;
+      *referenceVector = offCorner ? onSection - corner : reference ^ incoming;
+    }
+    if (projectedNextDirection)
+      *projectedNextDirection = nextOnSection;
+    return S_OK;
+  });
 }
 
 // ---------------------------------------------------------------------------------- frames

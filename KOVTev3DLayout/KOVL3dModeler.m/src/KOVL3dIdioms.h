@@ -1,19 +1,23 @@
 #pragma once
 // The idioms every source of the library is written with: an out-parameter taken into a _var,
 // a reference handed out through an out-parameter, an interface (or the base) queried, a
-// route's point and geometric route read, and the few vector and service helpers that
-// several sources share.
+// technological object's sub-object read, a route's point and geometric route read, and the
+// few text, vector and service helpers that several sources share.
 #include <type_traits>
+#include <utility>
 
 #include "KOVBaseUnknown.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVISpecObject.h"
 #include "KOVITevLifeCycleServices.h"
+#include "KOVITevObject.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dTolerances.h"
 #include "KOVMathVector.h"
+#include "KOVObject.h"
 #include "KOVTevServicesFactory.h"
+#include "KOVUnicodeString.h"
 
 namespace KOVL3d {
 
@@ -56,7 +60,8 @@ Out<T, std::conditional_t<std::is_void_v<Raw>, T, Raw>> Into(KOVSmartPtr<T>& var
   return Out<T, std::conditional_t<std::is_void_v<Raw>, T, Raw>>(var);
 }
 
-// Holds a new object with the reference it was made with.
+// Holds an object with the reference it comes with: a new object, or one a call gives back as
+// its result (or through an untyped out-parameter) with a reference for its caller.
 template <class T>
 KOVSmartPtr<T> Adopt(T* made) {
   KOVSmartPtr<T> held;
@@ -93,6 +98,33 @@ inline KOVBaseUnknown_var QueryBase(KOVBaseUnknown* object) {
   return Query<KOVBaseUnknown>(object);
 }
 
+// Queries the object for the member's interface into a raw member that holds one reference of
+// its own, releasing what the member held first; null for no object or no answer.
+template <class T>
+void HoldQueried(T*& member, KOVBaseUnknown* object) {
+  if (T* held = std::exchange(member, nullptr))
+    held->Release();
+  HandOut(Query<T>(object), member);
+}
+
+// The technological object's sub-object for the application, held; null for no object or a
+// sub-object it does not give.
+template <class T>
+KOVSmartPtr<T> SubObject(KOVITevObject* object, const KOVUnicodeString& application) {
+  KOVSmartPtr<T> held;
+  const long rc = object ? object->GetSubObject(application, T::ClassId(), Into(held)) : E_FAIL;
+  return SUCCEEDED(rc) ? held : KOVSmartPtr<T>();
+}
+
+// The application component of a discipline answering one interface (the component itself
+// by default), held; null for no discipline. The component goes with its last reference.
+template <class T = KOVBaseUnknown>
+KOVSmartPtr<T> ApplicationComponent(const KOVUnicodeString& application) {
+  if (application.IsNull())
+    return KOVSmartPtr<T>();
+  return KOVSmartPtr<T>(Adopt<KOVBaseUnknown>(new KOVObject(application.ConvertToChar())));
+}
+
 // Identity of a model object, whichever interface holds it.
 inline KOVBaseUnknown* Identity(KOVBaseUnknown* object) {
   return object ? object->GetImpl() : nullptr;
@@ -121,6 +153,16 @@ inline bool EnsureLifeCycle(KOVITevLifeCycleServices_var& services) {
   if (services == NULL_var)
     KOVTevServicesFactory::CreateKOVITevLifeCycleServices(Into(services));
   return services != NULL_var;
+}
+
+// The two texts match: identical, or equal but for case.
+inline bool Matches(const KOVUnicodeString& text, const char* other) {
+  return text.Compare(KOVUnicodeString(other)) != 0;
+}
+
+// The two texts are identical.
+inline bool Identical(const KOVUnicodeString& text, const char* other) {
+  return text.Compare(KOVUnicodeString(other)) == 2;
 }
 
 // The vector made unit; the X axis for a vector of no length.

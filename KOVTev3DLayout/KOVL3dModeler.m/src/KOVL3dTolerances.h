@@ -26,6 +26,10 @@ inline constexpr double kSegmentEndToleranceMm = kPointDeltaMm;
 // Insulations of thicknesses closer than this are of one thickness.
 inline constexpr double kThicknessToleranceMm = kPointToleranceMm;
 
+// Distances from a segment's extremity to the ends of two trays closer than this do not order
+// the trays.
+inline constexpr double kTrayEndDistanceToleranceMm = 0.001;
+
 // A bounding box whose corners are this close is no box.
 inline constexpr double kDegenerateBoxMm = 0.01;
 
@@ -37,6 +41,9 @@ inline constexpr double kTangentPointToleranceMm = 0.01;
 inline constexpr double kHalfBendTangentTolerance = 0.01;
 // A bend under this angle has no arc to measure.
 inline constexpr double kSmallestBendRad = 0.01;
+
+// A reference direction shorter than this, seen in a bend's section plane, gives no direction.
+inline constexpr double kBetaReferenceMm = 0.01;
 
 // A rotation this close to a quarter turn is a quarter turn.
 inline constexpr double kQuarterTurnToleranceRad = 1e-6;

@@ -1,9 +1,11 @@
 #include "geometry/Body.h"
 
 #include <cmath>
+#include <utility>
 
 #include "KOVMathConstants.h"
 #include "control/Faults.h"
+#include "geometry/GeoFactory.h"
 #include "geometry/ResultBody.h"
 #include "layout/PointFeature.h"
 
@@ -16,9 +18,9 @@ long HandOut(KOVTopObject* element, KOVTopObject*& out) {
   return out ? S_OK : E_INVALIDARG;
 }
 
-void AddFaces(TopCell* domain, int count) {
+void AddFaces(KOVTopObject* domain, int count) {
   for (int i = 0; i < count; ++i)
-    domain->Add(new TopCell);
+    static_cast<TopCell*>(domain)->Add(new TopCell);
 }
 }  // namespace
 
@@ -57,6 +59,53 @@ long Vertex::GetPoint(KOVBaseUnknown*& point) {
   return S_OK;
 }
 
+WireDomain::WireDomain(std::shared_ptr<const CurveShape> shape, int edges)
+    : _shape(std::move(shape)),
+      _first(new Vertex(_shape->PointAt(0.0))),
+      _last(new Vertex(_shape->PointAt(_shape->Length()))) {
+  for (int i = 0; i < edges; ++i)
+    _edges.push_back(new TopCell);
+}
+
+WireDomain::~WireDomain() {
+  for (KOVTopObject* edge : _edges)
+    edge->Release();
+  _first->Release();
+  _last->Release();
+}
+
+WireDomain* WireDomain::FromInterface(KOVBaseUnknown* object) {
+  return object ? dynamic_cast<WireDomain*>(object->GetImpl()) : nullptr;
+}
+
+long WireDomain::GetSubElement(int index, KOVTopObject*& element) {
+  KOVStandIn::StandInCall standInCall("KOVTopObject::GetSubElement");
+  if (standInCall.Fails())
+    return E_FAIL;
+  element = nullptr;
+  if (index < 1 || index > GetNbSubElements())
+    return E_INVALIDARG;
+  return HandOut(_edges[static_cast<std::size_t>(index - 1)], element);
+}
+
+long WireDomain::GetExtremities(KOVVertex*& first, KOVVertex** last, int* closed) {
+  first = nullptr;
+  if (last)
+    *last = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVWire::GetExtremities");
+  if (standInCall.Fails())
+    return E_FAIL;
+  first = _first;
+  first->AddRef();
+  if (last) {
+    *last = _last;
+    (*last)->AddRef();
+  }
+  if (closed)
+    *closed = _first->Coordinates().DistanceTo(_last->Coordinates()) <= 1e-9 ? 1 : 0;
+  return S_OK;
+}
+
 // ---------------------------------------------------------------------------------- bodies
 
 double Body::Section::Area() const {
@@ -73,7 +122,7 @@ Body::~Body() {
 Body* Body::MakePoint(const KOVMathPoint& coordinates) {
   auto* body = new Body(0, 0.0);
   body->_firstVertex = new Vertex(coordinates);
-  body->_domain->Add(body->_firstVertex);
+  static_cast<TopCell*>(body->_domain)->Add(body->_firstVertex);
   return body;
 }
 
@@ -94,14 +143,32 @@ Body* Body::MakeBox(const KOVMathPoint& corner, const KOVMathPoint& opposite) {
   return body;
 }
 
-Body* Body::MakeWire(const std::vector<KOVMathPoint>& path,
-                     const std::vector<KOVMathVector>& tangents) {
+Body* Body::MakeWire(const CurveShape& shape, const std::vector<KOVMathVector>& tangents) {
   auto* body = new Body(1, 0.0);
-  body->_path = path;
-  body->_tangents = tangents;
+  body->_domain->Release();
+  body->_shape = std::make_shared<const CurveShape>(shape);
   // An edge per segment.
-  AddFaces(body->_domain, path.size() > 1 ? static_cast<int>(path.size()) - 1 : 0);
+  const int edges = shape.Corners().size() > 1 ? static_cast<int>(shape.Corners().size()) - 1 : 0;
+  body->_domain = new WireDomain(body->_shape, edges);
+  body->_tangents = tangents;
   return body;
+}
+
+long Body::GetContainer(KOVGeoFactory*& factory) {
+  factory = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVBody::GetContainer");
+  if (standInCall.Fails())
+    return E_FAIL;
+  GeoFactory* container = _container ? *_container : nullptr;
+  if (!container)
+    return E_FAIL;
+  factory = container;
+  factory->AddRef();
+  return S_OK;
+}
+
+void Body::SetContainer(GeoFactory* factory) {
+  _container = factory ? factory->Handle() : nullptr;
 }
 
 long Body::GetSubElement(int index, KOVTopObject*& element) {
@@ -140,7 +207,10 @@ long ResultBody(KOVBaseUnknown* feature, KOVBody*& body) {
   KOVStandIn::StandInCall standInCall("KOVIGeometricalElement::GetBodyResult");
   if (standInCall.Fails())
     return E_FAIL;
-  body = BodyOf(feature);
+  Body* made = BodyOf(feature);
+  if (made)
+    made->SetContainer(GeoFactory::Of(feature));
+  body = made;
   return body ? S_OK : S_FALSE;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Bodies of the stand-in's geometric modeler. A body has one domain; a point body's domain
 // holds its vertex, a solid's its faces. Bodies carry the measures the topology services give.
+#include <memory>
 #include <vector>
 
 #include "KOVBody.h"
@@ -8,7 +9,9 @@
 #include "KOVIMfBRep.h"
 #include "KOVPoint.h"
 #include "KOVVertex.h"
+#include "KOVWire.h"
 #include "control/Faults.h"
+#include "geometry/CurveShape.h"
 #include "specs/Feature.h"
 
 namespace KOVStandIn {
@@ -61,6 +64,31 @@ class Vertex : public KOVImplements<KOVVertex> {
   KOVMathPoint _coordinates;
 };
 
+class GeoFactory;
+
+// The domain of a wire body: an edge per piece of its path, between its two end vertices.
+class WireDomain : public KOVImplements<KOVWire> {
+  KOV_DECLARE_CLASS(WireDomain, KOVBaseUnknown)
+
+ public:
+  WireDomain(std::shared_ptr<const CurveShape> shape, int edges);
+  int GetNbSubElements() override { return static_cast<int>(_edges.size()); }
+  long GetSubElement(int index, KOVTopObject*& element) override;
+  long GetExtremities(KOVVertex*& first, KOVVertex** last, int* closed) override;
+  const CurveShape& Shape() const { return *_shape; }
+
+  static WireDomain* FromInterface(KOVBaseUnknown* object);
+
+ protected:
+  ~WireDomain() override;
+
+ private:
+  std::shared_ptr<const CurveShape> _shape;
+  std::vector<KOVTopObject*> _edges;  // one reference each
+  Vertex* _first;                     // one reference each
+  Vertex* _last;
+};
+
 class Body : public KOVImplements<KOVBody> {
   KOV_DECLARE_CLASS(Body, KOVBaseUnknown)
 
@@ -78,19 +106,21 @@ class Body : public KOVImplements<KOVBody> {
   static Body* MakePoint(const KOVMathPoint& coordinates);
   static Body* MakeTube(const std::vector<KOVMathPoint>& path, const Section& section);
   static Body* MakeBox(const KOVMathPoint& corner, const KOVMathPoint& opposite);
-  // A wire through the path, knowing the curve's tangent at each path point.
-  static Body* MakeWire(const std::vector<KOVMathPoint>& path,
-                        const std::vector<KOVMathVector>& tangents);
+  // A wire along the shape; the tangents, when given, are the curve's own at its corners.
+  static Body* MakeWire(const CurveShape& shape, const std::vector<KOVMathVector>& tangents = {});
 
   int GetNbSubElements() override { return 1; }
   long GetSubElement(int index, KOVTopObject*& element) override;
   int GetDimension() override { return _dimension; }
+  long GetContainer(KOVGeoFactory*& factory) override;
+  // The body belongs to the factory (not held) from now on.
+  void SetContainer(GeoFactory* factory);
 
   double Volume() const { return _volume; }
   // The first vertex of the body, or null.
   Vertex* FirstVertex() const { return _firstVertex; }
-  // A wire's path and tangents (empty for other bodies).
-  const std::vector<KOVMathPoint>& Path() const { return _path; }
+  // A wire's shape and its tangents at the corners (empty for other bodies).
+  const CurveShape* Shape() const { return _shape.get(); }
   const std::vector<KOVMathVector>& Tangents() const { return _tangents; }
 
   static Body* FromInterface(KOVBaseUnknown* object);
@@ -103,10 +133,11 @@ class Body : public KOVImplements<KOVBody> {
 
   int _dimension;
   double _volume;
-  TopCell* _domain;                // one reference
+  KOVTopObject* _domain;           // one reference
   Vertex* _firstVertex = nullptr;  // held by the domain
-  std::vector<KOVMathPoint> _path;
+  std::shared_ptr<const CurveShape> _shape;
   std::vector<KOVMathVector> _tangents;
+  std::shared_ptr<GeoFactory*> _container;  // null while it belongs to no factory
 };
 
 // A feature whose geometry is a body it builds from its own data.

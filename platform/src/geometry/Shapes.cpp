@@ -1,7 +1,5 @@
 #include "geometry/Shapes.h"
 
-#include <algorithm>
-
 #include "KOVDictionary.h"
 #include "control/Faults.h"
 #include "layout/PointFeature.h"
@@ -50,33 +48,6 @@ long ShapeFactory::CreateLine(KOVISpecObject* first, KOVISpecObject* second,
     return E_NOTIMPL;  // lines in space only
   line = static_cast<KOVISpecObject*>(new Line(start, end));
   return standInCall.Done(S_OK, line);
-}
-
-ShapeFactory* ShapeFactory::Of(KOVBaseUnknown* feature) {
-  Feature* model = Feature::FromInterface(feature);
-  KOVBaseUnknown* container = model ? model->Container() : nullptr;
-  KOVIRPFFactory_var factory = container;
-  return dynamic_cast<ShapeFactory*>(factory.get());
-}
-
-void ShapeFactory::Keep(Body* body) {
-  static_cast<KOVBody*>(body)->AddRef();
-  _kept.push_back(body);
-}
-
-bool ShapeFactory::Remove(KOVBaseUnknown* body) {
-  auto it = std::find(_kept.begin(), _kept.end(), Body::FromInterface(body));
-  if (it == _kept.end())
-    return false;
-  Body* kept = *it;
-  _kept.erase(it);
-  static_cast<KOVBody*>(kept)->Release();
-  return true;
-}
-
-ShapeFactory::~ShapeFactory() {
-  for (Body* body : _kept)
-    static_cast<KOVBody*>(body)->Release();
 }
 
 }  // namespace KOVStandIn

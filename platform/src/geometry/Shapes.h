@@ -1,7 +1,6 @@
 #pragma once
 // Wireframe shape features and the factory that a part's feature container answers for them
-// (an extension of the container). The factory also keeps the temporary bodies made in the
-// part for measurements until they are removed.
+// (an extension of the container).
 #include <vector>
 
 #include "KOVIRPFFactory.h"
@@ -28,20 +27,6 @@ class ShapeFactory : public KOVImplements<KOVIRPFFactory> {
                   KOVBaseUnknown*& line) override;
   // The direction normal to a plane feature ("NX", "NY", "NZ"); E_INVALIDARG for another one.
   long CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direction) override;
-
-  // The factory of the part the feature belongs to, or null. No reference is added.
-  static ShapeFactory* Of(KOVBaseUnknown* feature);
-  // Keeps a reference on the body until it is removed or the part goes away.
-  void Keep(Body* body);
-  // Drops the kept body; false when it is not kept here.
-  bool Remove(KOVBaseUnknown* body);
-  int KeptCount() const { return static_cast<int>(_kept.size()); }
-
- protected:
-  ~ShapeFactory() override;
-
- private:
-  std::vector<Body*> _kept;  // one reference each
 };
 
 }  // namespace KOVStandIn

@@ -1,10 +1,12 @@
 #include "imports/Imports.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 
 #include "KOVDictionary.h"
+#include "KOVTevPhysAppServices.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
@@ -354,10 +356,11 @@ ImportedCurve::ImportedCurve(const OccurrenceHandle& source, const OccurrenceHan
                              bool contextual, Feature* from)
     : Imported(source, target, contextual, from->GetName()) {
   SetLink("ImportSource", from);
-  Carried(Points());
+  Carried(Points(), Radii());
 }
 
-bool ImportedCurve::Carried(std::vector<KOVMathPoint>& points) {
+// The source's corners carried into this part, with their bend radii.
+bool ImportedCurve::Carried(std::vector<KOVMathPoint>& points, std::vector<double>& radii) {
   auto* curve = dynamic_cast<Curve*>(Source());
   KOVMathTransformation transformation;
   if (!curve || !Transformation(transformation))
@@ -365,19 +368,24 @@ bool ImportedCurve::Carried(std::vector<KOVMathPoint>& points) {
   points.clear();
   for (const KOVMathPoint& point : curve->Points())
     points.push_back(transformation * point);
+  radii = curve->Radii();
   return true;
 }
 
 void ImportedCurve::Carry() {
-  Carried(Points());
+  Carried(Points(), Radii());
 }
 
 bool ImportedCurve::Matches() {
   std::vector<KOVMathPoint> now;
-  if (!Carried(now) || now.size() != Points().size())
+  std::vector<double> radii;
+  if (!Carried(now, radii) || now.size() != Points().size() || radii.size() != Radii().size())
     return false;
   for (std::size_t i = 0; i < now.size(); ++i)
     if (now[i].DistanceTo(Points()[i]) > kSame)
+      return false;
+  for (std::size_t i = 0; i < radii.size(); ++i)
+    if (std::fabs(radii[i] - Radii()[i]) > kSame)
       return false;
   return true;
 }
@@ -597,4 +605,26 @@ long KOVTevProdServices::GetImportFeatureSourceDeep(KOVBaseUnknown* feature,
     holder = furtherHolder;
   }
   return HandOutSource(first->TargetOccurrence(), product, from, source, holder, sourceProduct);
+}
+
+long KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint(KOVBaseUnknown* referencePoint,
+                                                             KOVBaseUnknown* branch,
+                                                             KOVBaseUnknown*& mainOccurrence) {
+  mainOccurrence = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint");
+  if (standInCall.Fails() || !referencePoint || !branch)
+    return E_FAIL;
+  KOVBaseUnknown *product = nullptr, *source = nullptr;
+  const long rc = KOVTevProdServices::GetImportFeatureSourceShallow(referencePoint, product, source,
+                                                                    mainOccurrence, 0, 0, nullptr);
+  if (product)
+    product->Release();
+  if (source)
+    source->Release();
+  if (SUCCEEDED(rc) && mainOccurrence)
+    return S_OK;
+  if (mainOccurrence)
+    mainOccurrence->Release();
+  mainOccurrence = nullptr;
+  return E_FAIL;
 }

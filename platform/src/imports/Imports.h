@@ -187,7 +187,7 @@ class ImportedCurve : public Imported<Curve> {
   bool Matches() override;
 
  private:
-  bool Carried(std::vector<KOVMathPoint>& points);
+  bool Carried(std::vector<KOVMathPoint>& points, std::vector<double>& radii);
 };
 
 // A copy of any other feature: it carries no geometry.

@@ -95,6 +95,13 @@ long Parameter::Unset() {
   return S_OK;
 }
 
+void Parameter::SetName(const KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVIVrqParm::SetName");
+  if (standInCall.Fails())
+    return;
+  _name = name;
+}
+
 }  // namespace KOVStandIn
 
 namespace {

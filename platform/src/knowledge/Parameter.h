@@ -39,6 +39,7 @@ class Parameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
       return KOVUnicodeString();
     return _name;
   }
+  void SetName(const KOVUnicodeString& name) override;
   KOVUnicodeString GetTypeName() override { return _type; }
   double Value() override;
   KOVUnicodeString Show() override;

@@ -8,13 +8,27 @@
 
 namespace KOVStandIn {
 
-Curve::Curve(const KOVUnicodeString& name) : Feature({"Polyline", "Curve"}, name) {}
+Curve::Curve(const KOVUnicodeString& name) : ShapedFeature({"Polyline", "Curve"}, name) {}
 
 std::vector<KOVMathPoint>& Curve::Points() {
   // A curve that outlives its route keeps what it was last rebuilt to.
   if (GeomRoute* route = _staleFor ? *_staleFor : nullptr)
     route->Rebuild(this);
   return _points;
+}
+
+std::vector<double>& Curve::Radii() {
+  Points();
+  return _radii;
+}
+
+CurveShape Curve::Shape() {
+  Points();
+  return CurveShape::Through(_points, _radii);
+}
+
+Body* Curve::MakeBody() {
+  return Body::MakeWire(Shape());
 }
 
 Spline::Spline()
@@ -65,12 +79,16 @@ void GeomRoute::Changed(int flag) {
 void GeomRoute::Rebuild(Curve* curve) {
   curve->_staleFor.reset();
   std::vector<KOVMathPoint>& points = curve->_points;
+  std::vector<double>& radii = curve->_radii;
   points.clear();
+  radii.clear();
   points.reserve(_points.size());
-  for (PointBase* point : _points) {
+  for (std::size_t i = 0; i < _points.size(); ++i) {
     KOVMathPoint coordinates;
-    if (SUCCEEDED(point->Coordinates(coordinates)))
+    if (SUCCEEDED(_points[i]->Coordinates(coordinates))) {
       points.push_back(coordinates);
+      radii.push_back(curve == _routeCurve ? _radii[i] : 0.0);
+    }
   }
 }
 
@@ -246,7 +264,9 @@ long GeomRoute::SetBendRadius(int index, double radius) {
     return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
+  // The bend shows on the route curve at its next read.
   _radii[static_cast<std::size_t>(index - 1)] = radius;
+  Changed(1);
   return standInCall.Done(S_OK);
 }
 

@@ -15,18 +15,26 @@ namespace KOVStandIn {
 
 class GeomRoute;
 
-// A polyline through points of the part's frame (the route curve, the guide curve). A route
-// curve its route has marked stale is rebuilt from the route's points at its next read.
-class Curve : public Feature {
+// A curve through corner points of the part's frame: straight segments, each inner corner
+// rounded by an arc of its bend radius where it has one (the route curve, the centreline a
+// rigid route runs along) and sharp where it has none (the guide curve, a polyline). A route
+// curve its route has marked stale is rebuilt from the route's points and radii at its next
+// read.
+class Curve : public ShapedFeature {
   KOV_DECLARE_CLASS(Curve, Feature)
 
  public:
   explicit Curve(const KOVUnicodeString& name);
   std::vector<KOVMathPoint>& Points();
+  // Beside the points; 0 for a sharp corner. Shorter than the points: the others are sharp.
+  std::vector<double>& Radii();
+  CurveShape Shape();
+  Body* MakeBody() override;
 
  private:
   friend class GeomRoute;
   std::vector<KOVMathPoint> _points;
+  std::vector<double> _radii;
   std::shared_ptr<GeomRoute*> _staleFor;  // the route to rebuild from, null once it is gone
 };
 
@@ -142,6 +150,7 @@ class GeomRoute
   void Changing(int flag);
   // After a change: with the flag the curve is the route's again, rebuilt at its next read.
   void Changed(int flag);
+  // The route curve takes the radii too; the guide curve is the polyline through the points.
   void Rebuild(Curve* curve);
 
   std::shared_ptr<GeomRoute*> _handle;

@@ -5,7 +5,7 @@
 #include "KOVIL3dRoute.h"
 #include "KOVMathConstants.h"
 #include "control/Faults.h"
-#include "geometry/Shapes.h"
+#include "geometry/GeoFactory.h"
 #include "layout/GeomRoute.h"
 #include "layout/Sweep.h"
 #include "product/Product.h"
@@ -138,7 +138,7 @@ long KOVFluGeometryServices::GetKOVBodyOfSplitSeg(const KOVISpecObject_var& rout
     return E_FAIL;
   if (!GeomRoute::FromInterface(route))
     return E_INVALIDARG;
-  ShapeFactory* factory = ShapeFactory::Of(route);
+  GeoFactory* factory = GeoFactory::Of(route);
   if (!factory)
     return E_FAIL;
   Body* made = Body::MakeTube({first, second}, SectionOf(route));
@@ -167,6 +167,6 @@ long KOVFluGeometryServices::ReomveObjectFromKOVIZRTContainer(const KOVISpecObje
   KOVStandIn::StandInCall standInCall("KOVFluGeometryServices::ReomveObjectFromKOVIZRTContainer");
   if (standInCall.Fails())
     return E_FAIL;
-  ShapeFactory* factory = GeomRoute::FromInterface(route) ? ShapeFactory::Of(route) : nullptr;
-  return standInCall.Done(factory && factory->Remove(body) ? S_OK : E_FAIL);
+  GeoFactory* factory = GeomRoute::FromInterface(route) ? GeoFactory::Of(route) : nullptr;
+  return standInCall.Done(factory && factory->Drop(body) ? S_OK : E_FAIL);
 }

@@ -1,9 +1,9 @@
 #include "KOVTevGeometryServices.h"
 
 #include "KOVIFluMovable.h"
-#include "KOVMathLine.h"
 #include "control/Faults.h"
 #include "layout/GeomRoute.h"
+#include "layout/RPFPoints.h"
 
 namespace {
 long PositionOf(KOVBaseUnknown* context, KOVMathTransformation& position) {
@@ -83,7 +83,7 @@ long KOVTevGeometryServices::GetCurveExtremities(const KOVISpecObject_var& curve
   return S_OK;
 }
 
-// The nearest point of the polyline through the curve's points (one pass over its segments).
+// The nearest point of the curve, bends included (one pass over its pieces).
 long KOVTevGeometryServices::GetPointProjectionOnCurve(const KOVMathPoint& input,
                                                        const KOVISpecObject_var& curve,
                                                        KOVMathPoint& projection) {
@@ -91,21 +91,9 @@ long KOVTevGeometryServices::GetPointProjectionOnCurve(const KOVMathPoint& input
   KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::GetPointProjectionOnCurve");
   if (standInCall.Fails())
     return E_FAIL;
-  std::vector<KOVMathPoint> points;
-  if (!CurvePoints(curve, points) || points.empty())
+  KOVStandIn::CurveShape shape;
+  if (!KOVStandIn::ShapeOf(KOVStandIn::Feature::FromInterface(curve), shape))
     return E_FAIL;
-  double best = points.front().DistanceTo(point);
-  projection = points.front();
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const KOVMathLine segment(points[i - 1], points[i]);
-    double t = 0.0;
-    segment.GetParam(point, t);
-    const KOVMathPoint foot = segment.EvalPoint(t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t));
-    const double distance = foot.DistanceTo(point);
-    if (distance < best) {
-      best = distance;
-      projection = foot;
-    }
-  }
+  projection = shape.Nearest(point).foot;
   return S_OK;
 }

@@ -1,52 +1,24 @@
 #include "layout/RPFPoints.h"
 
 #include <cstring>
-#include <limits>
 
 #include "KOVParmDictionary.h"
 #include "control/Faults.h"
 #include "layout/GeomRoute.h"
 
 namespace KOVStandIn {
-namespace {
+namespace {}  // namespace
 
-// The nearest place of the polyline to the point: the point there and its length along it.
-KOVMathPoint Nearest(const std::vector<KOVMathPoint>& line, const KOVMathPoint& point,
-                     double* along = nullptr) {
-  KOVMathPoint best = line.front();
-  double bestDistance = std::numeric_limits<double>::max(), run = 0.0, bestAlong = 0.0;
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    const KOVMathVector segment = line[i + 1] - line[i];
-    const double length = segment.Norm();
-    double t = length > 0.0 ? ((point - line[i]) * segment) / (length * length) : 0.0;
-    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-    const KOVMathPoint candidate = line[i] + t * segment;
-    if (const double d = candidate.DistanceTo(point); d < bestDistance) {
-      bestDistance = d;
-      best = candidate;
-      bestAlong = run + t * length;
-    }
-    run += length;
+bool ShapeOf(Feature* curve, CurveShape& shape) {
+  if (auto* bent = dynamic_cast<Curve*>(curve)) {
+    shape = bent->Shape();
+  } else {
+    std::vector<KOVMathPoint> points;
+    PolylineOf(curve, points);
+    shape = CurveShape::Through(points);
   }
-  if (along)
-    *along = bestAlong;
-  return best;
+  return !shape.Empty();
 }
-
-// The place at a length along the polyline, held to its ends.
-KOVMathPoint At(const std::vector<KOVMathPoint>& line, double along) {
-  if (along <= 0.0)
-    return line.front();
-  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-    const KOVMathVector segment = line[i + 1] - line[i];
-    const double length = segment.Norm();
-    if (along <= length && length > 0.0)
-      return line[i] + (along / length) * segment;
-    along -= length;
-  }
-  return line.back();
-}
-}  // namespace
 
 bool PolylineOf(Feature* curve, std::vector<KOVMathPoint>& points) {
   points.clear();
@@ -83,14 +55,12 @@ long PointOnCurve::Coordinates(KOVMathPoint& coordinates) {
   const long rc = CoordinatesOf(Link("ReferencePoint"), reference);
   if (FAILED(rc))
     return rc;
-  std::vector<KOVMathPoint> line;
-  if (!PolylineOf(Link("Curve"), line)) {
+  CurveShape shape;
+  if (!ShapeOf(Link("Curve"), shape)) {
     coordinates = reference;
     return S_OK;
   }
-  double along = 0.0;
-  Nearest(line, reference, &along);
-  coordinates = At(line, along + _offset->Value() * 1000.0);
+  coordinates = shape.PointAt(shape.Nearest(reference).along + _offset->Value() * 1000.0);
   return S_OK;
 }
 
@@ -137,8 +107,8 @@ long Projection::Coordinates(KOVMathPoint& coordinates) {
   const long rc = CoordinatesOf(Link("Input"), input);
   if (FAILED(rc))
     return rc;
-  std::vector<KOVMathPoint> line;
-  coordinates = PolylineOf(Link("Support"), line) ? Nearest(line, input) : input;
+  CurveShape shape;
+  coordinates = ShapeOf(Link("Support"), shape) ? shape.Nearest(input).foot : input;
   return S_OK;
 }
 

@@ -13,12 +13,16 @@
 #include "KOVIRPFPointTangent.h"
 #include "KOVIRPFProject.h"
 #include "KOVIVrqParm.h"
+#include "geometry/CurveShape.h"
 #include "layout/PointFeature.h"
 
 namespace KOVStandIn {
 
 // The polyline of a curve feature: a polyline curve's points or a spline's control points.
 bool PolylineOf(Feature* curve, std::vector<KOVMathPoint>& points);
+// The shape of a curve feature: a curve's own, with its bends; the polyline of a spline's
+// control points. False when it has no point.
+bool ShapeOf(Feature* curve, CurveShape& shape);
 
 class PointOnCurve : public KOVImplementsOn<PointBase, KOVIRPFPointOnCurve> {
  public:

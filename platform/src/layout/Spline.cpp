@@ -172,7 +172,7 @@ Body* Spline::MakeBody() {
     path.push_back(At(_controlPoints[i]));
     tangents.push_back(TangentAt(static_cast<int>(i + 1)));
   }
-  return Body::MakeWire(path, tangents);
+  return Body::MakeWire(CurveShape::Through(path), tangents);
 }
 
 }  // namespace KOVStandIn

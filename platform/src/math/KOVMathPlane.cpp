@@ -3,6 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "KOVResult.h"
+#include "control/Faults.h"
+
 namespace {
 // A unit vector perpendicular to the unit vector n, built from the global axis least aligned
 // with it, so that a Z normal gives global X.
@@ -61,4 +64,20 @@ void KOVMathPlane::GetParams(const KOVMathPoint& p, double& u, double& v) const 
   const KOVMathVector d = p - _origin;
   u = d * _first;
   v = d * _second;
+}
+
+long KOVMathPlane::Set(const KOVMathPoint& a, const KOVMathPoint& b, const KOVMathPoint& c) {
+  KOVStandIn::StandInCall standInCall("KOVMathPlane::Set");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathVector first = b - a, normal = first ^ (c - a);
+  // Points on one line within the model's resolution of angles leave no normal.
+  if (!first.Normalize() || normal.Norm() <= 1e-12 * (b - a).Norm() * (c - a).Norm() ||
+      !normal.Normalize())
+    return E_FAIL;
+  _origin = a;
+  _first = first;
+  _normal = normal;
+  _second = _normal ^ _first;
+  return S_OK;
 }

@@ -3,13 +3,15 @@
 #include "KOVParmDictionary.h"
 #include "KOVTevPortServices.h"
 #include "control/Faults.h"
+#include "layout/VertexFeature.h"
 #include "product/Product.h"
 #include "tev/TevObjects.h"
 
 namespace KOVStandIn {
 
 PortGeometry::PortGeometry(const KOVUnicodeString& name, const KOVMathAxis& axis,
-                           KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset)
+                           KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset,
+                           Feature* offsetReference)
     : KOVImplementsOn(std::vector<std::string>{"AxisSystem", "PortGeometry"}, name),
       _axis(axis),
       _type(type),
@@ -20,7 +22,13 @@ PortGeometry::PortGeometry(const KOVUnicodeString& name, const KOVMathAxis& axis
   _rotation->Valuate(0.0);
   Append(_origin);
   _origin->Release();
-  if (offset && (type == KOVL3gGeomPortTwoPointOffset || type == KOVL3gGeomPortPlainOffset)) {
+  const bool carriesOffset =
+      type == KOVL3gGeomPortTwoPointOffset || type == KOVL3gGeomPortPlainOffset;
+  if (carriesOffset && offsetReference) {
+    _offset = new BRepPoint(offsetReference, name + KOVUnicodeString("_Offset"));
+    Append(_offset);
+    _offset->Release();
+  } else if (carriesOffset && offset) {
     _offset = new PointFeature(*offset, name + KOVUnicodeString("_Offset"));
     Append(_offset);
     _offset->Release();

@@ -18,9 +18,10 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
 
  public:
   // The axis's first direction is the port's direction. An offset point is made for the
-  // types that carry one.
+  // types that carry one; with a referenced feature, the offset element is a B-rep point on
+  // that feature's vertex in place of a point of its own.
   PortGeometry(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
-               const KOVMathPoint* offset);
+               const KOVMathPoint* offset, Feature* offsetReference = nullptr);
 
   long GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) override;
   long GetPointFeature(KOVISpecObject*& point) override;
@@ -33,13 +34,13 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
   long GetPlaneComponent(int number, KOVBaseUnknown*& plane) override;
 
   PointFeature* Origin() const { return _origin; }
-  PointFeature* Offset() const { return _offset; }
+  PointBase* Offset() const { return _offset; }
 
  private:
   KOVMathAxis _axis;
   KOVL3gGeomPortTypeEnum _type;
   PointFeature* _origin;  // children of this feature
-  PointFeature* _offset = nullptr;
+  PointBase* _offset = nullptr;
   KOVIVrqParm_var _rotation;  // "ANGLE", radians about the first direction
 };
 

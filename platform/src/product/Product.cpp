@@ -87,10 +87,11 @@ Product::Product(std::string type, const KOVUnicodeString& partNumber, bool with
 }
 
 Port* Product::AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis,
-                       KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset) {
+                       KOVL3gGeomPortTypeEnum type, const KOVMathPoint* offset,
+                       Feature* offsetReference) {
   if (!_container)
     return nullptr;
-  auto* geometry = new PortGeometry(name, axis, type, offset);
+  auto* geometry = new PortGeometry(name, axis, type, offset, offsetReference);
   Part()->Append(geometry);
   auto* port = new Port(this, name, geometry);
   geometry->Release();
@@ -129,6 +130,81 @@ long Product::GetReferenceProduct(KOVBaseUnknown*& reference) {
   reference = static_cast<KOVIPrdObject*>(this);
   reference->AddRef();
   return S_OK;
+}
+
+long Product::GetFatherProduct(KOVBaseUnknown*& father) {
+  father = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetFatherProduct");
+  standInCall.Fails();  // raises when armed to; the answer is E_FAIL either way
+  return E_FAIL;
+}
+
+long PartContainer::GetObjectByName(const KOVUnicodeString& name, KOVBaseUnknown*& object) {
+  object = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIL3gObjectMngt::GetObjectByName");
+  if (standInCall.Fails() || !_part || name.IsNull())
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var features{KOVBaseUnknown_var(static_cast<KOVISpecObject*>(_part))};
+  _part->GetAllChildren(nullptr, features);
+  for (const bool byType : {false, true})
+    for (const KOVBaseUnknown_var& feature : features) {
+      KOVISpecObject_var spec = feature;
+      if (spec != NULL_var &&
+          (byType ? feature->IsAKindOf(name.ToUtf8().c_str()) != 0 : spec->GetName() == name)) {
+        object = feature.get();
+        object->AddRef();
+        return standInCall.Done(S_OK, object);
+      }
+    }
+  return E_FAIL;
+}
+
+long Product::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMRepInstances::ListRepInstances");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (_container)
+    instances.Append(static_cast<KOVIPrtContainer*>(_container));
+  return S_OK;
+}
+
+int Product::IsReference() {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::IsReference");
+  standInCall.Fails();  // raises when armed to; the answer has no failure of its own
+  return 1;
+}
+
+long Product::ListProducts(KOVListValKOVBaseUnknown_var&) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::ListProducts");
+  return standInCall.Fails() ? E_FAIL : S_OK;
+}
+
+long Product::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
+  occurrence = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::GetOccurrence");
+  standInCall.Fails();  // raises when armed to; the answer is E_FAIL either way
+  return E_FAIL;
+}
+
+long Product::IsApplicationObject(int& yes) {
+  yes = 0;
+  KOVStandIn::StandInCall standInCall("KOVITevObject::IsApplicationObject");
+  if (standInCall.Fails())
+    return E_FAIL;
+  yes = _application.IsNull() ? 0 : 1;
+  return S_OK;
+}
+
+long Product::GetApplicationName(KOVUnicodeString& name) {
+  KOVStandIn::StandInCall standInCall("KOVITevObject::GetApplicationName");
+  if (standInCall.Fails() || _application.IsNull())
+    return E_FAIL;
+  name = _application;
+  return S_OK;
+}
+
+long Product::GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) {
+  return MakeTevSubObject(static_cast<KOVIPrdObject*>(this), _application, application, iid, out);
 }
 
 Product* Product::FromInterface(KOVBaseUnknown* object) {
@@ -173,6 +249,16 @@ long Instance::GetReferenceProduct(KOVBaseUnknown*& reference) {
   if (standInCall.Fails())
     return E_FAIL;
   return _occurrence->GetReferenceProduct(reference);
+}
+
+int Instance::IsReference() {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::IsReference");
+  standInCall.Fails();  // raises when armed to; the answer has no failure of its own
+  return 0;
+}
+
+long Instance::GetFatherProduct(KOVBaseUnknown*& father) {
+  return _occurrence->GetFatherProduct(father);
 }
 
 // ---------------------------------------------------------------------------------- occurrence
@@ -289,6 +375,20 @@ long Occurrence::SetPosition(const KOVMathTransformation& position, int mode) {
   return S_OK;
 }
 
+long Occurrence::SetRelativePosition(const KOVMathTransformation& position,
+                                     KOVIMovable* relativeTo) {
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::SetRelativePosition");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!relativeTo)
+    return SetPosition(position, 1);
+  KOVMathTransformation frame;
+  const long rc = relativeTo->GetAbsPosition(frame);
+  if (FAILED(rc))
+    return rc;
+  return SetPosition(frame * position, 1);
+}
+
 long Occurrence::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
   KOVStandIn::StandInCall standInCall("KOVIMovable::GetPosition");
   if (standInCall.Fails())
@@ -321,6 +421,25 @@ long Occurrence::GetReferenceProduct(KOVBaseUnknown*& reference) {
   if (standInCall.Fails())
     return E_FAIL;
   return GetRelatedReference(reference);
+}
+
+int Occurrence::IsReference() {
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::IsReference");
+  standInCall.Fails();  // raises when armed to; the answer has no failure of its own
+  return _father ? 0 : 1;
+}
+
+long Occurrence::GetFatherProduct(KOVBaseUnknown*& father) {
+  father = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetFatherProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVIPrdObject* product = _father;
+  if (!product)
+    return E_FAIL;
+  product->AddRef();
+  father = product;
+  return standInCall.Done(S_OK, father);
 }
 
 long Occurrence::GetApplicationName(KOVUnicodeString& name) {

@@ -7,6 +7,7 @@
 #include "KOVIFluMovable.h"
 #include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3dInsulatedRoute.h"
+#include "KOVIL3gObjectMngt.h"
 #include "KOVIMovable.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPLMProducts.h"
@@ -29,7 +30,8 @@ class Port;
 class PortGeometry;
 
 // The feature container of a part: it holds the part feature and makes point features in it.
-class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFactory> {
+class PartContainer
+    : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFactory, KOVIL3gObjectMngt> {
   KOV_DECLARE_CLASS(PartContainer, KOVBaseUnknown)
 
  public:
@@ -42,6 +44,8 @@ class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFact
   long CreatePoint(const KOVMathPoint& coordinates, KOVISpecObject*& point,
                    KOVISpecObject* support = nullptr) override;
   long Remove(KOVBaseUnknown* object) override;
+  // The features of the part, the part's own first.
+  long GetObjectByName(const KOVUnicodeString& name, KOVBaseUnknown*& object) override;
 
   Feature* Part() const { return _part; }
   Product* OwnerProduct() const { return _product; }
@@ -56,7 +60,12 @@ class PartContainer : public KOVImplements<KOVIPrtContainer, KOVIL3dGeometryFact
 };
 
 // A product reference. Its type (IsA) is the late type the dictionary binds extensions to.
-class Product : public KOVImplements<KOVIPrdObject> {
+// A reference belongs to the application of its occurrences once the builder has put one in
+// it, and gives that application's sub-objects (KOVITevObject).
+// Its representations are its part container's (KOVIPLMRepInstances); as products it lists
+// nothing of its own (the occurrences hold the tree).
+class Product
+    : public KOVImplements<KOVIPrdObject, KOVITevObject, KOVIPLMProducts, KOVIPLMRepInstances> {
  public:
   Product(std::string type, const KOVUnicodeString& partNumber, bool withPart);
 
@@ -65,12 +74,23 @@ class Product : public KOVImplements<KOVIPrdObject> {
 
   KOVUnicodeString GetPartNumber() override { return _partNumber; }
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+  int IsReference() override;
+  long GetFatherProduct(KOVBaseUnknown*& father) override;
+
+  long IsApplicationObject(int& yes) override;
+  long GetApplicationName(KOVUnicodeString& name) override;
+  long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
+  void SetApplication(const KOVUnicodeString& application) { _application = application; }
+
+  long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
+  long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
+  long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
   // Ports the product publishes, in order; each is held by the product.
   const std::vector<Port*>& Ports() const { return _ports; }
   Port* AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
-                const KOVMathPoint* offset);
+                const KOVMathPoint* offset, Feature* offsetReference = nullptr);
   // A port over an axis system already in the part; the product holds the new port.
   Port* AddPort(const KOVUnicodeString& name, PortGeometry* geometry);
   Feature* Part() const { return _container ? _container->Part() : nullptr; }
@@ -83,6 +103,7 @@ class Product : public KOVImplements<KOVIPrdObject> {
  private:
   std::string _type;
   KOVUnicodeString _partNumber;
+  KOVUnicodeString _application;
   PartContainer* _container = nullptr;  // one reference
   std::vector<Port*> _ports;            // one reference each
 };
@@ -101,6 +122,10 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
   long SetAbsPosition(const KOVMathTransformation& position) override;
   KOVUnicodeString GetPartNumber() override;
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+  int IsReference() override;
+  long GetFatherProduct(KOVBaseUnknown*& father) override;
+
+  Occurrence* Of() const { return _occurrence; }
 
  protected:
   ~Instance() override;
@@ -134,6 +159,7 @@ class Occurrence
   long GetPosition(KOVMathTransformation& position, int mode) override;
   long GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) override;
   long SetPosition(const KOVMathTransformation& position, int mode) override;
+  long SetRelativePosition(const KOVMathTransformation& position, KOVIMovable* relativeTo) override;
 
   // KOVIMovable
   long GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo = nullptr) override;
@@ -143,6 +169,8 @@ class Occurrence
   // KOVIPrdObject
   KOVUnicodeString GetPartNumber() override;
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
+  int IsReference() override;
+  long GetFatherProduct(KOVBaseUnknown*& father) override;
 
   // KOVITevAppObject
   long GetApplicationName(KOVUnicodeString& name) override;

@@ -49,6 +49,17 @@ KOVISpecObject* Feature::GetFather() {
   return _father;
 }
 
+long Feature::GetPath(KOVPathElement*& path) {
+  path = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPathAccess::GetPath");
+  if (standInCall.Fails())
+    return E_FAIL;
+  path = new KOVPathElement;
+  for (Feature* up = this; up; up = up->_father)
+    path->AddFatherElement(static_cast<KOVISpecObject*>(up));
+  return standInCall.Done(S_OK, path);
+}
+
 KOVBaseUnknown* Feature::Container() const {
   const Feature* root = this;
   while (root->_father)

@@ -10,6 +10,7 @@
 
 #include "KOVIAlias.h"
 #include "KOVIDescendants.h"
+#include "KOVIPathAccess.h"
 #include "KOVISpecObject.h"
 #include "KOVIStructureAnalyse.h"
 #include "control/Faults.h"
@@ -20,8 +21,8 @@ namespace KOVStandIn {
 
 // Features also answer the graphic interfaces and give their result body.
 class Feature
-    : public WithResultBody<WithGraphics<
-          KOVImplements<KOVISpecObject, KOVIDescendants, KOVIStructureAnalyse, KOVIAlias>>> {
+    : public WithResultBody<WithGraphics<KOVImplements<
+          KOVISpecObject, KOVIDescendants, KOVIStructureAnalyse, KOVIAlias, KOVIPathAccess>>> {
   KOV_DECLARE_CLASS(Feature, KOVBaseUnknown)
 
  public:
@@ -63,6 +64,9 @@ class Feature
   // KOVIStructureAnalyse
   long GetPointingFeatures(KOVListValKOVBaseUnknown_var& features,
                            const char* className = nullptr) override;
+
+  // KOVIPathAccess: the feature's fathers from the topmost one, then the feature.
+  long GetPath(KOVPathElement*& path) override;
 
   // KOVIAlias
   KOVUnicodeString GetAlias() override {

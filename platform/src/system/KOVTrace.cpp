@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "control/Faults.h"
 #include "control/Journal.h"
 
 namespace {
@@ -25,14 +26,22 @@ std::map<std::string, int>& Activations() {
 }
 }  // namespace
 
-KOVTrace::KOVTrace(const char* name, const char* comment, int mode, const char* file, int size)
+KOVTrace::KOVTrace(const char* name, const char* comment, KOVTraMode mode, const char* file,
+                   int size)
     : _name(name ? name : ""),
       _comment(comment ? comment : ""),
       _mode(mode),
       _file(file ? file : ""),
-      _size(size) {}
+      _size(size) {
+  KOVStandIn::Record("KOVTrace::KOVTrace",
+                     {_name, _comment, std::to_string(_mode), _file, std::to_string(_size)});
+}
 
-KOVTrace::~KOVTrace() = default;
+KOVTrace::KOVTrace() : KOVTrace(nullptr, nullptr, 0, nullptr, 0) {}
+
+KOVTrace::~KOVTrace() {
+  KOVStandIn::Record("KOVTrace::~KOVTrace", {_name});
+}
 
 const int* KOVTrace::GetActivation() const {
   auto it = Activations().find(_name);
@@ -45,6 +54,9 @@ void KOVTrace::Activate(const char* name, int on) {
 }
 
 int KOVTrace::TraPut(const char* text) {
+  KOVStandIn::StandInCall standInCall("KOVTrace::TraPut");
+  if (standInCall.Fails())
+    return 0;
   const int* active = GetActivation();
   if (!active || !*active || !text)
     return 0;

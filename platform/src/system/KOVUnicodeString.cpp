@@ -272,6 +272,32 @@ int KOVUnicodeString::BuildFromNum(int value, const char* format) {
   return 1;
 }
 
+int KOVUnicodeString::BuildFromNum(unsigned int value, const char* format) {
+  char buffer[64];
+  if (!format)
+    format = "%u";
+  if (!IsNumberFormat(format, "uoxX", false))
+    return 0;
+  const int n = std::snprintf(buffer, sizeof buffer, format, value);
+  if (n < 0 || n >= static_cast<int>(sizeof buffer))
+    return 0;
+  *this = KOVUnicodeString(buffer);
+  return 1;
+}
+
+int KOVUnicodeString::BuildFromNum(long value, const char* format) {
+  char buffer[64];
+  if (!format)
+    format = "%ld";
+  if (!IsNumberFormat(format, "dixX", true))
+    return 0;
+  const int n = std::snprintf(buffer, sizeof buffer, format, value);
+  if (n < 0 || n >= static_cast<int>(sizeof buffer))
+    return 0;
+  *this = KOVUnicodeString(buffer);
+  return 1;
+}
+
 int KOVUnicodeString::BuildFromNum(double value, const char* format) {
   char buffer[64];
   if (!format)

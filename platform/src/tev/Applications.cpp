@@ -7,6 +7,7 @@
 #include "KOVITevApplication.h"
 #include "KOVParmDictionary.h"
 #include "control/Faults.h"
+#include "specs/SizeTables.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -98,6 +99,19 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
       return E_FAIL;
     for (const char* name : definition->compatibility)
       names.Append(KOVUnicodeString(name));
+    return S_OK;
+  }
+  long ListAttributeNames(const KOVUnicodeString& key, KOVListValKOVUnicodeString& names) override {
+    KOVStandIn::StandInCall standInCall("KOVITevApplication::ListAttributeNames");
+    if (standInCall.Fails())
+      return E_FAIL;
+    const AppResource* resource = ExistingResource(GetImpl()->IsA());
+    if (!resource)
+      return S_OK;
+    auto it = resource->attributeLists.find(key.ToUtf8());
+    if (it != resource->attributeLists.end())
+      for (const std::string& name : it->second)
+        names.Append(KOVUnicodeString(name));
     return S_OK;
   }
   // Every object type of the stand-in's applications has all the application's attributes.

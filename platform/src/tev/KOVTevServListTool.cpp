@@ -56,3 +56,16 @@ int KOVTevServListTool::LocateInList(const KOVListValKOVBaseUnknown_var& list,
                                      KOVBaseUnknown* item) {
   return First(list, item);
 }
+
+long KOVTevServListTool::CopyList(const KOVListPtrKOVBaseUnknown& from,
+                                  KOVListPtrKOVBaseUnknown& to) {
+  KOVStandIn::StandInCall standInCall("KOVTevServListTool::CopyList");
+  if (standInCall.Fails())
+    return E_FAIL;
+  for (KOVBaseUnknown* item : from) {
+    if (item)
+      item->AddRef();
+    to.Append(item);
+  }
+  return S_OK;
+}

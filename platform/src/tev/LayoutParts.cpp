@@ -5,6 +5,8 @@
 #include "KOVIL3dPart.h"
 #include "KOVITevApplication.h"
 #include "KOVITevGroupable.h"
+#include "KOVITevInsulatedPart.h"
+#include "KOVITevInsulation.h"
 #include "KOVITevObject.h"
 #include "KOVITevRoute.h"
 #include "KOVObject.h"
@@ -126,6 +128,23 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     return S_OK;
   }
 
+  long ListBranches(KOVListValKOVBaseUnknown_var& branches) override {
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::ListBranches");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVListValKOVBaseUnknown_var listed;
+    for (const Branch& branch : _branches) {
+      Occurrence* other = branch.other.Get();
+      if (!other)
+        continue;
+      const KOVBaseUnknown_var route(static_cast<KOVIPLMNavOccurrence*>(other));
+      if (!listed.Locate(route))
+        listed.Append(route);
+    }
+    branches.Append(listed);
+    return S_OK;
+  }
+
   void Add(KOVISpecObject* point, KOVBaseUnknown* other) {
     // The other route is seen, not held: two routes that branch on each other would hold
     // each other.
@@ -140,6 +159,38 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
   };
   std::vector<Branch> _branches;
 };
+
+class Insulation : public KOVImplements<KOVITevInsulation> {
+  KOV_DECLARE_CLASS(Insulation, KOVBaseUnknown)
+};
+
+class InsulatedPart : public KOVImplements<KOVITevInsulatedPart> {
+  KOV_DECLARE_CLASS(InsulatedPart, KOVBaseUnknown)
+
+ public:
+  long ListRelatedObjects(int, KOVListPtrKOVBaseUnknown& related) override {
+    KOVStandIn::StandInCall standInCall("KOVITevInsulatedPart::ListRelatedObjects");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (const KOVBaseUnknown_var& object : _related) {
+      object->AddRef();
+      related.Append(object.get());
+    }
+    return S_OK;
+  }
+
+  void Relate(KOVBaseUnknown* object) { _related.Append(KOVBaseUnknown_var(object)); }
+
+ private:
+  KOVListValKOVBaseUnknown_var _related;
+};
+
+KOVBaseUnknown* MakeInsulation() {
+  return static_cast<KOVITevInsulation*>(new Insulation);
+}
+KOVBaseUnknown* MakeInsulatedPart() {
+  return static_cast<KOVITevInsulatedPart*>(new InsulatedPart);
+}
 
 KOVBaseUnknown* MakeLayoutPart() {
   return static_cast<KOVIL3dPart*>(new LayoutPart);
@@ -157,6 +208,23 @@ void BindLayoutPartInterfaces(const std::string& type) {
 
 void BindTevRouteInterface(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevRoute, MakeTevRoute);
+}
+
+void BindInsulationInterface(const std::string& type) {
+  KOVFillDictionary(type.c_str(), IID_KOVITevInsulation, MakeInsulation);
+}
+
+void BindInsulatedPartInterface(const std::string& type) {
+  KOVFillDictionary(type.c_str(), IID_KOVITevInsulatedPart, MakeInsulatedPart);
+}
+
+bool AddRelatedObject(KOVBaseUnknown* part, KOVBaseUnknown* related) {
+  KOVITevInsulatedPart_var insulated(part);
+  auto* model = insulated ? dynamic_cast<InsulatedPart*>(insulated.get()) : nullptr;
+  if (!model || !related)
+    return false;
+  model->Relate(related);
+  return true;
 }
 
 KOVBaseUnknown* MakeLogicalLine(const KOVUnicodeString& name) {

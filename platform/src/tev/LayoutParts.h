@@ -16,6 +16,14 @@ void BindLayoutPartInterfaces(const std::string& type);
 // Occurrences of the type answer KOVITevRoute.
 void BindTevRouteInterface(const std::string& type);
 
+// Occurrences of the type answer KOVITevInsulation.
+void BindInsulationInterface(const std::string& type);
+// Occurrences of the type answer KOVITevInsulatedPart, each with its own related objects.
+void BindInsulatedPartInterface(const std::string& type);
+// The insulated part lists the object (held) among its related objects; false when the part
+// answers no KOVITevInsulatedPart or the object is null.
+bool AddRelatedObject(KOVBaseUnknown* part, KOVBaseUnknown* related);
+
 // A logical line (one reference for the caller).
 KOVBaseUnknown* MakeLogicalLine(const KOVUnicodeString& name);
 // An insulation route of the type and thickness (one reference for the caller).

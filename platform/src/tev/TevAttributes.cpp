@@ -26,6 +26,8 @@ Feature* AttributeHolder(KOVBaseUnknown* object) {
     return port->Geometry();
   if (Occurrence* occurrence = Occurrence::FromInterface(object))
     return occurrence->Reference()->Part();
+  if (Product* product = Product::FromInterface(object))
+    return product->Part();
   return Feature::FromInterface(object);
 }
 
@@ -72,7 +74,13 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
     KOVStandIn::StandInCall standInCall("KOVIVrqParm::GetName");
     if (standInCall.Fails())
       return KOVUnicodeString();
-    return KOVUnicodeString(_name);
+    return _shownName.IsNull() ? KOVUnicodeString(_name) : _shownName;
+  }
+  void SetName(const KOVUnicodeString& name) override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::SetName");
+    if (standInCall.Fails())
+      return;
+    _shownName = name;
   }
   KOVUnicodeString GetTypeName() override {
     return KOVUnicodeString(StoredKind(_holder, _name) == Kind::Real ? "LENGTH" : "STRING");
@@ -152,6 +160,7 @@ class AttributeParameter : public KOVImplements<KOVIVrqParm, KOVIVrqInst> {
  private:
   Feature* _holder;  // one reference
   std::string _name;
+  KOVUnicodeString _shownName;  // empty: the attribute's name
 };
 
 long ParameterOf(Feature* holder, const KOVUnicodeString& name, KOVIVrqParm*& parameter) {

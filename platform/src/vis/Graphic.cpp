@@ -137,6 +137,7 @@ long GraphicState::Dispatch(KOVBaseUnknown* object, KOVModelNotification& notifi
 namespace {
 PointCloudRep* RepOf(Occurrence* occurrence) {
   auto* rep = new PointCloudRep;
+  rep->SetModel(OccurrenceHandle(occurrence));
   if (Feature* part = occurrence->Reference()->Part()) {
     KOVListValKOVBaseUnknown_var features;
     part->GetAllChildren(nullptr, features);

@@ -7,6 +7,7 @@
 #include "KOV3DRep.h"
 #include "KOVMathPoint.h"
 #include "KOVMathTransformation.h"
+#include "imports/Imports.h"
 
 namespace KOVStandIn {
 
@@ -20,6 +21,9 @@ class PointCloudRep : public KOV3DRep {
   // Takes over the caller's reference on the child.
   void AddChild(PointCloudRep* child, const KOVMathTransformation& placement);
   bool IsEmpty() const { return _points.empty() && _children.empty(); }
+  KOV3DRep* GetChild(int index) const override;
+  // The occurrence the representation shows (not held).
+  void SetModel(const OccurrenceHandle& model) { _model = model; }
 
   // Every point, carried to the frame the transformation maps this representation into.
   template <class Visit>
@@ -34,6 +38,9 @@ class PointCloudRep : public KOV3DRep {
   ~PointCloudRep() override;
 
  private:
+  KOVBaseUnknown* ModelObject() const override;
+
+  OccurrenceHandle _model;
   std::vector<KOVMathPoint> _points;
   std::vector<std::pair<PointCloudRep*, KOVMathTransformation>> _children;  // one reference each
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "KOVModelIdentificator.h"
 #include "control/Faults.h"
+#include "product/Product.h"
 #include "vis/PointCloudRep.h"
 
 namespace KOVStandIn {
@@ -11,12 +13,33 @@ void PointCloudRep::AddChild(PointCloudRep* child, const KOVMathTransformation& 
   _children.emplace_back(child, placement);
 }
 
+KOV3DRep* PointCloudRep::GetChild(int index) const {
+  KOVStandIn::StandInCall standInCall("KOV3DRep::GetChild");
+  if (standInCall.Fails())
+    return nullptr;
+  if (index < 0 || index >= static_cast<int>(_children.size()))
+    return nullptr;
+  return _children[static_cast<std::size_t>(index)].first;
+}
+
+KOVBaseUnknown* PointCloudRep::ModelObject() const {
+  Occurrence* occurrence = _model.Get();
+  return occurrence ? static_cast<KOVIPLMNavOccurrence*>(occurrence) : nullptr;
+}
+
 PointCloudRep::~PointCloudRep() {
   for (auto& child : _children)
     child.first->Release();
 }
 
 }  // namespace KOVStandIn
+
+KOVBaseUnknown* KOVModelIdentificator::GetId() const {
+  KOVStandIn::StandInCall standInCall("KOVModelIdentificator::GetId");
+  if (standInCall.Fails() || !_rep)
+    return nullptr;
+  return _rep->ModelObject();
+}
 
 KOVSupport::KOVSupport(int width, int height) : _width(width), _height(height) {}
 

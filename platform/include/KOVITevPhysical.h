@@ -1,0 +1,18 @@
+#pragma once
+// The physical view of a technological object: the specifications it follows.
+#include "KOVBaseUnknown.h"
+#include "KOVTevPRMSpecification.h"
+#include "KOVUnicodeString.h"
+
+KOV_DECLARE_IID(KOVITevPhysical);
+
+class KOV_PLATFORM_API KOVITevPhysical : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVITevPhysical, KOVBaseUnknown)
+
+ public:
+  // The object's specification of that name (one reference); E_FAIL with null when the
+  // object knows none of that name.
+  virtual long GetSpecification(const KOVUnicodeString& name,
+                                KOVTevPRMSpecification*& specification) = 0;
+};
+KOV_DECLARE_VAR(KOVITevPhysical);

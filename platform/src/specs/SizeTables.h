@@ -1,0 +1,35 @@
+#pragma once
+// The specification resources of the applications in the stand-in: the keys a resource
+// answers, its switch, the attribute names an application lists under a key, and the size
+// tables of its specifications. They live in the current world.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace KOVStandIn {
+
+struct SizeTableData {
+  std::string specification;
+  std::string name;
+  // Which column holds each attribute, in the table's order of columns.
+  std::vector<std::pair<std::string, std::string>> columns;
+  std::vector<std::vector<std::string>> rows;  // values in the order of the columns
+};
+
+struct AppResource {
+  std::map<std::string, std::string> keys;  // "MainSpecification", "SizeTable", ...
+  int switchValue = 1;
+  std::map<std::string, std::vector<std::string>> attributeLists;  // by application key
+  std::vector<SizeTableData> tables;
+};
+
+// Occurrences of the type answer KOVITevPhysical.
+void BindPhysicalInterface(const std::string& type);
+// The resource of the application, made empty on first use; the application component then
+// answers KOVITevSpecResource.
+AppResource& ResourceOf(const std::string& application);
+// The resource of the application when one was set up, else null.
+const AppResource* ExistingResource(const std::string& application);
+
+}  // namespace KOVStandIn
