@@ -3,6 +3,7 @@
 // as the import's own insertion is). Time is reported per route point, so that a call that
 // grows faster than the route shows as a rising per_element counter.
 #include <string>
+#include <utility>
 
 #include "BenchSupport.h"
 #include "KOVAL3dRoute.h"
@@ -32,16 +33,18 @@ struct Scene : KOVBench::RouteScene {
   explicit Scene(int count) : RouteScene(KOVBench::Straight(count)) {
     Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
     const double x = 100.0 * (count / 2 - 1);
-    KOVStandIn::PortSpec a, b;
-    a.name = "A";
-    a.origin = KOVMathPoint(x + 30, 0, 0);
-    a.direction = KOVMathVector(-1, 0, 0);
-    b.name = "B";
-    b.origin = KOVMathPoint(x + 70, 0, 0);
-    part = builder.ApplicationPart(root, "Valve", "V", "KOVPiping", {a, b});
+    part = builder.ApplicationPart(root, "Valve", "V", "KOVPiping",
+                                   {PortAt("A", x + 30, -1), PortAt("B", x + 70, 1)});
     portA = PortGeometry(1);
     portB = PortGeometry(2);
     target = Builder::PartOf(occurrence);
+  }
+  static KOVStandIn::PortSpec PortAt(std::string name, double x, double direction) {
+    KOVStandIn::PortSpec port;
+    port.name = std::move(name);
+    port.origin = KOVMathPoint(x, 0, 0);
+    port.direction = KOVMathVector(direction, 0, 0);
+    return port;
   }
   KOVIL3dPort_var PortGeometry(int index) {
     KOVBaseUnknown* raw = nullptr;
