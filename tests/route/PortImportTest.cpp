@@ -594,6 +594,30 @@ TEST_F(ExistingNodes, APartBetweenANodeAndItsDirectionalPointIsRepaired) {
   EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 171, 171, 172, 176, 180, 400, 500}), Xs());
 }
 
+// Y without directional points between X's port B and its directional point: that point is
+// frozen where it stands as a coordinate point, or, for a hole port A, re-based on Y's last
+// point with the length that keeps it there.
+TEST_F(ExistingNodes, WithoutDirectionalPointsOfItsOwnThePartFreezesTheOld) {
+  MakePart({Port("A", 172, -1), Port("B", 176, 1)});
+  Probe::Call call = TwoPorts(5, 0);
+  call.keepStraight = 2;
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_EQ("..DPPPP...", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 172, 176, 180, 400, 500}), Xs());
+}
+
+TEST_F(ExistingNodes, WithoutDirectionalPointsOfItsOwnAHolePortRebasesTheOld) {
+  MakePart({Port("A", 172, -1, 2), Port("B", 176, 1)});
+  Probe::Call call = TwoPorts(5, 0);
+  call.keepStraight = 2;
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(call, indices));
+  EXPECT_EQ("..DPPPPD..", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 120, 130, 170, 172, 176, 180, 400, 500}), Xs());
+  EXPECT_TRUE(KOVComCmp(PointAt(route, 7), StartOf(8)));
+}
+
 // Y after X's directional point (node 6), beyond the sphere on X's port B and that point.
 TEST_F(ExistingNodes, APartOnTheFarSideIsLeftAsItIs) {
   MakePart({Port("A", 200, -1), Port("B", 220, 1)});

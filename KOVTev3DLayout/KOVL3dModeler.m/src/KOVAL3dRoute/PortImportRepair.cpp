@@ -157,10 +157,11 @@ void KOVAL3dRoute::RepairAroundNode(PortImportRun& run) {
     }
     if (KOVIL3gGeomComputedPoint_var(F) == NULL_var && run.keepStraightMode == 2 &&
         (run.typeA == 2 || run.typeA == 3)) {
-      // The old directional point is re-based on the part's first point.
+      // The old directional point is re-based on the part's last point, where it stands.
       KOVISpecObject_var start;
-      if (oldDirectional != NULL_var && SUCCEEDED(oldDirectional->GetStartPoint(Into(start))) &&
-          KOVComCmp(start, N)) {
+      if (oldDirectional != NULL_var)
+        oldDirectional->GetStartPoint(Into(start));
+      if (start != NULL_var && KOVComCmp(start, N)) {
         oldDirectional->SetLength(Coordinates(F).DistanceTo(B));
         oldDirectional->SetStartPoint(F);
       }
