@@ -143,11 +143,16 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   long RetrieveComputedGuidance(const int& index, KOVUnicodeString& guidance) override;
   long UpdateLocalSlackOnFlexCurve(KOVISpecObject_var sourcePoint,
                                    KOVISpecObject_var destinationPoint) override;
-  long ManageTangencyOnPoint(const KOVISpecObject_var& point, const KOVIL3dPort_var& port,
-                             const KOVIPLMNavOccurrence_var& routeOccurrence,
+  long ManageTangencyOnPoint(const KOVISpecObject_var& flexibleCurve, const KOVIL3dPort_var& port,
                              const KOVIPLMNavOccurrence_var& partOccurrence,
-                             const int& mode) override;
+                             const KOVIPLMNavOccurrence_var& routeOccurrence,
+                             const int& index) override;
   long RemoveIsolatedExtRefNodeIfEmpty() override;
+
+  // One port import under way, shared by its stages, and what undoes a failed one (private to
+  // the port import's sources).
+  struct PortImportRun;
+  struct PortImportUndo;
 
  protected:
   ~KOVAL3dRoute() override;
@@ -168,6 +173,53 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   long ManageStraightDistForFlexibleRoute(const KOVRawCollint& newPointIndices);
 
  private:
+  // ---- Port import (PortImport*.cpp)
+
+  // Turns port A (and port B, the part's other port, when given) into route points at the
+  // node: imported ports, their port points, offset and directional points, in one insertion
+  // list; or puts the port onto the existing point at the node. newIndices gets the indices
+  // inserted, ascending. E_FAIL when the ports cannot be had as route points, with the model
+  // as it was; otherwise the result of the last model edit.
+  long ImportPortToRoute(const KOVIL3dPort_var& portA, const KOVIPLMNavOccurrence_var& occurrenceA,
+                         const KOVIL3dPort_var& portB, const KOVIPLMNavOccurrence_var& occurrenceB,
+                         const KOVIPLMNavOccurrence_var& routeOccurrence,
+                         const KOVBaseUnknown_var& target, const int& node,
+                         KOVRawCollint& newIndices, const int& positionMode,
+                         KOVIVrqParm* firstLength, const KOVIL3dRoute_var& referenceRoute,
+                         const int& reverse, const int& visibility, const int& keepStraightMode,
+                         KOVIVrqParm* secondLength, const unsigned char& bothSides,
+                         unsigned char* otherOrder, unsigned char pointFlag, const double& offset);
+  long CreateNewPortPoint(KOVISpecObject* geometricRoute, KOVISpecObject* importedPort,
+                          KOVISpecObject*& point, const double& offset);
+  long IsMaintainStraightOptionChecked(const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                       unsigned char& keepStraight);
+  long ReverseList(KOVListValKOVISpecObject_var& list);
+  long ManageDirectionalLengthForHolePort(int& node,
+                                          const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                          int reverse, const KOVListValKOVISpecObject_var& list);
+  long FixDirectionalPointLinks(const KOVISpecObject_var& oldPort,
+                                const KOVISpecObject_var& newStart,
+                                const KOVISpecObject_var& newDirection, unsigned char update);
+  long ManageOldPortLinksAfterDirPtManagement(KOVISpecObject_var& feature);
+  long RemovePointsAssociatedToSupport(const int& node, KOVBaseUnknown* context, int& outNode);
+  long GetAlignmentPlane(const int& index, KOVISpecObject*& plane);
+  unsigned char IsInsertPartInBetween(const KOVMathPoint& first, const KOVMathPoint& second,
+                                      const KOVRawCollint& indices);
+
+  long MakePortPoint(KOVISpecObject* geometricRoute, KOVISpecObject* importedPort,
+                     KOVISpecObject*& point, const double& offset, PortImportUndo* undo);
+  long ImportPortFeature(PortImportRun& run, bool second);
+  void ImportOffsetPoints(PortImportRun& run);
+  void MakeDirectionalPoints(PortImportRun& run);
+  void ListPortA(PortImportRun& run);
+  void ListPortB(PortImportRun& run);
+  void InsertList(PortImportRun& run);
+  void ImportOntoNode(PortImportRun& run);
+  void SetNewTangents(PortImportRun& run);
+  void RepairAroundNode(PortImportRun& run);
+  // For the tests of the stages.
+  friend struct KOVAL3dRoutePortImportProbe;
+
   long GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const int& nodeIndex,
                                KOVIPrdObject_var& support, unsigned char& indirect,
                                int& supportElementPosition, KOVISpecObject* point,

@@ -19,5 +19,10 @@ class KOV_PLATFORM_API KOVIL3dInsulatedRoute : public virtual KOVBaseUnknown {
                           const KOVListPtrKOVBaseUnknown* related = nullptr) = 0;
   virtual long PointRemoved(int index, int kind = 0) = 0;
   virtual long PointReplaced(int index, const KOVISpecObject* newPoint = nullptr) = 0;
+  // The insulation objects at the node, for the points that go there: a new list the caller
+  // releases (each entry holds one reference) and deletes.
+  virtual long GetInsulationsAtNode(int index, KOVListPtrKOVBaseUnknown*& insulations) = 0;
+  // Notice that the points at the node are about to go.
+  virtual long InsulationsAtRemovedNode(int index) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3dInsulatedRoute);

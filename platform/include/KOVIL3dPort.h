@@ -26,5 +26,16 @@ class KOV_PLATFORM_API KOVIL3dPort : public virtual KOVBaseUnknown {
   // direction), E_FAIL when it lies ahead, S_FALSE for a port without one. Ports that cannot
   // tell answer E_NOTIMPL.
   virtual long TestOffsetPoint() { return E_NOTIMPL; }
+  // The route port point already bound to this port (one reference); S_FALSE with null when
+  // none is. Ports that cannot tell answer E_NOTIMPL.
+  virtual long GetExistingPortPoint(KOVISpecObject*& point) {
+    point = nullptr;
+    return E_NOTIMPL;
+  }
+  // The element that gives directional points the port's direction (one reference).
+  virtual long GetDirectionReference(KOVISpecObject*& element) {
+    element = nullptr;
+    return E_NOTIMPL;
+  }
 };
 KOV_DECLARE_VAR(KOVIL3dPort);

@@ -213,10 +213,11 @@ class KOV_PLATFORM_API KOVIL3dRoute : public virtual KOVBaseUnknown {
   virtual long RetrieveComputedGuidance(const int& index, KOVUnicodeString& guidance) = 0;
   virtual long UpdateLocalSlackOnFlexCurve(KOVISpecObject_var sourcePoint,
                                            KOVISpecObject_var destinationPoint) = 0;
-  virtual long ManageTangencyOnPoint(const KOVISpecObject_var& point, const KOVIL3dPort_var& port,
-                                     const KOVIPLMNavOccurrence_var& routeOccurrence,
+  virtual long ManageTangencyOnPoint(const KOVISpecObject_var& flexibleCurve,
+                                     const KOVIL3dPort_var& port,
                                      const KOVIPLMNavOccurrence_var& partOccurrence,
-                                     const int& mode) = 0;
+                                     const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                     const int& index) = 0;
   virtual long RemoveIsolatedExtRefNodeIfEmpty() = 0;
 };
 KOV_DECLARE_VAR(KOVIL3dRoute);

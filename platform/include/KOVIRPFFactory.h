@@ -14,5 +14,11 @@ class KOV_PLATFORM_API KOVIRPFFactory : public virtual KOVBaseUnknown {
   // lies on; lines in space take none. E_INVALIDARG with null for inputs that are no points.
   virtual long CreateLine(KOVISpecObject* first, KOVISpecObject* second, KOVISpecObject* support,
                           KOVBaseUnknown*& line) = 0;
+  // A direction feature normal to the plane feature (one reference). Factories that make no
+  // directions answer E_NOTIMPL.
+  virtual long CreateDirection(KOVISpecObject* /*plane*/, KOVBaseUnknown*& direction) {
+    direction = nullptr;
+    return E_NOTIMPL;
+  }
 };
 KOV_DECLARE_VAR(KOVIRPFFactory);

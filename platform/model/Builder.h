@@ -197,6 +197,10 @@ class KOV_PLATFORM_API Builder {
   static void SetTevPortKind(KOVBaseUnknown* port, int kind);
   // Every occurrence of the occurrence's type becomes a support.
   static void MakeSupport(KOVBaseUnknown* occurrence);
+  // Feature flags of the variables manager, by domain and name; all start cleared.
+  static void SetVariable(const std::string& domain, const std::string& flag, bool active);
+  // The application's maintain-straight options (KOVIL3dSettings); both start off.
+  static void SetMaintainStraight(const std::string& application, bool general, bool flexible);
   // The site reference system of the coordinate converter: its origin (millimetres) and how
   // many axis texts it gives (3 unless told otherwise).
   static void SetSiteReferenceSystem(const KOVMathPoint& origin, int axes = 3);

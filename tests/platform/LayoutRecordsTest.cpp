@@ -633,11 +633,8 @@ TEST_F(LayoutRecords, FactoryMakesPortPointsOnTheRoute) {
     EXPECT_EQ(1, KOVComCmp(father, geomRoute));
     KOVISpecObject* underlying = nullptr;
     ASSERT_EQ(S_OK, point->GetUnderlyingPoint(underlying));
-    KOVISpecObject* origin = nullptr;
-    KOVIL3dPort_var(port.get())->GetPointFeature(origin);
-    EXPECT_EQ(1, KOVComCmp(underlying, origin));
+    EXPECT_EQ(1, KOVComCmp(underlying, port));
     underlying->Release();
-    origin->Release();
     KOVMathPoint coordinates;
     ASSERT_EQ(S_OK, KOVL3gFeatureServices::GetMathPointService(point, coordinates));
     EXPECT_TRUE(Near(c.coordinates, coordinates));

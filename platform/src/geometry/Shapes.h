@@ -25,6 +25,8 @@ class ShapeFactory : public KOVImplements<KOVIRPFFactory> {
   ShapeFactory() = default;
   long CreateLine(KOVISpecObject* first, KOVISpecObject* second, KOVISpecObject* support,
                   KOVBaseUnknown*& line) override;
+  // The direction normal to a plane feature ("NX", "NY", "NZ"); E_INVALIDARG for another one.
+  long CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direction) override;
 };
 
 }  // namespace KOVStandIn

@@ -159,9 +159,14 @@ class ImportedPort : public KOVImplementsOn<Imported<PointBase>, KOVIL3dPort, KO
   long GetAxis(KOVMathAxis& axis) override;
   long GetDirection(KOVMathVector& direction) override;
   long TestOffsetPoint() override;
+  // The first route port point bound to the copy, in the order the bindings were made.
+  long GetExistingPortPoint(KOVISpecObject*& point) override;
+  // The copy itself: its first direction is the port's.
+  long GetDirectionReference(KOVISpecObject*& element) override;
   // A copy's geometry is its source's: it cannot be set, and it has no rotation of its own.
   long SetAxis(const KOVMathAxis& axis) override;
   long GetRotationParameter(KOVBaseUnknown*& parameter) override;
+  long GetPlaneComponent(int number, KOVBaseUnknown*& plane) override;
 
  private:
   bool Carried(KOVMathAxis& axis);

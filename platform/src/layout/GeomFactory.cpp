@@ -49,11 +49,11 @@ class GeomFactory : public KOVImplements<KOVIL3gFactory> {
     KOVIL3dPort_var geometry(port);
     if (!route || !geometry || coordinates.Size() != 3)
       return E_INVALIDARG;
-    KOVISpecObject* origin = nullptr;
-    if (FAILED(geometry->GetPointFeature(origin)) || !origin)
+    // The port point stands on the port's axis system itself: its origin is the port's point,
+    // and its planes give a flexible route its tangent there.
+    Feature* underlying = Feature::FromInterface(geometry);
+    if (!underlying)
       return E_FAIL;
-    Feature* underlying = Feature::FromInterface(origin);
-    origin->Release();
     const double x = coordinates[1], y = coordinates[2], z = coordinates[3];
     PortPoint* created = ExactlyEqual(x, 0.0) && ExactlyEqual(y, 0.0) && ExactlyEqual(z, 0.0)
                              ? new PortPoint(underlying)

@@ -1,11 +1,19 @@
 #include "layout/PointFeature.h"
 
+#include "KOVIL3dPort.h"
 #include "control/Faults.h"
 
 namespace KOVStandIn {
 long PointBase::CoordinatesOf(Feature* feature, KOVMathPoint& coordinates) {
-  auto* point = dynamic_cast<PointBase*>(feature);
-  return point ? point->Coordinates(coordinates) : E_FAIL;
+  if (auto* point = dynamic_cast<PointBase*>(feature))
+    return point->Coordinates(coordinates);
+  // A port's axis system stands as the point at its origin.
+  KOVIL3dPort_var port(static_cast<KOVISpecObject*>(feature));
+  KOVMathAxis axis;
+  if (!feature || port == NULL_var || FAILED(port->GetAxis(axis)))
+    return E_FAIL;
+  coordinates = axis.GetOrigin();
+  return S_OK;
 }
 
 long PointBase::HandOut(Feature* feature, KOVISpecObject*& out) {

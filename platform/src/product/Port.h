@@ -31,6 +31,7 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
   long TestOffsetPoint() override;
   long SetAxis(const KOVMathAxis& axis) override;
   long GetRotationParameter(KOVBaseUnknown*& parameter) override;
+  long GetPlaneComponent(int number, KOVBaseUnknown*& plane) override;
 
   PointFeature* Origin() const { return _origin; }
   PointBase* Offset() const { return _offset; }

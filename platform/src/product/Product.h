@@ -193,6 +193,8 @@ class Occurrence
   long PointAdded(int index, int kind, const KOVListPtrKOVBaseUnknown* related) override;
   long PointRemoved(int index, int kind) override;
   long PointReplaced(int index, const KOVISpecObject* newPoint) override;
+  long GetInsulationsAtNode(int index, KOVListPtrKOVBaseUnknown*& insulations) override;
+  long InsulationsAtRemovedNode(int index) override;
 
   // KOVITevConnectable: the occurrence's engineering connections (the option is not read).
   long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,

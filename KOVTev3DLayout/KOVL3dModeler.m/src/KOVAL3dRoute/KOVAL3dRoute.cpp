@@ -367,12 +367,6 @@ long KOVAL3dRoute::ManageStraightDistForFlexibleRoute(const KOVRawCollint& newPo
   return rc;
 }
 
-long KOVAL3dRoute::ManageTangencyOnPoint(const KOVISpecObject_var&, const KOVIL3dPort_var&,
-                                         const KOVIPLMNavOccurrence_var&,
-                                         const KOVIPLMNavOccurrence_var&, const int&) {
-  return E_NOTIMPL;
-}
-
 long KOVAL3dRoute::RemoveIsolatedExtRefNodeIfEmpty() {
   return E_NOTIMPL;
 }

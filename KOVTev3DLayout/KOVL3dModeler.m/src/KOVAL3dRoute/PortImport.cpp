@@ -1,0 +1,382 @@
+// Importing a part's port onto the route: the main flow of ImportPortToRoute, the import of
+// the port features with their port points, the keep-straight option and the undo of a
+// failed import. The points the import makes, their order, the import onto an existing node,
+// the tangents of a flexible route and the repair around the node are defined beside it.
+#include <algorithm>
+#include <vector>
+
+#include "KOVAL3dRoute.h"
+#include "KOVIDescendants.h"
+#include "KOVIL3dInsulatedRoute.h"
+#include "KOVIL3dSettings.h"
+#include "KOVIL3gFactory.h"
+#include "KOVIL3gGeomPortPoint.h"
+#include "KOVIPLMProducts.h"
+#include "KOVITevObject.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
+#include "KOVL3dIdioms.h"
+#include "KOVListPtrKOVBaseUnknown.h"
+#include "KOVObject.h"
+#include "KOVRawColldouble.h"
+#include "KOVTevProdServices.h"
+#include "KOVUbrVariablesManager.h"
+#include "PortImportRun.h"
+
+using KOVL3d::Guarded;
+using KOVL3d::Into;
+
+namespace {
+
+// The part's "External References" set, or null.
+KOVISpecObject_var ExternalReferences(const KOVBaseUnknown_var& part) {
+  KOVIDescendants_var descendants = part;
+  if (descendants == NULL_var)
+    return KOVISpecObject_var();
+  KOVListValKOVBaseUnknown_var tools;
+  descendants->GetDirectChildren("KOVIRPFTool", tools);
+  const KOVUnicodeString setName("External References");
+  for (const KOVBaseUnknown_var& tool : tools) {
+    KOVISpecObject_var feature = tool;
+    if (feature != NULL_var && feature->GetName().Compare(setName) == 2)
+      return feature;
+  }
+  return KOVISpecObject_var();
+}
+
+// The copies already in the set, by identity.
+std::vector<KOVBaseUnknown*> CopiesIn(const KOVISpecObject_var& set) {
+  std::vector<KOVBaseUnknown*> copies;
+  KOVIDescendants_var descendants = set;
+  if (descendants == NULL_var)
+    return copies;
+  KOVListValKOVBaseUnknown_var children;
+  descendants->GetDirectChildren(nullptr, children);
+  for (const KOVBaseUnknown_var& child : children)
+    copies.push_back(KOVL3d::Identity(child));
+  return copies;
+}
+
+// Imports the source feature into the target from the source occurrence into the route
+// occurrence; a copy that was not in the target's "External References" set before goes into
+// the undo, and so does the set when the import made it.
+long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& target,
+                const KOVIPLMNavOccurrence_var& sourceOccurrence,
+                const KOVIPLMNavOccurrence_var& routeOccurrence, KOVISpecObject_var& copy,
+                KOVAL3dRoute::PortImportUndo* undo) {
+  copy = NULL_var;
+  const KOVISpecObject_var setBefore = ExternalReferences(target);
+  const std::vector<KOVBaseUnknown*> before = CopiesIn(setBefore);
+  KOVIPLMProducts_var sourceProducts = sourceOccurrence;
+  KOVIPLMProducts_var targetProducts = routeOccurrence;
+  const unsigned char one = 1, zero = 0;
+  KOVBaseUnknown_var imported;
+  const long rc = KOVTevProdServices::Import(source, target, 0, Into(imported), sourceProducts,
+                                             targetProducts, one, one, zero, zero);
+  if (FAILED(rc) || imported == NULL_var)
+    return E_FAIL;
+  copy = imported;
+  if (undo) {
+    if (setBefore == NULL_var) {
+      const KOVISpecObject_var made = ExternalReferences(target);
+      if (made != NULL_var)
+        undo->sets.push_back(made);
+    }
+    if (std::find(before.begin(), before.end(), KOVL3d::Identity(imported)) == before.end()) {
+      KOVISpecObject_var feature = imported;
+      if (feature != NULL_var)
+        undo->made.push_back(feature);
+    }
+  }
+  return rc;
+}
+
+}  // namespace
+
+void KOVAL3dRoute::PortImportUndo::Run() {
+  Guarded([&] {
+    for (const Moved& move : moved) {
+      KOVIDescendants_var father = move.father;
+      if (father != NULL_var)
+        father->Append(move.point);
+    }
+    KOVITevLifeCycleServices_var services;
+    if (!KOVL3d::EnsureLifeCycle(services))
+      return;
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+      services->DeleteFeature(*it);
+    for (const KOVISpecObject_var& set : sets)
+      if (CopiesIn(set).empty())
+        services->DeleteFeature(set);
+  });
+  made.clear();
+  moved.clear();
+  sets.clear();
+}
+
+// ---------------------------------------------------------------- port points
+
+long KOVAL3dRoute::CreateNewPortPoint(KOVISpecObject* geometricRoute, KOVISpecObject* importedPort,
+                                      KOVISpecObject*& point, const double& offset) {
+  return MakePortPoint(geometricRoute, importedPort, point, offset, nullptr);
+}
+
+long KOVAL3dRoute::MakePortPoint(KOVISpecObject* geometricRoute, KOVISpecObject* importedPort,
+                                 KOVISpecObject*& point, const double& offset,
+                                 PortImportUndo* undo) {
+  if (!geometricRoute || !importedPort || point)
+    return E_INVALIDARG;
+  KOVIL3dPort_var port = importedPort;
+  if (port == NULL_var)
+    return E_FAIL;
+  return Guarded([&]() -> long {
+    if (KOVUbrVariablesManager::IsActive("Calderic", "LA_WMZ_AssociativePipeEnds")) {
+      KOVISpecObject_var existing;
+      const long asked = port->GetExistingPortPoint(Into(existing));
+      KOVIL3gGeomPortPoint_var portPoint = existing;
+      if (SUCCEEDED(asked) && portPoint != NULL_var)
+        return KOVL3d::HandOut(existing, point);
+      KOVIL3gFactory_var factory;
+      KOVBaseUnknown_var container;
+      geometricRoute->GetFeatContainer(Into(container));
+      factory = container;
+      if (factory == NULL_var)
+        return E_FAIL;
+      KOVRawColldouble coordinates;
+      coordinates.Append(offset);
+      coordinates.Append(0.0);
+      coordinates.Append(0.0);
+      const KOVRawColldouble copy = coordinates;
+      KOVBaseUnknown_var made;
+      const long rc = factory->CreatePortPoint(geometricRoute, copy, port, Into(made));
+      KOVISpecObject_var feature = made;
+      if (FAILED(rc) || feature == NULL_var)
+        return E_FAIL;
+      if (undo)
+        undo->made.push_back(feature);
+      KOVL3d::HandOut(feature, point);
+      return rc;
+    }
+    KOVISpecObject_var found;
+    long asked = port->GetExistingPortPoint(Into(found));
+    if (FAILED(asked) || found == NULL_var) {
+      found = NULL_var;
+      asked = port->GetPointFeature(Into(found));
+    }
+    if (found == NULL_var)
+      return E_FAIL;
+    KOVIDescendants_var descendants = geometricRoute;
+    if (descendants == NULL_var)
+      return E_FAIL;
+    const KOVISpecObject_var father = KOVL3d::Adopt(found->GetFather());
+    descendants->Append(found);
+    if (undo && !KOVComCmp(father, geometricRoute))
+      undo->moved.push_back({found, father});
+    KOVL3d::HandOut(found, point);
+    return SUCCEEDED(asked) ? S_OK : E_FAIL;
+  });
+}
+
+long KOVAL3dRoute::IsMaintainStraightOptionChecked(const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                                   unsigned char& keepStraight) {
+  if (routeOccurrence == NULL_var)
+    return E_INVALIDARG;
+  KOVITevObject_var object = routeOccurrence;
+  if (object == NULL_var)
+    return E_FAIL;
+  return Guarded([&]() -> long {
+    KOVUnicodeString application;
+    object->GetApplicationName(application);
+    const std::string lateType = application.ToUtf8();
+    KOVBaseUnknown_var component = KOVL3d::Adopt<KOVBaseUnknown>(new KOVObject(lateType.c_str()));
+    long rc = S_OK;
+    KOVIL3dSettings_var settings = KOVL3d::Query<KOVIL3dSettings>(component, &rc);
+    if (FAILED(rc))
+      return rc;
+    if (settings == NULL_var)
+      return S_OK;
+    KOVISpecObject_var curve;
+    if (KOVUbrVariablesManager::IsActive("Calderic", "LA_QMR_FlexibleRouteEdition") &&
+        IsFlexibleRoute(curve))
+      settings->GetFlexibleMaintainStraightOption(keepStraight);
+    else
+      settings->GetMaintainStraightOption(keepStraight);
+    return S_OK;
+  });
+}
+
+// ---------------------------------------------------------------- the import
+
+// Imports port A (second: port B) into the target and makes its port point and direction
+// reference. E_FAIL when the import must stop; a copy that is no geometry port gets no point.
+long KOVAL3dRoute::ImportPortFeature(PortImportRun& run, bool second) {
+  const KOVIL3dPort_var& port = second ? run.portB : run.portA;
+  const KOVIPLMNavOccurrence_var& occurrence = second ? run.occurrenceB : run.occurrenceA;
+  KOVISpecObject_var& imported = second ? run.importedB : run.importedA;
+  KOVIL3dPort_var& geometry = second ? run.geometryB : run.geometryA;
+  KOVISpecObject_var& point = second ? run.pointB : run.pointA;
+  KOVISpecObject_var& direction = second ? run.directionB : run.directionA;
+
+  if (FAILED(ImportInto(port, run.target, occurrence, run.routeOccurrence, imported, &run.undo)))
+    return E_FAIL;
+  geometry = imported;
+  if (geometry == NULL_var)
+    return S_OK;
+  if (run.reuse) {
+    if (!second)
+      point = run.existing;
+  } else {
+    KOVISpecObject_var feature = geometry;
+    if (feature == NULL_var)
+      return E_FAIL;
+    const long made =
+        MakePortPoint(run.geometricRoute, feature, Into(point), run.offset, &run.undo);
+    if (FAILED(made) || point == NULL_var)
+      return E_FAIL;
+  }
+  if (point != NULL_var)
+    KOVL3dGeometryServices::SetVisibility(point, run.visibility);
+  const long asked = geometry->GetDirectionReference(Into(direction));
+  return FAILED(asked) || direction == NULL_var ? E_FAIL : S_OK;
+}
+
+void KOVAL3dRoute::ImportOffsetPoints(PortImportRun& run) {
+  // The offset point is the part port's own, imported from the part's occurrence.
+  const struct {
+    int type;
+    const KOVIL3dPort_var& port;
+    const KOVIPLMNavOccurrence_var& occurrence;
+    KOVISpecObject_var& offset;
+  } ports[] = {{run.typeA, run.portA, run.occurrenceA, run.offsetA},
+               {run.typeB, run.portB, run.occurrenceB, run.offsetB}};
+  for (const auto& port : ports) {
+    if ((port.type != 3 && port.type != 4) || port.port == NULL_var)
+      continue;
+    KOVISpecObject_var source;
+    port.port->GetOffsetPoint(Into(source));
+    if (source == NULL_var)
+      continue;
+    // An offset point that cannot be imported only leaves its place empty.
+    run.status = ImportInto(source, run.target, port.occurrence, run.routeOccurrence, port.offset,
+                            &run.undo);
+    if (port.offset != NULL_var)
+      KOVL3dGeometryServices::SetVisibility(port.offset, run.visibility);
+  }
+}
+
+namespace {
+int GeometryType(const KOVIL3dPort_var& port) {
+  if (port == NULL_var)
+    return -1;
+  KOVL3gGeomPortTypeEnum type = KOVL3gGeomPortPlain;
+  return SUCCEEDED(port->GetGeometryPortType(type)) ? static_cast<int>(type) : -1;
+}
+}  // namespace
+
+long KOVAL3dRoute::ImportPortToRoute(
+    const KOVIL3dPort_var& portA, const KOVIPLMNavOccurrence_var& occurrenceA,
+    const KOVIL3dPort_var& portB, const KOVIPLMNavOccurrence_var& occurrenceB,
+    const KOVIPLMNavOccurrence_var& routeOccurrence, const KOVBaseUnknown_var& target,
+    const int& node, KOVRawCollint& newIndices, const int& positionMode, KOVIVrqParm* firstLength,
+    const KOVIL3dRoute_var& referenceRoute, const int& reverse, const int& visibility,
+    const int& keepStraightMode, KOVIVrqParm* secondLength, const unsigned char& bothSides,
+    unsigned char* otherOrder, unsigned char pointFlag, const double& offset) {
+  if (portA == NULL_var || occurrenceA == NULL_var || routeOccurrence == NULL_var ||
+      target == NULL_var)
+    return E_FAIL;
+  PortImportRun run{
+      portA,       occurrenceA,  portB,          occurrenceB, routeOccurrence,  target,
+      firstLength, secondLength, referenceRoute, visibility,  keepStraightMode, bothSides,
+      otherOrder,  pointFlag,    offset,         newIndices};
+  const KOVIPLMNavOccurrence_var heldRoute = routeOccurrence;
+  run.mode = positionMode;
+  run.node = node;
+  run.reverse = reverse;
+  newIndices.RemoveAll();
+
+  // Everything up to the port points either stands whole or is taken back; a raised platform
+  // error is taken back too and answers E_FAIL.
+  const long prepared = Guarded([&]() -> long {
+    return KOVL3d::GuardedOrUndone(
+        [&]() -> long {
+          if (keepStraightMode == 0)
+            IsMaintainStraightOptionChecked(routeOccurrence, run.keepStraight);
+          else
+            run.keepStraight = keepStraightMode == 2 ? 0 : 1;
+          run.flexible = IsFlexibleRoute(run.flexibleCurve);
+          GetNumberOfPoints(run.count);
+          if (run.count == 0)
+            run.mode = -1;
+
+          run.existing = KOVL3d::PointAt(this, run.node);
+          KOVIL3gGeomPortPoint_var existingPort = run.existing;
+          if (existingPort != NULL_var && existingPort->GetFlag() == 1 && run.mode == 1) {
+            KOVISpecObject_var underlying;
+            existingPort->GetUnderlyingPoint(Into(underlying));
+            run.reuse = underlying != NULL_var;
+          }
+
+          GetGeomRoute(run.geometricRoute);
+          if (run.geometricRoute == NULL_var)
+            return E_FAIL;
+          run.typeA = GeometryType(portA);
+          if (FAILED(ImportPortFeature(run, false)))
+            return E_FAIL;
+          if (portB != NULL_var && occurrenceB != NULL_var && FAILED(ImportPortFeature(run, true)))
+            return E_FAIL;
+          run.typeB = GeometryType(portB);
+          return S_OK;
+        },
+        [&] { run.undo.Run(); });
+  });
+  if (FAILED(prepared))
+    return E_FAIL;
+
+  ImportOffsetPoints(run);
+  if (run.keepStraight && !run.flexible)
+    MakeDirectionalPoints(run);
+  ListPortA(run);
+  if (run.failed)
+    return E_FAIL;
+  ListPortB(run);
+  if (run.list.Size() > 0)
+    InsertList(run);
+  RepairAroundNode(run);
+  return run.status;
+}
+
+void KOVAL3dRoute::InsertList(PortImportRun& run) {
+  if (run.portB != NULL_var && run.node == 0)
+    run.reverse = 1;
+  if (run.reverse == 1)
+    ReverseList(run.list);
+  KOVListPtrKOVBaseUnknown* insulations = nullptr;
+  KOVIL3dInsulatedRoute_var insulated = run.routeOccurrence;
+  if (insulated != NULL_var)
+    insulated->GetInsulationsAtNode(run.node, insulations);
+  if (run.node == 0)
+    run.mode = 0;
+  run.status =
+      AddPoints(run.list, run.node, run.mode, run.routeOccurrence, 1, insulations, run.pointFlag);
+  if (insulations) {
+    for (int i = 1; i <= insulations->Size(); ++i)
+      if (KOVBaseUnknown* entry = (*insulations)[i])
+        entry->Release();
+    delete insulations;
+  }
+  std::vector<int> indices;
+  for (int i = 1; i <= run.list.Size(); ++i) {
+    if (run.mode == 0)
+      indices.push_back(run.node + i);
+    else if (run.mode == -1)
+      indices.push_back(run.movedBack ? run.node + i : i);
+  }
+  for (int i = 1; i <= run.newIndices.Size(); ++i)
+    indices.push_back(run.newIndices[i]);
+  std::sort(indices.begin(), indices.end());
+  run.newIndices.RemoveAll();
+  for (int index : indices)
+    run.newIndices.Append(index);
+  if (run.flexible && run.flexibleCurve != NULL_var && run.portA != NULL_var)
+    SetNewTangents(run);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The feature flags the variables manager answers, set by the builder for tests.
+#include <string>
+
+#include "KOVPlatformExport.h"
+
+namespace KOVStandIn {
+
+// Sets or clears the flag of the domain in the current world; every flag starts cleared.
+KOV_PLATFORM_API void SetVariable(const std::string& domain, const std::string& flag, bool active);
+
+}  // namespace KOVStandIn
