@@ -12,8 +12,8 @@
 #include "KOVTevPRMSpecification.h"
 #include "control/Faults.h"
 #include "control/World.h"
-#include "rules/RuleTables.h"
 #include "product/Product.h"
+#include "rules/RuleTables.h"
 
 KOVTevPRMSpecification::KOVTevPRMSpecification(const KOVUnicodeString& name,
                                                const KOVUnicodeString& path, KOVBaseUnknown*)
