@@ -2,7 +2,8 @@
 // Product-level questions of other modules: whether an HVAC route has a size its
 // specification's size table does not know, whether a part or a network is parametric, the
 // supports linked to a route, the logical line of an object, the objects related to a route or
-// an insulated part, and placing a product at a position. No state.
+// an insulated part, the branch routes that start on a main route and where, and placing a
+// product at a position. No state.
 //
 // Objects and lists handed out carry one reference per object, released by the caller; a list
 // handed out by pointer is the caller's to delete.
@@ -13,6 +14,7 @@
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVMathTransformation.h"
+#include "KOVRawColldouble.h"
 #include "KOVRawCollint.h"
 #include "KOVResult.h"
 #include "KOVUnicodeString.h"
@@ -49,6 +51,15 @@ class ExportedByKOVL3dModeler KOVL3dProductServices {
   // The parts on a route, or the objects related to an insulated part (S_OK with no list when
   // it has none). The list must be null on entry; it stays null on failure.
   static long GetRelatedObject(KOVBaseUnknown* object, KOVListPtrKOVBaseUnknown*& related);
+  // The branch routes whose first or last point lies on a curve of the main route, each with
+  // the position of that point along the curve from the curve's start (mm); a branch with both
+  // ends on the main route is listed twice. The list must be null on entry and is made on the
+  // first branch found; the positions must be empty. S_FALSE when the route has no branch;
+  // E_FAIL when the route is none or its branches cannot be listed, and also when a branch is
+  // no route product (the others are still listed, and the list is the caller's in every
+  // case).
+  static long ListGeometricalBranch(KOVBaseUnknown* route, KOVListPtrKOVBaseUnknown*& branches,
+                                    KOVRawColldouble& positions);
   // Places the product at the position given in global coordinates; with mode 1 the position
   // places the centre of the product's base instead of its origin. The move's own result is
   // answered. E_INVALIDARG for a null product, a reference or root, or a product that cannot

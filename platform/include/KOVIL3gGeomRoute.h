@@ -37,7 +37,8 @@ class KOV_PLATFORM_API KOVIL3gGeomRoute : public virtual KOVBaseUnknown {
   virtual long GetPointData(int index, KOVMathPoint& coordinates) = 0;
   // Rebuilds the route curve from the points.
   virtual long Refresh() = 0;
-  // The route curve: a polyline through the points (one reference).
+  // The route curve: the straight segments between the points, each inner point with a bend
+  // radius set rounded by an arc of that radius, one without a sharp corner (one reference).
   virtual long GetRouteCurve(KOVISpecObject*& curve) = 0;
   // The radius a bend at the index is made with: the radius set there, else the default one.
   virtual long GetStraightLengthRadius(int index, double& radius) = 0;

@@ -338,6 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
             },
             E_FAIL, 7.0),
         Case(
+            "BareWireReadRaises",
+            [](CurveServices& s, double& v) {
+              return GS::GetPointPositionOnCurve(KOVMathPoint(), s.curve, KOVISpecObject_var(), v);
+            },
+            E_FAIL, 7.0, "KOVIGeometricalElement::GetBodyResult", FaultKind::Raise),
+        Case(
             "BareNoVertex",
             [](CurveServices& s, double& v) {
               return GS::GetPointPositionOnCurve(KOVMathPoint(), s.curve, KOVISpecObject_var(), v);

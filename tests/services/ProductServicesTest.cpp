@@ -1,6 +1,7 @@
 // Product services, the application-object service and the parametric-part record on plant
 // scenes of the stand-in: parametric parts and networks, supports linked to a route, logical
-// lines, related objects, placing a product, and the base object of an application object.
+// lines, related objects, branches on a bent main route, placing a product, and the base object
+// of an application object.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,10 +14,12 @@
 #include "KOVIPrdObject.h"
 #include "KOVITevExtAttribute.h"
 #include "KOVITevPhysical.h"
+#include "KOVITevRoute.h"
 #include "KOVL3dAppObjectServices.h"
 #include "KOVL3dFluParametricPartData.h"
 #include "KOVL3dProductServices.h"
 #include "KOVListPtrKOVL3dFluParametricPartData.h"
+#include "KOVMathConstants.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
@@ -355,6 +358,146 @@ TEST_F(ProductServices, RelatedObjectsRefuseSupportsEquipmentAndOtherObjects) {
   }
   KOVListPtrKOVBaseUnknown* related = nullptr;
   EXPECT_EQ(E_INVALIDARG, PS::GetRelatedObject(nullptr, related));
+}
+
+// ---------------------------------------------------------------------- branches on a route
+
+// The main route runs (0, 0, 0) - (500, 0, 0) - (500, 500, 0) with a bend of radius 100 at its
+// corner: 400 straight, a 157.08 arc, 400 straight. A branch end rests on it as a point on a
+// copy of its curve in the branch's part, at an offset from a copy of one of its points.
+class Branches : public ProductServices {
+ protected:
+  static constexpr double kToCorner = 400.0 + 50.0 * KOVPIBY2;  // the arc's middle
+
+  void SetUp() override {
+    ProductServices::SetUp();
+    main = Bent();
+  }
+  KOVIPLMNavOccurrence_var Bent() {
+    KOVIPLMNavOccurrence_var route = Rigid(Spec({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}}));
+    EXPECT_EQ(S_OK, Geometry(route)->SetBendRadius(2, 100.0));
+    return route;
+  }
+  // Where a branch end rests: on the curve of the route, the offset (m) from its point.
+  struct End {
+    KOVIPLMNavOccurrence* route;
+    int point;
+    double offset;
+  };
+  // A branch in a frame of its own, listed on the main route; each end rests where it is told,
+  // or is a plain point.
+  KOVIPLMNavOccurrence_var Branch(std::optional<End> first, std::optional<End> last) {
+    KOVStandIn::RouteSpec spec = Spec({{0, -300, 0}, {100, -300, 0}, {200, -300, 0}});
+    spec.name = "Branch";
+    spec.position = Translated(50, 0, 200);
+    KOVIPLMNavOccurrence_var branch = Rigid(spec);
+    const std::optional<End> ends[] = {first, last};
+    for (int i = 0; i < 2; ++i) {
+      if (!ends[i])
+        continue;
+      KOVIPLMNavOccurrence* on = ends[i]->route;
+      KOVISpecObject_var curve = Builder::Import(Curve(on), on, branch);
+      KOVISpecObject_var reference = Builder::Import(Point(on, ends[i]->point), on, branch);
+      KOVISpecObject_var end = Builder::PointOnCurve(branch, curve, reference, ends[i]->offset);
+      EXPECT_EQ(S_OK, Geometry(branch)->ReplacePoint(end, i == 0 ? 1 : 3, 1));
+    }
+    Builder::AddBranchPoint(main, Point(main, 2), branch);
+    return branch;
+  }
+  static KOVISpecObject_var Curve(KOVBaseUnknown* route) {
+    KOVISpecObject* raw = nullptr;
+    Geometry(route)->GetRouteCurve(raw);
+    return KOVTest::Held(raw);
+  }
+  static KOVISpecObject_var Point(KOVBaseUnknown* route, int index) {
+    KOVISpecObject* raw = nullptr;
+    Geometry(route)->GetPoint(index, raw);
+    return KOVTest::Held(raw);
+  }
+
+  KOVIPLMNavOccurrence_var main;
+};
+
+TEST_F(Branches, EachEndOnTheMainRouteIsListedWithItsPositionAlongTheBentCurve) {
+  KOVIPLMNavOccurrence_var other = Bent();
+  KOVIPLMNavOccurrence_var onStart = Branch(End{main, 1, 0.2}, std::nullopt);
+  KOVIPLMNavOccurrence_var pastCorner = Branch(std::nullopt, End{main, 2, 0.1});
+  KOVIPLMNavOccurrence_var bothEnds = Branch(End{main, 1, 0.0}, End{main, 1, 0.9});
+  KOVIPLMNavOccurrence_var onOther = Branch(End{other, 1, 0.2}, std::nullopt);
+  KOVIPLMNavOccurrence_var plain = Branch(std::nullopt, std::nullopt);
+
+  KOVListPtrKOVBaseUnknown* branches = nullptr;
+  KOVRawColldouble positions;
+  ASSERT_EQ(S_OK, PS::ListGeometricalBranch(main, branches, positions));
+  ASSERT_NE(nullptr, branches);
+  ASSERT_EQ(4, branches->Size());
+  ASSERT_EQ(4, positions.Size());
+  // From the curve's start; the corner's nearest place is the arc's middle; an end at the very
+  // start is at 0, which is no negative position.
+  const KOVBaseUnknown* expected[] = {onStart, pastCorner, bothEnds, bothEnds};
+  const double at[] = {200.0, kToCorner + 100.0, 0.0, 900.0};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(1, KOVComCmp((*branches)[i + 1], const_cast<KOVBaseUnknown*>(expected[i])));
+    EXPECT_NEAR(at[i], positions[i + 1], 1e-6);
+  }
+  const unsigned long held = KOVStandIn::RefCount(bothEnds);
+  Release(branches);
+  EXPECT_EQ(held - 2, KOVStandIn::RefCount(bothEnds));
+}
+
+TEST_F(Branches, ErrorsAndEndsThatAreNotListed) {
+  KOVListPtrKOVBaseUnknown* branches = nullptr;
+  KOVRawColldouble positions;
+  EXPECT_EQ(S_FALSE, PS::ListGeometricalBranch(main, branches, positions));
+  EXPECT_EQ(nullptr, branches);
+  EXPECT_EQ(E_INVALIDARG, PS::ListGeometricalBranch(nullptr, branches, positions));
+  EXPECT_EQ(E_FAIL, PS::ListGeometricalBranch(PipingPart("V"), branches, positions));
+  KOVIPLMNavOccurrence_var branch = Branch(End{main, 1, 0.2}, std::nullopt);
+  {
+    ScopedFault fault("KOVITevRoute::ListBranches", FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, PS::ListGeometricalBranch(main, branches, positions));
+  }
+  KOVRawColldouble notEmpty{1.0};
+  EXPECT_EQ(E_INVALIDARG, PS::ListGeometricalBranch(main, branches, notEmpty));
+  ASSERT_EQ(S_OK, PS::ListGeometricalBranch(main, branches, positions));
+  EXPECT_EQ(E_INVALIDARG, PS::ListGeometricalBranch(main, branches, positions));  // null on entry
+  Release(branches);
+
+  // An end whose curve, reference, main route or position cannot be had is not listed.
+  for (const char* failing :
+       {"KOVIRPFPointOnCurve::GetCurve", "KOVIRPFPointOnCurve::GetReferencePoint",
+        "KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint",
+        "KOVZRTCreateLengthFromBodyOnWire"}) {
+    SCOPED_TRACE(failing);
+    ScopedFault fault(failing, FaultKind::Fail);
+    KOVRawColldouble none;
+    EXPECT_EQ(S_OK, PS::ListGeometricalBranch(main, branches, none));
+    EXPECT_EQ(nullptr, branches);
+    EXPECT_EQ(0, none.Size());
+  }
+
+  // A branch that is no route, or no product, fails the listing; the next ones are still
+  // handed out.
+  for (const bool isRoute : {false, true}) {
+    SCOPED_TRACE(isRoute ? "no product" : "no route");
+    main = Bent();
+    KOVIPLMNavOccurrence_var refused =
+        isRoute ? Branch(std::nullopt, std::nullopt) : PipingPart("V");
+    if (isRoute)
+      KOVStandIn::Refuse(refused, IID_KOVIPrdObject);
+    else
+      Builder::AddBranchPoint(main, Point(main, 2), refused);
+    KOVIPLMNavOccurrence_var listed = Branch(End{main, 1, 0.2}, std::nullopt);
+    KOVRawColldouble found;
+    EXPECT_EQ(E_FAIL, PS::ListGeometricalBranch(main, branches, found));
+    ASSERT_NE(nullptr, branches);
+    ASSERT_EQ(1, branches->Size());
+    EXPECT_EQ(1, KOVComCmp((*branches)[1], listed));
+    EXPECT_NEAR(200.0, found[1], 1e-6);
+    Release(branches);
+    KOVStandIn::Answer(refused, IID_KOVIPrdObject);
+  }
 }
 
 // ----------------------------------------------------------------------- HVAC size tables

@@ -323,11 +323,13 @@ long KOVL3dGeometryServices::GetPointPositionOnCurve(const KOVMathPoint& point,
     return E_INVALIDARG;
   KOVWire_var wire;
   KOVGeoFactory_var factory;
-  GetWireAndGeoFactory(KOVISpecObject_var(curve), Into(wire), Into(factory));
-  if (!wire || !factory)
-    return E_FAIL;
   KOVBody_var endBody, startBody;
+  // Everything from the curve's wire on runs guarded: an error raised reading it is a failure
+  // like any later one.
   const long rc = Guarded([&]() -> long {
+    GetWireAndGeoFactory(KOVISpecObject_var(curve), Into(wire), Into(factory));
+    if (!wire || !factory)
+      return E_FAIL;
     KOVVertex_var endVertex, startVertex;
     if (FAILED(CreateBodyVertexFromMathPoint(factory, point, endBody, &endVertex)) || !endVertex)
       return E_FAIL;

@@ -5,6 +5,7 @@
 #include "KOVIL3dPart.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIMovable.h"
+#include "KOVIRPFPointOnCurve.h"
 #include "KOVIRPFProject.h"
 #include "KOVIRPFTranslate.h"
 #include "KOVISpecObject.h"
@@ -18,23 +19,27 @@
 #include "KOVITevInsulation.h"
 #include "KOVITevObject.h"
 #include "KOVITevPhysical.h"
+#include "KOVITevRoute.h"
 #include "KOVITevRowFilter.h"
 #include "KOVITevSpecResource.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
+#include "KOVListValKOVISpecObject_var.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVMathPoint.h"
 #include "KOVMathVector.h"
 #include "KOVTevExtServices.h"
 #include "KOVTevPRMSpecification.h"
+#include "KOVTevPhysAppServices.h"
 #include "KOVTevServListTool.h"
 
 using KOVL3d::Adopt;
 using KOVL3d::ApplicationComponent;
 using KOVL3d::Guarded;
 using KOVL3d::HandOut;
+using KOVL3d::Identity;
 using KOVL3d::Into;
 using KOVL3d::QueryBase;
 using KOVL3d::SubObject;
@@ -60,6 +65,28 @@ KOVUnicodeString ApplicationOf(KOVITevObject* object) {
   if (!object || FAILED(object->GetApplicationName(application)))
     return KOVUnicodeString();
   return application;
+}
+
+// The position along its curve of a branch end that rests on the main route: the end must be
+// a point on a curve whose reference point comes from the main route (as the branch product
+// sees it), and its position from the curve's start must be measured and not negative.
+bool PositionOnMainRoute(const KOVISpecObject_var& end, KOVBaseUnknown* main,
+                         KOVIPrdObject* branchProduct, double& position) {
+  const KOVIRPFPointOnCurve_var onCurve = end;
+  if (onCurve == NULL_var)
+    return false;
+  KOVISpecObject_var reference, curve;
+  onCurve->GetReferencePoint(Into(reference));
+  onCurve->GetCurve(Into(curve));
+  if (reference == NULL_var || curve == NULL_var)
+    return false;
+  KOVBaseUnknown* found = nullptr;
+  KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint(reference.get(), branchProduct, found);
+  const KOVBaseUnknown_var mainOfEnd = Adopt(found);
+  if (mainOfEnd == NULL_var || Identity(mainOfEnd.get()) != Identity(main))
+    return false;
+  return SUCCEEDED(KOVL3dGeometryServices::GetElecPositionPointOnCurve(end, curve, position)) &&
+         position >= 0.0;
 }
 
 }  // namespace
@@ -302,6 +329,47 @@ long KOVL3dProductServices::GetRelatedObject(KOVBaseUnknown* object,
   }
   if (FAILED(rc))
     DeleteList(related);
+  return rc;
+}
+
+long KOVL3dProductServices::ListGeometricalBranch(KOVBaseUnknown* route,
+                                                  KOVListPtrKOVBaseUnknown*& branches,
+                                                  KOVRawColldouble& positions) {
+  if (!route || branches || positions.Size() != 0)
+    return E_INVALIDARG;
+  const KOVITevRoute_var tevRoute = route;
+  if (tevRoute == NULL_var)
+    return E_FAIL;
+  KOVListValKOVBaseUnknown_var listed;
+  if (FAILED(tevRoute->ListBranches(listed)))
+    return E_FAIL;
+  if (listed.Size() == 0)
+    return S_FALSE;
+  long rc = S_OK;
+  for (const KOVBaseUnknown_var& branch : listed) {
+    const KOVIL3dRoute_var branchRoute = branch;
+    const KOVIPrdObject_var product = branch;
+    if (branchRoute == NULL_var || product == NULL_var) {
+      rc = E_FAIL;
+      continue;
+    }
+    KOVListValKOVISpecObject_var points;
+    branchRoute->GetAllPoints(points);
+    if (points.Size() < 2)
+      continue;
+    // Its first end, then its last: a branch with both ends on the route is listed twice.
+    for (const int index : {1, points.Size()}) {
+      double position = 0.0;
+      if (!PositionOnMainRoute(points[index], route, product.get(), position))
+        continue;
+      if (!branches)
+        branches = new KOVListPtrKOVBaseUnknown;
+      KOVBaseUnknown* held = nullptr;
+      HandOut(branch, held);
+      branches->Append(held);
+      positions.Append(position);
+    }
+  }
   return rc;
 }
 
