@@ -109,7 +109,7 @@ class KOV_PLATFORM_API Builder {
   static KOVListValKOVBaseUnknown_var PortsOf(KOVBaseUnknown* occurrence);
 
   KOVIPLMNavOccurrence_var RigidRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
-  // The spec's points are the control points of the route's flexible curve.
+  // The route's given points are the control points of the route's flexible curve.
   KOVIPLMNavOccurrence_var FlexibleRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
 
   // A point feature at local coordinates in the part of the occurrence.
@@ -147,8 +147,9 @@ class KOV_PLATFORM_API Builder {
   // A geometric point of the modeler (KOVPoint) at the coordinates.
   static KOVBaseUnknown_var GeometricPoint(const KOVMathPoint& coordinates);
 
-  // Sets up the application's specification resource as the spec says (replacing what it
-  // had); routes answer the physical view (KOVITevPhysical) of the specifications with tables.
+  // Sets up the application's specification resource as the given table describes it (replacing
+  // what it had); routes answer the physical view (KOVITevPhysical) of the specifications with
+  // tables.
   static void SizeTable(const SizeTableSpec& spec);
 
   // Electrical entities (BuilderElectrical.cpp).

@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
               return GS::GetElecPositionPointOnCurve(s.points[2], s.curve, v);
             },
             E_FAIL, 0.0, "KOVLengthFromBodyOnWire::Run", FaultKind::Raise),
-        // A measure that fails gives no length (the Part reads it as a success).
+        // A measure whose run fails gives no length and is a failure, not a success.
         Case(
             "ElecLengthFails",
             [](CurveServices& s, double& v) {

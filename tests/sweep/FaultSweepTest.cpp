@@ -2,8 +2,9 @@
 // turn, to fail and to raise, at its entry and once it has done its work, at every pass until
 // the request no longer reaches it; each run on a fresh Model. Every run must end with every
 // object released and no guarded block open, and leave the model either as it was or as the
-// successful request leaves it (a success must leave it so). Where a Part says what stays done
-// after a failure, the request's case says so and the check allows exactly that.
+// successful request leaves it (a success must leave it so). Where a request is meant to leave
+// some of its work done after a failure, the request's case says so and the check allows
+// exactly that.
 //
 // Each request's sweep is one test, so that CI runs it in a process of its own.
 #include <gtest/gtest.h>
@@ -184,17 +185,17 @@ class Request {
   virtual void Build(Builder& builder, KOVIPLMNavOccurrence* root) = 0;
   virtual long Call() = 0;
   virtual Lines Snapshot() = 0;
-  // What is left out of every comparison: what the Part lets the request leave undone even when
-  // it succeeds.
+  // What is left out of every comparison: what the request may leave undone even when it
+  // succeeds.
   virtual Lines Loose(const Lines& lines) const { return lines; }
-  // What a failed request may leave undone of the successful one (what the Part says stays
-  // done, or may stay undone, after a failure), left out when a failure's model is compared
+  // What a failed request may leave undone of the successful one (what stays done, or may stay
+  // undone, after a failure), left out when a failure's model is compared
   // with the successful one.
   virtual Lines AfterFailure(const Lines& lines) const { return lines; }
-  // The Part lets a failed request leave each line as it was or as the successful request
+  // A failed request may leave each line as it was or as the successful request
   // leaves it (its steps each stand on their own and are not taken back).
   virtual bool StepsStand() const { return false; }
-  // The Part lets a failed request leave the model as one of these shorter requests leaves it
+  // A failed request may leave the model as one of these shorter requests leaves it
   // (the steps done before the failure stay done): how many there are, and the k-th one.
   virtual int Partials() const { return 0; }
   virtual long Partial(int) { return E_FAIL; }
@@ -260,7 +261,7 @@ class FlexibleAddPoints : public Request {
     ControlPoints(occurrence, lines);
     return lines;
   }
-  // A point whose record cannot be written is still added (Part 2.103).
+  // A point whose record cannot be written is still added.
   Lines AfterFailure(const Lines& lines) const override { return Without(lines, "slack "); }
 
  protected:
@@ -278,8 +279,8 @@ class FlexibleRemovePoints : public FlexibleAddPoints {
     return route->RemovePoints(indices, occurrence, 0);
   }
   Lines AfterFailure(const Lines& lines) const override { return lines; }
-  // The points go from the highest index down, and the first failure stops the loop (Part
-  // 2.103): point 3 may be gone alone.
+  // The points go from the highest index down, and the first failure stops the loop: point 3
+  // may be gone alone.
   int Partials() const override { return 1; }
   long Partial(int) override {
     KOVRawCollint indices;
@@ -338,7 +339,7 @@ class CreateConnection : public ConnectionRequest {
     return KOVL3dConnectionServices::CreateConnection(
         ends[1].product, ends[1].port, ends[3].product, ends[3].port, made, 0, 1, 0.002, 0);
   }
-  // The clocking step's result is not looked at (Part 1.105, step 7).
+  // The clocking step's result is not looked at.
   Lines Loose(const Lines& lines) const override { return Without(lines, "clocking "); }
 };
 
@@ -357,8 +358,8 @@ class ConvertMCXType : public ConnectionRequest {
     KOVIPrdObject_var context(pump.get());
     return KOVL3dConnectionServices::ConvertMCXType(connection, context, 2);
   }
-  // Once the new connection stands, a failed clocking or gap step leaves it as it is (Part
-  // 1.105: the steps already done stay done).
+  // Once the new connection stands, a failed clocking or gap step leaves it as it is (the
+  // steps already done stay done).
   Lines AfterFailure(const Lines& lines) const override {
     return Without(Without(lines, "clocking "), "gap ");
   }
@@ -454,7 +455,7 @@ class DeleteRemovedPoints : public Request {
     return lines;
   }
   // Deletion stops at the first failure; the points handled before stay deleted, the others
-  // stay in the model (Part 2.111).
+  // stay in the model.
   bool StepsStand() const override { return true; }
 
  private:
