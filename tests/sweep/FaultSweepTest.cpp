@@ -23,6 +23,9 @@
 
 #include "KOVCluBendRuleManagement.h"
 #include "KOVCluBranchRuleManagement.h"
+#include "KOVCluInsulationRuleManagement.h"
+#include "KOVCluReducerRuleManagement.h"
+#include "KOVCluWeldRuleManagement.h"
 #include "KOVError.h"
 #include "KOVIDescendants.h"
 #include "KOVIFluMovable.h"
@@ -703,6 +706,18 @@ class QueryRequest : public Request {
   Lines answer;
 };
 
+// A size whose read is not looked at, or a knowledge value whose text the platform's row
+// filter cannot read, leaves its filter value empty: no row matches, and the selection
+// answers S_FALSE with its filter otherwise as in the clean run.
+bool EmptyValueAllowed(const Lines& given, const Lines& clean) {
+  if (given.size() != clean.size() || given.empty() || given[0] != "rows")
+    return false;
+  for (std::size_t i = 1; i < given.size(); ++i)
+    if (given[i] != clean[i] && given[i] != "value ")
+      return false;
+  return true;
+}
+
 // Pipes of the sample specifications' applications, their sizes as text attributes.
 class SelectorRequest : public QueryRequest {
  public:
@@ -770,6 +785,91 @@ class BranchRows : public SelectorRequest {
       rc = selector.SetBranchPipeOcc(branch);
     return FAILED(rc) ? rc : Select(selector, "A1");
   }
+};
+
+class ReducerRows : public SelectorRequest {
+ public:
+  // The nominal sizes' reads are not looked at (Part 1.110, SetLargeRouteOcc step 3 and
+  // SetSmallRouteOcc).
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    return EmptyValueAllowed(given, clean);
+  }
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    SelectorRequest::Build(builder, root);
+    Builder::SetAttribute(main, "V_Material", "CS");
+    Builder::SetAttribute(branch, "V_Material", "CS");
+    Builder::SetAttribute(branch, "V_NominalSize", "DN80");
+  }
+  long Call() override {
+    KOVCluReducerRuleManagement selector;
+    long rc = selector.SetLargeRouteOcc(main);
+    if (SUCCEEDED(rc))
+      rc = selector.SetSmallRouteOcc(branch);
+    return FAILED(rc) ? rc : Select(selector, "A1");
+  }
+};
+
+class InsulationRows : public SelectorRequest {
+ public:
+  // Without a table the check still accepts and nothing is filtered (Part 1.110): a table that
+  // cannot be had selects no row.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"rows", "table status 6"};
+  }
+  long Call() override {
+    KOVCluInsulationRuleManagement selector;
+    const long rc = selector.SetPart(branch);
+    return FAILED(rc) ? rc : Select(selector, "I1");
+  }
+};
+
+// A butt-welded part whose one port is of DN50.
+class WeldRows : public QueryRequest {
+ public:
+  // The weld filter hands the platform's base its values as knowledge parameters (Part 1.110),
+  // whose texts the base's row filter reads without a result code (Part 1.109: the row filter
+  // is the platform's).
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    return EmptyValueAllowed(given, clean);
+  }
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    builder.SampleRuleTables("KOVPiping");
+    KOVStandIn::PortSpec spec;
+    spec.name = "End1";
+    part = builder.PartWithPorts(root, "KOVRuleTestWeldPart", "Part", {spec});
+    Builder::SetApplication(part, "KOVPiping");
+    port = Builder::PortsOf(part)[1];
+    Builder::SetAttribute(part, "V_EndStyle", "BW");
+    Builder::SetAttribute(port, "V_NominalSize", "DN50");
+    Builder::SetAttribute(port, "V_EndStyle", "BW");
+  }
+  long Call() override {
+    KOVCluWeldRuleManagement weld;
+    const long rc = weld.SetSelectedPartWithPortOcc(KOVBaseUnknown_var(part.get()), port);
+    if (FAILED(rc))
+      return rc;
+    KOVRawCollint rows;
+    const long selected = weld.GetRuleRows("A1", rows);
+    std::string line = "rows";
+    for (int i = 1; i <= rows.Size(); ++i)
+      line += " " + std::to_string(rows[i]);
+    answer.push_back(line);
+    for (const KOVUnicodeString& value : weld.GetFilterValues())
+      answer.push_back("value " + value.ToUtf8());
+    answer.push_back("table status " + std::to_string(weld.GetTableStatus()));
+    return selected;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Attributes(part, "part", {"V_EndStyle"}, lines);
+    Attributes(port, "port", {"V_NominalSize", "V_EndStyle"}, lines);
+    Features(part, lines);
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var part;
+  KOVBaseUnknown_var port;
 };
 
 // A rigid pipe in a pump's skid, and the path of its geometric route from a selection of the
@@ -1159,6 +1259,15 @@ TEST_F(FaultSweep, BendRows) {
 }
 TEST_F(FaultSweep, BranchRows) {
   Sweep(Make<BranchRows>());
+}
+TEST_F(FaultSweep, ReducerRows) {
+  Sweep(Make<ReducerRows>());
+}
+TEST_F(FaultSweep, InsulationRows) {
+  Sweep(Make<InsulationRows>());
+}
+TEST_F(FaultSweep, WeldRows) {
+  Sweep(Make<WeldRows>());
 }
 TEST_F(FaultSweep, RouteGeometryPath) {
   Sweep(Make<RouteGeometryPath>());
