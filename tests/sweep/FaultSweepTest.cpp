@@ -43,6 +43,7 @@
 #include "KOVL3dProductServices.h"
 #include "KOVL3dServPathTool.h"
 #include "KOVL3dSettingData.h"
+#include "KOVL3dTrace.h"
 #include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVMathPoint.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -52,6 +53,7 @@
 #include "SampleRoutes.h"
 #include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
+#include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "support/Held.h"
 #include "support/SampleScene.h"
@@ -695,6 +697,63 @@ class ISOGenCommit : public SettingsRequest {
   }
 };
 
+// A trace that sends a buffered line to the platform trace, then writes to a file of the run's
+// own as its direct output; the file is closed with the trace.
+class TraceLines : public Request {
+ public:
+  TraceLines() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kov-sweep-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+      directory = pattern;
+  }
+  ~TraceLines() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+  void Build(Builder&, KOVIPLMNavOccurrence*) override { KOVTrace::Activate("KOVSweepTrace", 1); }
+  long Call() override {
+    const std::string file = (directory / "trace.txt").string();
+    KOVL3dTrace trace("KOVSweepTrace", comment, 1, "", 0);
+    trace.BufferOn();
+    trace << "route " << 7 << " at " << KOVMathPoint(1, 2, 3);
+    trace.BufferOff();
+    trace.SetDirectOutput(file.c_str());
+    trace << "%d%s " << 2.5;
+    return S_OK;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    const auto texts = KOVStandIn::JournalOf("KOVTrace::TraPut");
+    lines.push_back("platform texts " + std::to_string(texts.size()));
+    lines.push_back("platform " + (texts.empty() ? std::string("none") : texts[0].arguments.at(1)));
+    std::ifstream in(directory / "trace.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    lines.push_back(std::string("file ") + (in.is_open() ? text.str() : "none"));
+    return lines;
+  }
+  // The trace's writes give no result to its caller (Part 1.112).
+  bool Reports() const override { return false; }
+  // A point is written as "(", the platform's text of it, ")" (Part 1.112); that text has no
+  // result code, and one the platform cannot make is empty.
+  Lines AfterFailure(const Lines& lines) const override {
+    Lines kept;
+    for (std::string line : lines) {
+      const std::size_t open = line.find(" at (");
+      if (line.rfind("platform route", 0) == 0 && open != std::string::npos)
+        line = line.substr(0, open) + " at (a point)";
+      kept.push_back(line);
+    }
+    return kept;
+  }
+  // Each text goes on its own: the platform's and the file's each as before or as written.
+  bool StepsStand() const override { return true; }
+
+ private:
+  char comment[16] = "sweep trace";
+  std::filesystem::path directory;
+};
+
 // The queries below change nothing in the model: its snapshot is the features of the parts
 // they read (a temporary body left behind shows), their answer what they hand out.
 class QueryRequest : public Request {
@@ -870,6 +929,37 @@ class WeldRows : public QueryRequest {
  private:
   KOVIPLMNavOccurrence_var part;
   KOVBaseUnknown_var port;
+};
+
+// A piping valve made as a new reference from another: a parametric part.
+class ParametricPart : public QueryRequest {
+ public:
+  // The rule's value is read as text (Part 1.108, step 3), a read with no result code: a text
+  // the platform cannot give is empty, and the part is then not parametric.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"parametric 0"};
+  }
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    part = builder.Part(root, "Valve", "Valve");
+    Builder::SetApplication(part, "KOVPiping");
+    Builder::SetAttribute(part, "V_InstanciationRule", "NewReference");
+    Builder::SetAttribute(part, "V_ReferenceMode", "NewFrom");
+  }
+  long Call() override {
+    unsigned char parametric = 7;
+    const long rc = KOVL3dProductServices::CheckIfParametricPart(part, parametric);
+    answer.push_back("parametric " + std::to_string(parametric));
+    return rc;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Attributes(part, "part", {"V_InstanciationRule", "V_ReferenceMode"}, lines);
+    Features(part, lines);
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var part;
 };
 
 // A rigid pipe in a pump's skid, and the path of its geometric route from a selection of the
@@ -1254,6 +1344,9 @@ TEST_F(FaultSweep, DesignCriteriaCommit) {
 TEST_F(FaultSweep, ISOGenCommit) {
   Sweep(Make<ISOGenCommit>());
 }
+TEST_F(FaultSweep, TraceLines) {
+  Sweep(Make<TraceLines>());
+}
 TEST_F(FaultSweep, BendRows) {
   Sweep(Make<BendRows>());
 }
@@ -1268,6 +1361,9 @@ TEST_F(FaultSweep, InsulationRows) {
 }
 TEST_F(FaultSweep, WeldRows) {
   Sweep(Make<WeldRows>());
+}
+TEST_F(FaultSweep, ParametricPart) {
+  Sweep(Make<ParametricPart>());
 }
 TEST_F(FaultSweep, RouteGeometryPath) {
   Sweep(Make<RouteGeometryPath>());
