@@ -1121,6 +1121,38 @@ class PositionOnBentRoute : public BentRouteQuery {
   }
 };
 
+class PointAtHalfTheBentRoute : public BentRouteQuery {
+ public:
+  // The operator's computed point is read with no result code (Part 1.103, step 4): a read
+  // that fails leaves the output as it was.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"point 0 0 0"};
+  }
+  long Call() override {
+    KOVMathPoint point;
+    const long rc = KOVL3dGeometryServices::GetMathPointOnCurveFromLength(curve, 0.5, point);
+    std::ostringstream line;
+    line.precision(12);
+    line << "point " << point.GetX() << " " << point.GetY() << " " << point.GetZ();
+    answer.push_back(line.str());
+    return rc;
+  }
+};
+
+class TangentOnTheBend : public BentRouteQuery {
+ public:
+  long Call() override {
+    KOVMathDirection direction;
+    const long rc = KOVL3dGeometryServices::GetTangentAtPoint(KOVBaseUnknown_var(curve),
+                                                              KOVMathPoint(500, 0, 0), direction);
+    std::ostringstream line;
+    line.precision(12);
+    line << "tangent " << direction.GetX() << " " << direction.GetY() << " " << direction.GetZ();
+    answer.push_back(line.str());
+    return rc;
+  }
+};
+
 class BetaAngle : public BentRouteQuery {
  public:
   // A plane through three points that cannot be set gives the default reference or a zero bend
@@ -1376,6 +1408,12 @@ TEST_F(FaultSweep, LengthAlongBentRoute) {
 }
 TEST_F(FaultSweep, PositionOnBentRoute) {
   Sweep(Make<PositionOnBentRoute>());
+}
+TEST_F(FaultSweep, PointAtHalfTheBentRoute) {
+  Sweep(Make<PointAtHalfTheBentRoute>());
+}
+TEST_F(FaultSweep, TangentOnTheBend) {
+  Sweep(Make<TangentOnTheBend>());
 }
 TEST_F(FaultSweep, BetaAngle) {
   Sweep(Make<BetaAngle>());
