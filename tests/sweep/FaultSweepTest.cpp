@@ -560,8 +560,8 @@ class ForcePortAttrFromPartIfUnset : public AttributeRequest {
 class PositionProduct : public Request {
  public:
   // The base centre takes a parent whose own parent cannot be read for one without a parent,
-  // and renders the box in the given movable's own position (Part 1.102, steps 2 and 4): the
-  // base centre is then read in the skid's frame once more.
+  // and then renders the box in the given movable's own position: the base centre is read in
+  // the skid's frame once more.
   std::vector<Lines> OtherSuccesses() const override {
     return {{"skid at 0 0 500", "pump at 90 200 -200"}};
   }
@@ -615,9 +615,8 @@ class SettingsRequest : public Request {
   }
   // Settings calls give no result.
   bool Reports() const override { return false; }
-  // The results of the repository's writes, commit, save and locks are not looked at (Part
-  // 1.111): each key's value and lock, saved or read, stands as it was or as the request
-  // leaves it.
+  // The results of the repository's writes, commit, save and locks are not looked at: each
+  // key's value and lock, saved or read, stands as it was or as the request leaves it.
   bool StepsStand() const override { return true; }
 
  protected:
@@ -732,10 +731,10 @@ class TraceLines : public Request {
     lines.push_back(std::string("file ") + (in.is_open() ? text.str() : "none"));
     return lines;
   }
-  // The trace's writes give no result to its caller (Part 1.112).
+  // The trace's writes give no result to its caller.
   bool Reports() const override { return false; }
-  // A point is written as "(", the platform's text of it, ")" (Part 1.112); that text has no
-  // result code, and one the platform cannot make is empty.
+  // A point is written as "(", the platform's text of it, ")"; that text has no result code,
+  // and one the platform cannot make is empty.
   Lines AfterFailure(const Lines& lines) const override {
     Lines kept;
     for (std::string line : lines) {
@@ -824,7 +823,7 @@ class BendRows : public SelectorRequest {
  public:
   // The bend filter answers S_OK whatever it finds: without the application's nominal-size
   // attribute name, its column or the pipe's attribute lists (whose result is not looked at) it
-  // appends nothing, and every row of the table is selected (Part 1.109).
+  // appends nothing, and every row of the table is selected.
   bool AnswerAllowed(const Lines& given, const Lines&) const override {
     return given == Lines{"rows 1 2 3 4 5", "table status 6"};
   }
@@ -848,8 +847,7 @@ class BranchRows : public SelectorRequest {
 
 class ReducerRows : public SelectorRequest {
  public:
-  // The nominal sizes' reads are not looked at (Part 1.110, SetLargeRouteOcc step 3 and
-  // SetSmallRouteOcc).
+  // The setters do not look at the results of their nominal-size reads.
   bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
     return EmptyValueAllowed(given, clean);
   }
@@ -870,8 +868,8 @@ class ReducerRows : public SelectorRequest {
 
 class InsulationRows : public SelectorRequest {
  public:
-  // Without a table the check still accepts and nothing is filtered (Part 1.110): a table that
-  // cannot be had selects no row.
+  // Without a table the check still accepts and nothing is filtered: a table that cannot be
+  // had selects no row.
   bool AnswerAllowed(const Lines& given, const Lines&) const override {
     return given == Lines{"rows", "table status 6"};
   }
@@ -885,9 +883,8 @@ class InsulationRows : public SelectorRequest {
 // A butt-welded part whose one port is of DN50.
 class WeldRows : public QueryRequest {
  public:
-  // The weld filter hands the platform's base its values as knowledge parameters (Part 1.110),
-  // whose texts the base's row filter reads without a result code (Part 1.109: the row filter
-  // is the platform's).
+  // The weld filter hands the platform's base its values as knowledge parameters, whose texts
+  // the base's own row filter reads without a result code.
   bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
     return EmptyValueAllowed(given, clean);
   }
@@ -934,8 +931,8 @@ class WeldRows : public QueryRequest {
 // A piping valve made as a new reference from another: a parametric part.
 class ParametricPart : public QueryRequest {
  public:
-  // The rule's value is read as text (Part 1.108, step 3), a read with no result code: a text
-  // the platform cannot give is empty, and the part is then not parametric.
+  // The rule's value is read as text, a read with no result code: a text the platform cannot
+  // give is empty, and the part is then not parametric.
   bool AnswerAllowed(const Lines& given, const Lines&) const override {
     return given == Lines{"parametric 0"};
   }
@@ -971,9 +968,9 @@ class RouteGeometryPath : public QueryRequest {
     pipe = builder.RigidRoute(skid, Spec("Pipe", {At(0, 0, 0), At(1000, 0, 0), At(1000, 1000, 0)}));
   }
   // The father chain of a product path stops at the first read of a father that fails, and the
-  // codes of the steps that add the representation and the product path are not looked at
-  // (Part 1.113): a success may give fewer of the elements, always ending on the geometric
-  // route, and the selection's own upper part added above them.
+  // codes of the steps that add the representation and the product path are not looked at: a
+  // success may give fewer of the elements, always ending on the geometric route, and the
+  // selection's own upper part added above them.
   bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
     if (given.empty() || given.back() != "geometric route")
       return false;
@@ -1108,7 +1105,7 @@ class LengthAlongBentRoute : public BentRouteQuery {
 class PositionOnBentRoute : public BentRouteQuery {
  public:
   // The length operator's read gives no result code: a read that fails answers 0, which the
-  // operation hands out as the position (Part 1.103, step 5 of the coordinate-point form).
+  // operation hands out as the position.
   bool AnswerAllowed(const Lines& given, const Lines&) const override {
     return given == Lines{Length(0.0)};
   }
@@ -1123,8 +1120,8 @@ class PositionOnBentRoute : public BentRouteQuery {
 
 class PointAtHalfTheBentRoute : public BentRouteQuery {
  public:
-  // The operator's computed point is read with no result code (Part 1.103, step 4): a read
-  // that fails leaves the output as it was.
+  // The operator's computed point is read with no result code: a read that fails leaves the
+  // output as it was.
   bool AnswerAllowed(const Lines& given, const Lines&) const override {
     return given == Lines{"point 0 0 0"};
   }
@@ -1156,7 +1153,7 @@ class TangentOnTheBend : public BentRouteQuery {
 class BetaAngle : public BentRouteQuery {
  public:
   // A plane through three points that cannot be set gives the default reference or a zero bend
-  // normal, and the operation still answers S_OK (Part 1.103, steps 4 and 6).
+  // normal, and the operation still answers S_OK.
   bool AnswerAllowed(const Lines& given, const Lines&) const override {
     return given == Lines{"beta 0 reference 0 0 50 next 0 1 0"};
   }
