@@ -674,4 +674,33 @@ TEST_F(PositionProduct, RefusedMoveIsAnsweredAndRootsAndOrphansAreRefused) {
   EXPECT_TRUE(Near(KOVMathVector(0, 0, 500), Origin()));
 }
 
+// The local position needs the parent's position and, in mode 1, the base centre: when either
+// read fails the product stays where it is and the failure is answered.
+TEST_F(PositionProduct, UnreadParentPositionOrBaseCentreLeavesTheProduct) {
+  const KOVIPrdObject_var product = pump;
+  struct Case {
+    const char* point;
+    int mode;
+  };
+  for (const Case& c :
+       {Case{"KOVIFluMovable::GetPosition", 0}, Case{"KOV3DBoundingBoxRender::GetBoundingBox", 1},
+        Case{"KOVI3DGeoVisu::GetRep", 1}}) {
+    SCOPED_TRACE(c.point);
+    KOVStandIn::ArmFault(c.point, FaultKind::Fail, KOVStandIn::FaultCount::Once);
+    EXPECT_EQ(E_FAIL, PS::PositionProduct(product, Translated(100, 200, 300), c.mode));
+    EXPECT_EQ(1, KOVStandIn::FaultHits(c.point));
+    KOVStandIn::DisarmFault(c.point);
+    EXPECT_TRUE(Near(KOVMathVector(0, 0, 500), Origin()));
+  }
+  // A parent that can be moved but not read in the plant's coordinates.
+  KOVStandIn::Refuse(skid, IID_KOVIFluMovable);
+  EXPECT_EQ(E_FAIL, PS::PositionProduct(product, Translated(100, 200, 300), 0));
+  KOVStandIn::Answer(skid, IID_KOVIFluMovable);
+  EXPECT_TRUE(Near(KOVMathVector(0, 0, 500), Origin()));
+  // A product with nothing to measure has no base centre to place.
+  KOVIPLMNavOccurrence_var empty = builder.Part(skid, "Pump", "Empty");
+  EXPECT_EQ(E_FAIL, PS::PositionProduct(KOVIPrdObject_var(empty), Translated(100, 0, 0), 1));
+  EXPECT_EQ(S_OK, PS::PositionProduct(KOVIPrdObject_var(empty), Translated(100, 0, 0), 0));
+}
+
 }  // namespace

@@ -9,7 +9,11 @@
 // Each request's sweep is one test, so that CI runs it in a process of its own.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,8 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "KOVCluBendRuleManagement.h"
+#include "KOVCluBranchRuleManagement.h"
+#include "KOVCluInsulationRuleManagement.h"
+#include "KOVCluReducerRuleManagement.h"
+#include "KOVCluWeldRuleManagement.h"
 #include "KOVError.h"
 #include "KOVIDescendants.h"
+#include "KOVIFluMovable.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIMechanicalImportInternal.h"
@@ -27,7 +37,14 @@
 #include "KOVIRPFSpline.h"
 #include "KOVL3dAttributeServices.h"
 #include "KOVL3dConnectionServices.h"
+#include "KOVL3dElecServices.h"
 #include "KOVL3dFlexCurveServices.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVL3dISOGenSettingData.h"
+#include "KOVL3dProductServices.h"
+#include "KOVL3dServPathTool.h"
+#include "KOVL3dSettingData.h"
+#include "KOVL3dTrace.h"
 #include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVMathPoint.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -37,6 +54,7 @@
 #include "SampleRoutes.h"
 #include "ZRTTkCompatCtx.h"
 #include "control/Faults.h"
+#include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "support/Held.h"
 #include "support/SampleScene.h"
@@ -199,6 +217,18 @@ class Request {
   // (the steps done before the failure stay done): how many there are, and the k-th one.
   virtual int Partials() const { return 0; }
   virtual long Partial(int) { return E_FAIL; }
+  // A query leaves the model as it was, whatever it answers; every success must give the
+  // clean run's answer (read once the call is over).
+  virtual bool Query() const { return false; }
+  virtual Lines Answer() { return {}; }
+  // Whether the Part lets a success give this answer, other than the clean run's, when a step
+  // whose result it does not look at fails.
+  virtual bool AnswerAllowed(const Lines&, const Lines&) const { return false; }
+  // Other models the Part lets a success leave, for the same reason.
+  virtual std::vector<Lines> OtherSuccesses() const { return {}; }
+  // The request's calls give no result: whatever a run ends with, it may leave the model as it
+  // was or as the successful request leaves it.
+  virtual bool Reports() const { return true; }
 };
 
 KOVMathPoint At(double x, double y, double z) {
@@ -527,11 +557,629 @@ class ForcePortAttrFromPartIfUnset : public AttributeRequest {
   }
 };
 
+// A pump in a skid, placed by its origin in the plant's coordinates.
+class PositionProduct : public Request {
+ public:
+  // The base centre takes a parent whose own parent cannot be read for one without a parent,
+  // and then renders the box in the given movable's own position: the base centre is read in
+  // the skid's frame once more.
+  std::vector<Lines> OtherSuccesses() const override {
+    return {{"skid at 0 0 500", "pump at 90 200 -200"}};
+  }
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    skid = builder.Part(root, "Skid", "Skid", KOVMathTransformation(KOVMathVector(0, 0, 500)));
+    pump = builder.Part(skid, "Pump", "Pump");
+    Builder::Point(pump, At(0, -5, 0));
+    Builder::Point(pump, At(20, 5, 10));
+  }
+  long Call() override {
+    return KOVL3dProductServices::PositionProduct(
+        KOVIPrdObject_var(pump).get(), KOVMathTransformation(KOVMathVector(100, 200, 300)), 1);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    for (const auto& [label, product] : {std::pair{"skid", skid}, std::pair{"pump", pump}}) {
+      KOVMathTransformation position;
+      KOVIFluMovable_var(product.get())->GetPosition(position, 1);
+      const KOVMathVector at = position.GetTranslation();
+      std::ostringstream line;
+      line << label << " at " << at.GetX() << " " << at.GetY() << " " << at.GetZ();
+      lines.push_back(line.str());
+    }
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var skid, pump;
+};
+
+// The settings live in files of a directory of the run's own; the snapshot holds each
+// repository's file as saved and the values the settings classes read.
+class SettingsRequest : public Request {
+ public:
+  SettingsRequest() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kov-sweep-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+      directory = pattern;
+    setenv("KOV_SETTINGS_DIR", directory.c_str(), 1);
+    for (const char* variable : {"KOVTemp", "PWK_YRV_IN", "LA_QMR_NewFluidicUI_ASM_Local"})
+      unsetenv(variable);
+    KOVL3dSettingData::SetOptionRepositoryFlag(0);
+    KOVL3dISOGenSettingData::SetOptionRepositoryFlag(0);
+  }
+  ~SettingsRequest() override {
+    unsetenv("KOV_SETTINGS_DIR");
+    KOVL3dSettingData::SetOptionRepositoryFlag(0);
+    KOVL3dISOGenSettingData::SetOptionRepositoryFlag(0);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+  // Settings calls give no result.
+  bool Reports() const override { return false; }
+  // The results of the repository's writes, commit, save and locks are not looked at: each
+  // key's value and lock, saved or read, stands as it was or as the request leaves it.
+  bool StepsStand() const override { return true; }
+
+ protected:
+  // Each saved value ("v", key, type, value) and lock ("l", key, state) of the keys, in the
+  // repository's file.
+  void Saved(const char* repository, const Lines& keys, Lines& lines) const {
+    std::map<std::string, std::string> values, locks;
+    std::ifstream file(directory / (std::string(repository) + ".kovsettings"));
+    for (std::string line; std::getline(file, line);) {
+      std::istringstream fields(line);
+      std::string kind, key, rest;
+      std::getline(fields, kind, '\t');
+      std::getline(fields, key, '\t');
+      std::getline(fields, rest);
+      (kind == "l" ? locks : values)[key] = rest;
+    }
+    lines.push_back(std::string("file ") + repository + (file.is_open() ? "" : " none"));
+    for (const std::string& key : keys) {
+      lines.push_back("saved " + key + " " + (values.count(key) ? values[key] : "none"));
+      lines.push_back("saved lock " + key + " " + (locks.count(key) ? locks[key] : "none"));
+    }
+  }
+  std::filesystem::path directory;
+};
+
+class DesignCriteriaCommit : public SettingsRequest {
+ public:
+  void Build(Builder&, KOVIPLMNavOccurrence*) override {
+    KOVL3dSettingData::SetLineIDSetting(0);
+    KOVL3dSettingData::SetHeightSetting(1.5);
+    KOVL3dSettingData::Commit();
+  }
+  long Call() override {
+    KOVL3dSettingData::SetCompatibilitySetting(1);
+    KOVL3dSettingData::SetHeightSetting(2.5);
+    KOVL3dSettingData::SetCreate3DShapeComboValue("Envelope");
+    KOVL3dSettingData::SetDlgLock("L3dLineIDCheck", 1);
+    KOVL3dSettingData::Commit();
+    return S_OK;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Saved("L3dDesignCriteria",
+          {"L3dCompatibilityCheck", "L3dLineIDCheck", "L3dHeight",
+           "L3dCreate3DShapeComboBoxWithOptionCheck"},
+          lines);
+    lines.push_back("compatibility " +
+                    std::to_string(KOVL3dSettingData::GetCompatibilitySetting()));
+    lines.push_back("line id " + std::to_string(KOVL3dSettingData::GetLineIDSetting()));
+    lines.push_back("height " + std::to_string(KOVL3dSettingData::GetHeightSetting()));
+    lines.push_back("shape " + KOVL3dSettingData::GetCreate3DShapeComboValue().ToUtf8());
+    return lines;
+  }
+};
+
+class ISOGenCommit : public SettingsRequest {
+ public:
+  void Build(Builder&, KOVIPLMNavOccurrence*) override {
+    KOVL3dISOGenSettingData::SetISOGenRootPath("C:\\iso");
+    KOVL3dISOGenSettingData::Commit();
+  }
+  long Call() override {
+    KOVL3dISOGenSettingData::SetISOGenRootPath("D:\\iso");
+    KOVL3dISOGenSettingData::SetISOGenProjectPath("D:\\iso\\project");
+    KOVL3dISOGenSettingData::SetISOGenIRUNPath("D:\\irun");
+    KOVL3dISOGenSettingData::Commit();
+    return S_OK;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Saved("L3dISOGENSettings", {"L3dISOGenRootPath", "L3dISOGenProjectPath", "L3dISOGenIRUNPath"},
+          lines);
+    lines.push_back("root " + KOVL3dISOGenSettingData::GetISOGenRootPath().ToUtf8());
+    lines.push_back("project " + KOVL3dISOGenSettingData::GetISOGenProjectPath().ToUtf8());
+    lines.push_back("irun " + KOVL3dISOGenSettingData::GetISOGenIRUNPath().ToUtf8());
+    return lines;
+  }
+};
+
+// A trace that sends a buffered line to the platform trace, then writes to a file of the run's
+// own as its direct output; the file is closed with the trace.
+class TraceLines : public Request {
+ public:
+  TraceLines() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kov-sweep-XXXXXX").string();
+    if (mkdtemp(pattern.data()))
+      directory = pattern;
+  }
+  ~TraceLines() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+  void Build(Builder&, KOVIPLMNavOccurrence*) override { KOVTrace::Activate("KOVSweepTrace", 1); }
+  long Call() override {
+    const std::string file = (directory / "trace.txt").string();
+    KOVL3dTrace trace("KOVSweepTrace", comment, 1, "", 0);
+    trace.BufferOn();
+    trace << "route " << 7 << " at " << KOVMathPoint(1, 2, 3);
+    trace.BufferOff();
+    trace.SetDirectOutput(file.c_str());
+    trace << "%d%s " << 2.5;
+    return S_OK;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    const auto texts = KOVStandIn::JournalOf("KOVTrace::TraPut");
+    lines.push_back("platform texts " + std::to_string(texts.size()));
+    lines.push_back("platform " + (texts.empty() ? std::string("none") : texts[0].arguments.at(1)));
+    std::ifstream in(directory / "trace.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    lines.push_back(std::string("file ") + (in.is_open() ? text.str() : "none"));
+    return lines;
+  }
+  // The trace's writes give no result to its caller.
+  bool Reports() const override { return false; }
+  // A point is written as "(", the platform's text of it, ")"; that text has no result code,
+  // and one the platform cannot make is empty.
+  Lines AfterFailure(const Lines& lines) const override {
+    Lines kept;
+    for (std::string line : lines) {
+      const std::size_t open = line.find(" at (");
+      if (line.rfind("platform route", 0) == 0 && open != std::string::npos)
+        line = line.substr(0, open) + " at (a point)";
+      kept.push_back(line);
+    }
+    return kept;
+  }
+  // Each text goes on its own: the platform's and the file's each as before or as written.
+  bool StepsStand() const override { return true; }
+
+ private:
+  char comment[16] = "sweep trace";
+  std::filesystem::path directory;
+};
+
+// The queries below change nothing in the model: its snapshot is the features of the parts
+// they read (a temporary body left behind shows), their answer what they hand out.
+class QueryRequest : public Request {
+ public:
+  bool Query() const override { return true; }
+  Lines Answer() override { return answer; }
+
+ protected:
+  Lines answer;
+};
+
+// A size whose read is not looked at, or a knowledge value whose text the platform's row
+// filter cannot read, leaves its filter value empty: no row matches, and the selection
+// answers S_FALSE with its filter otherwise as in the clean run.
+bool EmptyValueAllowed(const Lines& given, const Lines& clean) {
+  if (given.size() != clean.size() || given.empty() || given[0] != "rows")
+    return false;
+  for (std::size_t i = 1; i < given.size(); ++i)
+    if (given[i] != clean[i] && given[i] != "value ")
+      return false;
+  return true;
+}
+
+// Pipes of the sample specifications' applications, their sizes as text attributes.
+class SelectorRequest : public QueryRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    builder.SampleRuleTables("KOVPiping");
+    main = Pipe(builder, root, "Main", "DN100");
+    branch = Pipe(builder, root, "Branch", "DN50");
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    for (const auto& [label, pipe] : {std::pair{"main", main}, std::pair{"branch", branch}}) {
+      Attributes(pipe, label, {"V_NominalSize"}, lines);
+      Features(pipe, lines);
+    }
+    return lines;
+  }
+
+ protected:
+  static KOVIPLMNavOccurrence_var Pipe(Builder& builder, KOVIPLMNavOccurrence* root,
+                                       const std::string& name, const std::string& size) {
+    KOVIPLMNavOccurrence_var pipe = builder.Part(root, "KOVRuleTestPipe", name);
+    Builder::SetApplication(pipe, "KOVPiping");
+    Builder::SetAttribute(pipe, "V_NominalSize", size);
+    return pipe;
+  }
+  template <class Selector>
+  long Select(Selector& selector, const char* specification) {
+    KOVRawCollint rows;
+    const long rc = selector.GetRuleRows(specification, rows);
+    std::string line = "rows";
+    for (int i = 1; i <= rows.Size(); ++i)
+      line += " " + std::to_string(rows[i]);
+    answer.push_back(line);
+    for (const KOVUnicodeString& name : selector.GetFilterNames())
+      answer.push_back("filter " + name.ToUtf8());
+    for (const KOVUnicodeString& value : selector.GetFilterValues())
+      answer.push_back("value " + value.ToUtf8());
+    answer.push_back("table status " + std::to_string(selector.GetTableStatus()));
+    return rc;
+  }
+  KOVIPLMNavOccurrence_var main, branch;
+};
+
+class BendRows : public SelectorRequest {
+ public:
+  // The bend filter answers S_OK whatever it finds: without the application's nominal-size
+  // attribute name, its column or the pipe's attribute lists (whose result is not looked at) it
+  // appends nothing, and every row of the table is selected.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"rows 1 2 3 4 5", "table status 6"};
+  }
+  long Call() override {
+    KOVCluBendRuleManagement bend;
+    const long rc = bend.SetMainPipeOcc(branch);
+    return FAILED(rc) ? rc : Select(bend, "A1");
+  }
+};
+
+class BranchRows : public SelectorRequest {
+ public:
+  long Call() override {
+    KOVCluBranchRuleManagement selector;
+    long rc = selector.SetMainPipeOcc(main);
+    if (SUCCEEDED(rc))
+      rc = selector.SetBranchPipeOcc(branch);
+    return FAILED(rc) ? rc : Select(selector, "A1");
+  }
+};
+
+class ReducerRows : public SelectorRequest {
+ public:
+  // The setters do not look at the results of their nominal-size reads.
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    return EmptyValueAllowed(given, clean);
+  }
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    SelectorRequest::Build(builder, root);
+    Builder::SetAttribute(main, "V_Material", "CS");
+    Builder::SetAttribute(branch, "V_Material", "CS");
+    Builder::SetAttribute(branch, "V_NominalSize", "DN80");
+  }
+  long Call() override {
+    KOVCluReducerRuleManagement selector;
+    long rc = selector.SetLargeRouteOcc(main);
+    if (SUCCEEDED(rc))
+      rc = selector.SetSmallRouteOcc(branch);
+    return FAILED(rc) ? rc : Select(selector, "A1");
+  }
+};
+
+class InsulationRows : public SelectorRequest {
+ public:
+  // Without a table the check still accepts and nothing is filtered: a table that cannot be
+  // had selects no row.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"rows", "table status 6"};
+  }
+  long Call() override {
+    KOVCluInsulationRuleManagement selector;
+    const long rc = selector.SetPart(branch);
+    return FAILED(rc) ? rc : Select(selector, "I1");
+  }
+};
+
+// A butt-welded part whose one port is of DN50.
+class WeldRows : public QueryRequest {
+ public:
+  // The weld filter hands the platform's base its values as knowledge parameters, whose texts
+  // the base's own row filter reads without a result code.
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    return EmptyValueAllowed(given, clean);
+  }
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    builder.SampleRuleTables("KOVPiping");
+    KOVStandIn::PortSpec spec;
+    spec.name = "End1";
+    part = builder.PartWithPorts(root, "KOVRuleTestWeldPart", "Part", {spec});
+    Builder::SetApplication(part, "KOVPiping");
+    port = Builder::PortsOf(part)[1];
+    Builder::SetAttribute(part, "V_EndStyle", "BW");
+    Builder::SetAttribute(port, "V_NominalSize", "DN50");
+    Builder::SetAttribute(port, "V_EndStyle", "BW");
+  }
+  long Call() override {
+    KOVCluWeldRuleManagement weld;
+    const long rc = weld.SetSelectedPartWithPortOcc(KOVBaseUnknown_var(part.get()), port);
+    if (FAILED(rc))
+      return rc;
+    KOVRawCollint rows;
+    const long selected = weld.GetRuleRows("A1", rows);
+    std::string line = "rows";
+    for (int i = 1; i <= rows.Size(); ++i)
+      line += " " + std::to_string(rows[i]);
+    answer.push_back(line);
+    for (const KOVUnicodeString& value : weld.GetFilterValues())
+      answer.push_back("value " + value.ToUtf8());
+    answer.push_back("table status " + std::to_string(weld.GetTableStatus()));
+    return selected;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Attributes(part, "part", {"V_EndStyle"}, lines);
+    Attributes(port, "port", {"V_NominalSize", "V_EndStyle"}, lines);
+    Features(part, lines);
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var part;
+  KOVBaseUnknown_var port;
+};
+
+// A piping valve made as a new reference from another: a parametric part.
+class ParametricPart : public QueryRequest {
+ public:
+  // The rule's value is read as text, a read with no result code: a text the platform cannot
+  // give is empty, and the part is then not parametric.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"parametric 0"};
+  }
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    part = builder.Part(root, "Valve", "Valve");
+    Builder::SetApplication(part, "KOVPiping");
+    Builder::SetAttribute(part, "V_InstanciationRule", "NewReference");
+    Builder::SetAttribute(part, "V_ReferenceMode", "NewFrom");
+  }
+  long Call() override {
+    unsigned char parametric = 7;
+    const long rc = KOVL3dProductServices::CheckIfParametricPart(part, parametric);
+    answer.push_back("parametric " + std::to_string(parametric));
+    return rc;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Attributes(part, "part", {"V_InstanciationRule", "V_ReferenceMode"}, lines);
+    Features(part, lines);
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var part;
+};
+
+// A rigid pipe in a pump's skid, and the path of its geometric route from a selection of the
+// pipe.
+class RouteGeometryPath : public QueryRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    skid = builder.Part(root, "Skid", "Skid");
+    pipe = builder.RigidRoute(skid, Spec("Pipe", {At(0, 0, 0), At(1000, 0, 0), At(1000, 1000, 0)}));
+  }
+  // The father chain of a product path stops at the first read of a father that fails, and the
+  // codes of the steps that add the representation and the product path are not looked at: a
+  // success may give fewer of the elements, always ending on the geometric route, and the
+  // selection's own upper part added above them.
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    if (given.empty() || given.back() != "geometric route")
+      return false;
+    return std::all_of(given.begin(), given.end(), [&](const std::string& element) {
+      return std::find(clean.begin(), clean.end(), element) != clean.end();
+    });
+  }
+  ~RouteGeometryPath() override {
+    for (KOVPathElement* held : {selection, path})
+      if (held)
+        held->Release();
+  }
+  long Call() override {
+    selection = new KOVPathElement;
+    const long rc = KOVL3dServPathTool::BuildProductPath(pipe, selection);
+    return FAILED(rc) ? rc : KOVL3dServPathTool::BuildRouteGeometryPath(selection, path);
+  }
+  Lines Answer() override {
+    Lines elements;
+    if (!path)
+      return elements;
+    path->InitToTopElement();
+    while (KOVBaseUnknown* element = path->NextChildElement())
+      elements.push_back(KOVComCmp(element, Builder::GeomRouteOf(pipe)) ? "geometric route"
+                         : KOVComCmp(element, pipe)                     ? "pipe"
+                         : KOVComCmp(element, skid)                     ? "skid"
+                                                    : "element " + Name(element));
+    return elements;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Features(pipe, lines);
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var skid, pipe;
+  KOVPathElement *selection = nullptr, *path = nullptr;
+};
+
+// A segment's first extremity at the end of the nearest of three raceway trays, listed from
+// the far end.
+class OrderedTrays : public QueryRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    KOVStandIn::ElecSpec spec;
+    KOVStandIn::ElecSpec multi;
+    multi.kind = KOVStandIn::ElecSpec::Kind::MultiBranchable;
+    spec.multiBranchable = Builder::ElecEntity(multi);
+    segment = Builder::ElecEntity(spec);
+    harness = builder.Part(root, "Harness", "H", KOVMathTransformation(KOVMathVector(0, 0, 100)));
+    extremity = Builder::SegmentExtremity(Builder::Point(harness, At(0, 0, 0)));
+    const std::vector<std::vector<KOVMathPoint>> runs{{At(1000, 0, 105), At(5, 0, 100)},
+                                                      {At(1000, 0, 100), At(2000, 0, 100)},
+                                                      {At(0.2, 0, 100), At(-1000, 0, 100)}};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      KOVStandIn::RouteSpec tray = Spec("Tray" + std::to_string(i + 1), runs[i]);
+      tray.application = "KOVRaceway";
+      trays.Append(KOVBaseUnknown_var(builder.RigidRoute(root, tray).get()));
+    }
+  }
+  long Call() override {
+    KOVListValKOVBaseUnknown_var ordered = trays;
+    const long rc = KOVL3dElecServices::GetOrderedTraysFromSegmentFirstExtremity(
+        segment, extremity, KOVBaseUnknown_var(harness.get()), ordered);
+    for (const KOVBaseUnknown_var& tray : ordered)
+      answer.push_back("tray " + Name(tray));
+    return rc;
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    for (const KOVBaseUnknown_var& tray : trays)
+      RoutePoints(tray, lines);
+    Features(harness, lines);
+    return lines;
+  }
+
+ private:
+  KOVBaseUnknown_var segment, extremity;
+  KOVIPLMNavOccurrence_var harness;
+  KOVListValKOVBaseUnknown_var trays;
+};
+
+// The bent route (0, 0, 0) - (500, 0, 0) - (500, 500, 0), a bend of radius 100 at its corner:
+// 957.08 from end to end along its curve.
+class BentRouteQuery : public QueryRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    KOVStandIn::RouteSpec spec = Spec("Bent", {At(0, 0, 0), At(500, 0, 0), At(500, 500, 0)});
+    spec.position = KOVMathTransformation(KOVMathVector(1000, 0, 0));
+    route = builder.RigidRoute(root, spec);
+    KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(route).get());
+    geometry->SetBendRadius(2, 100.0);
+    KOVISpecObject* raw = nullptr;
+    geometry->GetRouteCurve(raw);
+    curve = Held(raw);
+    for (int i = 1; i <= 3; ++i) {
+      geometry->GetPoint(i, raw);
+      points.push_back(Held(raw));
+    }
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Features(route, lines);
+    RoutePoints(route, lines);
+    return lines;
+  }
+
+ protected:
+  static std::string Length(double length) {
+    std::ostringstream line;
+    line.precision(12);
+    line << "length " << length;
+    return line.str();
+  }
+  KOVIPLMNavOccurrence_var route;
+  KOVISpecObject_var curve;
+  std::vector<KOVISpecObject_var> points;
+};
+
+class LengthAlongBentRoute : public BentRouteQuery {
+ public:
+  long Call() override {
+    double length = -1.0;
+    const long rc =
+        KOVL3dGeometryServices::GetCurvLenBetweenPts(curve, points[0], points[2], length);
+    answer.push_back(Length(length));
+    return rc;
+  }
+};
+
+class PositionOnBentRoute : public BentRouteQuery {
+ public:
+  // The length operator's read gives no result code: a read that fails answers 0, which the
+  // operation hands out as the position.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{Length(0.0)};
+  }
+  long Call() override {
+    double position = -1.0;
+    const long rc = KOVL3dGeometryServices::GetPointPositionOnCurve(KOVMathPoint(500, 300, 0),
+                                                                    curve, points[0], position);
+    answer.push_back(Length(position));
+    return rc;
+  }
+};
+
+class PointAtHalfTheBentRoute : public BentRouteQuery {
+ public:
+  // The operator's computed point is read with no result code: a read that fails leaves the
+  // output as it was.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"point 0 0 0"};
+  }
+  long Call() override {
+    KOVMathPoint point;
+    const long rc = KOVL3dGeometryServices::GetMathPointOnCurveFromLength(curve, 0.5, point);
+    std::ostringstream line;
+    line.precision(12);
+    line << "point " << point.GetX() << " " << point.GetY() << " " << point.GetZ();
+    answer.push_back(line.str());
+    return rc;
+  }
+};
+
+class TangentOnTheBend : public BentRouteQuery {
+ public:
+  long Call() override {
+    KOVMathDirection direction;
+    const long rc = KOVL3dGeometryServices::GetTangentAtPoint(KOVBaseUnknown_var(curve),
+                                                              KOVMathPoint(500, 0, 0), direction);
+    std::ostringstream line;
+    line.precision(12);
+    line << "tangent " << direction.GetX() << " " << direction.GetY() << " " << direction.GetZ();
+    answer.push_back(line.str());
+    return rc;
+  }
+};
+
+class BetaAngle : public BentRouteQuery {
+ public:
+  // A plane through three points that cannot be set gives the default reference or a zero bend
+  // normal, and the operation still answers S_OK.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"beta 0 reference 0 0 50 next 0 1 0"};
+  }
+  long Call() override {
+    double beta = -1.0;
+    KOVMathPoint reference(0, 0, 50);
+    KOVMathVector referenceVector, nextDirection;
+    const long rc =
+        KOVL3dGeometryServices::CalculateBetaAngle(At(0, 0, 0), At(-100, 0, 0), At(0, 100, 0), beta,
+                                                   &reference, &referenceVector, &nextDirection);
+    std::ostringstream line;
+    line.precision(12);
+    line << "beta " << beta << " reference " << referenceVector.GetX() << " "
+         << referenceVector.GetY() << " " << referenceVector.GetZ() << " next "
+         << nextDirection.GetX() << " " << nextDirection.GetY() << " " << nextDirection.GetZ();
+    answer.push_back(line.str());
+    return rc;
+  }
+};
+
 // ---------------------------------------------------------------------------------- the sweep
 
 struct Outcome {
   long rc = S_OK;
-  Lines before, after;
+  Lines before, after, answer;
   std::map<std::string, int> counts;
   int hits = 0;
   long leaked = 0;
@@ -568,6 +1216,8 @@ Outcome RunOnce(const Factory& make, const std::function<void()>& arm = {},
     KOVStandIn::DisarmAllFaults();
     KOVError::KOVCleanLastError();
     outcome.depth = ZRTTkCompatCtx::Depth();
+    if (SUCCEEDED(outcome.rc))
+      outcome.answer = request->Answer();
     outcome.after = request->Snapshot();
   }
   outcome.leaked = KOVStandIn::LiveObjectCount() - baseline;
@@ -597,7 +1247,12 @@ class FaultSweep : public KOVTest::SampleScene {
     const Outcome clean = RunOnce(make);
     ASSERT_EQ(S_OK, clean.rc) << "the request itself fails";
     ASSERT_EQ(0, clean.leaked);
-    ASSERT_NE(clean.before, clean.after) << "the request changes nothing";
+    if (rules->Query()) {
+      ASSERT_EQ(clean.before, clean.after) << "the query changes the model";
+      ASSERT_FALSE(clean.answer.empty()) << "the query answers nothing";
+    } else {
+      ASSERT_NE(clean.before, clean.after) << "the request changes nothing";
+    }
     ASSERT_FALSE(clean.counts.empty());
     const Lines success = rules->Loose(clean.after);
     const Lines original = rules->Loose(clean.before);
@@ -635,8 +1290,17 @@ class FaultSweep : public KOVTest::SampleScene {
               findings.push_back(where.str() + std::to_string(run.leaked) + " objects leaked");
             if (run.depth != 0)
               findings.push_back(where.str() + "a guarded block left open");
-            if (SUCCEEDED(run.rc)) {
-              if (after != success)
+            if (rules->Query()) {
+              if (after != original)
+                findings.push_back(where.str() + "the query changed the model:" + Show(after));
+              if (SUCCEEDED(run.rc) && run.answer != clean.answer &&
+                  !rules->AnswerAllowed(run.answer, clean.answer))
+                findings.push_back(where.str() +
+                                   "success without the clean run's answer:" + Show(run.answer));
+            } else if (SUCCEEDED(run.rc) && rules->Reports()) {
+              const std::vector<Lines> others = rules->OtherSuccesses();
+              if (after != success &&
+                  std::find(others.begin(), others.end(), after) == others.end())
                 findings.push_back(where.str() +
                                    "success without the request's model:" + Show(after));
             } else if (after != original && after != success &&
@@ -655,7 +1319,8 @@ class FaultSweep : public KOVTest::SampleScene {
       all += "\n  " + finding;
     EXPECT_TRUE(findings.empty()) << findings.size() << " of " << runs << " runs:" << all
                                   << "\n  before:" << Show(original)
-                                  << "\n  after success:" << Show(success);
+                                  << "\n  after success:" << Show(success)
+                                  << "\n  clean answer:" << Show(clean.answer);
     EXPECT_LT(0, runs);
     RecordProperty("runs", runs);
     RecordProperty("points", static_cast<int>(clean.counts.size()));
@@ -699,6 +1364,57 @@ TEST_F(FaultSweep, UpdatePartAttrFromPort) {
 }
 TEST_F(FaultSweep, ForcePortAttrFromPartIfUnset) {
   Sweep(Make<ForcePortAttrFromPartIfUnset>());
+}
+TEST_F(FaultSweep, PositionProduct) {
+  Sweep(Make<PositionProduct>());
+}
+TEST_F(FaultSweep, DesignCriteriaCommit) {
+  Sweep(Make<DesignCriteriaCommit>());
+}
+TEST_F(FaultSweep, ISOGenCommit) {
+  Sweep(Make<ISOGenCommit>());
+}
+TEST_F(FaultSweep, TraceLines) {
+  Sweep(Make<TraceLines>());
+}
+TEST_F(FaultSweep, BendRows) {
+  Sweep(Make<BendRows>());
+}
+TEST_F(FaultSweep, BranchRows) {
+  Sweep(Make<BranchRows>());
+}
+TEST_F(FaultSweep, ReducerRows) {
+  Sweep(Make<ReducerRows>());
+}
+TEST_F(FaultSweep, InsulationRows) {
+  Sweep(Make<InsulationRows>());
+}
+TEST_F(FaultSweep, WeldRows) {
+  Sweep(Make<WeldRows>());
+}
+TEST_F(FaultSweep, ParametricPart) {
+  Sweep(Make<ParametricPart>());
+}
+TEST_F(FaultSweep, RouteGeometryPath) {
+  Sweep(Make<RouteGeometryPath>());
+}
+TEST_F(FaultSweep, OrderedTrays) {
+  Sweep(Make<OrderedTrays>());
+}
+TEST_F(FaultSweep, LengthAlongBentRoute) {
+  Sweep(Make<LengthAlongBentRoute>());
+}
+TEST_F(FaultSweep, PositionOnBentRoute) {
+  Sweep(Make<PositionOnBentRoute>());
+}
+TEST_F(FaultSweep, PointAtHalfTheBentRoute) {
+  Sweep(Make<PointAtHalfTheBentRoute>());
+}
+TEST_F(FaultSweep, TangentOnTheBend) {
+  Sweep(Make<TangentOnTheBend>());
+}
+TEST_F(FaultSweep, BetaAngle) {
+  Sweep(Make<BetaAngle>());
 }
 
 }  // namespace

@@ -387,12 +387,17 @@ long KOVL3dProductServices::PositionProduct(KOVIPrdObject* product,
     const KOVIMovable_var parentMovable = parent;
     if (parent == NULL_var || parentMovable == NULL_var)
       return E_FAIL;
+    // The local position is computed from the parent's position and, in mode 1, the base
+    // centre: when either cannot be read the product is not moved to a wrong place.
     KOVMathTransformation parentPosition;
-    KOVIFluMovable_var(parent)->GetPosition(parentPosition, 1);
+    const KOVIFluMovable_var parentFluMovable = parent;
+    if (parentFluMovable == NULL_var || FAILED(parentFluMovable->GetPosition(parentPosition, 1)))
+      return E_FAIL;
     KOVMathTransformation local = parentPosition.Inverse() * position;
     if (mode == 1) {
       KOVMathPoint center;
-      KOVL3dGeometryServices::GetBaseCenter(product, parentMovable.get(), center);
+      if (FAILED(KOVL3dGeometryServices::GetBaseCenter(product, parentMovable.get(), center)))
+        return E_FAIL;
       const KOVMathVector turned = local * (center - KOVMathPoint());
       local.SetTranslation(local.GetTranslation() - turned);
     }
