@@ -221,10 +221,10 @@ class Request {
   // clean run's answer (read once the call is over).
   virtual bool Query() const { return false; }
   virtual Lines Answer() { return {}; }
-  // Whether the Part lets a success give this answer, other than the clean run's, when a step
-  // whose result it does not look at fails.
+  // Whether a success may give this answer, other than the clean run's, when a step whose
+  // result the request does not look at fails.
   virtual bool AnswerAllowed(const Lines&, const Lines&) const { return false; }
-  // Other models the Part lets a success leave, for the same reason.
+  // Other models a success may leave, for the same reason.
   virtual std::vector<Lines> OtherSuccesses() const { return {}; }
   // The request's calls give no result: whatever a run ends with, it may leave the model as it
   // was or as the successful request leaves it.
