@@ -23,14 +23,9 @@
 
 using KOVL3d::Guarded;
 using KOVL3d::Into;
+using KOVL3dPortImport::Coordinates;
 
 namespace {
-
-KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
-  KOVMathPoint coordinates;
-  KOVL3dGeometryServices::GetMathPoint(point, coordinates);
-  return coordinates;
-}
 
 void Add(KOVListValKOVISpecObject_var& list, const KOVISpecObject_var& point) {
   if (point != NULL_var)

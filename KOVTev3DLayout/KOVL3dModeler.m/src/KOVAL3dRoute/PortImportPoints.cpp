@@ -19,14 +19,9 @@
 
 using KOVL3d::Guarded;
 using KOVL3d::Into;
+using KOVL3dPortImport::Coordinates;
 
 namespace {
-
-KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
-  KOVMathPoint coordinates;
-  KOVL3dGeometryServices::GetMathPoint(point, coordinates);
-  return coordinates;
-}
 
 // Parallel within the parallel tolerance, in the same sense (opposite = false) or not.
 bool ParallelInSense(const KOVMathVector& a, const KOVMathVector& b, bool opposite) {

@@ -19,14 +19,7 @@
 #include "PortImportRun.h"
 
 using KOVL3d::Into;
-
-namespace {
-KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
-  KOVMathPoint coordinates;
-  KOVL3dGeometryServices::GetMathPoint(point, coordinates);
-  return coordinates;
-}
-}  // namespace
+using KOVL3dPortImport::Coordinates;
 
 unsigned char KOVAL3dRoute::IsInsertPartInBetween(const KOVMathPoint& first,
                                                   const KOVMathPoint& second,

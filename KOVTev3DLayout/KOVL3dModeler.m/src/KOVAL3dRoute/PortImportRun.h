@@ -6,7 +6,9 @@
 #include "KOVAL3dRoute.h"
 #include "KOVIL3dPort.h"
 #include "KOVISpecObject.h"
+#include "KOVL3dGeometryServices.h"
 #include "KOVListValKOVISpecObject_var.h"
+#include "KOVMathPoint.h"
 
 // The features a failing import made or moved, to be taken back: its imported copies that
 // were not there before and the points it created are deleted, and a point it put under the
@@ -74,3 +76,12 @@ struct KOVAL3dRoute::PortImportRun {
   bool OnePortHole() const { return typeA == 2 && portB == NULL_var; }
   bool OnePortType3() const { return typeA == 3 && portB == NULL_var; }
 };
+
+namespace KOVL3dPortImport {
+// The point's coordinates in its own frame (the origin when they cannot be read).
+inline KOVMathPoint Coordinates(const KOVISpecObject_var& point) {
+  KOVMathPoint coordinates;
+  KOVL3dGeometryServices::GetMathPoint(point, coordinates);
+  return coordinates;
+}
+}  // namespace KOVL3dPortImport
