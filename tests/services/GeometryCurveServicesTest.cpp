@@ -23,6 +23,7 @@
 
 #include "support/CaseName.h"
 #include "support/PlantScene.h"
+#include "support/Values.h"
 
 namespace {
 
@@ -35,19 +36,7 @@ constexpr double kWhole = 800.0 + kArc;         // 957.08
 constexpr double kToCorner = 400.0 + kArc / 2;  // the corner's nearest place: the arc's middle
 const double kHalf = 100.0 * std::sqrt(0.5);
 
-::testing::AssertionResult Near(const KOVMathVector& expected, const KOVMathVector& actual,
-                                double tolerance = 1e-9) {
-  if ((expected - actual).Norm() <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << ") got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual,
-                                double tolerance = 1e-9) {
-  return Near(expected - KOVMathPoint(), actual - KOVMathPoint(), tolerance);
-}
+using KOVTest::Near;
 
 class CurveServices : public KOVTest::PlantScene {
  protected:

@@ -43,19 +43,7 @@ using GS = KOVL3dGeometryServices;
 using KOVStandIn::FaultKind;
 using KOVStandIn::ScopedFault;
 
-::testing::AssertionResult Near(const KOVMathVector& expected, const KOVMathVector& actual,
-                                double tolerance = 1e-9) {
-  if ((expected - actual).Norm() <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
-         << ") got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
-}
-
-::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual,
-                                double tolerance = 1e-9) {
-  return Near(expected - KOVMathPoint(), actual - KOVMathPoint(), tolerance);
-}
+using KOVTest::Near;
 
 // A quarter turn about Z, then a move: local (x, y, z) lands at (1000 - y, 200 + x, 300 + z).
 KOVMathTransformation Placed() {

@@ -29,16 +29,18 @@ inline KOVListValKOVISpecObject_var List(std::initializer_list<KOVISpecObject_va
   return list;
 }
 
-// Within 1e-9 mm: the same point up to rounding.
-inline ::testing::AssertionResult Near(const KOVMathVector& expected, const KOVMathVector& actual) {
-  if ((expected - actual).Norm() <= 1e-9)
+// Within the tolerance (1e-9 mm unless given): the same point up to rounding.
+inline ::testing::AssertionResult Near(const KOVMathVector& expected, const KOVMathVector& actual,
+                                       double tolerance = 1e-9) {
+  if ((expected - actual).Norm() <= tolerance)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << "expected (" << expected.GetX() << ", " << expected.GetY() << ", " << expected.GetZ()
          << "), got (" << actual.GetX() << ", " << actual.GetY() << ", " << actual.GetZ() << ")";
 }
-inline ::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual) {
-  return Near(expected - KOVMathPoint(), actual - KOVMathPoint());
+inline ::testing::AssertionResult Near(const KOVMathPoint& expected, const KOVMathPoint& actual,
+                                       double tolerance = 1e-9) {
+  return Near(expected - KOVMathPoint(), actual - KOVMathPoint(), tolerance);
 }
 
 using Texts = std::vector<std::string>;
