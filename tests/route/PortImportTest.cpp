@@ -456,20 +456,19 @@ TEST_F(PortImport, AFlexibleRouteGetsNoDirectionalPoints) {
   EXPECT_EQ((Indices{3, 4}), ToVector(indices));
 }
 
-// The tangent at each control point as its state: 1 imposed, -1 imposed and inverted, 0 none.
-std::vector<int> TangentStates(KOVIL3dRoute* route) {
+// The way the tangent at each control point turns: 1 imposed as set, -1 imposed and
+// inverted, 0 none.
+std::vector<int> TangentSenses(KOVBaseUnknown* occurrence) {
+  KOVIL3dRoute_var route = occurrence;
   KOVISpecObject_var curve;
   route->IsFlexibleRoute(curve);
   KOVIRPFSpline_var spline = curve;
-  std::vector<int> states;
+  std::vector<int> senses;
   int count = 0;
   spline->GetNumberOfControlPoints(count);
-  for (int i = 1; i <= count; ++i) {
-    int state = 0;
-    spline->GetTangentState(i, state);
-    states.push_back(state);
-  }
-  return states;
+  for (int i = 1; i <= count; ++i)
+    senses.push_back(Builder::TangentSense(occurrence, i));
+  return senses;
 }
 
 struct TangentCase {
@@ -493,7 +492,7 @@ TEST_P(Tangents, FollowThePortsAxes) {
   call.reverse = c.reverse;
   KOVRawCollint indices;
   ASSERT_EQ(S_OK, Probe::Import(call, indices));
-  EXPECT_EQ(c.states, TangentStates(route));
+  EXPECT_EQ(c.states, TangentSenses(occurrence));
 }
 
 INSTANTIATE_TEST_SUITE_P(Flexible, Tangents,
