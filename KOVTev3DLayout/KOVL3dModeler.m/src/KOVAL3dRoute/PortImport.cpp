@@ -63,7 +63,7 @@ std::vector<KOVBaseUnknown*> CopiesIn(const KOVISpecObject_var& set) {
 long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& target,
                 const KOVIPLMNavOccurrence_var& sourceOccurrence,
                 const KOVIPLMNavOccurrence_var& routeOccurrence, KOVISpecObject_var& copy,
-                KOVAL3dRoute::PortImportUndo* undo) {
+                KOVAL3dRoute::PortImportUndo* undo, KOVBaseUnknown_var* result = nullptr) {
   copy = NULL_var;
   const KOVISpecObject_var setBefore = ExternalReferences(target);
   const std::vector<KOVBaseUnknown*> before = CopiesIn(setBefore);
@@ -76,6 +76,8 @@ long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& targ
   if (FAILED(rc) || imported == NULL_var)
     return E_FAIL;
   copy = imported;
+  if (result)
+    *result = imported;
   if (undo) {
     if (setBefore == NULL_var) {
       const KOVISpecObject_var made = ExternalReferences(target);
@@ -217,20 +219,22 @@ long KOVAL3dRoute::ImportPortFeature(PortImportRun& run, bool second) {
   KOVISpecObject_var& point = second ? run.pointB : run.pointA;
   KOVISpecObject_var& direction = second ? run.directionB : run.directionA;
 
-  if (FAILED(ImportInto(port, run.target, occurrence, run.routeOccurrence, imported, &run.undo)))
+  KOVBaseUnknown_var copy;
+  if (FAILED(ImportInto(port, run.target, occurrence, run.routeOccurrence, imported, &run.undo,
+                        &copy)))
     return E_FAIL;
-  geometry = imported;
+  geometry = copy;
   if (geometry == NULL_var)
     return S_OK;
+  // A geometry port that is no feature can carry no port point.
+  if (imported == NULL_var)
+    return E_FAIL;
   if (run.reuse) {
     if (!second)
       point = run.existing;
   } else {
-    KOVISpecObject_var feature = geometry;
-    if (feature == NULL_var)
-      return E_FAIL;
     const long made =
-        MakePortPoint(run.geometricRoute, feature, Into(point), run.offset, &run.undo);
+        MakePortPoint(run.geometricRoute, imported, Into(point), run.offset, &run.undo);
     if (FAILED(made) || point == NULL_var)
       return E_FAIL;
   }
@@ -290,6 +294,7 @@ long KOVAL3dRoute::ImportPortToRoute(
       otherOrder,  pointFlag,    offset,         newIndices};
   const KOVIPLMNavOccurrence_var heldRoute = routeOccurrence;
   run.mode = positionMode;
+  run.onNode = positionMode != -1 && positionMode != 0;
   run.node = node;
   run.reverse = reverse;
   newIndices.RemoveAll();
@@ -341,6 +346,8 @@ long KOVAL3dRoute::ImportPortToRoute(
   ListPortB(run);
   if (run.list.Size() > 0)
     InsertList(run);
+  if (run.failed)
+    return E_FAIL;
   RepairAroundNode(run);
   return run.status;
 }
@@ -363,6 +370,14 @@ void KOVAL3dRoute::InsertList(PortImportRun& run) {
       if (KOVBaseUnknown* entry = (*insulations)[i])
         entry->Release();
     delete insulations;
+  }
+  // A list that could not go in leaves the part's features with nothing to stand on: they
+  // are taken back, unless the import already put its port onto the node's point.
+  if (FAILED(run.status) && !run.onNode) {
+    run.undo.Run();
+    run.newIndices.RemoveAll();
+    run.failed = true;
+    return;
   }
   std::vector<int> indices;
   for (int i = 1; i <= run.list.Size(); ++i) {

@@ -67,6 +67,7 @@ struct KOVAL3dRoute::PortImportRun {
   KOVListValKOVISpecObject_var list{};
   bool movedBack = false;
   bool supportMoved = false;
+  bool onNode = false;  // the port goes onto the existing point at the node
   bool failed = false;  // stopped with nothing inserted
   long status = S_OK;
   PortImportUndo undo{};
