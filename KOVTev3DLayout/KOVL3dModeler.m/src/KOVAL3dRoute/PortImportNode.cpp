@@ -44,6 +44,7 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
   const bool withOffset = run.typeA == 3 || run.typeA == 4;
   if (!plain && !withOffset)
     return;
+  run.onNode = true;
   const KOVISpecObject_var &P = run.pointA, &O = run.offsetA, &D1 = run.d1, &D2 = run.d2;
   const auto behind = [&] {
     return run.geometryA != NULL_var && SUCCEEDED(run.geometryA->TestOffsetPoint());
