@@ -358,7 +358,10 @@ long KOVAL3dRoute::ImportPortToRoute(
           else
             run.keepStraight = keepStraightMode == 2 ? 0 : 1;
           run.flexible = IsFlexibleRoute(run.flexibleCurve);
-          GetNumberOfPoints(run.count);
+          // A count that cannot be read would take the route for an empty one and put the
+          // part at its start.
+          if (FAILED(GetNumberOfPoints(run.count)))
+            return E_FAIL;
           if (run.count == 0)
             run.mode = -1;
 
