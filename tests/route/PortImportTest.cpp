@@ -563,6 +563,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PointTangentCase{"KeptSecondFacingAlike", 2, 1, 0, true, 1}),
     KOVTest::CaseName());
 
+// A control point that is no port point has no plane to take a tangent from.
+TEST_F(PortImport, APointWithoutAPortPlaneKeepsItsTangent) {
+  MakeRoute({0, 100, 400, 500}, true);
+  MakePart({Port("A", 130, -1)});
+  KOVISpecObject_var curve;
+  route->IsFlexibleRoute(curve);
+  EXPECT_EQ(E_FAIL,
+            route->ManageTangencyOnPoint(curve, PortGeometry(part, 1), part, occurrence, 2));
+  EXPECT_EQ(0, Builder::TangentSense(occurrence, 2));
+  EXPECT_EQ(E_INVALIDARG,
+            route->ManageTangencyOnPoint(curve, PortGeometry(part, 1), part, occurrence, 0));
+}
+
 // ---------------------------------------------------------------- port points
 
 TEST_F(PortImport, WithAssociativeEndsAPortReusesItsPortPoint) {
@@ -944,6 +957,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // geometric route, and goes back.
                       FailureCase{"MovedPointA", "KOVIL3dPort::GetDirectionReference", 0, false},
                       FailureCase{"MovedPointB", "KOVIL3dPort::GetDirectionReference", 1, false},
+                      // A route whose point count cannot be read would take the part at its
+                      // start.
+                      FailureCase{"PointCount", "KOVIL3gGeomRoute::GetNumberOfPoints", 0, true},
                       // A list that cannot go in takes the part's features back too.
                       FailureCase{"Insertion", "KOVIL3gGeomRoute::AddPoints", 0, true},
                       FailureCase{"InsertionOfMovedPoints", "KOVIL3gGeomRoute::AddPoints", 0,
