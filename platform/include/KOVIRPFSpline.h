@@ -32,7 +32,8 @@ class KOV_PLATFORM_API KOVIRPFSpline : public virtual KOVBaseUnknown {
   virtual long SetTangent(int index, KOVISpecObject* direction) = 0;
   // Turns the imposed tangent the other way; E_FAIL when none is imposed.
   virtual long InvertTangent(int index) = 0;
-  // 0 when no tangent is imposed, 1 when it is taken as set, -1 when it is inverted.
+  // -1 when the control point's tangent is not to be oriented, else 1 when a tangent is
+  // imposed (whichever way it turns) and 0 when none is.
   virtual long GetTangentState(int index, int& state) = 0;
 };
 KOV_DECLARE_VAR(KOVIRPFSpline);

@@ -217,6 +217,11 @@ class KOV_PLATFORM_API Builder {
   // A direction feature ("X", "Y", "Z"), as a flexible curve's tangents are.
   static KOVISpecObject_var Direction(KOVBaseUnknown* routeOccurrence,
                                       const KOVMathVector& direction);
+  // The flexible route's control point (from 1) whose tangent is not to be oriented.
+  static void KeepTangent(KOVBaseUnknown* routeOccurrence, int index);
+  // The way the tangent imposed at the control point turns: 0 none imposed, 1 as set, -1
+  // inverted.
+  static int TangentSense(KOVBaseUnknown* routeOccurrence, int index);
 
   // Imports and ports (BuilderImports.cpp).
   // A linked copy of the feature of the source occurrence's product in the target

@@ -44,4 +44,23 @@ KOVISpecObject_var Builder::Direction(KOVBaseUnknown* routeOccurrence,
   return UnderRoute(routeOccurrence, feature);
 }
 
+namespace {
+Spline* FlexibleCurveOf(KOVBaseUnknown* routeOccurrence) {
+  GeomRoute* geometry = GeomRoute::FromInterface(Builder::GeomRouteOf(routeOccurrence));
+  return geometry ? geometry->Flexible() : nullptr;
+}
+}  // namespace
+
+void Builder::KeepTangent(KOVBaseUnknown* routeOccurrence, int index) {
+  const KOVStandIn::StandInScope standInScope;
+  if (Spline* spline = FlexibleCurveOf(routeOccurrence))
+    spline->KeepTangent(index);
+}
+
+int Builder::TangentSense(KOVBaseUnknown* routeOccurrence, int index) {
+  const KOVStandIn::StandInScope standInScope;
+  Spline* spline = FlexibleCurveOf(routeOccurrence);
+  return spline ? spline->TangentSense(index) : 0;
+}
+
 }  // namespace KOVStandIn

@@ -422,7 +422,7 @@ TEST_F(FlexibleRoute, AlignmentFollowsTheCurveOutOfBothEnds) {
   ASSERT_EQ(S_OK, spline->InvertTangent(2));
   int state = 0;
   spline->GetTangentState(2, state);
-  EXPECT_EQ(-1, state);
+  EXPECT_EQ(1, state);
   ASSERT_EQ(S_OK, route->GetAlignmentDirection(occurrence, 2, direction));
   EXPECT_EQ(KOVMathDirection(0, -1, 0), direction);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KOVAL3dRoute.h"
+#include "KOVDictionary.h"
 #include "KOVIDescendants.h"
 #include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
@@ -18,8 +19,10 @@
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPortServices.h"
+#include "KOVL3dRouteNodeData.h"
 #include "KOVParmDictionary.h"
 #include "KOVTevPortServices.h"
+#include "RigidPipe.h"
 #include "control/ObjectControl.h"
 #include "support/CaseName.h"
 #include "support/RouteScene.h"
@@ -456,20 +459,19 @@ TEST_F(PortImport, AFlexibleRouteGetsNoDirectionalPoints) {
   EXPECT_EQ((Indices{3, 4}), ToVector(indices));
 }
 
-// The tangent at each control point as its state: 1 imposed, -1 imposed and inverted, 0 none.
-std::vector<int> TangentStates(KOVIL3dRoute* route) {
+// The way the tangent at each control point turns: 1 imposed as set, -1 imposed and
+// inverted, 0 none.
+std::vector<int> TangentSenses(KOVBaseUnknown* occurrence) {
+  KOVIL3dRoute_var route = occurrence;
   KOVISpecObject_var curve;
   route->IsFlexibleRoute(curve);
   KOVIRPFSpline_var spline = curve;
-  std::vector<int> states;
+  std::vector<int> senses;
   int count = 0;
   spline->GetNumberOfControlPoints(count);
-  for (int i = 1; i <= count; ++i) {
-    int state = 0;
-    spline->GetTangentState(i, state);
-    states.push_back(state);
-  }
-  return states;
+  for (int i = 1; i <= count; ++i)
+    senses.push_back(Builder::TangentSense(occurrence, i));
+  return senses;
 }
 
 struct TangentCase {
@@ -478,6 +480,7 @@ struct TangentCase {
   double directionA;
   int reverse;
   std::vector<int> states;
+  int node = 2;
 };
 
 class Tangents : public PortImport, public ::testing::WithParamInterface<TangentCase> {};
@@ -489,25 +492,88 @@ TEST_P(Tangents, FollowThePortsAxes) {
   const TangentCase& c = GetParam();
   MakeRoute({0, 100, 400, 500}, true);
   MakePart({Port("A", 130, c.directionA, c.typeA), Port("B", 170, 1)});
-  Probe::Call call = TwoPorts(2, 0);
+  Probe::Call call = TwoPorts(c.node, 0);
   call.reverse = c.reverse;
   KOVRawCollint indices;
   ASSERT_EQ(S_OK, Probe::Import(call, indices));
-  EXPECT_EQ(c.states, TangentStates(route));
+  EXPECT_EQ(c.states, TangentSenses(occurrence));
 }
 
-INSTANTIATE_TEST_SUITE_P(Flexible, Tangents,
-                         ::testing::Values(TangentCase{"Plain", 0, -1, 0, {0, 0, -1, 1, 0, 0}},
-                                           TangentCase{"Hole", 2, 1, 0, {0, 0, 1, 1, 0, 0}},
-                                           TangentCase{
-                                               "HoleReversed", 2, 1, 1, {0, 0, -1, -1, 0, 0}}),
-                         KOVTest::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Flexible, Tangents,
+    ::testing::Values(TangentCase{"Plain", 0, -1, 0, {0, 0, -1, 1, 0, 0}},
+                      TangentCase{"Hole", 2, 1, 0, {0, 0, 1, 1, 0, 0}},
+                      TangentCase{"HoleReversed", 2, 1, 1, {0, 0, -1, -1, 0, 0}},
+                      TangentCase{"Type3", 3, -1, 0, {0, 0, -1, 1, 0, 0}},
+                      TangentCase{"Type4", 4, -1, 0, {0, 0, -1, 1, 0, 0}},
+                      // At the start (node 0, the list reversed: port B
+                      // first): plain and type 4 ports invert a plane
+                      // normal facing against port A's direction there.
+                      TangentCase{"PlainAtTheStart", 0, -1, 0, {-1, 1, 0, 0, 0, 0}, 0},
+                      TangentCase{"Type4AtTheStart", 4, -1, 0, {-1, 1, 0, 0, 0, 0}, 0},
+                      TangentCase{"Type3AtTheStart", 3, -1, 0, {1, -1, 0, 0, 0, 0}, 0}),
+    KOVTest::CaseName());
 
 TEST_F(PortImport, ARigidRouteHasNoTangentToManage) {
   MakeRoute({0, 100});
   MakePart({Port("A", 130, -1)});
   EXPECT_EQ(E_INVALIDARG, route->ManageTangencyOnPoint(KOVISpecObject_var(), PortGeometry(part, 1),
                                                        part, occurrence, 1));
+}
+
+struct PointTangentCase {
+  const char* name;
+  int index;  // port B's point stands at 1, port A's at 2
+  int port;   // the part port passed: 1 A (facing -X), 2 B (facing +X)
+  int typeB;  // port B's geometry port type
+  bool kept;  // the control point's tangent is not to be oriented
+  int sense;  // of the tangent afterwards
+};
+
+class PointTangents : public PortImport, public ::testing::WithParamInterface<PointTangentCase> {};
+
+// The tangent at one control point follows the plane normal of the port point there (port B's
+// +X at 1, port A's -X at 2), inverted against the passed port's direction: at index 1, and at
+// index 2 for a type 4 port, when they face apart; elsewhere when they face alike.
+TEST_P(PointTangents, AreOrientedAgainstThePort) {
+  const PointTangentCase& c = GetParam();
+  MakeRoute({0, 100, 400, 500}, true);
+  MakePart({Port("A", 130, -1), Port("B", 170, 1, c.typeB)});
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(TwoPorts(1, -1), indices));
+  ASSERT_EQ((Indices{1, 2}), ToVector(indices));
+  if (c.kept)
+    Builder::KeepTangent(occurrence, c.index);
+  KOVISpecObject_var curve;
+  route->IsFlexibleRoute(curve);
+  EXPECT_EQ(S_OK, route->ManageTangencyOnPoint(curve, PortGeometry(part, c.port), part, occurrence,
+                                               c.index));
+  EXPECT_EQ(c.sense, Builder::TangentSense(occurrence, c.index));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flexible, PointTangents,
+    ::testing::Values(PointTangentCase{"FirstFacingApart", 1, 1, 0, false, -1},
+                      PointTangentCase{"FirstFacingAlike", 1, 2, 0, false, 1},
+                      PointTangentCase{"SecondFacingAlike", 2, 1, 0, false, -1},
+                      PointTangentCase{"SecondFacingApart", 2, 2, 0, false, 1},
+                      PointTangentCase{"SecondFacingApartType4", 2, 2, 4, false, -1},
+                      // A tangent not to be oriented is set but never inverted.
+                      PointTangentCase{"KeptFirstFacingApart", 1, 1, 0, true, 1},
+                      PointTangentCase{"KeptSecondFacingAlike", 2, 1, 0, true, 1}),
+    KOVTest::CaseName());
+
+// A control point that is no port point has no plane to take a tangent from.
+TEST_F(PortImport, APointWithoutAPortPlaneKeepsItsTangent) {
+  MakeRoute({0, 100, 400, 500}, true);
+  MakePart({Port("A", 130, -1)});
+  KOVISpecObject_var curve;
+  route->IsFlexibleRoute(curve);
+  EXPECT_EQ(E_FAIL,
+            route->ManageTangencyOnPoint(curve, PortGeometry(part, 1), part, occurrence, 2));
+  EXPECT_EQ(0, Builder::TangentSense(occurrence, 2));
+  EXPECT_EQ(E_INVALIDARG,
+            route->ManageTangencyOnPoint(curve, PortGeometry(part, 1), part, occurrence, 0));
 }
 
 // ---------------------------------------------------------------- port points
@@ -673,6 +739,114 @@ TEST_F(SupportNodes, APortOntoASupportNodeTakesThePlaceOfItsPoints) {
   EXPECT_EQ((Indices{3, 4}), ToVector(indices));
 }
 
+struct SupportKindCase {
+  const char* name;
+  int type;
+  double offset;
+  const char* kinds;
+  std::vector<double> xs;
+};
+
+class SupportKinds : public SupportNodes, public ::testing::WithParamInterface<SupportKindCase> {};
+
+// A port with an offset point (facing back to the route's start) onto the shoe's node: the
+// shoe's points go, and the part's points are inserted after the node before them in the
+// order of an insertion after a node.
+TEST_P(SupportKinds, TakeThePlaceOfTheSupportsPoints) {
+  const SupportKindCase& c = GetParam();
+  MakePart({Port("A", 230, -1, c.type, &c.offset)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(OnePort(3, 2), indices));
+  EXPECT_EQ(c.kinds, Kinds());
+  EXPECT_EQ(c.xs, Xs());
+  Indices expected;
+  for (int i = 1; i <= static_cast<int>(c.xs.size()) - 4; ++i)
+    expected.push_back(2 + i);
+  EXPECT_EQ(expected, ToVector(indices));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rigid, SupportKinds,
+    ::testing::Values(
+        // Offset point behind the port: D1 starts at the port, then P, O.
+        SupportKindCase{"Type3Behind", 3, 240, "..DPO..", {0, 100, 220, 230, 240, 400, 500}},
+        SupportKindCase{"Type4Behind", 4, 240, "..DPO..", {0, 100, 220, 230, 240, 400, 500}},
+        // Offset point ahead: D1 starts at it, then O, P.
+        SupportKindCase{"Type3Ahead", 3, 220, "..DOP..", {0, 100, 210, 220, 230, 400, 500}},
+        SupportKindCase{"Type4Ahead", 4, 220, "..DOP..", {0, 100, 210, 220, 230, 400, 500}}),
+    KOVTest::CaseName());
+
+// A pipe whose support records keep only the support's points after the node: removing them
+// leaves the node where it is.
+class SupportAheadPipe : public KOVSamples::RigidPipe {
+ public:
+  long ListAssociatedNodesForSupport(const int& node, const KOVIPLMNavOccurrence_var& occurrence,
+                                     KOVL3dRouteNodeData*& data, unsigned char& found) override {
+    const long rc = RigidPipe::ListAssociatedNodesForSupport(node, occurrence, data, found);
+    if (!data)
+      return rc;
+    KOVRawCollint related, after, directional;
+    data->GetRelatedPoints(related);
+    data->GetRelatedDirectionalPoints(directional);
+    for (int i = 1; i <= related.Size(); ++i)
+      if (related[i] > node)
+        after.Append(related[i]);
+    KOVBaseUnknown_var port, source;
+    KOVIPrdObject_var product, sourceProduct;
+    data->GetNodePort(port);
+    data->GetNodeProduct(product);
+    data->GetRelatedSourcePort(source);
+    data->GetRelatedSourceProduct(sourceProduct);
+    data->Release();
+    data = new KOVL3dRouteNodeData(port, product, source, sourceProduct, after, directional);
+    return rc;
+  }
+};
+
+KOVBaseUnknown* MakeSupportAheadPipe() {
+  return static_cast<KOVIL3dRoute*>(new SupportAheadPipe);
+}
+
+// The shoe's nodes 3 and 4 on such a pipe: at node 3 only node 4 goes.
+class SupportAheadNodes : public PortImport {
+ protected:
+  void SetUp() override {
+    PortImport::SetUp();
+    KOVFillDictionary("KOVTestSupportAheadRoute", IID_KOVIL3dRoute, &MakeSupportAheadPipe);
+    auto spec = Spec({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {300, 0, 0}, {400, 0, 0}, {500, 0, 0}});
+    spec.type = "KOVTestSupportAheadRoute";
+    occurrence = Rigid(spec);
+    route = occurrence;
+    ASSERT_NE(nullptr, dynamic_cast<SupportAheadPipe*>(route.get()));
+    const KOVIPLMNavOccurrence_var shoe = builder.Part(root, "Shoe", "Shoe1");
+    const KOVISpecObject_var a = Builder::SupportElement(shoe, {200, 0, 0}, "A");
+    const KOVISpecObject_var b = Builder::SupportElement(shoe, {300, 0, 0}, "B");
+    Geometry(occurrence)->ReplacePoint(Builder::Import(a, shoe, occurrence), 3, 0);
+    Geometry(occurrence)->ReplacePoint(Builder::Import(b, shoe, occurrence), 4, 0);
+  }
+};
+
+// The node keeps its place: the part's list (P, D1) goes in once, before the node's point,
+// and nothing replaces that point.
+TEST_F(SupportAheadNodes, APlainPortGoesInOnce) {
+  MakePart({Port("A", 230, 1)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(OnePort(3, 2), indices));
+  EXPECT_EQ("..PD...", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 230, 240, 200, 400, 500}), Xs());
+  EXPECT_EQ((Indices{3, 4}), ToVector(indices));
+}
+
+TEST_F(SupportAheadNodes, APortWithAnOffsetPointGoesInOnce) {
+  const double offset = 240;
+  MakePart({Port("A", 230, -1, 4, &offset)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(OnePort(3, 2), indices));
+  EXPECT_EQ("...DPO..", Kinds());
+  EXPECT_EQ((std::vector<double>{0, 100, 200, 220, 230, 240, 400, 500}), Xs());
+  EXPECT_EQ((Indices{4, 5, 6}), ToVector(indices));
+}
+
 // When the support's points cannot all go, there is no node to insert at: the import stops
 // and takes back what it made, while the points already removed stay removed.
 TEST_F(SupportNodes, NoNodeLeftStopsTheImport) {
@@ -702,6 +876,27 @@ TEST_F(SupportNodes, NoNodeLeftStopsTheImport) {
     EXPECT_EQ(0, indices.Size());
     EXPECT_EQ(copies, Copies());
   }
+}
+
+// A shoe at node 2 with a directional point of its own at 200: a valve inserted after the
+// node lands between them. The shoe's directional point comes back next to the node with the
+// valve's length, and the valve's last directional point reaches where the shoe's stood.
+TEST_F(PortImport, APartBetweenASupportAndItsDirectionalPointIsRepaired) {
+  MakeRoute({0, 100, 200, 500});
+  const KOVIPLMNavOccurrence_var shoe = builder.Part(root, "Shoe", "Shoe1");
+  const KOVISpecObject_var copy =
+      Builder::Import(Builder::SupportElement(shoe, {100, 0, 0}, "A"), shoe, occurrence);
+  Geometry(occurrence)->ReplacePoint(copy, 2, 0);
+  const KOVISpecObject_var directional =
+      Builder::DirectionalPoint(occurrence, copy, KOVMathVector(1, 0, 0), 100.0);
+  Geometry(occurrence)->ReplacePoint(directional, 3, 0);
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Probe::Import(TwoPorts(2, 0), indices));
+  EXPECT_EQ((Indices{3, 4, 5, 6}), ToVector(indices));
+  EXPECT_EQ("..DDPPD.", Kinds());
+  EXPECT_TRUE(KOVComCmp(directional, PointAt(route, 3)));
+  EXPECT_EQ((std::vector<double>{0, 100, 110, 120, 130, 170, 200, 500}), Xs());
 }
 
 // Without associative ends, a port with no port point yet stands on the route through its
@@ -761,7 +956,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Without associative ends the port's own point is put under the
                       // geometric route, and goes back.
                       FailureCase{"MovedPointA", "KOVIL3dPort::GetDirectionReference", 0, false},
-                      FailureCase{"MovedPointB", "KOVIL3dPort::GetDirectionReference", 1, false}),
+                      FailureCase{"MovedPointB", "KOVIL3dPort::GetDirectionReference", 1, false},
+                      // A route whose point count cannot be read would take the part at its
+                      // start.
+                      FailureCase{"PointCount", "KOVIL3gGeomRoute::GetNumberOfPoints", 0, true},
+                      // A list that cannot go in takes the part's features back too.
+                      FailureCase{"Insertion", "KOVIL3gGeomRoute::AddPoints", 0, true},
+                      FailureCase{"InsertionOfMovedPoints", "KOVIL3gGeomRoute::AddPoints", 0,
+                                  false}),
     KOVTest::CaseName());
 
 TEST_F(PortImport, AFailureNeverDeletesAPortPointItReused) {
@@ -780,6 +982,30 @@ TEST_F(PortImport, AFailureNeverDeletesAPortPointItReused) {
   EXPECT_TRUE(KOVComCmp(reused, PointAt(route, 3)));
   EXPECT_EQ(1, Copies());
   EXPECT_EQ(features, Features());
+}
+
+// The copy of port A is there from an earlier import, and answers as a geometry port but not
+// as a feature: no port point can stand on it.
+TEST_F(PortImport, AnImportedPortThatIsNoFeatureFails) {
+  MakeRoute({0, 100, 400, 500});
+  MakePart({Port("A", 130, -1), Port("B", 170, 1)});
+  Probe::Call call = OnePort(2, 0);
+  call.keepStraight = 2;
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Probe::Import(call, indices));
+  KOVIDescendants_var set = Builder::ExternalReferences(occurrence);
+  KOVListValKOVBaseUnknown_var copies;
+  set->GetDirectChildren(nullptr, copies);
+  ASSERT_EQ(1, copies.Size());
+  const std::string kinds = Kinds();
+  const int features = Features();
+  KOVStandIn::Refuse(copies[1], IID_KOVISpecObject);
+  EXPECT_EQ(E_FAIL, Probe::Import(TwoPorts(4, 0), indices));
+  KOVStandIn::Answer(copies[1], IID_KOVISpecObject);
+  EXPECT_EQ(0, indices.Size());
+  EXPECT_EQ(kinds, Kinds());
+  EXPECT_EQ(features, Features());
+  EXPECT_EQ(1, Copies());
 }
 
 TEST_F(PortImport, MissingInputsFailWithNothingDone) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "KOVAL3dRoute.h"
 #include "KOVCluBendRuleManagement.h"
 #include "KOVCluBranchRuleManagement.h"
 #include "KOVCluInsulationRuleManagement.h"
@@ -30,6 +31,7 @@
 #include "KOVError.h"
 #include "KOVIDescendants.h"
 #include "KOVIFluMovable.h"
+#include "KOVIL3dPort.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIMechanicalImportInternal.h"
@@ -50,6 +52,7 @@
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVRawCollint.h"
+#include "KOVTevPortServices.h"
 #include "KOVTevSpecServices.h"
 #include "SampleRoutes.h"
 #include "ZRTTkCompatCtx.h"
@@ -215,6 +218,9 @@ class Request {
   virtual bool StepsStand() const { return false; }
   // A failed request may leave the model as one of these shorter requests leaves it
   // (the steps done before the failure stay done): how many there are, and the k-th one.
+  // A failure of this stand-in call is one the request is meant to go on past, and a success
+  // may then leave the model otherwise.
+  virtual bool GoesOnPast(const std::string&) const { return false; }
   virtual int Partials() const { return 0; }
   virtual long Partial(int) { return E_FAIL; }
   // A query leaves the model as it was, whatever it answers; every success must give the
@@ -1299,7 +1305,7 @@ class FaultSweep : public KOVTest::SampleScene {
                                    "success without the clean run's answer:" + Show(run.answer));
             } else if (SUCCEEDED(run.rc) && rules->Reports()) {
               const std::vector<Lines> others = rules->OtherSuccesses();
-              if (after != success &&
+              if (after != success && !rules->GoesOnPast(point) &&
                   std::find(others.begin(), others.end(), after) == others.end())
                 findings.push_back(where.str() +
                                    "success without the request's model:" + Show(after));
@@ -1415,6 +1421,100 @@ TEST_F(FaultSweep, TangentOnTheBend) {
 }
 TEST_F(FaultSweep, BetaAngle) {
   Sweep(Make<BetaAngle>());
+}
+
+}  // namespace
+
+// The sweep's way to the adapter's port import.
+struct KOVAL3dRoutePortImportProbe {
+  static long Import(KOVBaseUnknown* route, const KOVIL3dPort_var& portA,
+                     const KOVIPLMNavOccurrence_var& part, const KOVIL3dPort_var& portB,
+                     const KOVIPLMNavOccurrence_var& routeOccurrence,
+                     const KOVBaseUnknown_var& target, int node, KOVRawCollint& indices,
+                     int keepStraight) {
+    KOVIL3dRoute_var itf(route);
+    auto* adapter = dynamic_cast<KOVAL3dRoute*>(itf.get());
+    return adapter->ImportPortToRoute(portA, part, portB, part, routeOccurrence, target, node,
+                                      indices, 0, nullptr, KOVIL3dRoute_var(), 0, 1, keepStraight,
+                                      nullptr, 0, nullptr, 1, 0.0);
+  }
+};
+
+namespace {
+
+// A two-port valve imported after node 2 of a route: on the rigid route with port points of
+// its own and directional points, on the flexible one through the ports' own points.
+class ImportPortToRoute : public Request {
+ public:
+  explicit ImportPortToRoute(bool flexibleRoute) : flexible(flexibleRoute) {}
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", !flexible);
+    const auto spec = Spec("Pipe", {At(0, 0, 0), At(100, 0, 0), At(400, 0, 0), At(500, 0, 0)});
+    occurrence = flexible ? builder.FlexibleRoute(root, spec) : builder.RigidRoute(root, spec);
+    KOVStandIn::PortSpec a = Port("A", At(130, 0, 0), KOVMathVector(-1, 0, 0));
+    KOVStandIn::PortSpec b = Port("B", At(170, 0, 0), KOVMathVector(1, 0, 0));
+    valve = builder.ApplicationPart(root, "Valve", "V1", "KOVPiping", {a, b});
+    portA = Geometry(1);
+    portB = Geometry(2);
+  }
+  long Call() override {
+    KOVRawCollint indices;
+    return KOVAL3dRoutePortImportProbe::Import(occurrence, portA, valve, portB, occurrence,
+                                               Builder::PartOf(occurrence), 2, indices, 1);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    if (flexible)
+      ControlPoints(occurrence, lines);
+    else
+      RoutePoints(occurrence, lines);
+    Features(occurrence, lines);
+    Features(valve, lines);
+    return lines;
+  }
+  // A point whose slack record cannot be written is still added (the flexible route's points).
+  Lines AfterFailure(const Lines& lines) const override { return Without(lines, "slack "); }
+  // A directional point that cannot be made is left out; a port whose geometry port type
+  // cannot be read counts as one without a type and brings no point; an unread feature flag is
+  // an inactive one; a flexible curve that cannot be read, or a pipe that cannot find its
+  // geometric route under its part when asked whether it is flexible, makes the route a rigid
+  // one.
+  bool GoesOnPast(const std::string& point) const override {
+    for (const char* goesOn :
+         {"KOVL3gDirPointServices::CreatePointInDirection", "KOVIL3dPort::GetGeometryPortType",
+          "KOVUbrVariablesManager::IsActive", "KOVIL3gGeomRoute::GetFlexibleCurve",
+          "KOVIPrtContainer::GetPart", "KOVIDescendants::GetDirectChildren"})
+      if (point == goesOn)
+        return true;
+    return false;
+  }
+
+ private:
+  KOVIL3dPort_var Geometry(int index) {
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(valve, Builder::PortsOf(valve)[index], geometry);
+    return KOVIL3dPort_var(Held(geometry).get());
+  }
+  bool flexible;
+  KOVIPLMNavOccurrence_var occurrence, valve;
+  KOVIL3dPort_var portA, portB;
+};
+
+class RigidImportPortToRoute : public ImportPortToRoute {
+ public:
+  RigidImportPortToRoute() : ImportPortToRoute(false) {}
+};
+
+class FlexibleImportPortToRoute : public ImportPortToRoute {
+ public:
+  FlexibleImportPortToRoute() : ImportPortToRoute(true) {}
+};
+
+TEST_F(FaultSweep, RigidImportPortToRoute) {
+  Sweep(Make<RigidImportPortToRoute>());
+}
+TEST_F(FaultSweep, FlexibleImportPortToRoute) {
+  Sweep(Make<FlexibleImportPortToRoute>());
 }
 
 }  // namespace

@@ -64,6 +64,10 @@ class Spline : public KOVImplementsOn<ShapedFeature, KOVIRPFSpline> {
   Body* MakeBody() override;
   // The curve's tangent at the control point (index from 1), unit length.
   KOVMathVector TangentAt(int index);
+  // Test control: the control point's tangent is not to be oriented (its state answers -1).
+  void KeepTangent(int index);
+  // 0 when no tangent is imposed, 1 when it turns as set, -1 when it is inverted.
+  int TangentSense(int index);
 
  protected:
   ~Spline() override;
@@ -71,7 +75,8 @@ class Spline : public KOVImplementsOn<ShapedFeature, KOVIRPFSpline> {
  private:
   struct Tangent {
     KOVISpecObject_var direction;
-    int state = 0;
+    int sense = 0;      // 0 none imposed, 1 as set, -1 inverted
+    bool kept = false;  // not to be oriented
   };
   bool Valid(int index) const {
     return index >= 1 && index <= static_cast<int>(_controlPoints.size());

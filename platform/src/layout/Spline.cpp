@@ -123,7 +123,9 @@ long Spline::SetTangent(int index, KOVISpecObject* direction) {
     return E_FAIL;
   if (!Valid(index) || !direction)
     return E_INVALIDARG;
-  Tangents()[static_cast<std::size_t>(index - 1)] = Tangent{direction, 1};
+  Tangent& tangent = Tangents()[static_cast<std::size_t>(index - 1)];
+  tangent.direction = direction;
+  tangent.sense = 1;
   return standInCall.Done(S_OK);
 }
 
@@ -134,9 +136,9 @@ long Spline::InvertTangent(int index) {
   if (!Valid(index))
     return E_INVALIDARG;
   Tangent& tangent = Tangents()[static_cast<std::size_t>(index - 1)];
-  if (!tangent.state)
+  if (!tangent.sense)
     return E_FAIL;
-  tangent.state = -tangent.state;
+  tangent.sense = -tangent.sense;
   return standInCall.Done(S_OK);
 }
 
@@ -144,8 +146,18 @@ long Spline::GetTangentState(int index, int& state) {
   state = 0;
   if (!Valid(index))
     return E_INVALIDARG;
-  state = Tangents()[static_cast<std::size_t>(index - 1)].state;
+  const Tangent& tangent = Tangents()[static_cast<std::size_t>(index - 1)];
+  state = tangent.kept ? -1 : tangent.sense != 0 ? 1 : 0;
   return S_OK;
+}
+
+void Spline::KeepTangent(int index) {
+  if (Valid(index))
+    Tangents()[static_cast<std::size_t>(index - 1)].kept = true;
+}
+
+int Spline::TangentSense(int index) {
+  return Valid(index) ? Tangents()[static_cast<std::size_t>(index - 1)].sense : 0;
 }
 
 KOVMathVector Spline::TangentAt(int index) {
@@ -153,14 +165,14 @@ KOVMathVector Spline::TangentAt(int index) {
   if (!Valid(index) || count < 2)
     return KOVMathVector(1, 0, 0);
   const Tangent& imposed = Tangents()[static_cast<std::size_t>(index - 1)];
-  if (imposed.state) {
+  if (imposed.sense) {
     KOVMathVector v;
     double x = 0, y = 0, z = 0;
     imposed.direction->GetDouble("X", x);
     imposed.direction->GetDouble("Y", y);
     imposed.direction->GetDouble("Z", z);
     v.SetCoord(x, y, z);
-    return Unit(v * static_cast<double>(imposed.state));
+    return Unit(v * static_cast<double>(imposed.sense));
   }
   const int before = index > 1 ? index - 1 : index;
   const int after = index < count ? index + 1 : index;

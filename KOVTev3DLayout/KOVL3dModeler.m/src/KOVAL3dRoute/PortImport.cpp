@@ -58,36 +58,61 @@ std::vector<KOVBaseUnknown*> CopiesIn(const KOVISpecObject_var& set) {
 }
 
 // Imports the source feature into the target from the source occurrence into the route
-// occurrence; a copy that was not in the target's "External References" set before goes into
-// the undo, and so does the set when the import made it.
+// occurrence. Every copy that was not in the target's "External References" set before goes
+// into the undo, also when the import reports a failure after making it, and so does the set
+// when the import may have made it.
 long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& target,
                 const KOVIPLMNavOccurrence_var& sourceOccurrence,
                 const KOVIPLMNavOccurrence_var& routeOccurrence, KOVISpecObject_var& copy,
-                KOVAL3dRoute::PortImportUndo* undo) {
+                KOVAL3dRoute::PortImportUndo* undo, KOVBaseUnknown_var* result = nullptr) {
   copy = NULL_var;
   const KOVISpecObject_var setBefore = ExternalReferences(target);
   const std::vector<KOVBaseUnknown*> before = CopiesIn(setBefore);
+  if (undo && setBefore == NULL_var)
+    undo->targets.push_back(target);
   KOVIPLMProducts_var sourceProducts = sourceOccurrence;
   KOVIPLMProducts_var targetProducts = routeOccurrence;
   const unsigned char one = 1, zero = 0;
   KOVBaseUnknown_var imported;
-  const long rc = KOVTevProdServices::Import(source, target, 0, Into(imported), sourceProducts,
-                                             targetProducts, one, one, zero, zero);
+  const auto record = [&](long rc) {
+    if (!undo)
+      return;
+    const auto isNew = [&](KOVBaseUnknown* object) {
+      return std::find(before.begin(), before.end(), object) == before.end() &&
+             std::none_of(undo->made.begin(), undo->made.end(), [&](const KOVISpecObject_var& m) {
+               return KOVL3d::Identity(m) == object;
+             });
+    };
+    KOVISpecObject_var feature = imported;
+    if (feature != NULL_var && isNew(KOVL3d::Identity(imported)))
+      undo->made.push_back(feature);
+    if (FAILED(rc) || imported == NULL_var) {
+      KOVIDescendants_var set = ExternalReferences(target);
+      KOVListValKOVBaseUnknown_var children;
+      if (set != NULL_var)
+        set->GetDirectChildren(nullptr, children);
+      for (const KOVBaseUnknown_var& child : children) {
+        KOVISpecObject_var made = child;
+        if (made != NULL_var && isNew(KOVL3d::Identity(child)))
+          undo->made.push_back(made);
+      }
+    }
+  };
+  // A copy made by an import that then raises is taken back too.
+  long rc = E_FAIL;
+  KOVL3d::GuardedOrUndone(
+      [&]() -> long {
+        rc = KOVTevProdServices::Import(source, target, 0, Into(imported), sourceProducts,
+                                        targetProducts, one, one, zero, zero);
+        return S_OK;
+      },
+      [&] { record(E_FAIL); });
+  record(rc);
   if (FAILED(rc) || imported == NULL_var)
     return E_FAIL;
   copy = imported;
-  if (undo) {
-    if (setBefore == NULL_var) {
-      const KOVISpecObject_var made = ExternalReferences(target);
-      if (made != NULL_var)
-        undo->sets.push_back(made);
-    }
-    if (std::find(before.begin(), before.end(), KOVL3d::Identity(imported)) == before.end()) {
-      KOVISpecObject_var feature = imported;
-      if (feature != NULL_var)
-        undo->made.push_back(feature);
-    }
-  }
+  if (result)
+    *result = imported;
   return rc;
 }
 
@@ -105,13 +130,15 @@ void KOVAL3dRoute::PortImportUndo::Run() {
       return;
     for (auto it = made.rbegin(); it != made.rend(); ++it)
       services->DeleteFeature(*it);
-    for (const KOVISpecObject_var& set : sets)
-      if (CopiesIn(set).empty())
+    for (const KOVBaseUnknown_var& target : targets) {
+      const KOVISpecObject_var set = ExternalReferences(target);
+      if (set != NULL_var && CopiesIn(set).empty())
         services->DeleteFeature(set);
+    }
   });
   made.clear();
   moved.clear();
-  sets.clear();
+  targets.clear();
 }
 
 // ---------------------------------------------------------------- port points
@@ -147,13 +174,38 @@ long KOVAL3dRoute::MakePortPoint(KOVISpecObject* geometricRoute, KOVISpecObject*
       coordinates.Append(0.0);
       coordinates.Append(0.0);
       const KOVRawColldouble copy = coordinates;
+      // A point the factory made under the geometric route though it then failed is taken
+      // back with the rest.
+      const std::vector<KOVBaseUnknown*> before = CopiesIn(geometricRoute);
+      const auto record = [&] {
+        if (!undo)
+          return;
+        KOVIDescendants_var children = geometricRoute;
+        KOVListValKOVBaseUnknown_var now;
+        if (children != NULL_var)
+          children->GetDirectChildren(nullptr, now);
+        for (const KOVBaseUnknown_var& child : now) {
+          KOVISpecObject_var feature = child;
+          if (feature != NULL_var &&
+              std::find(before.begin(), before.end(), KOVL3d::Identity(child)) == before.end())
+            undo->made.push_back(feature);
+        }
+      };
       KOVBaseUnknown_var made;
-      const long rc = factory->CreatePortPoint(geometricRoute, copy, port, Into(made));
+      long rc = E_FAIL;
+      KOVL3d::GuardedOrUndone(
+          [&]() -> long {
+            rc = factory->CreatePortPoint(geometricRoute, copy, port, Into(made));
+            return S_OK;
+          },
+          record);
       KOVISpecObject_var feature = made;
       if (FAILED(rc) || feature == NULL_var)
-        return E_FAIL;
-      if (undo)
+        record();
+      else if (undo)
         undo->made.push_back(feature);
+      if (FAILED(rc) || feature == NULL_var)
+        return E_FAIL;
       KOVL3d::HandOut(feature, point);
       return rc;
     }
@@ -217,20 +269,22 @@ long KOVAL3dRoute::ImportPortFeature(PortImportRun& run, bool second) {
   KOVISpecObject_var& point = second ? run.pointB : run.pointA;
   KOVISpecObject_var& direction = second ? run.directionB : run.directionA;
 
-  if (FAILED(ImportInto(port, run.target, occurrence, run.routeOccurrence, imported, &run.undo)))
+  KOVBaseUnknown_var copy;
+  if (FAILED(ImportInto(port, run.target, occurrence, run.routeOccurrence, imported, &run.undo,
+                        &copy)))
     return E_FAIL;
-  geometry = imported;
+  geometry = copy;
   if (geometry == NULL_var)
     return S_OK;
+  // A geometry port that is no feature can carry no port point.
+  if (imported == NULL_var)
+    return E_FAIL;
   if (run.reuse) {
     if (!second)
       point = run.existing;
   } else {
-    KOVISpecObject_var feature = geometry;
-    if (feature == NULL_var)
-      return E_FAIL;
     const long made =
-        MakePortPoint(run.geometricRoute, feature, Into(point), run.offset, &run.undo);
+        MakePortPoint(run.geometricRoute, imported, Into(point), run.offset, &run.undo);
     if (FAILED(made) || point == NULL_var)
       return E_FAIL;
   }
@@ -294,9 +348,9 @@ long KOVAL3dRoute::ImportPortToRoute(
   run.reverse = reverse;
   newIndices.RemoveAll();
 
-  // Everything up to the port points either stands whole or is taken back; a raised platform
-  // error is taken back too and answers E_FAIL.
-  const long prepared = Guarded([&]() -> long {
+  // Until its list is in the route (or its port is on the node's point), a failed or raised
+  // import is taken back whole and answers E_FAIL.
+  const long done = Guarded([&]() -> long {
     return KOVL3d::GuardedOrUndone(
         [&]() -> long {
           if (keepStraightMode == 0)
@@ -304,7 +358,10 @@ long KOVAL3dRoute::ImportPortToRoute(
           else
             run.keepStraight = keepStraightMode == 2 ? 0 : 1;
           run.flexible = IsFlexibleRoute(run.flexibleCurve);
-          GetNumberOfPoints(run.count);
+          // A count that cannot be read would take the route for an empty one and put the
+          // part at its start.
+          if (FAILED(GetNumberOfPoints(run.count)))
+            return E_FAIL;
           if (run.count == 0)
             run.mode = -1;
 
@@ -325,24 +382,29 @@ long KOVAL3dRoute::ImportPortToRoute(
           if (portB != NULL_var && occurrenceB != NULL_var && FAILED(ImportPortFeature(run, true)))
             return E_FAIL;
           run.typeB = GeometryType(portB);
+
+          ImportOffsetPoints(run);
+          if (run.keepStraight && !run.flexible)
+            MakeDirectionalPoints(run);
+          ListPortA(run);
+          if (run.failed)
+            return E_FAIL;
+          ListPortB(run);
+          if (run.list.Size() > 0)
+            InsertList(run);
+          if (run.failed)
+            return E_FAIL;
+          RepairAroundNode(run);
           return S_OK;
         },
-        [&] { run.undo.Run(); });
+        [&] {
+          if (!run.inserted && !run.onNode) {
+            run.undo.Run();
+            run.newIndices.RemoveAll();
+          }
+        });
   });
-  if (FAILED(prepared))
-    return E_FAIL;
-
-  ImportOffsetPoints(run);
-  if (run.keepStraight && !run.flexible)
-    MakeDirectionalPoints(run);
-  ListPortA(run);
-  if (run.failed)
-    return E_FAIL;
-  ListPortB(run);
-  if (run.list.Size() > 0)
-    InsertList(run);
-  RepairAroundNode(run);
-  return run.status;
+  return FAILED(done) ? E_FAIL : run.status;
 }
 
 void KOVAL3dRoute::InsertList(PortImportRun& run) {
@@ -356,13 +418,24 @@ void KOVAL3dRoute::InsertList(PortImportRun& run) {
     insulated->GetInsulationsAtNode(run.node, insulations);
   if (run.node == 0)
     run.mode = 0;
+  int before = 0, after = 0;
+  const long countedBefore = GetNumberOfPoints(before);
   run.status =
       AddPoints(run.list, run.node, run.mode, run.routeOccurrence, 1, insulations, run.pointFlag);
+  // A count that cannot be read is taken as points that went in: they are never taken back.
+  const long countedAfter = GetNumberOfPoints(after);
+  run.inserted = FAILED(countedBefore) || FAILED(countedAfter) || after > before;
   if (insulations) {
     for (int i = 1; i <= insulations->Size(); ++i)
       if (KOVBaseUnknown* entry = (*insulations)[i])
         entry->Release();
     delete insulations;
+  }
+  // A list that could not go in leaves the part's features with nothing to stand on: they
+  // are taken back, unless the import already put its port onto the node's point.
+  if (FAILED(run.status) && !run.inserted && !run.onNode) {
+    run.failed = true;
+    return;
   }
   std::vector<int> indices;
   for (int i = 1; i <= run.list.Size(); ++i) {

@@ -39,6 +39,7 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
   const bool withOffset = run.typeA == 3 || run.typeA == 4;
   if (!plain && !withOffset)
     return;
+  run.onNode = true;
   const KOVISpecObject_var &P = run.pointA, &O = run.offsetA, &D1 = run.d1, &D2 = run.d2;
   const auto behind = [&] {
     return run.geometryA != NULL_var && SUCCEEDED(run.geometryA->TestOffsetPoint());
@@ -193,8 +194,9 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
         Add(run.list, D1);
         Add(run.list, P);
         Add(run.list, O);
+        // An empty entry cannot be inserted: a missing D2 would stop the whole insertion.
         if (run.OnePortType3())
-          run.list.Append(D2);  // appended even when there is none
+          Add(run.list, D2);
         if (run.referenceRoute != NULL_var) {
           KOVISpecObject_var q;
           run.status = run.referenceRoute->GetPoint(run.node, Into(q));
@@ -209,13 +211,12 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
   }
 
   // Placement: the node's point becomes the new port's. At a support node whose points went
-  // without moving the node, the support-case list already holds P and D1.
+  // without moving the node, the support-case list already holds the part's points.
   const auto repoint = [&]() -> bool {
     KOVIL3gGeomEngPointCoord_var coordinate = run.existing;
     return coordinate != NULL_var && SUCCEEDED(coordinate->SetReference(run.importedA));
   };
-  const bool placedByList = plain && supportCase;
-  if (!run.supportMoved && !placedByList) {
+  if (!supportCase) {
     if (plain) {
       if (run.reuse)
         repoint();
@@ -245,7 +246,7 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
     run.status = ManageTangencyOnPoint(run.flexibleCurve, run.portA, run.occurrenceA,
                                        run.routeOccurrence, run.node);
   run.mode = 0;
-  if (run.supportMoved)
+  if (supportCase)
     return;
   // The point not placed at the node follows it, with D1.
   const auto addFollower = [&] {

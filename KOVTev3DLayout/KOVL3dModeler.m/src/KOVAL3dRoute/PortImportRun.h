@@ -20,8 +20,8 @@ struct KOVAL3dRoute::PortImportUndo {
   };
   std::vector<KOVISpecObject_var> made;  // in the order they were made
   std::vector<Moved> moved;
-  // "External References" sets the import made, deleted when they end empty.
-  std::vector<KOVISpecObject_var> sets;
+  // Parts that had no "External References" set: a set found there is deleted when empty.
+  std::vector<KOVBaseUnknown_var> targets;
 
   void Run();
 };
@@ -69,7 +69,9 @@ struct KOVAL3dRoute::PortImportRun {
   KOVListValKOVISpecObject_var list{};
   bool movedBack = false;
   bool supportMoved = false;
-  bool failed = false;  // stopped with nothing inserted
+  bool onNode = false;    // the import began to change what the node holds
+  bool inserted = false;  // the list went into the route
+  bool failed = false;    // stopped with nothing inserted
   long status = S_OK;
   PortImportUndo undo{};
 
