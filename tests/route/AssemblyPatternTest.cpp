@@ -1,0 +1,264 @@
+// The assembly-pattern services after a duplicate: the reference mode and reference-rule status
+// of a duplicated part or route, the repair of a duplicate route's points, and the plane a
+// mirrored part's ports lie in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KOVError.h"
+#include "KOVIL3dRoute.h"
+#include "KOVIRPFPointCoord.h"
+#include "KOVL3dAssemblyPatternServices.h"
+#include "KOVL3dGeometryServices.h"
+#include "control/Faults.h"
+#include "model/Builder.h"
+#include "support/Held.h"
+#include "support/RouteScene.h"
+#include "support/Values.h"
+
+// The tests' view of the private helpers.
+struct KOVL3dAssemblyPatternServicesProbe {
+  static long CheckIfPlaner(KOVListValKOVMathPoint& points, KOVListValKOVMathLine& first,
+                            KOVListValKOVMathLine& second, unsigned char& planar,
+                            KOVMathPlane& plane) {
+    return KOVL3dAssemblyPatternServices::_CheckIfPlaner(points, first, second, planar, plane);
+  }
+};
+
+namespace {
+
+using KOVStandIn::Builder;
+using KOVStandIn::FaultKind;
+using KOVStandIn::ScopedFault;
+using Probe = KOVL3dAssemblyPatternServicesProbe;
+
+class AssemblyPattern : public KOVTest::RouteScene {
+ protected:
+  KOVIPLMNavOccurrence_var Valve(const std::string& name, const std::string& mode) {
+    KOVIPLMNavOccurrence_var part = builder.Part(root, "Valve", name);
+    Builder::SetApplication(part, "KOVPiping");
+    if (!mode.empty())
+      Builder::SetAttribute(part, "V_ReferenceMode", mode);
+    return part;
+  }
+  // A pipe of three points whose middle point is a translation of its first one (no
+  // coordinate point).
+  KOVIPLMNavOccurrence_var PipeWithTranslation(const std::string& name, double dx) {
+    KOVStandIn::RouteSpec spec = Spec({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}});
+    spec.name = name;
+    KOVIPLMNavOccurrence_var pipe = Rigid(spec);
+    KOVIL3gGeomRoute_var geometry = Geometry(pipe);
+    const KOVIL3dRoute_var route(pipe);
+    KOVISpecObject_var moved = Builder::Translation(pipe, PointAt(route, 1), {dx, 0, 0});
+    {
+      const KOVStandIn::StandInScope standInScope;
+      geometry->ReplacePoint(moved, 2, 0);
+    }
+    return pipe;
+  }
+  static KOVMathPoint Coordinates(KOVIL3dRoute* route, int index) {
+    KOVMathPoint coordinates;
+    KOVL3dGeometryServices::GetMathPoint(PointAt(route, index), coordinates);
+    return coordinates;
+  }
+  static std::string Mode(KOVBaseUnknown* occurrence) {
+    return Builder::AttributeText(occurrence, "V_ReferenceMode").value_or("<none>");
+  }
+};
+
+// ------------------------------------------------------------------ reference-rule status
+
+TEST_F(AssemblyPattern, PartStatusFollowsTheFlagThenTheReferenceMode) {
+  struct Case {
+    unsigned char flag;
+    const char* mode;
+    int status;
+  };
+  const Case cases[] = {{0, "", 1}, {0, "Reuse", 1}, {0, "NewFrom", 0}, {1, "Reuse", 0}};
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var part = Valve("Valve", c.mode);
+    ASSERT_TRUE(Builder::SetRefRuleFlag(part, c.flag));
+    int status = -1;
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::GetRefRuleStatusForPart(
+                        KOVPLMOccurrenceWrapper(part), status));
+    EXPECT_EQ(c.status, status) << "flag " << int(c.flag) << " mode '" << c.mode << "'";
+  }
+}
+
+TEST_F(AssemblyPattern, RouteStatusIsOneForReuseAlone) {
+  const std::pair<const char*, int> cases[] = {{"Reuse", 1}, {"NewFrom", 0}, {"reuse", 0}, {"", 0}};
+  for (const auto& [mode, expected] : cases) {
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec({{0, 0, 0}, {100, 0, 0}}));
+    Builder::SetApplication(pipe, "KOVPiping");
+    if (*mode)
+      Builder::SetAttribute(pipe, "V_ReferenceMode", mode);
+    int status = -1;
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::GetRefRuleStatusForRoute(
+                        KOVPLMOccurrenceWrapper(pipe), status));
+    EXPECT_EQ(expected, status) << mode;
+  }
+  // A root occurrence has no instance.
+  int status = -1;
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::GetRefRuleStatusForRoute(
+                        KOVPLMOccurrenceWrapper(root), status));
+  EXPECT_EQ(0, status);
+}
+
+// ------------------------------------------------------------------ duplicate post-processing
+
+TEST_F(AssemblyPattern, DuplicatedPartTakesTheSourceModeOrNewFrom) {
+  KOVIPLMNavOccurrence_var source = Valve("Source", "Reuse");
+  KOVIPLMNavOccurrence_var copy = Valve("Copy", "NewFrom");
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  EXPECT_EQ("Reuse", Mode(copy));
+  // The repair ends at once for a part.
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::ResolveIsolatedNodePoints(
+                        KOVPLMOccurrenceWrapper(source), duplicate));
+
+  KOVIPLMNavOccurrence_var unread = Valve("Unread", "");
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(unread), duplicate));
+  EXPECT_EQ("NewFrom", Mode(copy));
+}
+
+TEST_F(AssemblyPattern, RepairRejectsWhatItCannotCompare) {
+  KOVIPLMNavOccurrence_var three = PipeWithTranslation("Three", 500);
+  KOVIPLMNavOccurrence_var two = Rigid(Spec({{0, 0, 0}, {100, 0, 0}}));
+  const std::vector<std::string> before = NamesOf(KOVIL3dRoute_var(two));
+  struct Case {
+    KOVPLMOccurrenceWrapper source;
+    KOVPLMOccurrenceWrapper duplicate;
+    long repair;
+  };
+  Case cases[] = {
+      {KOVPLMOccurrenceWrapper(), KOVPLMOccurrenceWrapper(two), E_INVALIDARG},
+      {KOVPLMOccurrenceWrapper(three), KOVPLMOccurrenceWrapper(), E_INVALIDARG},
+      {KOVPLMOccurrenceWrapper(three), KOVPLMOccurrenceWrapper(two), E_INVALIDARG},
+      {KOVPLMOccurrenceWrapper(Valve("Valve", "")), KOVPLMOccurrenceWrapper(two), E_FAIL},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(c.repair,
+              KOVL3dAssemblyPatternServices::ResolveIsolatedNodePoints(c.source, c.duplicate));
+    EXPECT_EQ(S_OK,
+              KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(c.source, c.duplicate));
+  }
+  EXPECT_EQ(before, NamesOf(KOVIL3dRoute_var(two)));
+}
+
+TEST_F(AssemblyPattern, PointOfNoCoordinatesBecomesACoordinatePointAtTheSourcePlace) {
+  KOVIPLMNavOccurrence_var source = PipeWithTranslation("Source", 400);
+  KOVIPLMNavOccurrence_var copy = PipeWithTranslation("Copy", 700);
+  const KOVIL3dRoute_var copyRoute(copy);
+  const KOVISpecObject_var first = PointAt(copyRoute, 1);
+  const KOVISpecObject_var last = PointAt(copyRoute, 3);
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  // The copy's own coordinate points stay; its translation is replaced.
+  EXPECT_EQ(first, PointAt(copyRoute, 1));
+  EXPECT_EQ(last, PointAt(copyRoute, 3));
+  EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 2)).get());
+  EXPECT_TRUE(KOVTest::Near(KOVMathPoint(400, 0, 0), Coordinates(copyRoute, 2)));
+}
+
+TEST_F(AssemblyPattern, FailedCoordinatePointLeavesTheNodeAndIsReported) {
+  KOVIPLMNavOccurrence_var source = PipeWithTranslation("Source", 400);
+  KOVIPLMNavOccurrence_var copy = PipeWithTranslation("Copy", 700);
+  const KOVIL3dRoute_var copyRoute(copy);
+  const std::vector<std::string> before = NamesOf(copyRoute);
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  {
+    ScopedFault fault("KOVFluGeometryServices::CreateCoordPoint", FaultKind::Fail);
+    EXPECT_TRUE(FAILED(KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+        KOVPLMOccurrenceWrapper(source), duplicate)));
+  }
+  EXPECT_EQ(before, NamesOf(copyRoute));
+  EXPECT_TRUE(KOVTest::Near(KOVMathPoint(700, 0, 0), Coordinates(copyRoute, 2)));
+}
+
+// ------------------------------------------------------------------ planarity
+
+struct PlanarCase {
+  const char* name;
+  std::vector<KOVMathPoint> points;
+  std::vector<KOVMathVector> first;
+  std::vector<KOVMathVector> second;
+  bool planar;
+  KOVMathVector normal;  // of the plane given, up to its sense
+};
+
+KOVListValKOVMathLine Lines(const std::vector<KOVMathPoint>& points,
+                            const std::vector<KOVMathVector>& directions) {
+  KOVListValKOVMathLine lines;
+  for (std::size_t k = 0; k < directions.size(); ++k)
+    lines.Append(KOVMathLine(points[k], points[k] + directions[k]));
+  return lines;
+}
+
+TEST_F(AssemblyPattern, CheckIfPlanerOnThePartsCases) {
+  const KOVMathVector x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  const PlanarCase cases[] = {
+      {"two points, first lines along y", {{0, 0, 0}, {10, 0, 0}}, {y, y}, {z, x}, true, z},
+      {"two points, first lines along the segment, second lines parallel",
+       {{0, 0, 0}, {10, 0, 0}},
+       {x, x},
+       {y, y},
+       true,
+       z},
+      {"two points, nothing parallel", {{0, 0, 0}, {10, 0, 0}}, {x, x}, {y, z}, false, z},
+      {"fourth point 0.0005 off",
+       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {5, 5, 0.0005}},
+       {x, x, y, y},
+       {z, z, z, z},
+       true,
+       z},
+      {"fourth point 0.002 off",
+       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {5, 5, 0.002}},
+       {x, x, y, y},
+       {z, z, z, z},
+       false,
+       z},
+      {"a line leaving the plane",
+       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}},
+       {x, z, y},
+       {x, x, x},
+       false,
+       z},
+      {"plane x = 5", {{5, 0, 0}, {5, 10, 0}, {5, 0, 10}}, {y, z, y}, {x, x, x}, true, x},
+      {"one point", {{0, 0, 0}}, {x}, {y}, false, z},
+  };
+  for (const PlanarCase& c : cases) {
+    KOVListValKOVMathPoint points;
+    for (const KOVMathPoint& p : c.points)
+      points.Append(p);
+    KOVListValKOVMathLine first = Lines(c.points, c.first);
+    KOVListValKOVMathLine second = Lines(c.points, c.second);
+    unsigned char planar = 7;
+    KOVMathPlane plane;
+    EXPECT_EQ(S_OK, Probe::CheckIfPlaner(points, first, second, planar, plane)) << c.name;
+    EXPECT_EQ(c.planar ? 1 : 0, planar) << c.name;
+    if (!c.planar)
+      continue;
+    const KOVMathVector normal = plane.GetNormal();
+    EXPECT_NEAR(1.0, std::abs(normal * c.normal), 1e-9) << c.name;
+    for (const KOVMathPoint& p : c.points)
+      EXPECT_NEAR(0.0, plane.DistanceTo(p), 0.001) << c.name;
+  }
+}
+
+TEST_F(AssemblyPattern, CheckIfPlanerRefusesListsOfDifferentSizes) {
+  KOVListValKOVMathPoint points;
+  points.Append(KOVMathPoint(0, 0, 0));
+  points.Append(KOVMathPoint(10, 0, 0));
+  KOVListValKOVMathLine first = Lines({{0, 0, 0}, {10, 0, 0}}, {{0, 1, 0}, {0, 1, 0}});
+  KOVListValKOVMathLine second = Lines({{0, 0, 0}}, {{0, 1, 0}});
+  unsigned char planar = 7;
+  KOVMathPlane plane;
+  EXPECT_EQ(E_INVALIDARG, Probe::CheckIfPlaner(points, first, second, planar, plane));
+  EXPECT_EQ(0, planar);
+}
+
+}  // namespace
