@@ -24,6 +24,7 @@
 #include "KOVIMechanicalImportInternal.h"
 #include "KOVIPrdObject.h"
 #include "KOVIRPFSpline.h"
+#include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dAttributeServices.h"
 #include "KOVL3dConnectionServices.h"
 #include "KOVL3dFlexCurveServices.h"
@@ -194,6 +195,9 @@ class Request {
   // The Part lets a failed request leave each line as it was or as the successful request
   // leaves it (its steps each stand on their own and are not taken back).
   virtual bool StepsStand() const { return false; }
+  // The Part passes over what it cannot read and answers S_OK all the same: a success may
+  // leave each line as it was or as the successful request leaves it.
+  virtual bool SkipsSilently() const { return false; }
   // The Part lets a failed request leave the model as one of these shorter requests leaves it
   // (the steps done before the failure stay done): how many there are, and the k-th one.
   virtual int Partials() const { return 0; }
@@ -635,7 +639,7 @@ class FaultSweep : public KOVTest::SampleScene {
             if (run.depth != 0)
               findings.push_back(where.str() + "a guarded block left open");
             if (SUCCEEDED(run.rc)) {
-              if (after != success)
+              if (after != success && !(rules->SkipsSilently() && Mixed(after, original, success)))
                 findings.push_back(where.str() +
                                    "success without the request's model:" + Show(after));
             } else if (after != original && after != success &&
@@ -698,6 +702,56 @@ TEST_F(FaultSweep, UpdatePartAttrFromPort) {
 }
 TEST_F(FaultSweep, ForcePortAttrFromPartIfUnset) {
   Sweep(Make<ForcePortAttrFromPartIfUnset>());
+}
+
+// ------------------------------------------------------------------ assembly patterns
+
+// A pipe duplicated as a second pipe whose middle point, a translation, has no coordinates of
+// its own: the post-processing copies the source's reference mode and replaces that point by a
+// coordinate point at the source's place.
+class DuplicatePostProcessing : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    source = Pipe(builder, root, "Source", 400);
+    copy = Pipe(builder, root, "Copy", 700);
+    Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
+    Builder::SetAttribute(copy, "V_ReferenceMode", "NewFrom");
+  }
+  long Call() override {
+    KOVPLMOccurrenceWrapper duplicate(copy);
+    return KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+        KOVPLMOccurrenceWrapper(source), duplicate);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(copy, lines);
+    Attributes(copy, "copy", {"V_ReferenceMode"}, lines);
+    return lines;
+  }
+  // The reference mode is written before the points are repaired, and neither is taken back;
+  // a reference mode, point or coordinate that cannot be read is passed over (Part 2.113).
+  bool StepsStand() const override { return true; }
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  static KOVIPLMNavOccurrence_var Pipe(Builder& builder, KOVIPLMNavOccurrence* root,
+                                       const std::string& name, double dx) {
+    KOVIPLMNavOccurrence_var pipe =
+        builder.RigidRoute(root, Spec(name, {At(0, 0, 0), At(500, 0, 0), At(1000, 0, 0)}));
+    Builder::SetApplication(pipe, "KOVPiping");
+    KOVISpecObject* first = nullptr;
+    KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(pipe).get());
+    const KOVStandIn::StandInScope standInScope;
+    geometry->GetPoint(1, first);
+    KOVISpecObject_var moved = Builder::Translation(pipe, Held(first), KOVMathVector(dx, 0, 0));
+    geometry->ReplacePoint(moved, 2, 0);
+    return pipe;
+  }
+  KOVIPLMNavOccurrence_var source, copy;
+};
+
+TEST_F(FaultSweep, DuplicateRelatedPostProcessing) {
+  Sweep(Make<DuplicatePostProcessing>());
 }
 
 }  // namespace

@@ -406,9 +406,10 @@ long KOVL3dAssemblyPatternServices::GetRouteNodeStatus(const KOVPLMOccurrenceWra
   AppendUnique(isolated, lists.curveIsolated);
   AppendUnique(isolated, lists.importedIsolated);
   for (int i = 1; i <= pair.count; ++i) {
+    // A source point that cannot be read is passed over, as in the walk.
     const KOVISpecObject_var sourcePoint = PointAt(pair.sourceRoute, i);
-    if (!IsA<KOVIRPFPointCoord>(sourcePoint) && !Listed(isolated, i) && !Listed(computed, i) &&
-        !Listed(kept, i))
+    if (sourcePoint != NULL_var && !IsA<KOVIRPFPointCoord>(sourcePoint) && !Listed(isolated, i) &&
+        !Listed(computed, i) && !Listed(kept, i))
       isolated.Append(i);
   }
   return S_OK;
