@@ -9,6 +9,7 @@
 #include "KOVListValKOVMathLine.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathPlane.h"
+#include "KOVMathTransformation.h"
 #include "KOVPLMOccurrenceWrapper.h"
 #include "KOVRawCollint.h"
 #include "KOVResult.h"
@@ -27,6 +28,11 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
   // 1: the duplicate reuses the source's reference; 0: it gets a new one made from it.
   static long GetRefRuleStatusForPart(const KOVPLMOccurrenceWrapper& occurrence, int& status);
   static long GetRefRuleStatusForRoute(const KOVPLMOccurrenceWrapper& occurrence, int& status);
+  // Carries a mirrored rigid copy's coordinate and parallel points and its orientation vector
+  // through the mirror, from the source's frame into the frame of the copy's father. S_OK when
+  // at least one point was written, else S_FALSE; E_FAIL when the father cannot be moved.
+  static long ManageReflection(const KOVPLMOccurrenceWrapper& source, KOVPLMOccurrenceWrapper& copy,
+                               const KOVMathTransformation& mirror);
 
  private:
   friend struct KOVL3dAssemblyPatternServicesProbe;  // the tests' view of the helpers

@@ -8,10 +8,12 @@
 
 #include "KOVError.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIMovable.h"
 #include "KOVIRPFPointCoord.h"
 #include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "control/Faults.h"
+#include "control/ObjectControl.h"
 #include "model/Builder.h"
 #include "support/Held.h"
 #include "support/RouteScene.h"
@@ -259,6 +261,107 @@ TEST_F(AssemblyPattern, CheckIfPlanerRefusesListsOfDifferentSizes) {
   KOVMathPlane plane;
   EXPECT_EQ(E_INVALIDARG, Probe::CheckIfPlaner(points, first, second, planar, plane));
   EXPECT_EQ(0, planar);
+}
+
+// ------------------------------------------------------------------ mirror of a rigid route
+
+// The reflection through the plane by the point with the unit normal.
+KOVMathTransformation Reflection(const KOVMathPoint& on, KOVMathVector normal) {
+  normal.Normalize();
+  const double n[3] = {normal.GetX(), normal.GetY(), normal.GetZ()};
+  const double d = 2.0 * ((on - KOVMathPoint(0, 0, 0)) * normal);
+  double coefs[12];
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c)
+      coefs[3 * r + c] = (r == c ? 1.0 : 0.0) - 2.0 * n[r] * n[c];
+    coefs[9 + r] = d * n[r];
+  }
+  return KOVMathTransformation(coefs);
+}
+
+// The point reflected by hand: its distance to the plane taken twice along the normal.
+KOVMathPoint Reflected(const KOVMathPoint& p, const KOVMathPoint& on, KOVMathVector normal) {
+  normal.Normalize();
+  return p - normal * (2.0 * ((p - on) * normal));
+}
+
+bool Within(const KOVMathPoint& expected, const KOVMathPoint& actual, double tolerance) {
+  return (expected - actual).SquareNorm() <= tolerance * tolerance;
+}
+
+TEST_F(AssemblyPattern, MirroredRigidCopyTakesTheSourceReflectedIntoItsFatherFrame) {
+  struct Plane {
+    const char* name;
+    KOVMathPoint on;
+    KOVMathVector normal;
+  };
+  const Plane planes[] = {{"x = 0", {0, 0, 0}, {1, 0, 0}},
+                          {"y = 300", {0, 300, 0}, {0, 1, 0}},
+                          {"oblique", {50, -20, 10}, {1, 1, 2}}};
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}, {800, 600, 400}};
+  for (const Plane& plane : planes) {
+    // The source sits in a unit moved off the origin; the copy, in another unit, still
+    // describes it.
+    KOVIPLMNavOccurrence_var sourceUnit =
+        builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+    KOVIPLMNavOccurrence_var copyUnit =
+        builder.Part(root, "Unit", "B", KOVTest::Translated(-30, 0, 70));
+    KOVStandIn::RouteSpec spec = Spec(local);
+    spec.position = KOVTest::Translated(0, 0, 25);
+    KOVIPLMNavOccurrence_var source = builder.RigidRoute(sourceUnit, spec);
+    KOVIPLMNavOccurrence_var copy = builder.RigidRoute(copyUnit, Spec(local));
+    int mode = 0;
+    KOVMathVector orientation;
+    Geometry(copy)->GetOrientation(mode, orientation);
+
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(S_OK,
+              KOVL3dAssemblyPatternServices::ManageReflection(
+                  KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection(plane.on, plane.normal)))
+        << plane.name;
+    for (std::size_t i = 0; i < local.size(); ++i) {
+      const KOVMathPoint global = local[i] + KOVMathVector(100, 50, 25);
+      const KOVMathPoint expected =
+          Reflected(global, plane.on, plane.normal) - KOVMathVector(-30, 0, 70);
+      KOVMathPoint actual;
+      Geometry(copy)->GetPointData(static_cast<int>(i) + 1, actual);
+      EXPECT_TRUE(Within(expected, actual, 0.001)) << plane.name << " point " << i + 1;
+    }
+    // The orientation vector goes through the mirror and the source's position alone.
+    KOVMathVector normal = plane.normal;
+    normal.Normalize();
+    const KOVMathVector expected = orientation - normal * (2.0 * (orientation * normal));
+    KOVMathVector actual;
+    Geometry(copy)->GetOrientation(mode, actual);
+    EXPECT_NEAR(0.0, (expected - actual).SquareNorm(), 1e-12) << plane.name;
+  }
+}
+
+TEST_F(AssemblyPattern, MirrorWritesNothingItCannotCarry) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}};
+  KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
+  KOVIPLMNavOccurrence_var shorter = Rigid(Spec({{0, 0, 0}}));
+  const KOVMathTransformation mirror = Reflection({0, 0, 0}, {1, 0, 0});
+  KOVPLMOccurrenceWrapper invalid;
+  KOVPLMOccurrenceWrapper other(shorter);
+  EXPECT_EQ(S_FALSE, KOVL3dAssemblyPatternServices::ManageReflection(
+                         KOVPLMOccurrenceWrapper(source), invalid, mirror));
+  EXPECT_EQ(S_FALSE, KOVL3dAssemblyPatternServices::ManageReflection(
+                         KOVPLMOccurrenceWrapper(source), other, mirror));
+  KOVMathPoint first;
+  Geometry(shorter)->GetPointData(1, first);
+  EXPECT_TRUE(Within(KOVMathPoint(0, 0, 0), first, 1e-9));
+
+  // A father that cannot be moved: E_FAIL, and the copy keeps its points.
+  KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
+  KOVStandIn::Refuse(root, IID_KOVIMovable);
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::ManageReflection(KOVPLMOccurrenceWrapper(source),
+                                                                    copyWrapper, mirror));
+  KOVStandIn::Answer(root, IID_KOVIMovable);
+  KOVMathPoint second;
+  Geometry(copy)->GetPointData(2, second);
+  EXPECT_TRUE(Within(KOVMathPoint(800, 0, 0), second, 1e-9));
 }
 
 }  // namespace

@@ -306,8 +306,9 @@ long KOVL3dAssemblyPatternServices::GetRouteNodeStatus(const KOVPLMOccurrenceWra
   for (int i = 1; i <= pair.count; ++i) {
     KOVISpecObject_var duplicatePoint;
     KOVISpecObject_var sourcePoint;
-    if (FAILED(pair.duplicateRoute->GetPoint(i, Into(duplicatePoint))) ||
-        duplicatePoint == NULL_var || FAILED(pair.sourceRoute->GetPoint(i, Into(sourcePoint))) ||
+    const long duplicateRead = pair.duplicateRoute->GetPoint(i, Into(duplicatePoint));
+    const long sourceRead = pair.sourceRoute->GetPoint(i, Into(sourcePoint));
+    if (FAILED(duplicateRead) || duplicatePoint == NULL_var || FAILED(sourceRead) ||
         sourcePoint == NULL_var)
       continue;
 
