@@ -166,6 +166,38 @@ TEST_F(AssemblyPattern, PointOfNoCoordinatesBecomesACoordinatePointAtTheSourcePl
   EXPECT_TRUE(KOVTest::Near(KOVMathPoint(400, 0, 0), Coordinates(copyRoute, 2)));
 }
 
+// Point 2 of both pipes lies on a curve: imported from a rail into the pipe's part (a link that
+// survives the copy) or a curve of the pipe's own part (a broken one).
+TEST_F(AssemblyPattern, PointOnACurveIsKeptWhileItsCurveIsAnImport) {
+  for (const bool imported : {true, false}) {
+    KOVIPLMNavOccurrence_var rail = builder.Part(root, "Rail", "Rail");
+    const KOVISpecObject_var railCurve =
+        Builder::PolylineCurve(rail, {{0, 100, 0}, {1000, 100, 0}}, "RailCurve");
+    const auto onCurve = [&](const std::string& name) {
+      KOVIPLMNavOccurrence_var pipe = Rigid(Spec({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}}));
+      const KOVISpecObject_var curve =
+          imported ? Builder::Import(railCurve, rail, pipe)
+                   : Builder::PolylineCurve(pipe, {{0, 100, 0}, {1000, 100, 0}}, name);
+      const KOVISpecObject_var start = Builder::Point(pipe, {0, 100, 0}, "Start");
+      const KOVISpecObject_var point = Builder::PointOnCurve(pipe, curve, start, 0.3);
+      const KOVStandIn::StandInScope standInScope;
+      Geometry(pipe)->ReplacePoint(point, 2, 0);
+      return pipe;
+    };
+    KOVIPLMNavOccurrence_var source = onCurve("SourceCurve");
+    KOVIPLMNavOccurrence_var copy = onCurve("CopyCurve");
+    const KOVIL3dRoute_var copyRoute(copy);
+    const KOVISpecObject_var before = PointAt(copyRoute, 2);
+    KOVPLMOccurrenceWrapper duplicate(copy);
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                        KOVPLMOccurrenceWrapper(source), duplicate));
+    EXPECT_EQ(imported, PointAt(copyRoute, 2) == before) << (imported ? "imported" : "own curve");
+    if (!imported) {
+      EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 2)).get());
+    }
+  }
+}
+
 TEST_F(AssemblyPattern, FailedCoordinatePointLeavesTheNodeAndIsReported) {
   KOVIPLMNavOccurrence_var source = PipeWithTranslation("Source", 400);
   KOVIPLMNavOccurrence_var copy = PipeWithTranslation("Copy", 700);
