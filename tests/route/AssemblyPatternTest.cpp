@@ -396,4 +396,47 @@ TEST_F(AssemblyPattern, MirrorWritesNothingItCannotCarry) {
   EXPECT_TRUE(Within(KOVMathPoint(800, 0, 0), second, 1e-9));
 }
 
+// What the mirror cannot read it does not write: a position, the orientation, or a coordinate
+// point whose valuation fails (that point keeps all of its own coordinates).
+TEST_F(AssemblyPattern, MirrorFailuresLeaveWhatTheyTouchAsItWas) {
+  struct Case {
+    const char* call;
+    int passes;
+    long result;
+    std::vector<KOVMathPoint> points;  // of the copy afterwards
+    KOVMathVector orientation;
+  };
+  const std::vector<KOVMathPoint> local{{10, 0, 0}, {800, 0, 0}};
+  const Case cases[] = {
+      {"KOVIMovable::GetPosition", 0, S_FALSE, local, {0, 0, 1}},
+      {"KOVIL3gGeomRoute::GetOrientation", 0, S_OK, {{-10, 0, 0}, {-800, 0, 0}}, {0, 0, 1}},
+      {"KOVIParmAsStored::ValuateStored", 1, S_OK, {{10, 0, 0}, {-800, 0, 0}}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
+    KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
+    int mode = 0;
+    KOVMathVector orientation;
+    Geometry(copy)->SetOrientation(KOVMathVector(0, 0, 1));
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    {
+      KOVStandIn::ArmFaultAfter(c.call, c.passes, FaultKind::Fail);
+      // The mirror through x = 0 keeps (0, 0, 1): an orientation that was not read would be
+      // set to the zero vector.
+      EXPECT_EQ(c.result,
+                KOVL3dAssemblyPatternServices::ManageReflection(
+                    KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection({0, 0, 0}, {1, 0, 0})))
+          << c.call;
+      KOVStandIn::DisarmFault(c.call);
+    }
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      KOVMathPoint actual;
+      Geometry(copy)->GetPointData(static_cast<int>(i) + 1, actual);
+      EXPECT_TRUE(Within(c.points[i], actual, 1e-9)) << c.call << " point " << i + 1;
+    }
+    Geometry(copy)->GetOrientation(mode, orientation);
+    EXPECT_NEAR(0.0, (c.orientation - orientation).SquareNorm(), 1e-12) << c.call;
+  }
+}
+
 }  // namespace

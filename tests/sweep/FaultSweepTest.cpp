@@ -754,4 +754,58 @@ TEST_F(FaultSweep, DuplicateRelatedPostProcessing) {
   Sweep(Make<DuplicatePostProcessing>());
 }
 
+// A pipe in a unit mirrored through x = 0 as a copy in another unit that still describes it: the
+// copy's points and orientation go through the mirror into its unit's frame.
+class MirrorRigidRoute : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    const std::vector<KOVMathPoint> points{At(0, 0, 0), At(800, 0, 0), At(800, 600, 0)};
+    KOVIPLMNavOccurrence_var sourceUnit =
+        builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+    KOVIPLMNavOccurrence_var copyUnit =
+        builder.Part(root, "Unit", "B", KOVTest::Translated(-30, 0, 70));
+    source = builder.RigidRoute(sourceUnit, Spec("Source", points));
+    copy = builder.RigidRoute(copyUnit, Spec("Copy", points));
+  }
+  long Call() override {
+    const double coefs[12] = {-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    const long rc = KOVL3dAssemblyPatternServices::ManageReflection(
+        KOVPLMOccurrenceWrapper(source), copyWrapper, KOVMathTransformation(coefs));
+    return rc == S_FALSE ? E_FAIL : rc;  // nothing written is no mirror
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(copy).get());
+    int count = 0;
+    geometry->GetNumberOfPoints(count);
+    for (int i = 1; i <= count; ++i) {
+      KOVMathPoint p;
+      geometry->GetPointData(i, p);
+      std::ostringstream line;
+      line << "point " << i << " " << p.GetX() << " " << p.GetY() << " " << p.GetZ();
+      lines.push_back(line.str());
+    }
+    int mode = 0;
+    KOVMathVector orientation;
+    geometry->GetOrientation(mode, orientation);
+    std::ostringstream line;
+    line << "orientation " << orientation.GetX() << " " << orientation.GetY() << " "
+         << orientation.GetZ();
+    lines.push_back(line.str());
+    return lines;
+  }
+  // Each point, then the orientation, is written on its own; a point that cannot be read or
+  // written is passed over, and nothing is taken back (Part 2.115).
+  bool StepsStand() const override { return true; }
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  KOVIPLMNavOccurrence_var source, copy;
+};
+
+TEST_F(FaultSweep, ManageReflection) {
+  Sweep(Make<MirrorRigidRoute>());
+}
+
 }  // namespace

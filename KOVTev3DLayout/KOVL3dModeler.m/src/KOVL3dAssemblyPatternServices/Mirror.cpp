@@ -8,11 +8,13 @@
 #include "KOVIPrdObject.h"
 #include "KOVIRPFPointCoord.h"
 #include "KOVL3dAssemblyPatternServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVTevAsmServices.h"
 
 using KOVL3d::Adopt;
 using KOVL3d::GeometryOf;
+using KOVL3d::GuardedOrUndone;
 using KOVL3d::Into;
 using KOVL3d::Query;
 
@@ -40,18 +42,33 @@ void UpdateProduct(const KOVIPrdObject_var& product) {
 }
 
 // Valuates the coordinate point's X, Y and Z as stored values; false when its parameters
-// cannot be had. A parameter that takes no stored value raises the platform error of an empty
-// smart pointer.
+// cannot be had or a valuation fails. A parameter that takes no stored value raises the
+// platform error of an empty smart pointer, which goes on to the caller. Either way a point
+// is never left with some of its coordinates carried and others not: it gets back its own.
 bool WriteCoordinates(const KOVIRPFPointCoord_var& point, const KOVMathPoint& coordinates) {
   KOVIVrqParm_var x;
   KOVIVrqParm_var y;
   KOVIVrqParm_var z;
   if (FAILED(point->GetCoordinateParameters(Into(x), Into(y), Into(z))))
     return false;
-  KOVIParmAsStored_var(x)->ValuateStored(coordinates.GetX());
-  KOVIParmAsStored_var(y)->ValuateStored(coordinates.GetY());
-  KOVIParmAsStored_var(z)->ValuateStored(coordinates.GetZ());
-  return true;
+  KOVMathPoint own;
+  point->GetCoordinates(own);
+  const KOVIVrqParm_var parameters[3] = {x, y, z};
+  int written = 0;
+  const auto putBack = [&] {
+    for (int k = 0; k < written; ++k)
+      KOVIParmAsStored_var(parameters[k])->ValuateStored(own[k]);
+  };
+  const long rc = GuardedOrUndone(
+      [&]() -> long {
+        for (; written < 3; ++written)
+          if (FAILED(
+                  KOVIParmAsStored_var(parameters[written])->ValuateStored(coordinates[written])))
+            return E_FAIL;
+        return S_OK;
+      },
+      putBack);
+  return SUCCEEDED(rc);
 }
 
 }  // namespace
@@ -99,8 +116,10 @@ long KOVL3dAssemblyPatternServices::ManageReflection(const KOVPLMOccurrenceWrapp
     return E_FAIL;
   KOVMathTransformation sourcePosition;
   KOVMathTransformation fatherPosition;
-  sourceMovable->GetPosition(sourcePosition);
-  fatherMovable->GetPosition(fatherPosition);
+  // Without both positions there is no telling where the copy goes.
+  if (FAILED(sourceMovable->GetPosition(sourcePosition)) ||
+      FAILED(fatherMovable->GetPosition(fatherPosition)))
+    return result();
   const KOVMathTransformation carry = fatherPosition.Inverse() * mirror * sourcePosition;
 
   for (int i = 1; i <= copyCount; ++i) {
@@ -134,8 +153,9 @@ long KOVL3dAssemblyPatternServices::ManageReflection(const KOVPLMOccurrenceWrapp
 
   int mode = 1;
   KOVMathVector orientation;
-  copyGeometry->GetOrientation(mode, orientation);
-  copyGeometry->SetOrientation((mirror * sourcePosition) * orientation);
+  // An orientation that cannot be read is not carried (it would be set to nothing).
+  if (SUCCEEDED(copyGeometry->GetOrientation(mode, orientation)))
+    copyGeometry->SetOrientation((mirror * sourcePosition) * orientation);
 
   UpdateProduct(product);
   copyRoute->Update(nullptr);
