@@ -16,18 +16,10 @@ using KOVL3d::Adopt;
 using KOVL3d::GeometryOf;
 using KOVL3d::GuardedOrUndone;
 using KOVL3d::Into;
+using KOVL3d::NavigationOf;
 using KOVL3d::Query;
 
 namespace {
-
-KOVIPLMNavOccurrence_var Navigation(const KOVPLMOccurrenceWrapper& occurrence) {
-  if (!occurrence.IsValid())
-    return KOVIPLMNavOccurrence_var();
-  void* raw = nullptr;
-  if (FAILED(occurrence.GetPLMNavOccurrenceObject(IID_KOVIPLMNavOccurrence, raw)) || !raw)
-    return KOVIPLMNavOccurrence_var();
-  return Adopt(static_cast<KOVIPLMNavOccurrence*>(raw));
-}
 
 // The object's spec attribute, held; null when it has none.
 KOVBaseUnknown_var SpecAttribute(KOVBaseUnknown* feature, const char* name) {
@@ -78,8 +70,8 @@ long KOVL3dAssemblyPatternServices::ManageReflection(const KOVPLMOccurrenceWrapp
                                                      const KOVMathTransformation& mirror) {
   int written = 0;
   const auto result = [&written] { return written >= 1 ? S_OK : S_FALSE; };
-  KOVIPLMNavOccurrence_var sourceOccurrence = Navigation(source);
-  KOVIPLMNavOccurrence_var copyOccurrence = Navigation(copy);
+  KOVIPLMNavOccurrence_var sourceOccurrence = NavigationOf(source);
+  KOVIPLMNavOccurrence_var copyOccurrence = NavigationOf(copy);
   const KOVIL3dRoute_var copyRoute = Query<KOVIL3dRoute>(copyOccurrence);
   if (sourceOccurrence == NULL_var || copyRoute == NULL_var)
     return result();

@@ -1,6 +1,7 @@
-// After a duplicate: the reference mode copied from the source instance, the reference-rule
-// status of a duplicated part or route, and the repair of the duplicate route's points whose
-// links did not survive the copy.
+// The assembly-pattern services, and their share after a duplicate: the reference mode copied
+// from the source instance, the reference-rule status of a duplicated part or route, and the
+// repair of the duplicate route's points whose links did not survive the copy.
+#include "KOVL3dAssemblyPatternServices.h"
 #include "KOVFluGeometryServices.h"
 #include "KOVGetEnv.h"
 #include "KOVIL3dPart.h"
@@ -11,7 +12,6 @@
 #include "KOVIRPFPointCoord.h"
 #include "KOVIRPFPointOnCurve.h"
 #include "KOVITevExtAttribute.h"
-#include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dPortServices.h"
@@ -22,6 +22,7 @@
 using KOVL3d::Adopt;
 using KOVL3d::Identical;
 using KOVL3d::Into;
+using KOVL3d::NavigationOf;
 using KOVL3d::PointAt;
 using KOVL3d::Query;
 using KOVL3d::QueryBase;
@@ -62,25 +63,14 @@ struct DuplicatePair {
   int count = 0;
 };
 
-KOVIPLMNavOccurrence_var Navigation(const KOVPLMOccurrenceWrapper& occurrence, bool& had) {
-  had = false;
-  if (!occurrence.IsValid())
-    return KOVIPLMNavOccurrence_var();
-  void* raw = nullptr;
-  if (FAILED(occurrence.GetPLMNavOccurrenceObject(IID_KOVIPLMNavOccurrence, raw)) || !raw)
-    return KOVIPLMNavOccurrence_var();
-  had = true;
-  return Adopt(static_cast<KOVIPLMNavOccurrence*>(raw));
-}
-
 // The occurrences checked as both services check them at entry: invalid wrappers or missing
 // occurrences E_INVALIDARG, occurrences of no use E_FAIL.
 long TakeOccurrences(const KOVPLMOccurrenceWrapper& source,
                      const KOVPLMOccurrenceWrapper& duplicate, DuplicatePair& pair) {
   bool sourceHad = false;
   bool duplicateHad = false;
-  pair.source = Navigation(source, sourceHad);
-  pair.duplicate = Navigation(duplicate, duplicateHad);
+  pair.source = NavigationOf(source, &sourceHad);
+  pair.duplicate = NavigationOf(duplicate, &duplicateHad);
   if (!sourceHad || !duplicateHad)
     return E_INVALIDARG;
   if (pair.source == NULL_var || pair.duplicate == NULL_var ||
