@@ -12,5 +12,8 @@ class KOV_PLATFORM_API KOVIL3dPart : public virtual KOVBaseUnknown {
  public:
   // The name of the specification the part follows; empty when it follows none.
   virtual long GetSpecification(KOVUnicodeString& specification) = 0;
+  // The reference rule of a part reference: a flag (1: a duplicate of the part gets a new
+  // reference made from it) and a real.
+  virtual long GetRefRuleFlag(unsigned char& flag, double& value) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3dPart);

@@ -30,4 +30,7 @@ class KOV_PLATFORM_API KOVTevAsmServices {
   // The connections at one end, replacing the list's content.
   static long ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,
                             KOVListValKOVBaseUnknown_var& connections);
+
+  // Updates the product's part (the mode is accepted and not read). E_FAIL for no product.
+  static long UpdatePart(KOVBaseUnknown* product, int mode);
 };

@@ -303,6 +303,10 @@ class KOV_PLATFORM_API Builder {
   static KOVBaseUnknown_var LogicalLine(const std::string& name);
   // The object joins the line (a null line is listed as a null entry).
   static bool AddToLogicalLine(KOVBaseUnknown* object, KOVBaseUnknown* line);
+  // The reference of the occurrence gives the reference-rule flag (KOVIL3dPart::GetRefRuleFlag):
+  // 1, a duplicate gets a new reference made from it. False when the reference is no layout
+  // part.
+  static bool SetRefRuleFlag(KOVBaseUnknown* occurrence, unsigned char flag);
   // The route's point becomes a branch point, with the other route (not held) beside it.
   static bool AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,
                              KOVBaseUnknown* otherRoute = nullptr);

@@ -93,6 +93,17 @@ bool Builder::AddToLogicalLine(KOVBaseUnknown* object, KOVBaseUnknown* line) {
   return JoinGroup(object, line);
 }
 
+bool Builder::SetRefRuleFlag(KOVBaseUnknown* occurrence, unsigned char flag) {
+  const KOVStandIn::StandInScope standInScope;
+  KOVIPLMNavOccurrence_var navigation(occurrence);
+  KOVBaseUnknown* reference = nullptr;
+  if (navigation == NULL_var || FAILED(navigation->GetRelatedReference(reference)) || !reference)
+    return false;
+  const bool set = KOVStandIn::SetRefRuleFlag(reference, flag);
+  reference->Release();
+  return set;
+}
+
 bool Builder::AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,
                              KOVBaseUnknown* otherRoute) {
   const KOVStandIn::StandInScope standInScope;

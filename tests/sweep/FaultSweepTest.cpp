@@ -37,6 +37,7 @@
 #include "KOVIMechanicalImportInternal.h"
 #include "KOVIPrdObject.h"
 #include "KOVIRPFSpline.h"
+#include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dAttributeServices.h"
 #include "KOVL3dConnectionServices.h"
 #include "KOVL3dElecServices.h"
@@ -216,6 +217,9 @@ class Request {
   // A failed request may leave each line as it was or as the successful request
   // leaves it (its steps each stand on their own and are not taken back).
   virtual bool StepsStand() const { return false; }
+  // The request passes over what it cannot read and answers S_OK all the same: a success may
+  // leave each line as it was or as the successful request leaves it.
+  virtual bool SkipsSilently() const { return false; }
   // A failed request may leave the model as one of these shorter requests leaves it
   // (the steps done before the failure stay done): how many there are, and the k-th one.
   // A failure of this stand-in call is one the request is meant to go on past, and a success
@@ -1306,6 +1310,7 @@ class FaultSweep : public KOVTest::SampleScene {
             } else if (SUCCEEDED(run.rc) && rules->Reports()) {
               const std::vector<Lines> others = rules->OtherSuccesses();
               if (after != success && !rules->GoesOnPast(point) &&
+                  !(rules->SkipsSilently() && Mixed(after, original, success)) &&
                   std::find(others.begin(), others.end(), after) == others.end())
                 findings.push_back(where.str() +
                                    "success without the request's model:" + Show(after));
@@ -1515,6 +1520,110 @@ TEST_F(FaultSweep, RigidImportPortToRoute) {
 }
 TEST_F(FaultSweep, FlexibleImportPortToRoute) {
   Sweep(Make<FlexibleImportPortToRoute>());
+}
+
+// ------------------------------------------------------------------ assembly patterns
+
+// A pipe duplicated as a second pipe whose middle point, a translation, has no coordinates of
+// its own: the post-processing copies the source's reference mode and replaces that point by a
+// coordinate point at the source's place.
+class DuplicatePostProcessing : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    source = Pipe(builder, root, "Source", 400);
+    copy = Pipe(builder, root, "Copy", 700);
+    Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
+    Builder::SetAttribute(copy, "V_ReferenceMode", "NewFrom");
+  }
+  long Call() override {
+    KOVPLMOccurrenceWrapper duplicate(copy);
+    return KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+        KOVPLMOccurrenceWrapper(source), duplicate);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(copy, lines);
+    Attributes(copy, "copy", {"V_ReferenceMode"}, lines);
+    return lines;
+  }
+  // The reference mode is written before the points are repaired, and neither is taken back;
+  // a reference mode, point or coordinate that cannot be read is passed over.
+  bool StepsStand() const override { return true; }
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  static KOVIPLMNavOccurrence_var Pipe(Builder& builder, KOVIPLMNavOccurrence* root,
+                                       const std::string& name, double dx) {
+    KOVIPLMNavOccurrence_var pipe =
+        builder.RigidRoute(root, Spec(name, {At(0, 0, 0), At(500, 0, 0), At(1000, 0, 0)}));
+    Builder::SetApplication(pipe, "KOVPiping");
+    KOVISpecObject* first = nullptr;
+    KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(pipe).get());
+    const KOVStandIn::StandInScope standInScope;
+    geometry->GetPoint(1, first);
+    KOVISpecObject_var moved = Builder::Translation(pipe, Held(first), KOVMathVector(dx, 0, 0));
+    geometry->ReplacePoint(moved, 2, 0);
+    return pipe;
+  }
+  KOVIPLMNavOccurrence_var source, copy;
+};
+
+TEST_F(FaultSweep, DuplicateRelatedPostProcessing) {
+  Sweep(Make<DuplicatePostProcessing>());
+}
+
+// A pipe in a unit mirrored through x = 0 as a copy in another unit that still describes it: the
+// copy's points and orientation go through the mirror into its unit's frame.
+class MirrorRigidRoute : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    const std::vector<KOVMathPoint> points{At(0, 0, 0), At(800, 0, 0), At(800, 600, 0)};
+    KOVIPLMNavOccurrence_var sourceUnit =
+        builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+    KOVIPLMNavOccurrence_var copyUnit =
+        builder.Part(root, "Unit", "B", KOVTest::Translated(-30, 0, 70));
+    source = builder.RigidRoute(sourceUnit, Spec("Source", points));
+    copy = builder.RigidRoute(copyUnit, Spec("Copy", points));
+  }
+  long Call() override {
+    const double coefs[12] = {-1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    const long rc = KOVL3dAssemblyPatternServices::ManageReflection(
+        KOVPLMOccurrenceWrapper(source), copyWrapper, KOVMathTransformation(coefs));
+    return rc == S_FALSE ? E_FAIL : rc;  // nothing written is no mirror
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(copy).get());
+    int count = 0;
+    geometry->GetNumberOfPoints(count);
+    for (int i = 1; i <= count; ++i) {
+      KOVMathPoint p;
+      geometry->GetPointData(i, p);
+      std::ostringstream line;
+      line << "point " << i << " " << p.GetX() << " " << p.GetY() << " " << p.GetZ();
+      lines.push_back(line.str());
+    }
+    int mode = 0;
+    KOVMathVector orientation;
+    geometry->GetOrientation(mode, orientation);
+    std::ostringstream line;
+    line << "orientation " << orientation.GetX() << " " << orientation.GetY() << " "
+         << orientation.GetZ();
+    lines.push_back(line.str());
+    return lines;
+  }
+  // Each point, then the orientation, is written on its own; a point that cannot be read or
+  // written is passed over, and nothing is taken back.
+  bool StepsStand() const override { return true; }
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  KOVIPLMNavOccurrence_var source, copy;
+};
+
+TEST_F(FaultSweep, ManageReflection) {
+  Sweep(Make<MirrorRigidRoute>());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "KOVL3dTolerances.h"
 #include "KOVMathVector.h"
 #include "KOVObject.h"
+#include "KOVPLMOccurrenceWrapper.h"
 #include "KOVTevServicesFactory.h"
 #include "KOVUnicodeString.h"
 
@@ -181,6 +182,22 @@ inline bool Parallel(const KOVMathVector& a, const KOVMathVector& b) {
   unsigned char parallel = 0;
   KOVL3dMathServices::CheckIfVectorsAreParallel(a, b, parallel, kParallelToleranceRad);
   return parallel == 1;
+}
+
+// The wrapper's navigation occurrence, held; null when the wrapper is invalid or gives none.
+// had, when given, tells whether the wrapper gave an object at all (usable or not).
+inline KOVIPLMNavOccurrence_var NavigationOf(const KOVPLMOccurrenceWrapper& occurrence,
+                                             bool* had = nullptr) {
+  if (had)
+    *had = false;
+  if (!occurrence.IsValid())
+    return KOVIPLMNavOccurrence_var();
+  void* raw = nullptr;
+  if (FAILED(occurrence.GetPLMNavOccurrenceObject(IID_KOVIPLMNavOccurrence, raw)) || !raw)
+    return KOVIPLMNavOccurrence_var();
+  if (had)
+    *had = true;
+  return Adopt(static_cast<KOVIPLMNavOccurrence*>(raw));
 }
 
 }  // namespace KOVL3d

@@ -50,4 +50,9 @@ inline constexpr double kQuarterTurnToleranceRad = 1e-6;
 // A hole port's direction this close to the route's is along it.
 inline constexpr double kHolePortAngleToleranceRad = 0.175;
 
+// A mirrored part's ports this close to a plane, and their lines this close to a right angle
+// with its normal, lie in it.
+inline constexpr double kPlaneDistanceToleranceMm = 0.001;
+inline constexpr double kPlaneAngleToleranceRad = 0.001;
+
 }  // namespace KOVL3d

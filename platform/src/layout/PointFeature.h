@@ -36,6 +36,10 @@ class PointFeature : public KOVImplementsOn<PointBase, KOVIRPFPointCoord> {
   long Coordinates(KOVMathPoint& coordinates) override;
   long GetCoordinates(KOVMathPoint& coordinates) override { return Coordinates(coordinates); }
   long SetCoordinates(const KOVMathPoint& coordinates) override;
+  long GetCoordinateParameters(KOVIVrqParm*& x, KOVIVrqParm*& y, KOVIVrqParm*& z) override;
+  // One coordinate (0: x, 1: y, 2: z), as its parameter reads and writes it.
+  double Coordinate(int axis) const { return _coordinates[axis]; }
+  void SetCoordinate(int axis, double value);
 
  private:
   KOVMathPoint _coordinates;

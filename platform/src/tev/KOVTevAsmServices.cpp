@@ -115,3 +115,12 @@ long KOVTevAsmServices::ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* p
     connections.Append(connection);
   return S_OK;
 }
+
+// The stand-in's features keep their results up to date as they are edited, so the update has
+// nothing left to compute.
+long KOVTevAsmServices::UpdatePart(KOVBaseUnknown* product, int) {
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::UpdatePart");
+  if (standInCall.Fails() || !product)
+    return E_FAIL;
+  return S_OK;
+}

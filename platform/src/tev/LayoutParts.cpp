@@ -104,10 +104,23 @@ class LayoutPart : public KOVImplements<KOVIL3dPart, KOVITevGroupable> {
     return S_OK;
   }
 
+  // The stand-in keeps no real beside the flag; it gives 0.
+  long GetRefRuleFlag(unsigned char& flag, double& value) override {
+    flag = 0;
+    value = 0.0;
+    KOVStandIn::StandInCall standInCall("KOVIL3dPart::GetRefRuleFlag");
+    if (standInCall.Fails())
+      return E_FAIL;
+    flag = _refRuleFlag;
+    return S_OK;
+  }
+
   void Join(KOVBaseUnknown* group) { _groups.Append(KOVBaseUnknown_var(group)); }
+  void SetRefRuleFlag(unsigned char flag) { _refRuleFlag = flag; }
 
  private:
   KOVListValKOVBaseUnknown_var _groups;
+  unsigned char _refRuleFlag = 0;
 };
 
 class TevRoute : public KOVImplements<KOVITevRoute> {
@@ -241,6 +254,15 @@ bool JoinGroup(KOVBaseUnknown* object, KOVBaseUnknown* group) {
   if (!part)
     return false;
   part->Join(group);
+  return true;
+}
+
+bool SetRefRuleFlag(KOVBaseUnknown* object, unsigned char flag) {
+  KOVIL3dPart_var layoutPart(object);
+  auto* part = layoutPart ? dynamic_cast<LayoutPart*>(layoutPart.get()) : nullptr;
+  if (!part)
+    return false;
+  part->SetRefRuleFlag(flag);
   return true;
 }
 

@@ -31,6 +31,9 @@ KOVBaseUnknown* MakeInsulationRoute(const KOVUnicodeString& type, double thickne
 // The object joins the group (a null group is listed as a null entry); false when the object
 // is no groupable.
 bool JoinGroup(KOVBaseUnknown* object, KOVBaseUnknown* group);
+// The layout part's reference-rule flag (KOVIL3dPart::GetRefRuleFlag); false when the object
+// answers no KOVIL3dPart.
+bool SetRefRuleFlag(KOVBaseUnknown* object, unsigned char flag);
 // The point becomes a branch point of the route, with the other route there (not held);
 // false when the route answers no KOVITevRoute.
 bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown* other);

@@ -1,0 +1,71 @@
+// The planes of a mirror: whether a part's ports lie in one plane, and which.
+#include "KOVL3dAssemblyPatternServices.h"
+#include "KOVL3dIdioms.h"
+#include "KOVL3dMathServices.h"
+#include "KOVMathConstants.h"
+
+using KOVL3d::kPlaneAngleToleranceRad;
+using KOVL3d::kPlaneDistanceToleranceMm;
+using KOVL3d::Parallel;
+using KOVL3d::Unit;
+
+namespace {
+
+// The step along a line that gives a plane its third point (millimetres).
+constexpr double kThirdPointStepMm = 100.0;
+
+KOVMathVector DirectionOf(const KOVMathLine& line) {
+  KOVMathVector direction;
+  line.GetDirection(direction);
+  return direction;
+}
+
+}  // namespace
+
+long KOVL3dAssemblyPatternServices::_CheckIfPlaner(KOVListValKOVMathPoint& points,
+                                                   KOVListValKOVMathLine& firstLines,
+                                                   KOVListValKOVMathLine& secondLines,
+                                                   unsigned char& planar, KOVMathPlane& plane) {
+  planar = 0;
+  const int n = points.Size();
+  if (firstLines.Size() != n || secondLines.Size() != n)
+    return E_INVALIDARG;
+  if (n >= 3) {
+    KOVMathPlane through;
+    // Three points on one line give no plane to test the others against.
+    if (FAILED(through.Set(points[1], points[2], points[3])))
+      return S_OK;
+    for (int k = 4; k <= n; ++k)
+      if (!KOVL3dMathServices::IsEqual(through.DistanceTo(points[k]), 0.0,
+                                       kPlaneDistanceToleranceMm))
+        return S_OK;
+    const KOVMathVector normal = through.GetNormal();
+    for (int k = 1; k <= n; ++k)
+      if (!KOVL3dMathServices::IsEqual(DirectionOf(firstLines[k]).GetAngleTo(normal), KOVPIBY2,
+                                       kPlaneAngleToleranceRad))
+        return S_OK;
+    planar = 1;
+    plane = through;
+    return S_OK;
+  }
+  if (n != 2)
+    return S_OK;
+  const KOVMathPoint& p1 = points[1];
+  const KOVMathPoint& p2 = points[2];
+  const KOVMathVector a1 = DirectionOf(firstLines[1]);
+  const KOVMathVector a2 = DirectionOf(firstLines[2]);
+  const KOVMathVector b1 = DirectionOf(secondLines[1]);
+  const KOVMathVector b2 = DirectionOf(secondLines[2]);
+  const bool p = Parallel(a1, a2);
+  const KOVMathVector v = Unit(p2 - p1);
+  const bool q = Parallel(v, a2);
+  KOVMathPlane through;
+  if (!(p && q) && Parallel(Unit(a1 ^ v), Unit(a2 ^ v)) &&
+      SUCCEEDED(through.Set(p1, p2, p1 + kThirdPointStepMm * a1)))
+    planar = 1;
+  if (!planar && Parallel(b1, b2) && SUCCEEDED(through.Set(p1, p2, p1 + kThirdPointStepMm * b1)))
+    planar = 1;
+  if (planar)
+    plane = through;
+  return S_OK;
+}

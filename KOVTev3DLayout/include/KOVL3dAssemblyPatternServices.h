@@ -1,0 +1,52 @@
+#pragma once
+// The repair of routes and parts that the platform has duplicated or mirrored (assembly
+// patterns): the reference mode of a duplicate, the duplicate route's points whose links did
+// not survive the copy, and the plane a mirrored part's ports lie in. No state.
+#include "KOVBaseUnknown.h"
+#include "KOVIL3dRoute.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVL3dModelerExport.h"
+#include "KOVListValKOVMathLine.h"
+#include "KOVListValKOVMathPoint.h"
+#include "KOVMathPlane.h"
+#include "KOVMathTransformation.h"
+#include "KOVPLMOccurrenceWrapper.h"
+#include "KOVRawCollint.h"
+#include "KOVResult.h"
+
+class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
+ public:
+  // Copies the source instance's "V_ReferenceMode" onto the duplicate's and, for two routes,
+  // repairs the duplicate's points. S_OK, also for a part or routes of different point counts;
+  // a failed repair step of a route is reported.
+  static long DuplicateRelatedPostProcessing(const KOVPLMOccurrenceWrapper& source,
+                                             KOVPLMOccurrenceWrapper& duplicate);
+  // Makes real the points the duplicate's isolated directional points refer to and replaces
+  // each isolated point by a coordinate point at the source point's place.
+  static long ResolveIsolatedNodePoints(const KOVPLMOccurrenceWrapper& source,
+                                        KOVPLMOccurrenceWrapper& duplicate);
+  // 1: the duplicate reuses the source's reference; 0: it gets a new one made from it.
+  static long GetRefRuleStatusForPart(const KOVPLMOccurrenceWrapper& occurrence, int& status);
+  static long GetRefRuleStatusForRoute(const KOVPLMOccurrenceWrapper& occurrence, int& status);
+  // Carries a mirrored rigid copy's coordinate and parallel points and its orientation vector
+  // through the mirror, from the source's frame into the frame of the copy's father. S_OK when
+  // at least one point was written, else S_FALSE; E_FAIL when the father cannot be moved.
+  static long ManageReflection(const KOVPLMOccurrenceWrapper& source, KOVPLMOccurrenceWrapper& copy,
+                               const KOVMathTransformation& mirror);
+
+ private:
+  friend struct KOVL3dAssemblyPatternServicesProbe;  // the tests' view of the helpers
+
+  // The repair of ResolveIsolatedNodePoints; repairing tells that it reached the points of two
+  // routes of one point count (a part, or routes that cannot be compared, are left alone).
+  static long RepairDuplicateRoute(const KOVPLMOccurrenceWrapper& source,
+                                   KOVPLMOccurrenceWrapper& duplicate, bool& repairing);
+  static long GetRouteNodeStatus(const KOVPLMOccurrenceWrapper& source,
+                                 const KOVPLMOccurrenceWrapper& duplicate, KOVRawCollint& kept,
+                                 KOVRawCollint& isolated, KOVRawCollint& computed);
+  static long CheckIfParallelPointIsIsolated(const KOVBaseUnknown_var& point,
+                                             unsigned char& isolated, KOVBaseUnknown_var& context);
+  static long _CheckIfPlaner(KOVListValKOVMathPoint& points, KOVListValKOVMathLine& firstLines,
+                             KOVListValKOVMathLine& secondLines, unsigned char& planar,
+                             KOVMathPlane& plane);
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include "KOVCollection.h"
+#include "KOVMathLine.h"
+
+using KOVListValKOVMathLine = KOVCollection<KOVMathLine>;

@@ -1,0 +1,442 @@
+// The assembly-pattern services after a duplicate: the reference mode and reference-rule status
+// of a duplicated part or route, the repair of a duplicate route's points, and the plane a
+// mirrored part's ports lie in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KOVError.h"
+#include "KOVIL3dRoute.h"
+#include "KOVIMovable.h"
+#include "KOVIRPFPointCoord.h"
+#include "KOVL3dAssemblyPatternServices.h"
+#include "KOVL3dGeometryServices.h"
+#include "control/Faults.h"
+#include "control/ObjectControl.h"
+#include "model/Builder.h"
+#include "support/Held.h"
+#include "support/RouteScene.h"
+#include "support/Values.h"
+
+// The tests' view of the private helpers.
+struct KOVL3dAssemblyPatternServicesProbe {
+  static long CheckIfPlaner(KOVListValKOVMathPoint& points, KOVListValKOVMathLine& first,
+                            KOVListValKOVMathLine& second, unsigned char& planar,
+                            KOVMathPlane& plane) {
+    return KOVL3dAssemblyPatternServices::_CheckIfPlaner(points, first, second, planar, plane);
+  }
+};
+
+namespace {
+
+using KOVStandIn::Builder;
+using KOVStandIn::FaultKind;
+using KOVStandIn::ScopedFault;
+using Probe = KOVL3dAssemblyPatternServicesProbe;
+
+class AssemblyPattern : public KOVTest::RouteScene {
+ protected:
+  KOVIPLMNavOccurrence_var Valve(const std::string& name, const std::string& mode) {
+    KOVIPLMNavOccurrence_var part = builder.Part(root, "Valve", name);
+    Builder::SetApplication(part, "KOVPiping");
+    if (!mode.empty())
+      Builder::SetAttribute(part, "V_ReferenceMode", mode);
+    return part;
+  }
+  // A pipe of three points whose middle point is a translation of its first one (no
+  // coordinate point).
+  KOVIPLMNavOccurrence_var PipeWithTranslation(const std::string& name, double dx) {
+    KOVStandIn::RouteSpec spec = Spec({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}});
+    spec.name = name;
+    KOVIPLMNavOccurrence_var pipe = Rigid(spec);
+    KOVIL3gGeomRoute_var geometry = Geometry(pipe);
+    const KOVIL3dRoute_var route(pipe);
+    KOVISpecObject_var moved = Builder::Translation(pipe, PointAt(route, 1), {dx, 0, 0});
+    {
+      const KOVStandIn::StandInScope standInScope;
+      geometry->ReplacePoint(moved, 2, 0);
+    }
+    return pipe;
+  }
+  static KOVMathPoint Coordinates(KOVIL3dRoute* route, int index) {
+    KOVMathPoint coordinates;
+    KOVL3dGeometryServices::GetMathPoint(PointAt(route, index), coordinates);
+    return coordinates;
+  }
+  static std::string Mode(KOVBaseUnknown* occurrence) {
+    return Builder::AttributeText(occurrence, "V_ReferenceMode").value_or("<none>");
+  }
+};
+
+// ------------------------------------------------------------------ reference-rule status
+
+TEST_F(AssemblyPattern, PartStatusFollowsTheFlagThenTheReferenceMode) {
+  struct Case {
+    unsigned char flag;
+    const char* mode;
+    int status;
+  };
+  const Case cases[] = {{0, "", 1}, {0, "Reuse", 1}, {0, "NewFrom", 0}, {1, "Reuse", 0}};
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var part = Valve("Valve", c.mode);
+    ASSERT_TRUE(Builder::SetRefRuleFlag(part, c.flag));
+    int status = -1;
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::GetRefRuleStatusForPart(
+                        KOVPLMOccurrenceWrapper(part), status));
+    EXPECT_EQ(c.status, status) << "flag " << int(c.flag) << " mode '" << c.mode << "'";
+  }
+}
+
+TEST_F(AssemblyPattern, RouteStatusIsOneForReuseAlone) {
+  const std::pair<const char*, int> cases[] = {{"Reuse", 1}, {"NewFrom", 0}, {"reuse", 0}, {"", 0}};
+  for (const auto& [mode, expected] : cases) {
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec({{0, 0, 0}, {100, 0, 0}}));
+    Builder::SetApplication(pipe, "KOVPiping");
+    if (*mode)
+      Builder::SetAttribute(pipe, "V_ReferenceMode", mode);
+    int status = -1;
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::GetRefRuleStatusForRoute(
+                        KOVPLMOccurrenceWrapper(pipe), status));
+    EXPECT_EQ(expected, status) << mode;
+  }
+  // A root occurrence has no instance.
+  int status = -1;
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::GetRefRuleStatusForRoute(
+                        KOVPLMOccurrenceWrapper(root), status));
+  EXPECT_EQ(0, status);
+}
+
+// ------------------------------------------------------------------ duplicate post-processing
+
+TEST_F(AssemblyPattern, DuplicatedPartTakesTheSourceModeOrNewFrom) {
+  KOVIPLMNavOccurrence_var source = Valve("Source", "Reuse");
+  KOVIPLMNavOccurrence_var copy = Valve("Copy", "NewFrom");
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  EXPECT_EQ("Reuse", Mode(copy));
+  // The repair ends at once for a part.
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::ResolveIsolatedNodePoints(
+                        KOVPLMOccurrenceWrapper(source), duplicate));
+
+  KOVIPLMNavOccurrence_var unread = Valve("Unread", "");
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(unread), duplicate));
+  EXPECT_EQ("NewFrom", Mode(copy));
+}
+
+TEST_F(AssemblyPattern, RepairRejectsWhatItCannotCompare) {
+  KOVIPLMNavOccurrence_var three = PipeWithTranslation("Three", 500);
+  KOVIPLMNavOccurrence_var two = Rigid(Spec({{0, 0, 0}, {100, 0, 0}}));
+  const std::vector<std::string> before = NamesOf(KOVIL3dRoute_var(two));
+  struct Case {
+    KOVPLMOccurrenceWrapper source;
+    KOVPLMOccurrenceWrapper duplicate;
+    long repair;
+  };
+  Case cases[] = {
+      {KOVPLMOccurrenceWrapper(), KOVPLMOccurrenceWrapper(two), E_INVALIDARG},
+      {KOVPLMOccurrenceWrapper(three), KOVPLMOccurrenceWrapper(), E_INVALIDARG},
+      {KOVPLMOccurrenceWrapper(three), KOVPLMOccurrenceWrapper(two), E_INVALIDARG},
+      {KOVPLMOccurrenceWrapper(Valve("Valve", "")), KOVPLMOccurrenceWrapper(two), E_FAIL},
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(c.repair,
+              KOVL3dAssemblyPatternServices::ResolveIsolatedNodePoints(c.source, c.duplicate));
+    EXPECT_EQ(S_OK,
+              KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(c.source, c.duplicate));
+  }
+  EXPECT_EQ(before, NamesOf(KOVIL3dRoute_var(two)));
+}
+
+TEST_F(AssemblyPattern, PointOfNoCoordinatesBecomesACoordinatePointAtTheSourcePlace) {
+  KOVIPLMNavOccurrence_var source = PipeWithTranslation("Source", 400);
+  KOVIPLMNavOccurrence_var copy = PipeWithTranslation("Copy", 700);
+  const KOVIL3dRoute_var copyRoute(copy);
+  const KOVISpecObject_var first = PointAt(copyRoute, 1);
+  const KOVISpecObject_var last = PointAt(copyRoute, 3);
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  // The copy's own coordinate points stay; its translation is replaced.
+  EXPECT_EQ(first, PointAt(copyRoute, 1));
+  EXPECT_EQ(last, PointAt(copyRoute, 3));
+  EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 2)).get());
+  EXPECT_TRUE(KOVTest::Near(KOVMathPoint(400, 0, 0), Coordinates(copyRoute, 2)));
+}
+
+// Point 2 of both pipes lies on a curve: imported from a rail into the pipe's part (a link that
+// survives the copy) or a curve of the pipe's own part (a broken one).
+TEST_F(AssemblyPattern, PointOnACurveIsKeptWhileItsCurveIsAnImport) {
+  for (const bool imported : {true, false}) {
+    KOVIPLMNavOccurrence_var rail = builder.Part(root, "Rail", "Rail");
+    const KOVISpecObject_var railCurve =
+        Builder::PolylineCurve(rail, {{0, 100, 0}, {1000, 100, 0}}, "RailCurve");
+    const auto onCurve = [&](const std::string& name) {
+      KOVIPLMNavOccurrence_var pipe = Rigid(Spec({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}}));
+      const KOVISpecObject_var curve =
+          imported ? Builder::Import(railCurve, rail, pipe)
+                   : Builder::PolylineCurve(pipe, {{0, 100, 0}, {1000, 100, 0}}, name);
+      const KOVISpecObject_var start = Builder::Point(pipe, {0, 100, 0}, "Start");
+      const KOVISpecObject_var point = Builder::PointOnCurve(pipe, curve, start, 0.3);
+      const KOVStandIn::StandInScope standInScope;
+      Geometry(pipe)->ReplacePoint(point, 2, 0);
+      return pipe;
+    };
+    KOVIPLMNavOccurrence_var source = onCurve("SourceCurve");
+    KOVIPLMNavOccurrence_var copy = onCurve("CopyCurve");
+    const KOVIL3dRoute_var copyRoute(copy);
+    const KOVISpecObject_var before = PointAt(copyRoute, 2);
+    KOVPLMOccurrenceWrapper duplicate(copy);
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                        KOVPLMOccurrenceWrapper(source), duplicate));
+    EXPECT_EQ(imported, PointAt(copyRoute, 2) == before) << (imported ? "imported" : "own curve");
+    if (!imported) {
+      EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 2)).get());
+    }
+  }
+}
+
+TEST_F(AssemblyPattern, FailedCoordinatePointLeavesTheNodeAndIsReported) {
+  KOVIPLMNavOccurrence_var source = PipeWithTranslation("Source", 400);
+  KOVIPLMNavOccurrence_var copy = PipeWithTranslation("Copy", 700);
+  const KOVIL3dRoute_var copyRoute(copy);
+  const std::vector<std::string> before = NamesOf(copyRoute);
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  {
+    ScopedFault fault("KOVFluGeometryServices::CreateCoordPoint", FaultKind::Fail);
+    EXPECT_TRUE(FAILED(KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+        KOVPLMOccurrenceWrapper(source), duplicate)));
+  }
+  EXPECT_EQ(before, NamesOf(copyRoute));
+  EXPECT_TRUE(KOVTest::Near(KOVMathPoint(700, 0, 0), Coordinates(copyRoute, 2)));
+}
+
+// ------------------------------------------------------------------ planarity
+
+struct PlanarCase {
+  const char* name;
+  std::vector<KOVMathPoint> points;
+  std::vector<KOVMathVector> first;
+  std::vector<KOVMathVector> second;
+  bool planar;
+  KOVMathVector normal;  // of the plane given, up to its sense
+};
+
+KOVListValKOVMathLine Lines(const std::vector<KOVMathPoint>& points,
+                            const std::vector<KOVMathVector>& directions) {
+  KOVListValKOVMathLine lines;
+  for (std::size_t k = 0; k < directions.size(); ++k)
+    lines.Append(KOVMathLine(points[k], points[k] + directions[k]));
+  return lines;
+}
+
+TEST_F(AssemblyPattern, CheckIfPlanerOnThePartsCases) {
+  const KOVMathVector x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+  const PlanarCase cases[] = {
+      {"two points, first lines along y", {{0, 0, 0}, {10, 0, 0}}, {y, y}, {z, x}, true, z},
+      {"two points, first lines along the segment, second lines parallel",
+       {{0, 0, 0}, {10, 0, 0}},
+       {x, x},
+       {y, y},
+       true,
+       z},
+      {"two points, nothing parallel", {{0, 0, 0}, {10, 0, 0}}, {x, x}, {y, z}, false, z},
+      {"fourth point 0.0005 off",
+       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {5, 5, 0.0005}},
+       {x, x, y, y},
+       {z, z, z, z},
+       true,
+       z},
+      {"fourth point 0.002 off",
+       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {5, 5, 0.002}},
+       {x, x, y, y},
+       {z, z, z, z},
+       false,
+       z},
+      {"a line leaving the plane",
+       {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}},
+       {x, z, y},
+       {x, x, x},
+       false,
+       z},
+      {"plane x = 5", {{5, 0, 0}, {5, 10, 0}, {5, 0, 10}}, {y, z, y}, {x, x, x}, true, x},
+      {"one point", {{0, 0, 0}}, {x}, {y}, false, z},
+  };
+  for (const PlanarCase& c : cases) {
+    KOVListValKOVMathPoint points;
+    for (const KOVMathPoint& p : c.points)
+      points.Append(p);
+    KOVListValKOVMathLine first = Lines(c.points, c.first);
+    KOVListValKOVMathLine second = Lines(c.points, c.second);
+    unsigned char planar = 7;
+    KOVMathPlane plane;
+    EXPECT_EQ(S_OK, Probe::CheckIfPlaner(points, first, second, planar, plane)) << c.name;
+    EXPECT_EQ(c.planar ? 1 : 0, planar) << c.name;
+    if (!c.planar)
+      continue;
+    const KOVMathVector normal = plane.GetNormal();
+    EXPECT_NEAR(1.0, std::abs(normal * c.normal), 1e-9) << c.name;
+    for (const KOVMathPoint& p : c.points)
+      EXPECT_NEAR(0.0, plane.DistanceTo(p), 0.001) << c.name;
+  }
+}
+
+TEST_F(AssemblyPattern, CheckIfPlanerRefusesListsOfDifferentSizes) {
+  KOVListValKOVMathPoint points;
+  points.Append(KOVMathPoint(0, 0, 0));
+  points.Append(KOVMathPoint(10, 0, 0));
+  KOVListValKOVMathLine first = Lines({{0, 0, 0}, {10, 0, 0}}, {{0, 1, 0}, {0, 1, 0}});
+  KOVListValKOVMathLine second = Lines({{0, 0, 0}}, {{0, 1, 0}});
+  unsigned char planar = 7;
+  KOVMathPlane plane;
+  EXPECT_EQ(E_INVALIDARG, Probe::CheckIfPlaner(points, first, second, planar, plane));
+  EXPECT_EQ(0, planar);
+}
+
+// ------------------------------------------------------------------ mirror of a rigid route
+
+// The reflection through the plane by the point with the unit normal.
+KOVMathTransformation Reflection(const KOVMathPoint& on, KOVMathVector normal) {
+  normal.Normalize();
+  const double n[3] = {normal.GetX(), normal.GetY(), normal.GetZ()};
+  const double d = 2.0 * ((on - KOVMathPoint(0, 0, 0)) * normal);
+  double coefs[12];
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c)
+      coefs[3 * r + c] = (r == c ? 1.0 : 0.0) - 2.0 * n[r] * n[c];
+    coefs[9 + r] = d * n[r];
+  }
+  return KOVMathTransformation(coefs);
+}
+
+// The point reflected by hand: its distance to the plane taken twice along the normal.
+KOVMathPoint Reflected(const KOVMathPoint& p, const KOVMathPoint& on, KOVMathVector normal) {
+  normal.Normalize();
+  return p - normal * (2.0 * ((p - on) * normal));
+}
+
+bool Within(const KOVMathPoint& expected, const KOVMathPoint& actual, double tolerance) {
+  return (expected - actual).SquareNorm() <= tolerance * tolerance;
+}
+
+TEST_F(AssemblyPattern, MirroredRigidCopyTakesTheSourceReflectedIntoItsFatherFrame) {
+  struct Plane {
+    const char* name;
+    KOVMathPoint on;
+    KOVMathVector normal;
+  };
+  const Plane planes[] = {{"x = 0", {0, 0, 0}, {1, 0, 0}},
+                          {"y = 300", {0, 300, 0}, {0, 1, 0}},
+                          {"oblique", {50, -20, 10}, {1, 1, 2}}};
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}, {800, 600, 400}};
+  for (const Plane& plane : planes) {
+    // The source sits in a unit moved off the origin; the copy, in another unit, still
+    // describes it.
+    KOVIPLMNavOccurrence_var sourceUnit =
+        builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+    KOVIPLMNavOccurrence_var copyUnit =
+        builder.Part(root, "Unit", "B", KOVTest::Translated(-30, 0, 70));
+    KOVStandIn::RouteSpec spec = Spec(local);
+    spec.position = KOVTest::Translated(0, 0, 25);
+    KOVIPLMNavOccurrence_var source = builder.RigidRoute(sourceUnit, spec);
+    KOVIPLMNavOccurrence_var copy = builder.RigidRoute(copyUnit, Spec(local));
+    int mode = 0;
+    KOVMathVector orientation;
+    Geometry(copy)->GetOrientation(mode, orientation);
+
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(S_OK,
+              KOVL3dAssemblyPatternServices::ManageReflection(
+                  KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection(plane.on, plane.normal)))
+        << plane.name;
+    for (std::size_t i = 0; i < local.size(); ++i) {
+      const KOVMathPoint global = local[i] + KOVMathVector(100, 50, 25);
+      const KOVMathPoint expected =
+          Reflected(global, plane.on, plane.normal) - KOVMathVector(-30, 0, 70);
+      KOVMathPoint actual;
+      Geometry(copy)->GetPointData(static_cast<int>(i) + 1, actual);
+      EXPECT_TRUE(Within(expected, actual, 0.001)) << plane.name << " point " << i + 1;
+    }
+    // The orientation vector goes through the mirror and the source's position alone.
+    KOVMathVector normal = plane.normal;
+    normal.Normalize();
+    const KOVMathVector expected = orientation - normal * (2.0 * (orientation * normal));
+    KOVMathVector actual;
+    Geometry(copy)->GetOrientation(mode, actual);
+    EXPECT_NEAR(0.0, (expected - actual).SquareNorm(), 1e-12) << plane.name;
+  }
+}
+
+TEST_F(AssemblyPattern, MirrorWritesNothingItCannotCarry) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}};
+  KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
+  KOVIPLMNavOccurrence_var shorter = Rigid(Spec({{0, 0, 0}}));
+  const KOVMathTransformation mirror = Reflection({0, 0, 0}, {1, 0, 0});
+  KOVPLMOccurrenceWrapper invalid;
+  KOVPLMOccurrenceWrapper other(shorter);
+  EXPECT_EQ(S_FALSE, KOVL3dAssemblyPatternServices::ManageReflection(
+                         KOVPLMOccurrenceWrapper(source), invalid, mirror));
+  EXPECT_EQ(S_FALSE, KOVL3dAssemblyPatternServices::ManageReflection(
+                         KOVPLMOccurrenceWrapper(source), other, mirror));
+  KOVMathPoint first;
+  Geometry(shorter)->GetPointData(1, first);
+  EXPECT_TRUE(Within(KOVMathPoint(0, 0, 0), first, 1e-9));
+
+  // A father that cannot be moved: E_FAIL, and the copy keeps its points.
+  KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
+  KOVStandIn::Refuse(root, IID_KOVIMovable);
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::ManageReflection(KOVPLMOccurrenceWrapper(source),
+                                                                    copyWrapper, mirror));
+  KOVStandIn::Answer(root, IID_KOVIMovable);
+  KOVMathPoint second;
+  Geometry(copy)->GetPointData(2, second);
+  EXPECT_TRUE(Within(KOVMathPoint(800, 0, 0), second, 1e-9));
+}
+
+// What the mirror cannot read it does not write: a position, the orientation, or a coordinate
+// point whose valuation fails (that point keeps all of its own coordinates).
+TEST_F(AssemblyPattern, MirrorFailuresLeaveWhatTheyTouchAsItWas) {
+  struct Case {
+    const char* call;
+    int passes;
+    long result;
+    std::vector<KOVMathPoint> points;  // of the copy afterwards
+    KOVMathVector orientation;
+  };
+  const std::vector<KOVMathPoint> local{{10, 0, 0}, {800, 0, 0}};
+  const Case cases[] = {
+      {"KOVIMovable::GetPosition", 0, S_FALSE, local, {0, 0, 1}},
+      {"KOVIL3gGeomRoute::GetOrientation", 0, S_OK, {{-10, 0, 0}, {-800, 0, 0}}, {0, 0, 1}},
+      {"KOVIParmAsStored::ValuateStored", 1, S_OK, {{10, 0, 0}, {-800, 0, 0}}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
+    KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
+    int mode = 0;
+    KOVMathVector orientation;
+    Geometry(copy)->SetOrientation(KOVMathVector(0, 0, 1));
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    {
+      KOVStandIn::ArmFaultAfter(c.call, c.passes, FaultKind::Fail);
+      // The mirror through x = 0 keeps (0, 0, 1): an orientation that was not read would be
+      // set to the zero vector.
+      EXPECT_EQ(c.result,
+                KOVL3dAssemblyPatternServices::ManageReflection(
+                    KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection({0, 0, 0}, {1, 0, 0})))
+          << c.call;
+      KOVStandIn::DisarmFault(c.call);
+    }
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      KOVMathPoint actual;
+      Geometry(copy)->GetPointData(static_cast<int>(i) + 1, actual);
+      EXPECT_TRUE(Within(c.points[i], actual, 1e-9)) << c.call << " point " << i + 1;
+    }
+    Geometry(copy)->GetOrientation(mode, orientation);
+    EXPECT_NEAR(0.0, (c.orientation - orientation).SquareNorm(), 1e-12) << c.call;
+  }
+}
+
+}  // namespace
