@@ -41,10 +41,15 @@
 #include "KOVL3dFlexCurveServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dISOGenSettingData.h"
+#include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dProductServices.h"
+#include "KOVL3dRacewayGapResourceServices.h"
 #include "KOVL3dServPathTool.h"
 #include "KOVL3dSettingData.h"
 #include "KOVL3dTrace.h"
+#include "KOVL3dUpdateManager.h"
 #include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVMathPoint.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -1175,6 +1180,87 @@ class BetaAngle : public BentRouteQuery {
   }
 };
 
+// A raceway tray sized 100 on a gap table of two rows, its port the place-on port.
+class GapRequest : public QueryRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    builder.GapTable({"NominalSize", "Gap"}, {{"50", "0.01"}, {"100", "0.02"}});
+    KOVStandIn::PortSpec spec;
+    spec.name = "P1";
+    spec.application = "KOVRaceway";
+    tray = builder.PartWithPorts(root, "KOVSweepTray", "Tray", {spec});
+    Builder::SetApplication(tray, "KOVRaceway");
+    Builder::SetAttribute(tray, "V_NominalSize", "100");
+    Builder::SetAttribute(Builder::PortsOf(tray)[1], "V_NominalSize", "100");
+    route = builder.RigidRoute(root, Spec("Tray route", {At(0, 0, 0), At(1000, 0, 0)}));
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Attributes(tray, "tray", {"V_NominalSize"}, lines);
+    RoutePoints(route, lines);
+    return lines;
+  }
+  // A resource key or feature flag that cannot be read is no gap; a cell of the size column
+  // that cannot be read keeps its row, so the first row may answer.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"gap 0", "found 0"} || given == Lines{"gap 0.01", "found 1"};
+  }
+
+ protected:
+  void Record(double gap, int found) {
+    std::ostringstream line;
+    line << "gap " << gap;
+    answer = {line.str(), "found " + std::to_string(found)};
+  }
+  KOVIPLMNavOccurrence_var tray, route;
+};
+
+class GapOfPlaceOnPart : public GapRequest {
+ public:
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> port =
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(tray, Builder::PortsOf(tray)[1]));
+    double gap = -1.0;
+    unsigned char found = 9;
+    const long rc = KOVL3dRacewayGapResourceServices::GetGapValueFromPlaceOnPart(
+        port, KOVUnicodeString("GapManagement"), KOVUnicodeString(""), gap, found);
+    Record(gap, found);
+    return rc;
+  }
+};
+
+// The manager writes the gap into the request, read once the call is over: a missing resource
+// key writes no gap (0); S_FALSE, with the request's gap as it was, is the answer of a lookup
+// that fails.
+class PositionDataGap : public GapRequest {
+ public:
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> part =
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(tray, Builder::PortsOf(tray)[1]));
+    KOVSmartPtr<KOVL3dPortData> point =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 1, 0.0));
+    request = Held(new KOVL3dPartPositionData(part));
+    request->AssignPartPort(point, nullptr, 0);
+    request->SetGapValue(9.0);
+    KOVL3dUpdateManager manager;
+    rc = manager.UpdatePositionDataForGap(request);
+    return rc;
+  }
+  Lines Answer() override {
+    std::ostringstream line;
+    line << "gap " << request->GetGapValue();
+    return {line.str(), "written " + std::to_string(rc == S_OK ? 1 : 0)};
+  }
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"gap 0", "written 1"} || given == Lines{"gap 0.01", "written 1"} ||
+           given == Lines{"gap 9", "written 0"};
+  }
+
+ private:
+  KOVSmartPtr<KOVL3dPartPositionData> request;
+  long rc = E_FAIL;
+};
+
 // ---------------------------------------------------------------------------------- the sweep
 
 struct Outcome {
@@ -1415,6 +1501,13 @@ TEST_F(FaultSweep, TangentOnTheBend) {
 }
 TEST_F(FaultSweep, BetaAngle) {
   Sweep(Make<BetaAngle>());
+}
+
+TEST_F(FaultSweep, GapOfPlaceOnPart) {
+  Sweep(Make<GapOfPlaceOnPart>());
+}
+TEST_F(FaultSweep, PositionDataGap) {
+  Sweep(Make<PositionDataGap>());
 }
 
 }  // namespace
