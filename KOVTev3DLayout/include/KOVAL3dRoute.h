@@ -233,6 +233,10 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                                    const int& nodeIndex, KOVRawCollint& newIndices,
                                    const int& positionMode, const int& visibility,
                                    unsigned char pointFlag);
+  // Caps each new directional point that reaches or passes the far point of its straight
+  // stretch: 1.1 times the section size, or half the free straight distance when that is not
+  // longer. E_FAIL when no successor point could be read.
+  long AdjustDirPointLength(const KOVRawCollint& newIndices);
   // For the tests of the entries.
   friend struct KOVAL3dRoutePortEntryProbe;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KOVAL3dRoute.h"
+#include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIPrtContainer.h"
 #include "support/RouteScene.h"
 
@@ -17,6 +18,10 @@ struct KOVAL3dRoutePortEntryProbe {
     auto* adapter = dynamic_cast<KOVAL3dRoute*>(itf.get());
     return adapter->ImportRouteExtremityToRoute(point, other, part, occurrence, node, indices, mode,
                                                 1, 0);
+  }
+  static long AdjustLengths(KOVBaseUnknown* route, const KOVRawCollint& indices) {
+    KOVIL3dRoute_var itf = route;
+    return dynamic_cast<KOVAL3dRoute*>(itf.get())->AdjustDirPointLength(indices);
   }
 };
 
@@ -109,6 +114,57 @@ TEST_F(RouteExtremityImport, MissingInputsAreRefused) {
   KOVIPLMNavOccurrence_var bare = builder.Part(root, "KOVBare", "Bare");
   EXPECT_EQ(E_FAIL, Probe::ImportExtremity(receiving, point, receiving, PartOf(receiving), bare, 1,
                                            0, indices));
+}
+
+// A directional point from the first point of a straight route toward its second, on a round
+// section of diameter 100.
+class DirPointLength : public KOVTest::RouteScene {};
+
+TEST_F(DirPointLength, ANewDirectionalPointIsCappedAtItsFarPoint) {
+  struct Case {
+    const char* name;
+    double far;
+    double length;
+    double capped;
+  } cases[] = {
+      {"passes a near far point: half the distance", 80.0, 100.0, 40.0},
+      {"reaches a far point: 1.1 times the section", 200.0, 200.0, 110.0},
+      {"stops short: kept", 200.0, 50.0, 50.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var occurrence =
+        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(c.far, 0, 0)}));
+    KOVIL3dRoute_var route = occurrence;
+    KOVISpecObject_var start = PointAt(route, 1);
+    KOVISpecObject_var directional =
+        KOVStandIn::Builder::DirectionalPoint(occurrence, start, {1, 0, 0}, c.length);
+    ASSERT_EQ(S_OK, route->AddPoint(directional, 2, occurrence, 1, nullptr, 0));
+    ASSERT_TRUE(KOVComCmp(PointAt(route, 2), directional));
+    KOVRawCollint indices;
+    indices.Append(2);
+    EXPECT_EQ(S_OK, Probe::AdjustLengths(occurrence, indices));
+    KOVIL3gGeomDirectionalPoint_var view = directional;
+    double length = 0.0;
+    view->GetLength(length);
+    EXPECT_NEAR(c.capped, length, 1e-9);
+  }
+}
+
+TEST_F(DirPointLength, WithoutAPointAfterItNothingIsCapped) {
+  KOVIPLMNavOccurrence_var occurrence = Rigid(Spec({KOVMathPoint(0, 0, 0)}));
+  KOVIL3dRoute_var route = occurrence;
+  KOVISpecObject_var directional =
+      KOVStandIn::Builder::DirectionalPoint(occurrence, PointAt(route, 1), {1, 0, 0}, 100.0);
+  ASSERT_EQ(S_OK, route->AddPoint(directional, -1, occurrence, 1, nullptr, 0));
+  KOVRawCollint indices;
+  indices.Append(2);
+  // The failed read of the point after it is the result.
+  EXPECT_TRUE(FAILED(Probe::AdjustLengths(occurrence, indices)));
+  KOVIL3gGeomDirectionalPoint_var view = directional;
+  double length = 0.0;
+  view->GetLength(length);
+  EXPECT_NEAR(100.0, length, 1e-9);
 }
 
 }  // namespace
