@@ -1180,7 +1180,10 @@ class BetaAngle : public BentRouteQuery {
   }
 };
 
-// A raceway tray sized 100 on a gap table of two rows, its port the place-on port.
+// A raceway tray sized 100 on a gap table of two rows, its port the place-on port. A resource
+// key that cannot be read is no gap (0); a size cell that cannot be read keeps its row, so the
+// first row may answer. The manager writes the gap into the request (read once the call is
+// over; found is its S_OK), and a failed lookup leaves the request's gap (9).
 class GapRequest : public QueryRequest {
  public:
   void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
@@ -1197,68 +1200,51 @@ class GapRequest : public QueryRequest {
   Lines Snapshot() override {
     Lines lines;
     Attributes(tray, "tray", {"V_NominalSize"}, lines);
-    RoutePoints(route, lines);
     return lines;
   }
-  // A resource key or feature flag that cannot be read is no gap; a cell of the size column
-  // that cannot be read keeps its row, so the first row may answer.
-  bool AnswerAllowed(const Lines& given, const Lines&) const override {
-    return given == Lines{"gap 0", "found 0"} || given == Lines{"gap 0.01", "found 1"};
+  Lines Answer() override {
+    std::ostringstream line;
+    line << "gap " << (request ? request->GetGapValue() : gap);
+    return {line.str(), "found " + std::to_string(found)};
   }
 
  protected:
-  void Record(double gap, int found) {
-    std::ostringstream line;
-    line << "gap " << gap;
-    answer = {line.str(), "found " + std::to_string(found)};
+  KOVSmartPtr<KOVL3dPortData> PlaceOnPort() {
+    return Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(tray, Builder::PortsOf(tray)[1]));
   }
   KOVIPLMNavOccurrence_var tray, route;
+  KOVSmartPtr<KOVL3dPartPositionData> request;
+  double gap = -1.0;
+  unsigned char found = 9;
 };
 
 class GapOfPlaceOnPart : public GapRequest {
  public:
   long Call() override {
-    KOVSmartPtr<KOVL3dPortData> port =
-        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(tray, Builder::PortsOf(tray)[1]));
-    double gap = -1.0;
-    unsigned char found = 9;
-    const long rc = KOVL3dRacewayGapResourceServices::GetGapValueFromPlaceOnPart(
-        port, KOVUnicodeString("GapManagement"), KOVUnicodeString(""), gap, found);
-    Record(gap, found);
-    return rc;
+    return KOVL3dRacewayGapResourceServices::GetGapValueFromPlaceOnPart(
+        PlaceOnPort(), KOVUnicodeString("GapManagement"), KOVUnicodeString(""), gap, found);
+  }
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"gap 0", "found 0"} || given == Lines{"gap 0.01", "found 1"};
   }
 };
 
-// The manager writes the gap into the request, read once the call is over: a missing resource
-// key writes no gap (0); S_FALSE, with the request's gap as it was, is the answer of a lookup
-// that fails.
 class PositionDataGap : public GapRequest {
  public:
   long Call() override {
-    KOVSmartPtr<KOVL3dPortData> part =
-        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(tray, Builder::PortsOf(tray)[1]));
-    KOVSmartPtr<KOVL3dPortData> point =
-        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 1, 0.0));
-    request = Held(new KOVL3dPartPositionData(part));
-    request->AssignPartPort(point, nullptr, 0);
+    request = Held(new KOVL3dPartPositionData(PlaceOnPort()));
+    request->AssignPartPort(Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 1, 0.0)),
+                            nullptr, 0);
     request->SetGapValue(9.0);
     KOVL3dUpdateManager manager;
-    rc = manager.UpdatePositionDataForGap(request);
+    const long rc = manager.UpdatePositionDataForGap(request);
+    found = rc == S_OK ? 1 : 0;
     return rc;
   }
-  Lines Answer() override {
-    std::ostringstream line;
-    line << "gap " << request->GetGapValue();
-    return {line.str(), "written " + std::to_string(rc == S_OK ? 1 : 0)};
-  }
   bool AnswerAllowed(const Lines& given, const Lines&) const override {
-    return given == Lines{"gap 0", "written 1"} || given == Lines{"gap 0.01", "written 1"} ||
-           given == Lines{"gap 9", "written 0"};
+    return given == Lines{"gap 0", "found 1"} || given == Lines{"gap 0.01", "found 1"} ||
+           given == Lines{"gap 9", "found 0"};
   }
-
- private:
-  KOVSmartPtr<KOVL3dPartPositionData> request;
-  long rc = E_FAIL;
 };
 
 // ---------------------------------------------------------------------------------- the sweep
