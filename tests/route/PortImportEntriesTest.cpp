@@ -1,6 +1,7 @@
 // The route-extremity import: another route's end point put onto the route at a node.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,20 @@ TEST_F(RouteExtremityImport, AtTheNodeOnBothVariants) {
       route->GetNumberOfPoints(count);
       EXPECT_EQ(c.count, count);
     }
+}
+
+TEST_F(RouteExtremityImport, IntoARouteWithoutPointsItIsAppendedWhateverItsUpdateGives) {
+  for (bool updateFails : {false, true}) {
+    SCOPED_TRACE(updateFails ? "update fails" : "update succeeds");
+    KOVIPLMNavOccurrence_var receiving = Rigid(Spec({}));
+    std::optional<KOVStandIn::ScopedFault> fault;
+    if (updateFails)
+      fault.emplace("KOVTevSpecUpdate::UpdateSP", KOVStandIn::FaultKind::Fail);
+    Import(receiving, 1, 1, S_OK, 1);
+    if (updateFails) {
+      EXPECT_LT(0, KOVStandIn::FaultHits("KOVTevSpecUpdate::UpdateSP"));
+    }
+  }
 }
 
 TEST_F(RouteExtremityImport, MissingInputsAreRefused) {
