@@ -220,6 +220,26 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // For the tests of the stages.
   friend struct KOVAL3dRoutePortImportProbe;
 
+  // ---- Port import entries (PortImportEntries.cpp)
+
+  // Imports the extremity point of another route into the route at the node: it replaces the
+  // point there (mode 1) or is added at the node's index (appended at the last node unless it
+  // replaces). newIndices gets its index. E_INVALIDARG for a missing input or a node other
+  // than -1 outside the route's points.
+  long ImportRouteExtremityToRoute(const KOVBaseUnknown_var& extremityPoint,
+                                   const KOVIPLMNavOccurrence_var& otherRouteOccurrence,
+                                   const KOVBaseUnknown_var& routePart,
+                                   const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                   const int& nodeIndex, KOVRawCollint& newIndices,
+                                   const int& positionMode, const int& visibility,
+                                   unsigned char pointFlag);
+  // Caps each new directional point that reaches or passes the far point of its straight
+  // stretch: 1.1 times the section size, or half the free straight distance when that is not
+  // longer. E_FAIL when no successor point could be read.
+  long AdjustDirPointLength(const KOVRawCollint& newIndices);
+  // For the tests of the entries.
+  friend struct KOVAL3dRoutePortEntryProbe;
+
   long GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const int& nodeIndex,
                                KOVIPrdObject_var& support, unsigned char& indirect,
                                int& supportElementPosition, KOVISpecObject* point,

@@ -7,6 +7,7 @@
 namespace KOVStandIn {
 
 inline constexpr std::string_view kFaultPoints[] = {
+    "GetKOVITevContext",
     "HQWSysPath::Append",
     "KOV3DBoundingBoxRender::GetBoundingBox",
     "KOV3DBoundingBoxRender::Render",
@@ -171,6 +172,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVITevAppObject::GetTypeName",
     "KOVITevAppObject::QueryTypedInterface",
     "KOVITevAppTypes::ListAttributes",
+    "KOVITevApplication::GetName",
     "KOVITevApplication::GetNominalSizeAttributeName",
     "KOVITevApplication::GetSpecificationAttributeName",
     "KOVITevApplication::ListAttributeNames",
@@ -224,6 +226,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVITevRowFilter::Filter",
     "KOVITevSegmentProfile::GetProfileType",
     "KOVITevSegmentProfileMgt::GetProfile",
+    "KOVITevSpecResource::FindTable",
     "KOVITevSpecResource::GetColumnName",
     "KOVITevSpecResource::GetColumnOfAttribute",
     "KOVITevSpecResource::GetKeyValue",
@@ -253,6 +256,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVL3dPartPositionData::NumberAssignments",
     "KOVL3dPortData::GetAttributeNames",
     "KOVL3dPortData::GetAttributeValue",
+    "KOVL3dPortData::GetAttributes",
     "KOVL3dPortData::GetPort",
     "KOVL3dPortData::GetPortAlignment",
     "KOVL3dPortData::GetPortContext",

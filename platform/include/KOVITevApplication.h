@@ -12,6 +12,8 @@ class KOV_PLATFORM_API KOVITevApplication : public virtual KOVBaseUnknown {
   KOV_INTERFACE(KOVITevApplication, KOVBaseUnknown)
 
  public:
+  // The application's name (the late type of its component).
+  virtual long GetName(KOVUnicodeString& name) = 0;
   // Empty when the application has no specification attribute of its own.
   virtual long GetSpecificationAttributeName(KOVUnicodeString& name) = 0;
   virtual long GetNominalSizeAttributeName(KOVUnicodeString& name) = 0;

@@ -7,6 +7,8 @@
 #include "KOVBaseUnknown.h"
 #include "KOVITevPRMTable.h"
 #include "KOVITevRowFilter.h"
+#include "KOVListOfKOVTevPRMSpecification.h"
+#include "KOVTevApplicativeOperationContext.h"
 #include "KOVTevPRMSpecification.h"
 #include "KOVUnicodeString.h"
 
@@ -40,5 +42,13 @@ class KOV_PLATFORM_API KOVITevSpecResource : public virtual KOVBaseUnknown {
   virtual long GetColumnName(const KOVUnicodeString& table, const KOVUnicodeString& attribute,
                              KOVUnicodeString& column) = 0;
   virtual long GetRowFilter(KOVITevRowFilter*& filter) = 0;
+  // The table of the context's searched type that the specifications select, the first list
+  // searched first (one reference); E_FAIL with null when none does. The flag 1 asks for the
+  // table as loaded.
+  virtual long FindTable(const KOVTevApplicativeOperationContext& context,
+                         const KOVListOfKOVTevPRMSpecification& specifications,
+                         const KOVListOfKOVTevPRMSpecification& additional,
+                         const KOVListOfKOVTevPRMSpecification& others, KOVITevPRMTable*& table,
+                         int flag) = 0;
 };
 KOV_DECLARE_VAR(KOVITevSpecResource);

@@ -58,6 +58,12 @@ class KOV_PLATFORM_API KOVL3dPortData : public KOVBaseUnknown {
                          const KOVUnicodeString& application);
   // The names of the text attributes GetAttributeValue can read, the own feature's first.
   long GetAttributeNames(KOVListValKOVUnicodeString& names, const KOVUnicodeString& application);
+  // The text attributes of the port's own feature only (not its part's), names and values in
+  // step; both lists are emptied first and the text is left empty. S_OK with nothing for a
+  // descriptor without a feature of its own.
+  virtual long GetAttributes(KOVUnicodeString& text, KOVListValKOVUnicodeString& names,
+                             KOVListValKOVUnicodeString& values,
+                             const KOVUnicodeString& application);
 
  protected:
   explicit KOVL3dPortData(KOVIPLMNavOccurrence* context);

@@ -340,6 +340,14 @@ class KOV_PLATFORM_API Builder {
   // with insulation "HI1", raceway "R1" with insulation "RI1"; their tables of turns, branches,
   // reducers, insulation and (piping) connection techniques.
   void SampleRuleTables(const std::string& application);
+  // The raceway gap table: the raceway resource's keys "GapManagement" (the resource type,
+  // also the table's role) and "MainSpecification" are set, and the table of the columns and
+  // rows of cell texts is held in that specification. An empty type or specification leaves
+  // its key out.
+  KOVBaseUnknown_var GapTable(const std::vector<std::string>& columns,
+                              const std::vector<std::vector<std::string>>& rows,
+                              const std::string& resourceType = "RacewayGapResource",
+                              const std::string& specification = "R1");
 };
 
 }  // namespace KOVStandIn

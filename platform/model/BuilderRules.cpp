@@ -1,6 +1,8 @@
 #include "model/Builder.h"
 
+#include "control/Faults.h"
 #include "rules/RuleTables.h"
+#include "specs/SizeTables.h"
 
 namespace KOVStandIn {
 
@@ -96,6 +98,21 @@ void Builder::SampleRuleTables(const std::string& application) {
               {"NominalSize", "MaxTemperature", "Thickness"},
               {{"W300H100", "80degC", "20mm"}, {"W600H100", "80degC", "20mm"}});
   }
+}
+
+KOVBaseUnknown_var Builder::GapTable(const std::vector<std::string>& columns,
+                                     const std::vector<std::vector<std::string>>& rows,
+                                     const std::string& resourceType,
+                                     const std::string& specification) {
+  {
+    const StandInScope standInScope;
+    AppResource& resource = ResourceOf("KOVRaceway");
+    if (!resourceType.empty())
+      resource.keys["GapManagement"] = resourceType;
+    if (!specification.empty())
+      resource.keys["MainSpecification"] = specification;
+  }
+  return RuleTable("KOVRaceway", resourceType, specification, resourceType, columns, rows);
 }
 
 }  // namespace KOVStandIn

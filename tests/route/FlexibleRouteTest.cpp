@@ -136,21 +136,28 @@ TEST_F(FlexibleRoute, WithoutACurveEveryPointOperationFails) {
 
 // ------------------------------------------------------------------------------------- edits
 
-TEST_F(FlexibleRoute, AddPointAppendsOrAddsAfterThePosition) {
+TEST_F(FlexibleRoute, AddPointAppendsOrTakesTheIndex) {
   KOVIL3dRoute_var route = Hose();
   KOVISpecObject_var last = NewPoint({1500, 0, 0}, "Last");
-  KOVISpecObject_var second = NewPoint({200, 100, 0}, "Second");
+  KOVISpecObject_var first = NewPoint({-100, 0, 0}, "First");
+  KOVISpecObject_var third = NewPoint({200, 100, 0}, "Third");
+  KOVISpecObject_var front = NewPoint({-200, 0, 0}, "Front");
   EXPECT_EQ(E_FAIL, route->AddPoint(nullptr, -1, nullptr, 0, nullptr, 0));
   EXPECT_EQ(S_OK, route->AddPoint(last, -1, occurrence, 0, nullptr, 0));
-  EXPECT_EQ(S_OK, route->AddPoint(second, 1, occurrence, 0, nullptr, 0));
+  // The new point becomes the point at the index, as the points of AddPoints do; 1 puts it
+  // before the first point, and so does 0.
+  EXPECT_EQ(S_OK, route->AddPoint(first, 1, occurrence, 0, nullptr, 0));
+  EXPECT_EQ(S_OK, route->AddPoint(third, 3, occurrence, 0, nullptr, 0));
+  EXPECT_EQ(S_OK, route->AddPoint(front, 0, occurrence, 0, nullptr, 0));
   KOVISpecObject_var refused = NewPoint({9, 9, 9}, "Refused");
   EXPECT_EQ(E_INVALIDARG, route->AddPoint(refused, 9, occurrence, 0, nullptr, 0));
   EXPECT_FALSE(RecordOf(refused));  // a point the curve did not take gets no record
-  EXPECT_EQ((Strings{"Pipe.Point.1", "Second", "Pipe.Point.2", "Pipe.Point.3", "Last"}),
-            NamesOf(route));
+  EXPECT_EQ(
+      (Strings{"Front", "First", "Pipe.Point.1", "Third", "Pipe.Point.2", "Pipe.Point.3", "Last"}),
+      NamesOf(route));
   EXPECT_EQ(kNoSlack, RecordOf(last));
-  EXPECT_EQ(kNoSlack, RecordOf(second));
-  EXPECT_FALSE(RecordOf(PointAt(route, 1)));
+  EXPECT_EQ(kNoSlack, RecordOf(third));
+  EXPECT_FALSE(RecordOf(PointAt(route, 3)));
 }
 
 struct AddPointsCase {

@@ -44,10 +44,15 @@
 #include "KOVL3dFlexCurveServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dISOGenSettingData.h"
+#include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dProductServices.h"
+#include "KOVL3dRacewayGapResourceServices.h"
 #include "KOVL3dServPathTool.h"
 #include "KOVL3dSettingData.h"
 #include "KOVL3dTrace.h"
+#include "KOVL3dUpdateManager.h"
 #include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVMathPoint.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -1185,6 +1190,73 @@ class BetaAngle : public BentRouteQuery {
   }
 };
 
+// A raceway tray sized 100 on a gap table of two rows, its port the place-on port. A resource
+// key that cannot be read is no gap (0); a size cell that cannot be read keeps its row, so the
+// first row may answer. The manager writes the gap into the request (read once the call is
+// over; found is its S_OK), and a failed lookup leaves the request's gap (9).
+class GapRequest : public QueryRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    builder.GapTable({"NominalSize", "Gap"}, {{"50", "0.01"}, {"100", "0.02"}});
+    KOVStandIn::PortSpec spec;
+    spec.name = "P1";
+    spec.application = "KOVRaceway";
+    tray = builder.PartWithPorts(root, "KOVSweepTray", "Tray", {spec});
+    Builder::SetApplication(tray, "KOVRaceway");
+    Builder::SetAttribute(tray, "V_NominalSize", "100");
+    Builder::SetAttribute(Builder::PortsOf(tray)[1], "V_NominalSize", "100");
+    route = builder.RigidRoute(root, Spec("Tray route", {At(0, 0, 0), At(1000, 0, 0)}));
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Attributes(tray, "tray", {"V_NominalSize"}, lines);
+    return lines;
+  }
+  Lines Answer() override {
+    std::ostringstream line;
+    line << "gap " << (request ? request->GetGapValue() : gap);
+    return {line.str(), "found " + std::to_string(found)};
+  }
+
+ protected:
+  KOVSmartPtr<KOVL3dPortData> PlaceOnPort() {
+    return Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(tray, Builder::PortsOf(tray)[1]));
+  }
+  KOVIPLMNavOccurrence_var tray, route;
+  KOVSmartPtr<KOVL3dPartPositionData> request;
+  double gap = -1.0;
+  unsigned char found = 9;
+};
+
+class GapOfPlaceOnPart : public GapRequest {
+ public:
+  long Call() override {
+    return KOVL3dRacewayGapResourceServices::GetGapValueFromPlaceOnPart(
+        PlaceOnPort(), KOVUnicodeString("GapManagement"), KOVUnicodeString(""), gap, found);
+  }
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"gap 0", "found 0"} || given == Lines{"gap 0.01", "found 1"};
+  }
+};
+
+class PositionDataGap : public GapRequest {
+ public:
+  long Call() override {
+    request = Held(new KOVL3dPartPositionData(PlaceOnPort()));
+    request->AssignPartPort(Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 1, 0.0)),
+                            nullptr, 0);
+    request->SetGapValue(9.0);
+    KOVL3dUpdateManager manager;
+    const long rc = manager.UpdatePositionDataForGap(request);
+    found = rc == S_OK ? 1 : 0;
+    return rc;
+  }
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"gap 0", "found 1"} || given == Lines{"gap 0.01", "found 1"} ||
+           given == Lines{"gap 9", "found 0"};
+  }
+};
+
 // ---------------------------------------------------------------------------------- the sweep
 
 struct Outcome {
@@ -1426,6 +1498,13 @@ TEST_F(FaultSweep, TangentOnTheBend) {
 }
 TEST_F(FaultSweep, BetaAngle) {
   Sweep(Make<BetaAngle>());
+}
+
+TEST_F(FaultSweep, GapOfPlaceOnPart) {
+  Sweep(Make<GapOfPlaceOnPart>());
+}
+TEST_F(FaultSweep, PositionDataGap) {
+  Sweep(Make<PositionDataGap>());
 }
 
 }  // namespace

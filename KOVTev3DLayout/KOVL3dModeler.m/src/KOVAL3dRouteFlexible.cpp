@@ -115,9 +115,11 @@ long KOVAL3dRouteFlexible::AddPoint(const KOVISpecObject* point, int index, KOVB
       return E_FAIL;
     if (!KOVL3d::AdditionIndexInRange(index, count))
       return E_INVALIDARG;
+    // The new point takes the index: 1 puts it before the first point, 0 at the front too.
     auto* added = const_cast<KOVISpecObject*>(point);
     const long rc = index == -1 || index == count + 1 ? spline->AppendControlPoint(added)
-                                                      : spline->AddControlPoint(added, index);
+                    : index == 0                      ? spline->AddControlPoint(added, 0)
+                                                      : spline->InsertControlPoint(added, index);
     // A point the curve did not take is no point of the route: it gets no record.
     if (SUCCEEDED(rc))
       GiveNoSlack(point);

@@ -84,6 +84,28 @@ std::vector<KOVISpecObject_var> AttributeSources(const KOVISpecObject_var& own,
 }
 }  // namespace
 
+long KOVL3dPortData::GetAttributes(KOVUnicodeString& text, KOVListValKOVUnicodeString& names,
+                                   KOVListValKOVUnicodeString& values, const KOVUnicodeString&) {
+  text = KOVUnicodeString();
+  names.RemoveAll();
+  values.RemoveAll();
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetAttributes");
+  if (standInCall.Fails())
+    return E_FAIL;
+  const KOVISpecObject_var own = AttributeFeature();
+  const KOVStandIn::Feature* feature = KOVStandIn::Feature::FromInterface(own);
+  if (!feature)
+    return S_OK;
+  for (const std::string& name : feature->TextAttributeNames()) {
+    KOVUnicodeString value;
+    if (FAILED(own->GetString(name.c_str(), value)))
+      continue;
+    names.Append(KOVUnicodeString(name));
+    values.Append(value);
+  }
+  return S_OK;
+}
+
 long KOVL3dPortData::GetAttributeValue(const KOVUnicodeString& name, KOVUnicodeString& value,
                                        const KOVUnicodeString&) {
   KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetAttributeValue");

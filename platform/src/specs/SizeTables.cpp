@@ -5,6 +5,7 @@
 #include <string>
 
 #include "KOVDictionary.h"
+#include "KOVIFluPhysicalContext.h"
 #include "KOVITevPhysical.h"
 #include "KOVITevRowFilter.h"
 #include "KOVITevSpecResource.h"
@@ -20,6 +21,15 @@ KOVTevPRMSpecification::KOVTevPRMSpecification(const KOVUnicodeString& name,
     : _name(name), _path(path) {}
 
 KOVTevPRMSpecification::~KOVTevPRMSpecification() = default;
+
+// No named context is known to the stand-in.
+long GetKOVITevContext(const KOVUnicodeString&, KOVBaseUnknown*& context) {
+  context = nullptr;
+  KOVStandIn::StandInCall standInCall("GetKOVITevContext");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return E_FAIL;
+}
 
 namespace KOVStandIn {
 namespace {
@@ -223,6 +233,24 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
       return E_FAIL;
     filter = new RowFilter;
     return standInCall.Done(S_OK, filter);
+  }
+
+  // A table of the searched type is held as a rule table whose role is that type, in the
+  // specification of its name.
+  long FindTable(const KOVTevApplicativeOperationContext& context,
+                 const KOVListOfKOVTevPRMSpecification& specifications,
+                 const KOVListOfKOVTevPRMSpecification& additional,
+                 const KOVListOfKOVTevPRMSpecification& others, KOVITevPRMTable*& table,
+                 int) override {
+    table = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevSpecResource::FindTable");
+    if (standInCall.Fails())
+      return E_FAIL;
+    const std::string type = context.GetSearchedType().ToUtf8();
+    for (const KOVListOfKOVTevPRMSpecification* list : {&specifications, &additional, &others})
+      for (int i = 1; i <= list->Size() && !table; ++i)
+        table = FindRuleTable({GetImpl()->IsA(), type, (*list)[i]->GetName().ToUtf8(), type});
+    return standInCall.Done(table ? S_OK : E_FAIL, table);
   }
 
  private:

@@ -80,6 +80,13 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
     name = KOVUnicodeString(definition->specification);
     return S_OK;
   }
+  long GetName(KOVUnicodeString& name) override {
+    KOVStandIn::StandInCall standInCall("KOVITevApplication::GetName");
+    if (standInCall.Fails())
+      return E_FAIL;
+    name = KOVUnicodeString(GetImpl()->IsA());
+    return S_OK;
+  }
   long GetNominalSizeAttributeName(KOVUnicodeString& name) override {
     KOVStandIn::StandInCall standInCall("KOVITevApplication::GetNominalSizeAttributeName");
     if (standInCall.Fails())

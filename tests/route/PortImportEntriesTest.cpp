@@ -1,0 +1,185 @@
+// The route-extremity import: another route's end point put onto the route at a node.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "KOVAL3dRoute.h"
+#include "KOVIL3gGeomDirectionalPoint.h"
+#include "KOVIPrtContainer.h"
+#include "support/RouteScene.h"
+
+struct KOVAL3dRoutePortEntryProbe {
+  static long ImportExtremity(KOVBaseUnknown* route, const KOVBaseUnknown_var& point,
+                              const KOVIPLMNavOccurrence_var& other, const KOVBaseUnknown_var& part,
+                              const KOVIPLMNavOccurrence_var& occurrence, int node, int mode,
+                              KOVRawCollint& indices) {
+    KOVIL3dRoute_var itf = route;
+    auto* adapter = dynamic_cast<KOVAL3dRoute*>(itf.get());
+    return adapter->ImportRouteExtremityToRoute(point, other, part, occurrence, node, indices, mode,
+                                                1, 0);
+  }
+  static long AdjustLengths(KOVBaseUnknown* route, const KOVRawCollint& indices) {
+    KOVIL3dRoute_var itf = route;
+    return dynamic_cast<KOVAL3dRoute*>(itf.get())->AdjustDirPointLength(indices);
+  }
+};
+
+namespace {
+
+using Probe = KOVAL3dRoutePortEntryProbe;
+using Strings = std::vector<std::string>;
+
+class RouteExtremityImport : public KOVTest::RouteScene {
+ protected:
+  // The part feature of the route's geometric route's container.
+  static KOVBaseUnknown_var PartOf(KOVBaseUnknown* occurrence) {
+    KOVISpecObject_var geometry = KOVISpecObject_var(KOVStandIn::Builder::GeomRouteOf(occurrence));
+    KOVBaseUnknown* container = nullptr;
+    geometry->GetFeatContainer(container);
+    KOVIPrtContainer_var parts = KOVTest::Held(container);
+    KOVISpecObject* part = nullptr;
+    parts->GetPart(part);
+    return KOVBaseUnknown_var(KOVTest::Held(part));
+  }
+  KOVIPLMNavOccurrence_var Receiving(bool flexible) {
+    const auto spec =
+        Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(2000, 0, 0)});
+    return flexible ? Flexible(spec) : Rigid(spec);
+  }
+  // The index reported and the point found there, named after the other route's end.
+  void Import(KOVIPLMNavOccurrence* receiving, int node, int mode, long rc, int reported) {
+    KOVIPLMNavOccurrence_var other =
+        Rigid(Spec({KOVMathPoint(0, 500, 0), KOVMathPoint(0, 1500, 0)}));
+    KOVIL3dRoute_var otherRoute = other;
+    KOVISpecObject_var end = PointAt(otherRoute, 1);
+    KOVRawCollint indices;
+    indices.Append(99);
+    KOVIPLMNavOccurrence_var occurrence = receiving;
+    EXPECT_EQ(rc, Probe::ImportExtremity(receiving, end, other, PartOf(receiving), occurrence, node,
+                                         mode, indices));
+    if (FAILED(rc)) {
+      EXPECT_EQ(0, indices.Size());
+      return;
+    }
+    ASSERT_EQ(1, indices.Size());
+    EXPECT_EQ(reported, indices[1]);
+    KOVIL3dRoute_var route = receiving;
+    KOVISpecObject_var there = PointAt(route, reported);
+    ASSERT_TRUE(there != NULL_var);
+    EXPECT_NE(std::string::npos, there->GetName().ToUtf8().find("Pipe.Point.1"));
+    EXPECT_FALSE(KOVComCmp(there, end));  // an imported copy
+  }
+};
+
+struct ExtremityCase {
+  const char* name;
+  int node;
+  int mode;
+  long rc;
+  int reported;
+  int count;  // points after the import
+};
+
+TEST_F(RouteExtremityImport, AtTheNodeOnBothVariants) {
+  const ExtremityCase cases[] = {
+      {"last node, after it", 3, 0, S_OK, 4, 4},
+      {"last node, in its place", 3, 1, S_OK, 3, 3},
+      {"inner node, at its index", 2, 0, S_OK, 2, 4},
+      {"append", -1, 0, S_OK, 4, 4},
+      {"node 0", 0, 0, E_INVALIDARG, 0, 3},
+      {"past the last node", 4, 0, E_INVALIDARG, 0, 3},
+  };
+  for (bool flexible : {false, true})
+    for (const ExtremityCase& c : cases) {
+      SCOPED_TRACE(std::string(flexible ? "flexible: " : "rigid: ") + c.name);
+      KOVIPLMNavOccurrence_var receiving = Receiving(flexible);
+      Import(receiving, c.node, c.mode, c.rc, c.reported);
+      KOVIL3dRoute_var route = receiving;
+      int count = 0;
+      route->GetNumberOfPoints(count);
+      EXPECT_EQ(c.count, count);
+    }
+}
+
+TEST_F(RouteExtremityImport, IntoARouteWithoutPointsItIsAppendedWhateverItsUpdateGives) {
+  for (bool updateFails : {false, true}) {
+    SCOPED_TRACE(updateFails ? "update fails" : "update succeeds");
+    KOVIPLMNavOccurrence_var receiving = Rigid(Spec({}));
+    std::optional<KOVStandIn::ScopedFault> fault;
+    if (updateFails)
+      fault.emplace("KOVTevSpecUpdate::UpdateSP", KOVStandIn::FaultKind::Fail);
+    Import(receiving, 1, 1, S_OK, 1);
+    if (updateFails) {
+      EXPECT_LT(0, KOVStandIn::FaultHits("KOVTevSpecUpdate::UpdateSP"));
+    }
+  }
+}
+
+TEST_F(RouteExtremityImport, MissingInputsAreRefused) {
+  KOVIPLMNavOccurrence_var receiving = Receiving(false);
+  KOVRawCollint indices;
+  indices.Append(5);
+  EXPECT_EQ(E_INVALIDARG, Probe::ImportExtremity(receiving, KOVBaseUnknown_var(), receiving,
+                                                 PartOf(receiving), receiving, 1, 0, indices));
+  EXPECT_EQ(0, indices.Size());
+  KOVIL3dRoute_var route = receiving;
+  KOVISpecObject_var point = PointAt(route, 1);
+  KOVIPLMNavOccurrence_var bare = builder.Part(root, "KOVBare", "Bare");
+  EXPECT_EQ(E_FAIL, Probe::ImportExtremity(receiving, point, receiving, PartOf(receiving), bare, 1,
+                                           0, indices));
+}
+
+// A directional point from the first point of a straight route toward its second, on a round
+// section of diameter 100.
+class DirPointLength : public KOVTest::RouteScene {};
+
+TEST_F(DirPointLength, ANewDirectionalPointIsCappedAtItsFarPoint) {
+  struct Case {
+    const char* name;
+    double far;
+    double length;
+    double capped;
+  } cases[] = {
+      {"passes a near far point: half the distance", 80.0, 100.0, 40.0},
+      {"reaches a far point: 1.1 times the section", 200.0, 200.0, 110.0},
+      {"stops short: kept", 200.0, 50.0, 50.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var occurrence =
+        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(c.far, 0, 0)}));
+    KOVIL3dRoute_var route = occurrence;
+    KOVISpecObject_var start = PointAt(route, 1);
+    KOVISpecObject_var directional =
+        KOVStandIn::Builder::DirectionalPoint(occurrence, start, {1, 0, 0}, c.length);
+    ASSERT_EQ(S_OK, route->AddPoint(directional, 2, occurrence, 1, nullptr, 0));
+    ASSERT_TRUE(KOVComCmp(PointAt(route, 2), directional));
+    KOVRawCollint indices;
+    indices.Append(2);
+    EXPECT_EQ(S_OK, Probe::AdjustLengths(occurrence, indices));
+    KOVIL3gGeomDirectionalPoint_var view = directional;
+    double length = 0.0;
+    view->GetLength(length);
+    EXPECT_NEAR(c.capped, length, 1e-9);
+  }
+}
+
+TEST_F(DirPointLength, WithoutAPointAfterItNothingIsCapped) {
+  KOVIPLMNavOccurrence_var occurrence = Rigid(Spec({KOVMathPoint(0, 0, 0)}));
+  KOVIL3dRoute_var route = occurrence;
+  KOVISpecObject_var directional =
+      KOVStandIn::Builder::DirectionalPoint(occurrence, PointAt(route, 1), {1, 0, 0}, 100.0);
+  ASSERT_EQ(S_OK, route->AddPoint(directional, -1, occurrence, 1, nullptr, 0));
+  KOVRawCollint indices;
+  indices.Append(2);
+  // The failed read of the point after it is the result.
+  EXPECT_TRUE(FAILED(Probe::AdjustLengths(occurrence, indices)));
+  KOVIL3gGeomDirectionalPoint_var view = directional;
+  double length = 0.0;
+  view->GetLength(length);
+  EXPECT_NEAR(100.0, length, 1e-9);
+}
+
+}  // namespace
