@@ -33,6 +33,12 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
   // at least one point was written, else S_FALSE; E_FAIL when the father cannot be moved.
   static long ManageReflection(const KOVPLMOccurrenceWrapper& source, KOVPLMOccurrenceWrapper& copy,
                                const KOVMathTransformation& mirror);
+  // The plane through the origin of the support reference's first definition and the
+  // origin's projections on that definition's second and third planes. E_INVALIDARG for an
+  // invalid wrapper; E_FAIL when the reference or its definition is missing or the three
+  // points give no plane (the plane is left as it was).
+  static long GetSymmetryPlaneForSupport(const KOVPLMOccurrenceWrapper& support,
+                                         KOVMathPlane& plane);
 
  private:
   friend struct KOVL3dAssemblyPatternServicesProbe;  // the tests' view of the helpers

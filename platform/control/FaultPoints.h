@@ -58,6 +58,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVIFluMovable::GetPosition",
     "KOVIFluMovable::GetRelativePosition",
     "KOVIFluMovable::SetRelativePosition",
+    "KOVIFluSupportReference::GetDefinition",
     "KOVIGeometricalElement::GetBodyResult",
     "KOVIGraphicProperties::SetShowFlag",
     "KOVIL3dAxisSystemFactory::CreatePortAxisSystem",

@@ -11,6 +11,7 @@
 #include "KOVISpecObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVMathPoint.h"
+#include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
 #include "KOVMathTransformation.h"
 #include "KOVMathVector.h"
@@ -274,6 +275,11 @@ class KOV_PLATFORM_API Builder {
   // number from 1, or 0.
   static int SupportItem(KOVBaseUnknown* supportOccurrence,
                          const std::vector<KOVISpecObject_var>& elements);
+  // A new frame of the support's reference (KOVIFluSupportReference): an origin and three
+  // planes in the support part's frame; its number from 1, or 0.
+  static int SupportFrame(KOVBaseUnknown* supportOccurrence, const KOVMathPoint& origin,
+                          const KOVMathPlane& first, const KOVMathPlane& second,
+                          const KOVMathPlane& third);
   // A point translated from the element along the vector, in the occurrence's part.
   static KOVISpecObject_var Translation(KOVBaseUnknown* occurrence,
                                         const KOVISpecObject_var& element,

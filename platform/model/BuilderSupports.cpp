@@ -40,6 +40,17 @@ int Builder::SupportItem(KOVBaseUnknown* supportOccurrence,
   return reference ? AddSupportItem(reference, features) : 0;
 }
 
+int Builder::SupportFrame(KOVBaseUnknown* supportOccurrence, const KOVMathPoint& origin,
+                          const KOVMathPlane& first, const KOVMathPlane& second,
+                          const KOVMathPlane& third) {
+  const KOVStandIn::StandInScope standInScope;
+  Occurrence* model = Occurrence::FromInterface(supportOccurrence);
+  if (!model)
+    return 0;
+  BindSupportFrames(model->IsA());
+  return AddSupportFrame(model->Reference(), origin, first, second, third);
+}
+
 KOVISpecObject_var Builder::Translation(KOVBaseUnknown* occurrence,
                                         const KOVISpecObject_var& element,
                                         const KOVMathVector& vector) {

@@ -3,6 +3,7 @@
 // mirrored part's ports lie in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -440,3 +441,68 @@ TEST_F(AssemblyPattern, MirrorFailuresLeaveWhatTheyTouchAsItWas) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------------ symmetry plane of a support
+
+// The plane through the first definition's origin and its projections on the second and third
+// planes; the first plane is not used. A missing reference frame, a failed definition query or
+// an origin already on one of the planes gives E_FAIL and leaves the plane as it was.
+TEST_F(AssemblyPattern, SupportPlanePassesThroughTheOriginAndItsProjections) {
+  struct Case {
+    const char* what;
+    KOVMathPoint origin;
+    KOVMathPlane second;
+    KOVMathPlane third;
+    long rc;
+    KOVMathVector normal;  // expected normal, up to its sense
+  };
+  const KOVMathPlane xNormal({0, 0, 0}, KOVMathVector(1, 0, 0));
+  const KOVMathPlane yNormal({0, 0, 0}, KOVMathVector(0, 1, 0));
+  const KOVMathPlane zNormal({0, 0, 0}, KOVMathVector(0, 0, 1));
+  const Case cases[] = {
+      {"x and y planes give z", {10, 20, 30}, xNormal, yNormal, S_OK, {0, 0, 1}},
+      {"y and z planes give x", {10, 20, 30}, yNormal, zNormal, S_OK, {1, 0, 0}},
+      {"origin on the second plane", {0, 20, 30}, xNormal, yNormal, E_FAIL, {}},
+      {"one plane twice", {10, 20, 30}, xNormal, xNormal, E_FAIL, {}},
+  };
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var shoe = builder.Part(root, "Shoe", c.what);
+    ASSERT_EQ(1, Builder::SupportFrame(shoe, c.origin, zNormal, c.second, c.third));
+    KOVMathPlane plane({7, 7, 7}, KOVMathVector(1, 1, 0));
+    EXPECT_EQ(c.rc, KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
+                        KOVPLMOccurrenceWrapper(shoe), plane))
+        << c.what;
+    if (c.rc == S_OK) {
+      EXPECT_NEAR(1.0, std::abs(plane.GetNormal() * c.normal), 1e-9) << c.what;
+      EXPECT_NEAR(0.0, plane.DistanceTo(c.origin), 1e-9) << c.what;
+    } else {
+      EXPECT_TRUE(Within(KOVMathPoint(7, 7, 7), plane.GetOrigin(), 1e-9)) << c.what;
+    }
+  }
+}
+
+TEST_F(AssemblyPattern, SupportPlaneRejectsWhatGivesNoDefinition) {
+  KOVMathPlane plane;
+  KOVPLMOccurrenceWrapper invalid;
+  EXPECT_EQ(E_INVALIDARG,
+            KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(invalid, plane));
+  // A part whose reference is no support reference.
+  KOVIPLMNavOccurrence_var valve = Valve("Valve", "");
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
+                        KOVPLMOccurrenceWrapper(valve), plane));
+  // A support reference without a definition, then one whose query fails.
+  KOVIPLMNavOccurrence_var bare = builder.Part(root, "Hanger", "Bare");
+  KOVIPLMNavOccurrence_var hanger = builder.Part(root, "Hanger", "Hanger1");
+  const KOVMathPlane xNormal({0, 0, 0}, KOVMathVector(1, 0, 0));
+  const KOVMathPlane yNormal({0, 0, 0}, KOVMathVector(0, 1, 0));
+  ASSERT_EQ(1, Builder::SupportFrame(hanger, {10, 20, 30}, xNormal, xNormal, yNormal));
+  EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
+                        KOVPLMOccurrenceWrapper(bare), plane));
+  {
+    ScopedFault fault("KOVIFluSupportReference::GetDefinition", FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
+                          KOVPLMOccurrenceWrapper(hanger), plane));
+  }
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
+                      KOVPLMOccurrenceWrapper(hanger), plane));
+}

@@ -1,6 +1,7 @@
 #include "tev/SupportDefinition.h"
 
 #include "KOVDictionary.h"
+#include "KOVIFluSupportReference.h"
 #include "KOVISptSupportDefinition.h"
 #include "control/Faults.h"
 #include "product/Product.h"
@@ -89,6 +90,52 @@ class SupportDefinition : public KOVImplements<KOVISptSupportDefinition> {
   std::vector<std::vector<KOVISpecObject_var>> _items;
 };
 
+// A support reference's frames: an origin and three planes each, from 1. An occurrence has
+// none of its own.
+class SupportFrames : public KOVImplements<KOVIFluSupportReference> {
+  KOV_DECLARE_CLASS(SupportFrames, KOVBaseUnknown)
+
+ public:
+  struct Frame {
+    KOVMathPoint origin;
+    KOVMathPlane planes[3];
+  };
+
+  long GetDefinition(int index, KOVMathPoint& origin, KOVMathPlane& first, KOVMathPlane& second,
+                     KOVMathPlane& third) override {
+    KOVStandIn::StandInCall standInCall("KOVIFluSupportReference::GetDefinition");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (index < 1 || index > static_cast<int>(_frames.size()))
+      return E_INVALIDARG;
+    const Frame& frame = _frames[static_cast<std::size_t>(index - 1)];
+    origin = frame.origin;
+    first = frame.planes[0];
+    second = frame.planes[1];
+    third = frame.planes[2];
+    return S_OK;
+  }
+
+  int Add(const Frame& frame) {
+    _frames.push_back(frame);
+    return static_cast<int>(_frames.size());
+  }
+
+  static SupportFrames* Of(Product* reference) {
+    if (!reference)
+      return nullptr;
+    KOVIFluSupportReference_var frames(static_cast<KOVIPrdObject*>(reference));
+    return dynamic_cast<SupportFrames*>(frames.get());
+  }
+
+ private:
+  std::vector<Frame> _frames;
+};
+
+KOVBaseUnknown* MakeSupportFrames() {
+  return static_cast<KOVIFluSupportReference*>(new SupportFrames);
+}
+
 KOVBaseUnknown* MakeSupportDefinition() {
   return static_cast<KOVISptSupportDefinition*>(new SupportDefinition);
 }
@@ -96,6 +143,16 @@ KOVBaseUnknown* MakeSupportDefinition() {
 
 void BindSupportDefinition(const char* type) {
   KOVFillDictionary(type, IID_KOVISptSupportDefinition, MakeSupportDefinition);
+}
+
+void BindSupportFrames(const char* type) {
+  KOVFillDictionary(type, IID_KOVIFluSupportReference, MakeSupportFrames);
+}
+
+int AddSupportFrame(Product* reference, const KOVMathPoint& origin, const KOVMathPlane& first,
+                    const KOVMathPlane& second, const KOVMathPlane& third) {
+  SupportFrames* frames = SupportFrames::Of(reference);
+  return frames ? frames->Add({origin, {first, second, third}}) : 0;
 }
 
 long AddSupportElement(Product* reference, Feature* element) {

@@ -4,6 +4,8 @@
 // definition holds its elements (features of the support's part).
 #include <vector>
 
+#include "KOVMathPlane.h"
+#include "KOVMathPoint.h"
 #include "specs/Feature.h"
 
 namespace KOVStandIn {
@@ -18,5 +20,11 @@ void BindSupportDefinition(const char* type);
 long AddSupportElement(Product* reference, Feature* element);
 // A new item offering the elements: its number from 1, or 0.
 int AddSupportItem(Product* reference, const std::vector<Feature*>& elements);
+
+// References of the type answer KOVIFluSupportReference, with frames of their own.
+void BindSupportFrames(const char* type);
+// A new frame of the reference: its number from 1, or 0 when the reference gives none.
+int AddSupportFrame(Product* reference, const KOVMathPoint& origin, const KOVMathPlane& first,
+                    const KOVMathPlane& second, const KOVMathPlane& third);
 
 }  // namespace KOVStandIn

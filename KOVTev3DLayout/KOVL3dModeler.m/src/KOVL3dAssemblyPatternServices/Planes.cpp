@@ -1,11 +1,15 @@
-// The planes of a mirror: whether a part's ports lie in one plane, and which.
+// The planes of a mirror: whether a part's ports lie in one plane, and which; a support's
+// plane from the planes of its reference.
+#include "KOVIFluSupportReference.h"
 #include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVMathConstants.h"
 
+using KOVL3d::Into;
 using KOVL3d::kPlaneAngleToleranceRad;
 using KOVL3d::kPlaneDistanceToleranceMm;
+using KOVL3d::NavigationOf;
 using KOVL3d::Parallel;
 using KOVL3d::Unit;
 
@@ -67,5 +71,32 @@ long KOVL3dAssemblyPatternServices::_CheckIfPlaner(KOVListValKOVMathPoint& point
     planar = 1;
   if (planar)
     plane = through;
+  return S_OK;
+}
+
+long KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
+    const KOVPLMOccurrenceWrapper& support, KOVMathPlane& plane) {
+  if (!support.IsValid())
+    return E_INVALIDARG;
+  const KOVIPLMNavOccurrence_var occurrence = NavigationOf(support);
+  if (occurrence == NULL_var)
+    return E_FAIL;
+  KOVBaseUnknown_var reference;
+  const long found = occurrence->GetRelatedReference(Into(reference));
+  if (FAILED(found) || reference == NULL_var)
+    return E_FAIL;
+  const KOVIFluSupportReference_var frames(reference);
+  if (frames == NULL_var)
+    return E_FAIL;
+  KOVMathPoint origin;
+  KOVMathPlane unused;
+  KOVMathPlane second;
+  KOVMathPlane third;
+  if (FAILED(frames->GetDefinition(1, origin, unused, second, third)))
+    return E_FAIL;
+  KOVMathPlane through;
+  if (FAILED(through.Set(origin, second.Project(origin), third.Project(origin))))
+    return E_FAIL;
+  plane = through;
   return S_OK;
 }
