@@ -33,6 +33,11 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
   // at least one point was written, else S_FALSE; E_FAIL when the father cannot be moved.
   static long ManageReflection(const KOVPLMOccurrenceWrapper& source, KOVPLMOccurrenceWrapper& copy,
                                const KOVMathTransformation& mirror);
+  // The plane the part's ports lie in, carried by the positions above the part and given in
+  // the frame of the part's occurrence. E_INVALIDARG for an invalid wrapper; E_FAIL without
+  // an occurrence, a discipline marker that says yes, a port selection, or planar ports (the
+  // plane is left as it was).
+  static long GetSymmetryPlane(const KOVPLMOccurrenceWrapper& part, KOVMathPlane& plane);
   // The plane through the origin of the support reference's first definition and the
   // origin's projections on that definition's second and third planes. E_INVALIDARG for an
   // invalid wrapper; E_FAIL when the reference or its definition is missing or the three

@@ -11,6 +11,7 @@
 #include "KOVISpecObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVMathPoint.h"
+#include "KOVMathLine.h"
 #include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
 #include "KOVMathTransformation.h"
@@ -263,6 +264,14 @@ class KOV_PLATFORM_API Builder {
   static KOVISpecObject_var BuiltOnPoint(KOVBaseUnknown* occurrence, BuiltOn kind,
                                          const KOVISpecObject_var& element,
                                          const KOVISpecObject_var& other = KOVISpecObject_var());
+
+  // The part's ports as the port selection gives them (KOVICluSelectPort, one point and two
+  // lines a port) and its discipline markers' answers: piping, raceway, hvac. False for an
+  // object that is no occurrence.
+  static bool SelectPorts(KOVBaseUnknown* occurrence, const std::vector<KOVMathPoint>& points,
+                          const std::vector<KOVMathLine>& first,
+                          const std::vector<KOVMathLine>& second,
+                          const std::vector<unsigned char>& markers = {1, 0, 0});
 
   // Supports (BuilderSupports.cpp). The occurrence's type becomes a support (MakeSupport)
   // whose reference answers KOVISptSupportDefinition.

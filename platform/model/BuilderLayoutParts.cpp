@@ -8,6 +8,7 @@
 #include "product/PortCreation.h"
 #include "product/Product.h"
 #include "tev/LayoutParts.h"
+#include "tev/SelectPorts.h"
 
 namespace KOVStandIn {
 namespace {
@@ -102,6 +103,18 @@ bool Builder::SetRefRuleFlag(KOVBaseUnknown* occurrence, unsigned char flag) {
   const bool set = KOVStandIn::SetRefRuleFlag(reference, flag);
   reference->Release();
   return set;
+}
+
+bool Builder::SelectPorts(KOVBaseUnknown* occurrence, const std::vector<KOVMathPoint>& points,
+                          const std::vector<KOVMathLine>& first,
+                          const std::vector<KOVMathLine>& second,
+                          const std::vector<unsigned char>& markers) {
+  const KOVStandIn::StandInScope standInScope;
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  if (!model || markers.size() != 3)
+    return false;
+  BindSelectPorts(model->IsA());
+  return SetSelectPorts(occurrence, points, first, second, markers.data());
 }
 
 bool Builder::AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,

@@ -506,3 +506,71 @@ TEST_F(AssemblyPattern, SupportPlaneRejectsWhatGivesNoDefinition) {
   EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
                       KOVPLMOccurrenceWrapper(hanger), plane));
 }
+
+// ------------------------------------------------------------------ symmetry plane of a part
+
+// The part and its parents at the identity: the plane of the ports as the planarity test
+// gives it. Without a marker that says yes, with one port or ports off one plane: E_FAIL, and
+// the plane is left as it was.
+TEST_F(AssemblyPattern, PartPlaneIsThePlaneOfItsPorts) {
+  const KOVMathLine alongY({0, 0, 0}, {0, 1, 0});
+  const KOVMathLine alongYAt10({10, 0, 0}, {10, 1, 0});
+  const KOVMathLine alongZ({0, 0, 0}, {0, 0, 1});
+  struct Case {
+    const char* what;
+    std::vector<KOVMathPoint> points;
+    std::vector<KOVMathLine> first;
+    std::vector<KOVMathLine> second;
+    std::vector<unsigned char> markers;
+    long rc;
+  };
+  const Case cases[] = {
+      {"two ports along y",
+       {{0, 0, 0}, {10, 0, 0}},
+       {alongY, alongYAt10},
+       {alongZ, alongZ},
+       {1, 0, 0},
+       S_OK},
+      {"a raceway part",
+       {{0, 0, 0}, {10, 0, 0}},
+       {alongY, alongYAt10},
+       {alongZ, alongZ},
+       {0, 1, 0},
+       S_OK},
+      {"an hvac part",
+       {{0, 0, 0}, {10, 0, 0}},
+       {alongY, alongYAt10},
+       {alongZ, alongZ},
+       {0, 0, 1},
+       S_OK},
+      {"no marker says yes",
+       {{0, 0, 0}, {10, 0, 0}},
+       {alongY, alongYAt10},
+       {alongZ, alongZ},
+       {0, 0, 0},
+       E_FAIL},
+      {"one port", {{0, 0, 0}}, {alongY}, {alongZ}, {1, 0, 0}, E_FAIL},
+      {"no port", {}, {}, {}, {1, 0, 0}, E_FAIL},
+  };
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var part = builder.Part(root, "Tee", c.what);
+    ASSERT_TRUE(Builder::SelectPorts(part, c.points, c.first, c.second, c.markers));
+    KOVMathPlane plane({7, 7, 7}, KOVMathVector(1, 1, 0));
+    EXPECT_EQ(c.rc,
+              KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(part), plane))
+        << c.what;
+    if (c.rc == S_OK) {
+      EXPECT_NEAR(1.0, std::abs(plane.GetNormal() * KOVMathVector(0, 0, 1)), 1e-9) << c.what;
+      EXPECT_NEAR(0.0, plane.DistanceTo({0, 0, 0}), 1e-9) << c.what;
+    } else {
+      EXPECT_TRUE(Within(KOVMathPoint(7, 7, 7), plane.GetOrigin(), 1e-9)) << c.what;
+    }
+  }
+  KOVMathPlane plane;
+  KOVPLMOccurrenceWrapper invalid;
+  EXPECT_EQ(E_INVALIDARG, KOVL3dAssemblyPatternServices::GetSymmetryPlane(invalid, plane));
+  // A part without a port selection.
+  KOVIPLMNavOccurrence_var valve = Valve("Valve", "");
+  EXPECT_EQ(E_FAIL,
+            KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(valve), plane));
+}

@@ -1,7 +1,13 @@
 // The planes of a mirror: whether a part's ports lie in one plane, and which; a support's
 // plane from the planes of its reference.
+#include "KOVICluSelectPort.h"
 #include "KOVIFluSupportReference.h"
+#include "KOVIPLMNavEntityPosition.h"
+#include "KOVITevHvacObj.h"
+#include "KOVITevPipingObj.h"
+#include "KOVITevRwyObj.h"
 #include "KOVL3dAssemblyPatternServices.h"
+#include "KOVL3dGeometryServices.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVMathConstants.h"
@@ -22,6 +28,38 @@ KOVMathVector DirectionOf(const KOVMathLine& line) {
   KOVMathVector direction;
   line.GetDirection(direction);
   return direction;
+}
+
+// Whether one of the discipline markers the part carries says yes.
+bool MarkedForADiscipline(KOVBaseUnknown* part) {
+  const KOVITevPipingObj_var piping(part);
+  if (piping != NULL_var && piping->IsPipingObject() == 1)
+    return true;
+  const KOVITevRwyObj_var raceway(part);
+  if (raceway != NULL_var && raceway->IsRacewayObject() == 1)
+    return true;
+  const KOVITevHvacObj_var hvac(part);
+  return hvac != NULL_var && hvac->IsHvacObject() == 1;
+}
+
+// The positions of the occurrence's fathers composed from the nearest one up; a father
+// without a position counts as the identity.
+KOVMathTransformation PositionAbove(const KOVIPLMNavOccurrence_var& occurrence) {
+  KOVMathTransformation above;
+  KOVIPLMNavOccurrence_var current = occurrence;
+  while (current != NULL_var) {
+    KOVIPLMNavOccurrence_var father;
+    current->GetFather(Into(father));
+    if (father != NULL_var) {
+      const KOVIPLMNavEntityPosition_var position(father);
+      KOVMathTransformation own;
+      if (position != NULL_var)
+        position->GetPosition(own);
+      above = above * own;
+    }
+    current = father;
+  }
+  return above;
 }
 
 }  // namespace
@@ -98,5 +136,31 @@ long KOVL3dAssemblyPatternServices::GetSymmetryPlaneForSupport(
   if (FAILED(through.Set(origin, second.Project(origin), third.Project(origin))))
     return E_FAIL;
   plane = through;
+  return S_OK;
+}
+
+long KOVL3dAssemblyPatternServices::GetSymmetryPlane(const KOVPLMOccurrenceWrapper& part,
+                                                     KOVMathPlane& plane) {
+  if (!part.IsValid())
+    return E_INVALIDARG;
+  const KOVIPLMNavOccurrence_var occurrence = NavigationOf(part);
+  if (occurrence == NULL_var || !MarkedForADiscipline(occurrence))
+    return E_FAIL;
+  const KOVICluSelectPort_var select(occurrence);
+  if (select == NULL_var)
+    return E_FAIL;
+  KOVListValKOVMathPoint points;
+  KOVListValKOVMathLine firstLines;
+  KOVListValKOVMathLine secondLines;
+  int mode = 0;
+  select->GetPortPoints(occurrence, points, mode);
+  select->GetPortLines(occurrence, firstLines, secondLines);
+  unsigned char planar = 0;
+  KOVMathPlane through;
+  _CheckIfPlaner(points, firstLines, secondLines, planar, through);
+  if (!planar)
+    return E_FAIL;
+  KOVL3dGeometryServices::ConvertGlobalToLocal(PositionAbove(occurrence) * through, occurrence,
+                                               plane);
   return S_OK;
 }
