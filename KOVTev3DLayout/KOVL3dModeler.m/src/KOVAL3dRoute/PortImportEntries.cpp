@@ -1,5 +1,5 @@
-// The entries of the port import that put another route's extremity onto the route, and the
-// capping of the new directional points' lengths.
+// The entries of the port import: the part data of a request's assignment, another route's
+// extremity put onto the route, and the capping of the new directional points' lengths.
 #include "KOVAL3dRoute.h"
 #include "KOVIL3gRoundSection.h"
 #include "KOVIL3gSketchSection.h"
