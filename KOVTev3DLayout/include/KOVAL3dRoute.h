@@ -237,6 +237,13 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // stretch: 1.1 times the section size, or half the free straight distance when that is not
   // longer. E_FAIL when no successor point could be read.
   long AdjustDirPointLength(const KOVRawCollint& newIndices);
+  // The two sides of the request's last assignment: each assigned port's context occurrence
+  // and the object that stands for it (the port's geometry, or a route end's point), and the
+  // first port's reversal flag (0 when there is none). E_INVALIDARG for no request, E_FAIL when
+  // a port cannot be resolved (what was set before stays set).
+  long GetPartData(KOVL3dPartPositionData* request, KOVIPLMNavOccurrence_var& firstOccurrence,
+                   KOVBaseUnknown_var& firstObject, KOVIPLMNavOccurrence_var& secondOccurrence,
+                   KOVBaseUnknown_var& secondObject, int& reversed);
   // For the tests of the entries.
   friend struct KOVAL3dRoutePortEntryProbe;
 

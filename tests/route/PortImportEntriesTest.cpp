@@ -8,6 +8,11 @@
 #include "KOVAL3dRoute.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIPrtContainer.h"
+#include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataTevPort.h"
+#include "KOVTevPortServices.h"
+#include "model/Builder.h"
 #include "support/RouteScene.h"
 
 struct KOVAL3dRoutePortEntryProbe {
@@ -19,6 +24,14 @@ struct KOVAL3dRoutePortEntryProbe {
     auto* adapter = dynamic_cast<KOVAL3dRoute*>(itf.get());
     return adapter->ImportRouteExtremityToRoute(point, other, part, occurrence, node, indices, mode,
                                                 1, 0);
+  }
+  static long PartData(KOVBaseUnknown* route, KOVL3dPartPositionData* request,
+                       KOVIPLMNavOccurrence_var& firstOccurrence, KOVBaseUnknown_var& firstObject,
+                       KOVIPLMNavOccurrence_var& secondOccurrence, KOVBaseUnknown_var& secondObject,
+                       int& reversed) {
+    KOVIL3dRoute_var itf = route;
+    return dynamic_cast<KOVAL3dRoute*>(itf.get())->GetPartData(
+        request, firstOccurrence, firstObject, secondOccurrence, secondObject, reversed);
   }
   static long AdjustLengths(KOVBaseUnknown* route, const KOVRawCollint& indices) {
     KOVIL3dRoute_var itf = route;
@@ -180,6 +193,87 @@ TEST_F(DirPointLength, WithoutAPointAfterItNothingIsCapped) {
   double length = 0.0;
   view->GetLength(length);
   EXPECT_NEAR(100.0, length, 1e-9);
+}
+
+// ------------------------------------------------------------------------------------ part data
+
+class PartData : public KOVTest::RouteScene {
+ protected:
+  KOVIPLMNavOccurrence_var Valve() {
+    KOVStandIn::PortSpec a, b;
+    a.name = "A";
+    a.origin = KOVMathPoint(-50, 0, 0);
+    a.direction = KOVMathVector(-1, 0, 0);
+    b.name = "B";
+    b.origin = KOVMathPoint(50, 0, 0);
+    return builder.PartWithPorts(root, "Valve", "Valve", {a, b});
+  }
+  struct Sides {
+    long rc = E_FAIL;
+    KOVIPLMNavOccurrence_var firstOccurrence, secondOccurrence;
+    KOVBaseUnknown_var firstObject, secondObject;
+    int reversed = 7;
+  };
+  // The part data of a request whose place-on port is a point of the route and whose one
+  // assignment is the pair given (new descriptors, released here).
+  Sides Read(KOVBaseUnknown* route, KOVL3dPortData* first, KOVL3dPortData* second) {
+    KOVIPLMNavOccurrence_var occurrence = route;
+    const auto firstHeld = KOVTest::Held(first);
+    const auto secondHeld = KOVTest::Held(second);
+    const auto placeOn = KOVTest::Held(new KOVL3dPortDataRoutePoint(occurrence, 2, 0.0));
+    auto* request = new KOVL3dPartPositionData(placeOn);
+    request->AssignPartPort(first, second, 0);
+    Sides sides;
+    sides.rc = Probe::PartData(route, request, sides.firstOccurrence, sides.firstObject,
+                               sides.secondOccurrence, sides.secondObject, sides.reversed);
+    request->Release();
+    return sides;
+  }
+};
+
+TEST_F(PartData, PartPortsGiveTheirGeometryAndRouteEndsTheirPoint) {
+  KOVIPLMNavOccurrence_var route =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(2000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve();
+  const KOVListValKOVBaseUnknown_var ports = KOVStandIn::Builder::PortsOf(valve);
+  KOVBaseUnknown* rawGeometry = nullptr;
+  ASSERT_EQ(S_OK, KOVTevPortServices::GetPortGeometry(valve, ports[2], rawGeometry));
+  KOVBaseUnknown_var geometry = KOVTest::Held(rawGeometry);
+
+  Sides both = Read(route, new KOVL3dPortDataTevPort(valve, ports[1]),
+                    new KOVL3dPortDataTevPort(valve, ports[2]));
+  EXPECT_EQ(S_OK, both.rc);
+  EXPECT_TRUE(KOVComCmp(both.firstOccurrence, valve));
+  EXPECT_TRUE(KOVComCmp(both.secondOccurrence, valve));
+  EXPECT_TRUE(KOVComCmp(both.secondObject, geometry));
+  EXPECT_TRUE(both.firstObject != NULL_var);
+  EXPECT_FALSE(KOVComCmp(both.firstObject, geometry));
+  EXPECT_EQ(0, both.reversed);
+
+  // The other route's last point stands for its end; an inner node without a port resolves to
+  // nothing, and that is a failure with the first side already set.
+  KOVIPLMNavOccurrence_var other = Rigid(Spec({KOVMathPoint(0, 500, 0), KOVMathPoint(0, 1500, 0)}));
+  KOVIL3dRoute_var otherRoute = other;
+  Sides end = Read(route, new KOVL3dPortDataRoutePoint(other, 2, 0.0), nullptr);
+  EXPECT_EQ(S_OK, end.rc);
+  EXPECT_TRUE(KOVComCmp(end.firstOccurrence, other));
+  EXPECT_TRUE(KOVComCmp(end.firstObject, PointAt(otherRoute, 2)));
+  EXPECT_TRUE(end.secondObject == NULL_var);
+
+  Sides inner = Read(route, new KOVL3dPortDataTevPort(valve, ports[1]),
+                     new KOVL3dPortDataRoutePoint(route, 2, 0.0));
+  EXPECT_EQ(E_FAIL, inner.rc);
+  EXPECT_TRUE(KOVComCmp(inner.firstOccurrence, valve));
+  EXPECT_TRUE(inner.secondObject == NULL_var);
+}
+
+TEST_F(PartData, NoRequestIsRefused) {
+  KOVIPLMNavOccurrence_var route = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var occurrence;
+  KOVBaseUnknown_var object;
+  int reversed = 0;
+  EXPECT_EQ(E_INVALIDARG,
+            Probe::PartData(route, nullptr, occurrence, object, occurrence, object, reversed));
 }
 
 }  // namespace

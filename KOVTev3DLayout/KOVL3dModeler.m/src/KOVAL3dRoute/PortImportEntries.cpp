@@ -1,20 +1,102 @@
-// The entries of the port import that put another route's extremity onto the route, and the
-// capping of the new directional points' lengths.
+// The entries of the port import: the part data of a request's assignment, another route's
+// extremity put onto the route, and the capping of the new directional points' lengths.
 #include "KOVAL3dRoute.h"
 #include "KOVIL3gRoundSection.h"
 #include "KOVIL3gSketchSection.h"
+#include "KOVIPLMPort.h"
 #include "KOVIPLMProducts.h"
+#include "KOVIPrdObject.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
+#include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortData.h"
+#include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dTolerances.h"
 #include "KOVL3gDirPointServices.h"
+#include "KOVTevPortServices.h"
 #include "KOVTevProdServices.h"
 #include "KOVTevSpecUpdate.h"
 
 using KOVL3d::GeometryOf;
 using KOVL3d::Into;
 using KOVL3d::PointAt;
+
+namespace {
+
+// The geometry of a product port (one the descriptor gives, or the one published at a route
+// point) in the context product; E_FAIL when it is no product port or has no geometry.
+long PortGeometry(KOVBaseUnknown* context, KOVBaseUnknown* port, KOVBaseUnknown_var& geometry) {
+  const KOVIPLMPort_var plmPort = port;
+  if (plmPort == NULL_var)
+    return E_FAIL;
+  const long rc = KOVTevPortServices::GetPortGeometry(context, plmPort, Into(geometry));
+  return FAILED(rc) || geometry == NULL_var ? E_FAIL : rc;
+}
+
+// One assigned port as its context occurrence and the object that stands for it: the geometry
+// of its product port, or, for a route end without a published port, the route's point there.
+long ResolvePort(KOVL3dPortData* port, KOVIPLMNavOccurrence_var& occurrence,
+                 KOVBaseUnknown_var& object) {
+  KOVIPLMNavOccurrence_var context;
+  const long contextRead = port->GetPortContext(Into(context));
+  if (FAILED(contextRead) || context == NULL_var || KOVIPrdObject_var(context) == NULL_var)
+    return E_FAIL;
+  KOVBaseUnknown_var portObject;
+  long rc = port->GetPort(Into(portObject));
+  KOVBaseUnknown_var found;
+  if (portObject != NULL_var) {
+    rc = PortGeometry(context, portObject, found);
+  } else {
+    const KOVIL3dRoute_var route = context;
+    auto* routePoint =
+        static_cast<KOVL3dPortDataRoutePoint*>(KOVSysDynamicCast("KOVL3dPortDataRoutePoint", port));
+    if (route == NULL_var || !routePoint)
+      return E_FAIL;
+    KOVBaseUnknown_var published;
+    rc = routePoint->GetPLMPort(Into(published));
+    if (published != NULL_var) {
+      rc = PortGeometry(context, published, found);
+    } else {
+      KOVListValKOVISpecObject_var points;
+      rc = route->GetAllPoints(points);
+      const int node = routePoint->NodeIndex();
+      if (FAILED(rc) || node < 1 || (node != 1 && node != points.Size()) || node > points.Size())
+        return E_FAIL;
+      found = points[node];
+    }
+  }
+  if (FAILED(rc) || found == NULL_var)
+    return E_FAIL;
+  occurrence = context;
+  object = found;
+  return rc;
+}
+
+}  // namespace
+
+long KOVAL3dRoute::GetPartData(KOVL3dPartPositionData* request,
+                               KOVIPLMNavOccurrence_var& firstOccurrence,
+                               KOVBaseUnknown_var& firstObject,
+                               KOVIPLMNavOccurrence_var& secondOccurrence,
+                               KOVBaseUnknown_var& secondObject, int& reversed) {
+  if (!request)
+    return E_INVALIDARG;
+  KOVSmartPtr<KOVL3dPortData> first, second;
+  long rc = request->GetAssignedPartPorts(request->NumberAssignments(), Into(first), Into(second));
+  if (first) {
+    reversed = first->IsAlignmentReversed();
+    rc = ResolvePort(first, firstOccurrence, firstObject);
+    if (FAILED(rc))
+      return E_FAIL;
+  }
+  if (second) {
+    rc = ResolvePort(second, secondOccurrence, secondObject);
+    if (FAILED(rc))
+      return E_FAIL;
+  }
+  return rc;
+}
 
 long KOVAL3dRoute::ImportRouteExtremityToRoute(const KOVBaseUnknown_var& extremityPoint,
                                                const KOVIPLMNavOccurrence_var& otherRouteOccurrence,
