@@ -6,27 +6,30 @@
 #include "product/Port.h"
 
 namespace KOVStandIn {
+namespace {
 
-long ImportedPort::GetPlaneComponent(int number, KOVBaseUnknown*& plane) {
+// The numbered plane of the axis system, made for the caller; the same for a port's own axis
+// system and for its imported copy.
+template <class AxisSystem>
+long PlaneComponentOf(AxisSystem& system, int number, KOVBaseUnknown*& plane) {
   plane = nullptr;
   KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetPlaneComponent");
   if (standInCall.Fails())
     return E_FAIL;
   KOVMathAxis axis;
-  if (FAILED(GetAxis(axis)))
+  if (FAILED(system.GetAxis(axis)))
     return E_FAIL;
   return standInCall.Done(AxisPlane::Of(axis, number, plane), plane);
 }
 
+}  // namespace
+
+long ImportedPort::GetPlaneComponent(int number, KOVBaseUnknown*& plane) {
+  return PlaneComponentOf(*this, number, plane);
+}
+
 long PortGeometry::GetPlaneComponent(int number, KOVBaseUnknown*& plane) {
-  plane = nullptr;
-  KOVStandIn::StandInCall standInCall("KOVIMf3DAxisSystem::GetPlaneComponent");
-  if (standInCall.Fails())
-    return E_FAIL;
-  KOVMathAxis axis;
-  if (FAILED(GetAxis(axis)))
-    return E_FAIL;
-  return standInCall.Done(AxisPlane::Of(axis, number, plane), plane);
+  return PlaneComponentOf(*this, number, plane);
 }
 
 long ShapeFactory::CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direction) {
