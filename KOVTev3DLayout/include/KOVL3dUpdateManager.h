@@ -4,9 +4,18 @@
 // destroyed. It owns its copy of the placement request and keeps the space record of the
 // placement's space check.
 #include "KOVBaseUnknown.h"
+#include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomPortPoint.h"
+#include "KOVISpecObject.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortData.h"
+#include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dRouteEnoughSpaceForPart.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVMathPoint.h"
+#include "KOVMathPoint.h"
 
 class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
  public:
@@ -21,15 +30,84 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // port is missing; S_FALSE, request unchanged, when no side qualifies or the lookup fails.
   long UpdatePositionDataForGap(KOVL3dPartPositionData* request);
 
+  // --- Placement ---
+  // Places the request's part: the manager keeps a copy of the request and the call's flags,
+  // dispatches on the number of location ports (1 to 3) and, for any number but 0, hands the
+  // space status and a copy of the space record out (each when asked for). E_INVALIDARG for
+  // no request; E_FAIL for no location port (nothing written) or more than 3. The space status
+  // and record are never reset here: they gather over the calls on one manager.
+  long UpdateParts(KOVL3dPartPositionData* request, int* status, unsigned char adjustOption,
+                   unsigned char skipSpaceCheck, KOVL3dRouteEnoughSpaceForPart* spaceData,
+                   unsigned char markExtremities);
+
+  // The branch routes whose extremity is a point on the main route's curve referring to the
+  // point: the referencing points and, in step, their branch routes (and their positions when
+  // a list is given).
+  long CheckIfPtIsReferredByBranch(KOVBaseUnknown* mainRoute, KOVISpecObject* point,
+                                   unsigned char& found,
+                                   KOVListValKOVBaseUnknown_var& referencingPoints,
+                                   KOVListValKOVBaseUnknown_var& branchRoutes,
+                                   KOVListValKOVMathPoint* positions);
+  // --- end of placement ---
+
  private:
-  // Forgets the owned request without releasing it.
+  friend struct KOVL3dUpdateManagerProbe;  // the tests' view of the dispatch and space check
+
+  // Forgets the owned request without releasing it: called only where the request is already
+  // released or was never set, so that nothing is lost.
   void InitializePtrs();
 
-  KOVL3dPartPositionData* _PositionData;
-  // Read and written by the placement entries.
-  [[maybe_unused]] int _SpaceStatus;
-  [[maybe_unused]] unsigned char _AdjustOption;
+  // --- Placement dispatch ---
+  // The dispatch on one, two or three place-on ports of the owned request.
+  long PlacedOnLocation();
+  long PlacedOn2Locations();
+  long PlacedOn3Locations();
+  // The route of a route point (one reference); E_INVALIDARG for none, E_FAIL when its
+  // context is missing or no route.
+  long GetPlaceOnRoute(KOVL3dPortDataRoutePoint* routePoint, KOVIL3dRoute*& route);
+  // 1 for a plain part port (geometry port type 0 or 4), else 0.
+  int IsAPartPort(KOVL3dPortData* port);
+  // The route index of the place-on point: its control point's place under the control-point
+  // model, else its node index; 0 when the control point cannot be placed.
+  int PlaceOnRouteIndex(KOVL3dPortDataRoutePoint* routePoint, KOVBaseUnknown* occurrence);
+  // Re-anchors the branches found on the place-on point after an import at a node.
+  void ReanchorBranches(KOVIL3dRoute* route, KOVBaseUnknown* occurrence, int routeIndex,
+                        const KOVListValKOVBaseUnknown_var& referencingPoints,
+                        const KOVListValKOVBaseUnknown_var& branchRoutes);
+
+  // The workers of the dispatch.
+  long ImportIntoRouteExtremity(KOVL3dPartPositionData* request,
+                                KOVL3dPortDataRoutePoint* routePoint);
+  long ImportIntoRouteExtremity(KOVL3dPartPositionData* request, int routeIndex, int partIndex);
+  long ImportOntoRouteNode(KOVL3dPartPositionData* request, KOVL3dPortDataRoutePoint* routePoint);
+  long ImportIntoRouteSegment(KOVL3dPartPositionData* request,
+                              KOVL3dPortDataRoutePoint* routePoint);
+  long InsertBetweenParts(KOVL3dPartPositionData* request, KOVL3dPortDataTevPort* firstPort,
+                          KOVL3dPortDataTevPort* secondPort);
+  long InsertBetweenRouteExtremity(KOVL3dPartPositionData* request, int firstIndex,
+                                   int secondIndex);
+  long InsertBranch(KOVL3dPartPositionData* request, int extremityIndex, int segmentIndex);
+  long InsertAtJunction(KOVL3dPartPositionData* request, int firstIndex, int secondIndex);
+  long InsertAtBranchJunction(KOVL3dPartPositionData* request, int segmentIndex,
+                              int firstExtremityIndex, int secondExtremityIndex);
+
+  // --- Space check ---
+  // Whether the straight stretch around the place-on point holds the part and leaves long
+  // enough straight lengths beside its ports: writes the status (0 room, 1 shortfall) and the
+  // space record, which only gathers findings.
+  long IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePoint* routePoint,
+                                        KOVIL3dRoute* route, KOVL3dPortData* firstPort,
+                                        KOVL3dPortData* secondPort, int& status,
+                                        unsigned char negativeOffset);
+  // The global position of a port point: the origin of its axis system.
+  long GetActualPositionOfPort(KOVIL3gGeomPortPoint_var portPoint, KOVBaseUnknown* context,
+                               KOVMathPoint& position);
+  // --- end of placement ---
+
+  KOVL3dPartPositionData* _PositionData;  // the owned copy of the request (one reference)
+  int _SpaceStatus;                       // 0 room, 1 shortfall
+  unsigned char _AdjustOption;            // margin 0.02 and reduced lengths when 1
   KOVL3dRouteEnoughSpaceForPart _SpaceData;
-  [[maybe_unused]] unsigned char _SkipSpaceCheck;
-  [[maybe_unused]] unsigned char _MarkExtremities;
+  unsigned char _SkipSpaceCheck;
+  unsigned char _MarkExtremities;  // mark new route points instead of splitting
 };

@@ -37,8 +37,11 @@ class KOV_PLATFORM_API KOVL3dPartPositionData : public KOVBaseUnknown {
   // with both null outside 1 to the count.
   long GetAssignedPartPorts(int index, KOVL3dPortData*& first, KOVL3dPortData*& second);
 
-  // The place-on ports, in order.
+  // The place-on ports, in order, then the further location ports.
   long GetPartPositionLocation(KOVL3dLocation& location);
+  // A port of the location beyond the place-on ports (a request made by another module may
+  // name more locations than it places on); E_INVALIDARG for a null port.
+  long AddLocationPort(KOVL3dPortData* port);
 
   double GetGapValue() const;
   void SetGapValue(double gap) { _gap = gap; }
@@ -49,6 +52,7 @@ class KOV_PLATFORM_API KOVL3dPartPositionData : public KOVBaseUnknown {
   using Assignment = std::pair<KOVL3dPortData*, KOVL3dPortData*>;
   std::vector<KOVL3dPortData*> _placeOn;  // one reference each
   std::vector<Assignment> _assignments;   // one reference on each port given
+  std::vector<KOVL3dPortData*> _furtherLocation;  // one reference each
   double _gap = 0.0;
   unsigned char _masterSlave = 0;
 };

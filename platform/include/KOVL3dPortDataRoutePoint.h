@@ -2,6 +2,7 @@
 // The descriptor of a place on a route: a node (a route point, from 1) or a point on the
 // segment that starts at the node, at a distance (mm) along it. The kind is 6 at a route
 // extremity, 7 at an inner node and 8 on a segment.
+#include "KOVIYokControlPoint.h"
 #include "KOVL3dPortData.h"
 
 class KOV_PLATFORM_API KOVL3dPortDataRoutePoint : public KOVL3dPortData {
@@ -30,6 +31,9 @@ class KOV_PLATFORM_API KOVL3dPortDataRoutePoint : public KOVL3dPortData {
   // The flexible curve's control point at the node (one reference); E_FAIL on a rigid route
   // or outside its control points.
   long GetControlPoint(KOVISpecObject*& controlPoint);
+  // Under the control-point model: the route's control point at the node (one reference);
+  // E_FAIL with null on a route made under the other model or outside its control points.
+  long GetControlPoint(KOVIYokControlPoint*& controlPoint);
 
  protected:
   // The node's point, moved by the parameter along the segment to the next point.

@@ -2,6 +2,7 @@
 #include "control/Faults.h"
 
 #include "control/ObjectControl.h"
+#include "flex/ControlPoints.h"
 #include "layout/GeomRoute.h"
 #include "product/Port.h"
 #include "product/Product.h"
@@ -94,6 +95,7 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
   occurrence->Reference()->SetApplication(KOVUnicodeString(spec.application));
   BindTevRouteInterface(spec.type);
   BindPhysicalInterface(spec.type);
+  BindFluRouteInterfaces(spec.type);
   occurrence->SetTypedAlias(KOVUnicodeString(spec.alias));
   if (spec.insulated)
     Answer(static_cast<KOVIPLMNavOccurrence*>(occurrence), IID_KOVIL3dInsulatedRoute);
@@ -126,7 +128,19 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
     }
   }
   geometry->Refresh();
+  if (spline && spec.controlPoints) {
+    std::vector<KOVISpecObject_var> splinePoints;
+    for (PointBase* point : spline->ControlPoints())
+      splinePoints.emplace_back(static_cast<KOVISpecObject*>(point));
+    MakeControlPointRoute(static_cast<KOVIPLMNavOccurrence*>(occurrence), spec.name, splinePoints,
+                          spec.section.diameter);
+  }
   return route;
+}
+
+void Builder::SetControlPointModel(bool on) {
+  const KOVStandIn::StandInScope standInScope;
+  KOVStandIn::SetControlPointModel(on);
 }
 
 KOVIPLMNavOccurrence_var Builder::RigidRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec) {

@@ -41,6 +41,10 @@ struct RouteSpec {
   std::string geomAlias;  // alias of the geometric route feature; empty: none
   bool insulated = false;
   bool withGeometry = true;  // false: a route product without a geometric route
+  // A flexible route of the control-point model: its occurrence gives a flexible-route
+  // reference with one control point (a passing point) per given point. Else the model of
+  // route points.
+  bool controlPoints = false;
 };
 
 // A port at an axis of the part's frame: the origin, the port's direction and an up vector.
@@ -113,6 +117,8 @@ class KOV_PLATFORM_API Builder {
   KOVIPLMNavOccurrence_var RigidRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
   // The route's given points are the control points of the route's flexible curve.
   KOVIPLMNavOccurrence_var FlexibleRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
+  // The switch of KOVTevNewFlexMigration::GetVariableStatus (off in a fresh model).
+  static void SetControlPointModel(bool on);
 
   // A point feature at local coordinates in the part of the occurrence.
   static KOVISpecObject_var Point(KOVBaseUnknown* occurrence, const KOVMathPoint& local,

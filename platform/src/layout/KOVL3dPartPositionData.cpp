@@ -27,9 +27,12 @@ KOVL3dPartPositionData::KOVL3dPartPositionData(const KOVL3dPartPositionData& oth
     : KOVBaseUnknown(),
       _placeOn(other._placeOn),
       _assignments(other._assignments),
+      _furtherLocation(other._furtherLocation),
       _gap(other._gap),
       _masterSlave(other._masterSlave) {
   for (KOVL3dPortData* port : _placeOn)
+    Hold(port);
+  for (KOVL3dPortData* port : _furtherLocation)
     Hold(port);
   for (const Assignment& assignment : _assignments) {
     Hold(assignment.first);
@@ -39,6 +42,8 @@ KOVL3dPartPositionData::KOVL3dPartPositionData(const KOVL3dPartPositionData& oth
 
 KOVL3dPartPositionData::~KOVL3dPartPositionData() {
   for (KOVL3dPortData* port : _placeOn)
+    Drop(port);
+  for (KOVL3dPortData* port : _furtherLocation)
     Drop(port);
   for (const Assignment& assignment : _assignments) {
     Drop(assignment.first);
@@ -111,6 +116,16 @@ long KOVL3dPartPositionData::GetPartPositionLocation(KOVL3dLocation& location) {
   location.RemoveAll();
   for (KOVL3dPortData* port : _placeOn)
     location.AddLocationPort(port);
+  for (KOVL3dPortData* port : _furtherLocation)
+    location.AddLocationPort(port);
+  return S_OK;
+}
+
+long KOVL3dPartPositionData::AddLocationPort(KOVL3dPortData* port) {
+  if (!port)
+    return E_INVALIDARG;
+  Hold(port);
+  _furtherLocation.push_back(port);
   return S_OK;
 }
 

@@ -4,6 +4,7 @@
 
 #include "control/Exact.h"
 #include "control/Faults.h"
+#include "flex/ControlPoints.h"
 #include "layout/GeomRoute.h"
 #include "layout/LayoutLookup.h"
 
@@ -55,6 +56,19 @@ long KOVL3dPortDataRoutePoint::GetControlPoint(KOVISpecObject*& controlPoint) {
   if (!spline || _nodeIndex < 1 || _nodeIndex > static_cast<int>(spline->ControlPoints().size()))
     return E_FAIL;
   controlPoint = spline->ControlPoints()[static_cast<std::size_t>(_nodeIndex - 1)];
+  controlPoint->AddRef();
+  return S_OK;
+}
+
+long KOVL3dPortDataRoutePoint::GetControlPoint(KOVIYokControlPoint*& controlPoint) {
+  controlPoint = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataRoutePoint::GetControlPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVIYokControlPoint_var held = KOVStandIn::ControlPointOf(Context(), _nodeIndex);
+  if (!held)
+    return E_FAIL;
+  controlPoint = held;
   controlPoint->AddRef();
   return S_OK;
 }
