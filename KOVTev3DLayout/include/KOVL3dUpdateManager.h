@@ -95,10 +95,9 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // Whether the straight stretch around the place-on point holds the part and leaves long
   // enough straight lengths beside its ports: writes the status (0 room, 1 shortfall) and the
   // space record, which only gathers findings.
-  long IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePoint* routePoint,
-                                        KOVIL3dRoute* route, KOVL3dPortData* firstPort,
-                                        KOVL3dPortData* secondPort, int& status,
-                                        unsigned char negativeOffset);
+  long IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePoint* routePoint, KOVIL3dRoute* route,
+                                        KOVL3dPortData* firstPort, KOVL3dPortData* secondPort,
+                                        int& status, unsigned char negativeOffset);
   // The global position of a port point: the origin of its axis system.
   long GetActualPositionOfPort(KOVIL3gGeomPortPoint_var portPoint, KOVBaseUnknown* context,
                                KOVMathPoint& position);

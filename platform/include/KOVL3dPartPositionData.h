@@ -50,8 +50,8 @@ class KOV_PLATFORM_API KOVL3dPartPositionData : public KOVBaseUnknown {
 
  private:
   using Assignment = std::pair<KOVL3dPortData*, KOVL3dPortData*>;
-  std::vector<KOVL3dPortData*> _placeOn;  // one reference each
-  std::vector<Assignment> _assignments;   // one reference on each port given
+  std::vector<KOVL3dPortData*> _placeOn;          // one reference each
+  std::vector<Assignment> _assignments;           // one reference on each port given
   std::vector<KOVL3dPortData*> _furtherLocation;  // one reference each
   double _gap = 0.0;
   unsigned char _masterSlave = 0;

@@ -5,8 +5,7 @@
 
 class KOVMetaClass {
  public:
-  constexpr KOVMetaClass(const char* className, const char* frameworkName,
-                         const char* parentName)
+  constexpr KOVMetaClass(const char* className, const char* frameworkName, const char* parentName)
       : _className(className), _frameworkName(frameworkName), _parentName(parentName) {}
 
   constexpr const char* GetClassName() const { return _className; }

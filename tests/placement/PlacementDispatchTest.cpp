@@ -173,8 +173,8 @@ TEST_F(Placement, TheLocationCountDecidesWhatIsHandedBack) {
 }
 
 TEST_F(Placement, ThePlaceOnPointIsFoundAmongTheControlPointsUnderTheirModel) {
-  KOVStandIn::RouteSpec spec = Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0),
-                                     KOVMathPoint(1000, 300, 0)});
+  KOVStandIn::RouteSpec spec =
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 300, 0)});
   spec.controlPoints = true;
   KOVIPLMNavOccurrence_var hose = Flexible(spec);
   for (bool on : {false, true}) {
@@ -216,8 +216,8 @@ TEST_F(SpaceCheck, ARecordStartsWithRoomAndNothingOffered) {
   const KOVL3dRouteEnoughSpaceForPart record;
   EXPECT_EQ(1, record._FitsWithoutReduction);
   EXPECT_EQ(1, record._EnoughSpace);
-  for (double length : {record._ReducedLengthSide1, record._ReducedLengthSide2,
-                        record._PartLength, record._FreeLength})
+  for (double length : {record._ReducedLengthSide1, record._ReducedLengthSide2, record._PartLength,
+                        record._FreeLength})
     EXPECT_DOUBLE_EQ(0.0, length);
   KOVL3dUpdateManager manager;
   EXPECT_EQ(0, Probe::Status(manager));

@@ -100,12 +100,11 @@ TEST_F(ControlPointModel, AProxyGivesTheRoutingElementOfAControlPoint) {
   KOVIYokRoutingElement* element = nullptr;
   // Not initialised yet: refused, nothing changes.
   EXPECT_EQ(E_INVALIDARG, reference->ReplaceRoutingElement(first, proxy, element));
-  EXPECT_EQ(E_INVALIDARG, proxy->Init(extremity, port, 1, KOVYokProxyCommon::Along,
-                                      KOVYokProxyCommon::Both, nullptr,
-                                      KOVYokProxyCNXPort::BendAtTangent));
-  ASSERT_EQ(S_OK, proxy->Init(extremity, port, 0, KOVYokProxyCommon::Along,
-                              KOVYokProxyCommon::Both, nullptr,
-                              KOVYokProxyCNXPort::BendAtTangent));
+  EXPECT_EQ(E_INVALIDARG,
+            proxy->Init(extremity, port, 1, KOVYokProxyCommon::Along, KOVYokProxyCommon::Both,
+                        nullptr, KOVYokProxyCNXPort::BendAtTangent));
+  ASSERT_EQ(S_OK, proxy->Init(extremity, port, 0, KOVYokProxyCommon::Along, KOVYokProxyCommon::Both,
+                              nullptr, KOVYokProxyCNXPort::BendAtTangent));
   ASSERT_EQ(S_OK, reference->ReplaceRoutingElement(first, proxy, element));
   KOVIYokRoutingElement_var made = Held(element);
   EXPECT_EQ("Port", TypeOf(first));

@@ -46,9 +46,7 @@ class PlacePartOnPart : public Request {
   // read the ports; the placement answers for the connection itself.
   // The connection services answer a raised platform error with S_OK and no connection; the
   // placement hands their code on.
-  std::vector<Lines> OtherSuccesses() const override {
-    return {{"at pump.Out 0", "at valve.A 0"}};
-  }
+  std::vector<Lines> OtherSuccesses() const override { return {{"at pump.Out 0", "at valve.A 0"}}; }
   Lines Loose(const Lines& lines) const override {
     return Without(Without(lines, "gap "), "clocking ");
   }

@@ -22,8 +22,7 @@ KOVL3dAdjustNewOrientatationPartData::~KOVL3dAdjustNewOrientatationPartData() {
   _Part = NULL_var;
 }
 
-void KOVL3dAdjustNewOrientatationPartData::GetPartData(KOVBaseUnknown_var& part,
-                                                       KOVMathLine& axis,
+void KOVL3dAdjustNewOrientatationPartData::GetPartData(KOVBaseUnknown_var& part, KOVMathLine& axis,
                                                        KOVMathVector& direction) const {
   part = _Part;
   axis = _Axis;

@@ -5,8 +5,8 @@
 
 long KOVL3dUpdatePartServices::ChangeExtRefOfBranch(KOVBaseUnknown_var& branch,
                                                     KOVBaseUnknown_var mainRoute, int& index,
-                                                    KOVListValKOVBaseUnknown_var,
-                                                    unsigned char, unsigned char) {
+                                                    KOVListValKOVBaseUnknown_var, unsigned char,
+                                                    unsigned char) {
   const KOVIL3dRoute_var route = KOVL3d::Query<KOVIL3dRoute>(mainRoute);
   int count = 0;
   if (route != NULL_var)

@@ -98,8 +98,7 @@ class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
   KOV_DECLARE_CLASS(RouteReference, KOVBaseUnknown)
 
  public:
-  RouteReference(std::string name, const std::vector<KOVISpecObject_var>& points,
-                 double diameter)
+  RouteReference(std::string name, const std::vector<KOVISpecObject_var>& points, double diameter)
       : _name(std::move(name)), _diameter(diameter) {
     for (const KOVISpecObject_var& point : points) {
       auto* element = new RoutingElement(KOVYok::Enumere::PassingPoint, nullptr);
@@ -185,7 +184,8 @@ class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
     StandInCall standInCall("KOVIFluFlexibleRouteReference::GetOutsideDiameter");
     if (standInCall.Fails())
       return E_FAIL;
-    auto* parameter = new Parameter(KOVUnicodeString("OutsideDiameter"), KOVUnicodeString("LENGTH"));
+    auto* parameter =
+        new Parameter(KOVUnicodeString("OutsideDiameter"), KOVUnicodeString("LENGTH"));
     parameter->Valuate(_diameter / 1000.0);
     diameter = parameter;
     return S_OK;
@@ -351,21 +351,29 @@ unsigned char KOVTevNewFlexMigration::GetVariableStatus() {
 
 const char* KOVYok::Enumere::RoutingElementTypeName(RoutingElementTypeEnum type) {
   switch (type) {
-    case PassingPoint: return "PassingPoint";
-    case Port: return "Port";
-    case TwoPointsPort: return "TwoPointsPort";
-    case HolePort: return "HolePort";
-    case TwoPointsHolePort: return "TwoPointsHolePort";
-    case TwoPortHole: return "TwoPortHole";
-    case Support: return "Support";
-    case SupportAsRetainer: return "SupportAsRetainer";
+    case PassingPoint:
+      return "PassingPoint";
+    case Port:
+      return "Port";
+    case TwoPointsPort:
+      return "TwoPointsPort";
+    case HolePort:
+      return "HolePort";
+    case TwoPointsHolePort:
+      return "TwoPointsHolePort";
+    case TwoPortHole:
+      return "TwoPortHole";
+    case Support:
+      return "Support";
+    case SupportAsRetainer:
+      return "SupportAsRetainer";
   }
   return "";
 }
 
 long KOVYokProxyCNXPort::Init(KOVBaseUnknown* extremity, KOVBaseUnknown* port,
-                              unsigned char withLength, KOVYokPortDirection,
-                              KOVYokPortDirection, KOVIVrqParm* length, KOVYokDirPointBendMode) {
+                              unsigned char withLength, KOVYokPortDirection, KOVYokPortDirection,
+                              KOVIVrqParm* length, KOVYokDirPointBendMode) {
   KOVStandIn::StandInCall standInCall("KOVYokProxyCNXPort::Init");
   if (standInCall.Fails())
     return E_FAIL;
@@ -397,8 +405,8 @@ int KOVYokProxyCNXTwoPointsPort::RoutingElementType() const {
 }
 
 long KOVYokProxyRESupport::Init(KOVBaseUnknown* root, KOVBaseUnknown* extremity,
-                                KOVBaseUnknown* support, const SPTCreateRoutingPointsOptions&,
-                                int, unsigned char withLengths, KOVIVrqParm* firstLength,
+                                KOVBaseUnknown* support, const SPTCreateRoutingPointsOptions&, int,
+                                unsigned char withLengths, KOVIVrqParm* firstLength,
                                 KOVIVrqParm* secondLength, unsigned char) {
   KOVStandIn::StandInCall standInCall("KOVYokProxyRESupport::Init");
   if (standInCall.Fails())

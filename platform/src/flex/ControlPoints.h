@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "KOVBaseUnknown.h"
-#include "KOVPlatformExport.h"
 #include "KOVISpecObject.h"
 #include "KOVIYokControlPoint.h"
+#include "KOVPlatformExport.h"
 
 namespace KOVStandIn {
 
@@ -16,8 +16,8 @@ KOV_PLATFORM_API void SetControlPointModel(bool on);
 // Gives the route occurrence a flexible-route reference with one control point per spline
 // point (passing points at first), of the outside diameter (mm).
 KOV_PLATFORM_API void MakeControlPointRoute(KOVBaseUnknown* occurrence, const std::string& name,
-                           const std::vector<KOVISpecObject_var>& splinePoints,
-                           double outsideDiameter);
+                                            const std::vector<KOVISpecObject_var>& splinePoints,
+                                            double outsideDiameter);
 // The control point at the index (from 1) of the route made under the model; null outside
 // its control points or for another route.
 KOV_PLATFORM_API KOVIYokControlPoint_var ControlPointOf(KOVBaseUnknown* occurrence, int index);

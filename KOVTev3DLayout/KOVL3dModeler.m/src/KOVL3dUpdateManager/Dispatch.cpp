@@ -186,8 +186,8 @@ void KOVL3dUpdateManager::ReanchorBranches(KOVIL3dRoute* route, KOVBaseUnknown* 
     KOVListValKOVBaseUnknown_var point;
     point.Append(referencingPoints[i]);
     // A branch that cannot be moved stays where it is; the placement itself went through.
-    KOVL3dUpdatePartServices::ChangeExtRefOfBranch(branch, KOVBaseUnknown_var(occurrence),
-                                                   newIndex, point, 0, 0);
+    KOVL3dUpdatePartServices::ChangeExtRefOfBranch(branch, KOVBaseUnknown_var(occurrence), newIndex,
+                                                   point, 0, 0);
   }
 }
 

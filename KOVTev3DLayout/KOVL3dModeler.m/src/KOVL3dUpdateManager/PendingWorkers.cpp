@@ -33,8 +33,7 @@ long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData*, int 
   return NotBuilt("ImportIntoRouteExtremity" + Indices({routeIndex, partIndex}), __LINE__);
 }
 
-long KOVL3dUpdateManager::ImportOntoRouteNode(KOVL3dPartPositionData*,
-                                              KOVL3dPortDataRoutePoint*) {
+long KOVL3dUpdateManager::ImportOntoRouteNode(KOVL3dPartPositionData*, KOVL3dPortDataRoutePoint*) {
   return NotBuilt("ImportOntoRouteNode(route point)", __LINE__);
 }
 
@@ -66,19 +65,17 @@ long KOVL3dUpdateManager::InsertAtJunction(KOVL3dPartPositionData*, int firstInd
 long KOVL3dUpdateManager::InsertAtBranchJunction(KOVL3dPartPositionData*, int segmentIndex,
                                                  int firstExtremityIndex,
                                                  int secondExtremityIndex) {
-  return NotBuilt("InsertAtBranchJunction" +
-                      Indices({segmentIndex, firstExtremityIndex, secondExtremityIndex}),
-                  __LINE__);
+  return NotBuilt(
+      "InsertAtBranchJunction" + Indices({segmentIndex, firstExtremityIndex, secondExtremityIndex}),
+      __LINE__);
 }
 
 // Finds no branch until the branch search is built: the placement goes on without
 // re-anchoring.
-long KOVL3dUpdateManager::CheckIfPtIsReferredByBranch(KOVBaseUnknown* mainRoute,
-                                                      KOVISpecObject* point,
-                                                      unsigned char& found,
-                                                      KOVListValKOVBaseUnknown_var& referencingPoints,
-                                                      KOVListValKOVBaseUnknown_var& branchRoutes,
-                                                      KOVListValKOVMathPoint*) {
+long KOVL3dUpdateManager::CheckIfPtIsReferredByBranch(
+    KOVBaseUnknown* mainRoute, KOVISpecObject* point, unsigned char& found,
+    KOVListValKOVBaseUnknown_var& referencingPoints, KOVListValKOVBaseUnknown_var& branchRoutes,
+    KOVListValKOVMathPoint*) {
   if (!mainRoute || !point)
     return E_INVALIDARG;
   found = 0;

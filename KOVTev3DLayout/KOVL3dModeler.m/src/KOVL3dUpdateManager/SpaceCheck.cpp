@@ -73,10 +73,10 @@ bool HasOffset(KOVL3gGeomPortTypeEnum type) {
 }  // namespace
 
 long KOVL3dUpdateManager::IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePoint* routePoint,
-                                                          KOVIL3dRoute* route,
-                                                          KOVL3dPortData* firstPort,
-                                                          KOVL3dPortData* secondPort, int& status,
-                                                          unsigned char negativeOffset) {
+                                                           KOVIL3dRoute* route,
+                                                           KOVL3dPortData* firstPort,
+                                                           KOVL3dPortData* secondPort, int& status,
+                                                           unsigned char negativeOffset) {
   status = 0;
   _SpaceStatus = 0;
   if (!routePoint || !route || !firstPort)
@@ -126,12 +126,12 @@ long KOVL3dUpdateManager::IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePo
     return E_FAIL;
   auto pt = [&](int k, KOVMathPoint& point) {
     const KOVISpecObject_var feature = KOVL3d::PointAt(route, k);
-    return feature != NULL_var &&
-           SUCCEEDED(KOVL3dGeometryServices::GetMathPoint(feature, point, routeObject, 0,
-                                                          nullptr, 0));
+    return feature != NULL_var && SUCCEEDED(KOVL3dGeometryServices::GetMathPoint(
+                                      feature, point, routeObject, 0, nullptr, 0));
   };
   auto straightEnd = [&](int k, unsigned char side, KOVMathPoint& point) {
-    return SUCCEEDED(KOVL3dGeometryServices::GetStraightPointBeforeBend(route, k, side, point, 1, 0));
+    return SUCCEEDED(
+        KOVL3dGeometryServices::GetStraightPointBeforeBend(route, k, side, point, 1, 0));
   };
 
   // The kinds of location and of placement.
@@ -270,8 +270,7 @@ long KOVL3dUpdateManager::IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePo
       }
     }
     if (geometryA.type == KOVL3gGeomPortPlain &&
-        (placement == KOVL3dPortTypeNode || placement == KOVL3dPortTypeSegmentPoint) &&
-        !secondPort)
+        (placement == KOVL3dPortTypeNode || placement == KOVL3dPortTypeSegmentPoint) && !secondPort)
       return E_INVALIDARG;
     if (secondPort) {
       GeometryPort geometryB;
@@ -311,8 +310,7 @@ long KOVL3dUpdateManager::IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePo
                             (pa.GetZ() + pb.GetZ()) / 2);
   const double dA = (middle - pa).Norm();
   const double dB = (middle - pb).Norm();
-  const bool atExtremity =
-      placement == KOVL3dPortTypeExtremityNode && location != kPartAtExtremity;
+  const bool atExtremity = placement == KOVL3dPortTypeExtremityNode && location != kPartAtExtremity;
   bool overrun = false;
   if (geometryA.type == KOVL3gGeomPortTwoPoint) {
     overrun = false;
@@ -398,8 +396,7 @@ long KOVL3dUpdateManager::IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePo
 }
 
 long KOVL3dUpdateManager::GetActualPositionOfPort(KOVIL3gGeomPortPoint_var portPoint,
-                                                  KOVBaseUnknown* context,
-                                                  KOVMathPoint& position) {
+                                                  KOVBaseUnknown* context, KOVMathPoint& position) {
   if (portPoint == NULL_var || !context)
     return E_FAIL;
   KOVISpecObject_var underlying;
