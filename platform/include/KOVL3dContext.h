@@ -19,6 +19,8 @@ class KOV_PLATFORM_API KOVL3dContext : public KOVBaseUnknown {
   // The occurrence's position, local to global. Every operation gives E_FAIL when it cannot
   // be read, and writes its result on success only.
   long GetPosition(KOVMathTransformation& position);
+  // Reads the occurrence's position again after it moved; E_FAIL when it cannot be read.
+  long UpdateMatrix();
 
   long GetGlobalPosition(const KOVMathPoint& local, KOVMathPoint& global);
   long GetLocalPosition(const KOVMathPoint& global, KOVMathPoint& local);

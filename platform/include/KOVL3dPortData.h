@@ -9,6 +9,7 @@
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVMathDirection.h"
 #include "KOVMathPoint.h"
+#include "KOVMathTransformation.h"
 #include "KOVMathVector.h"
 #include "KOVUnicodeString.h"
 
@@ -47,6 +48,26 @@ class KOV_PLATFORM_API KOVL3dPortData : public KOVBaseUnknown {
                        unsigned char flag = 0);
   // The port's alignment (its direction, reversed when the alignment is) in the same frames.
   long GetPortAlignment(KOVMathDirection& alignment, KOVIPLMNavOccurrence* occurrence = nullptr);
+  // The port's orientation (its up direction, across the alignment) in the same frames.
+  long GetPortOrientation(KOVMathDirection& orientation,
+                          KOVIPLMNavOccurrence* occurrence = nullptr);
+  // The port's frame in the same frames: its position as origin, the alignment as first
+  // axis, the orientation as third.
+  long GetPortTransform(KOVMathTransformation& transform,
+                        KOVIPLMNavOccurrence* occurrence = nullptr);
+  // The turn (radians) and the shift along the alignment (mm) a placement gives the port;
+  // 0.0 until set.
+  long GetAngle(double& angle) const;
+  void SetAngle(double angle) { _angle = angle; }
+  long GetOffset(double& offset) const;
+  void SetOffset(double offset) { _offset = offset; }
+  // Mode 0: 1 when both describe the same place (the same kind, context occurrence and port
+  // object, node or support port); mode 1: 1 when their positions lie within 0.001 mm.
+  // 0 for null, another mode or a position that cannot be read.
+  int AreEqual(KOVL3dPortData* other, int mode);
+  // The turn of the route at the place (radians, 0 to pi); S_FALSE with 0.0 for a descriptor
+  // that is not at an inner route node.
+  virtual long GetTurnAngle(double& angle);
   // 1 when the alignment runs against the port's own direction.
   int IsAlignmentReversed() const { return _reversed; }
 
@@ -72,6 +93,10 @@ class KOV_PLATFORM_API KOVL3dPortData : public KOVBaseUnknown {
   // Position and direction in the frame of the context occurrence.
   virtual long LocalPosition(KOVMathPoint& position) = 0;
   virtual long LocalDirection(KOVMathVector& direction) = 0;
+  // Across the direction; the Z axis unless the kind has one of its own.
+  virtual long LocalOrientation(KOVMathVector& orientation);
+  // Whether the other, of the same kind and context, names the same port, node or index.
+  virtual bool SamePlace(KOVL3dPortData& other);
   // The feature whose attributes come before the part's; null when there is none.
   virtual KOVISpecObject_var AttributeFeature();
 
@@ -81,4 +106,6 @@ class KOV_PLATFORM_API KOVL3dPortData : public KOVBaseUnknown {
  private:
   KOVIPLMNavOccurrence_var _context;
   int _reversed = 0;
+  double _angle = 0.0;
+  double _offset = 0.0;
 };

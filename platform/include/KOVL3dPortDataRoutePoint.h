@@ -34,6 +34,9 @@ class KOV_PLATFORM_API KOVL3dPortDataRoutePoint : public KOVL3dPortData {
   // Under the control-point model: the route's control point at the node (one reference);
   // E_FAIL with null on a route made under the other model or outside its control points.
   long GetControlPoint(KOVIYokControlPoint*& controlPoint);
+  // At an inner node (kind 7): the angle between the segment that ends at the node and the
+  // one that starts there.
+  long GetTurnAngle(double& angle) override;
 
  protected:
   // The node's point, moved by the parameter along the segment to the next point.
@@ -43,6 +46,7 @@ class KOV_PLATFORM_API KOVL3dPortDataRoutePoint : public KOVL3dPortData {
   long LocalDirection(KOVMathVector& direction) override;
   // The route point at the node.
   KOVISpecObject_var AttributeFeature() override;
+  bool SamePlace(KOVL3dPortData& other) override;
 
  private:
   int _nodeIndex;

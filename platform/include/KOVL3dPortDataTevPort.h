@@ -22,6 +22,10 @@ class KOV_PLATFORM_API KOVL3dPortDataTevPort : public KOVL3dPortData {
   // KOVL3gGeomPortNone first; the geometry's type when it can be had.
   long GetGeometryPortType(KOVL3gGeomPortTypeEnum& type);
 
+  // 1 when the port's offset point lies behind its origin (against its direction), else 0
+  // (no offset point, no geometry).
+  int IsNegativeOffsetPort();
+
   // Flips the alignment each time it is called.
   long ReverseAlignment();
   // Makes the alignment run against the port's direction, however often it is called.
@@ -31,6 +35,9 @@ class KOV_PLATFORM_API KOVL3dPortDataTevPort : public KOVL3dPortData {
   long LocalPosition(KOVMathPoint& position) override;
   long LocalDirection(KOVMathVector& direction) override;
   KOVISpecObject_var AttributeFeature() override;
+  // The third direction of the port's axis.
+  long LocalOrientation(KOVMathVector& orientation) override;
+  bool SamePlace(KOVL3dPortData& other) override;
 
  private:
   KOVBaseUnknown_var _port;

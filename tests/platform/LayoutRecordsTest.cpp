@@ -738,3 +738,115 @@ TEST_F(LayoutRecords, ParallelPointsKeepTheirRecordAndTheirChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutRecords, APartPortGivesItsFrameInGlobalCoordinates) {
+  Plant plant(builder);
+  KOVL3dPortDataTevPort outlet(plant.valve, plant.outlet);
+  KOVMathDirection orientation;
+  ASSERT_EQ(S_OK, outlet.GetPortOrientation(orientation));
+  EXPECT_TRUE(Near(KOVMathVector(0, 0, 1), orientation));
+  KOVMathTransformation frame;
+  ASSERT_EQ(S_OK, outlet.GetPortTransform(frame));
+  // The outlet at (100, 0, 0) of the valve turned a quarter about Z at (2000, 0, 0).
+  EXPECT_TRUE(Near(KOVMathPoint(2000, 100, 0), frame * KOVMathPoint()));
+  EXPECT_TRUE(Near(KOVMathPoint(2000, 101, 0), frame * KOVMathPoint(1, 0, 0)));
+  EXPECT_TRUE(Near(KOVMathPoint(2000, 100, 1), frame * KOVMathPoint(0, 0, 1)));
+
+  double angle = 9.0, offset = 9.0;
+  EXPECT_EQ(S_OK, outlet.GetAngle(angle));
+  EXPECT_EQ(S_OK, outlet.GetOffset(offset));
+  EXPECT_DOUBLE_EQ(0.0, angle);
+  EXPECT_DOUBLE_EQ(0.0, offset);
+  outlet.SetAngle(0.5);
+  outlet.SetOffset(12.0);
+  Owned<KOVL3dPortData> clone(outlet.Clone());
+  clone->GetAngle(angle);
+  clone->GetOffset(offset);
+  EXPECT_DOUBLE_EQ(0.5, angle);
+  EXPECT_DOUBLE_EQ(12.0, offset);
+  EXPECT_EQ(0, outlet.IsNegativeOffsetPort());
+}
+
+TEST_F(LayoutRecords, DescriptorsAreEqualByPlaceOrByPosition) {
+  Plant plant(builder);
+  KOVL3dPortDataRoutePoint node(plant.route, 2, 0.0);
+  KOVL3dPortDataRoutePoint sameNode(plant.route, 2, 0.0);
+  KOVL3dPortDataRoutePoint end(plant.route, 3, 0.0);
+  KOVL3dPortDataRoutePoint segmentAtEnd(plant.route, 2, 1000.0);
+  KOVL3dPortDataTevPort outlet(plant.valve, plant.outlet);
+  KOVL3dPortDataTevPort sameOutlet(plant.valve, plant.outlet);
+  KOVL3dPortDataTevPort inlet(plant.valve, plant.inlet);
+  KOVL3dPortDataSupportPort support(plant.valve, 1);
+  KOVL3dPortDataSupportPort otherSupport(plant.valve, 2);
+  struct Case {
+    const char* what;
+    KOVL3dPortData* first;
+    KOVL3dPortData* second;
+    int mode;
+    int equal;
+  } cases[] = {
+      {"one node twice", &node, &sameNode, 0, 1},
+      {"two nodes", &node, &end, 0, 0},
+      {"one port twice", &outlet, &sameOutlet, 0, 1},
+      {"two ports", &outlet, &inlet, 0, 0},
+      {"two support ports", &support, &otherSupport, 0, 0},
+      {"a port and a node", &outlet, &node, 0, 0},
+      {"a segment point at the next node's place", &segmentAtEnd, &end, 1, 1},
+      {"the same kinds apart", &node, &end, 1, 0},
+      {"no other", &node, nullptr, 0, 0},
+      {"an unknown mode", &node, &sameNode, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.equal, c.first->AreEqual(c.second, c.mode));
+  }
+}
+
+TEST_F(LayoutRecords, AnInnerNodeGivesTheTurnOfTheRoute) {
+  Plant plant(builder);
+  double angle = 9.0;
+  EXPECT_EQ(S_OK, KOVL3dPortDataRoutePoint(plant.route, 2, 0.0).GetTurnAngle(angle));
+  EXPECT_NEAR(KOVPIBY2, angle, 1e-9);
+  for (KOVL3dPortDataRoutePoint point : {KOVL3dPortDataRoutePoint(plant.route, 1, 0.0),
+                                         KOVL3dPortDataRoutePoint(plant.route, 2, 10.0)}) {
+    angle = 9.0;
+    EXPECT_EQ(S_FALSE, point.GetTurnAngle(angle));
+    EXPECT_DOUBLE_EQ(0.0, angle);
+  }
+  EXPECT_EQ(S_FALSE, KOVL3dPortDataTevPort(plant.valve, plant.outlet).GetTurnAngle(angle));
+}
+
+TEST_F(LayoutRecords, ASupportPortRunsFromItsInputToItsOutputPoint) {
+  Plant plant(builder);
+  KOVIPLMNavOccurrence_var support =
+      builder.Part(plant.root, "KOVSupport", "Support",
+                   KOVMathTransformation(KOVMathVector(0, 0, 100)));
+  KOVStandIn::Builder::MakeSupport(support);
+  KOVISpecObject_var in = KOVStandIn::Builder::SupportElement(support, {10, 0, 0}, "In");
+  KOVISpecObject_var out = KOVStandIn::Builder::SupportElement(support, {10, 50, 0}, "Out");
+  ASSERT_EQ(1, KOVStandIn::Builder::SupportItem(support, {in, out}));
+  KOVL3dPortDataSupportPort port(support, 1);
+  KOVISpecObject* input = nullptr;
+  ASSERT_EQ(S_OK, port.GetInputPoint(input));
+  EXPECT_EQ(in->GetImpl(), Held(input)->GetImpl());
+  KOVMathPoint output;
+  ASSERT_EQ(S_OK, port.GetOutputPoint(output));
+  EXPECT_TRUE(Near(KOVMathPoint(10, 50, 0), output));
+  KOVMathVector tangent;
+  ASSERT_EQ(S_OK, port.GetTangentDirection(tangent));
+  EXPECT_TRUE(Near(KOVMathVector(0, 1, 0), tangent));
+  KOVBaseUnknown* plmPort = plant.outlet;
+  EXPECT_EQ(S_FALSE, port.GetInputPointPLMPort(plmPort));
+  EXPECT_EQ(nullptr, plmPort);
+  // An item the definition does not have.
+  EXPECT_EQ(E_FAIL, KOVL3dPortDataSupportPort(support, 2).GetOutputPoint(output));
+  EXPECT_EQ(E_FAIL, KOVL3dPortDataSupportPort(plant.valve, 1).GetInputPoint(input));
+
+  KOVL3dContext context(support);
+  EXPECT_EQ(S_OK, context.UpdateMatrix());
+  EXPECT_EQ(E_FAIL, KOVL3dContext(nullptr).UpdateMatrix());
+}
+
+}  // namespace

@@ -28,6 +28,14 @@ long KOVL3dContext::GetOccurrence(KOVBaseUnknown*& occurrence) {
   return S_OK;
 }
 
+long KOVL3dContext::UpdateMatrix() {
+  KOVStandIn::StandInCall standInCall("KOVL3dContext::UpdateMatrix");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathTransformation position;
+  return GlobalPositionOf(_occurrence, position);
+}
+
 long KOVL3dContext::GetPosition(KOVMathTransformation& position) {
   KOVStandIn::StandInCall standInCall("KOVL3dContext::GetPosition");
   if (standInCall.Fails())

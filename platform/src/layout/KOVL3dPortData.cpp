@@ -11,7 +11,11 @@
 KOVL3dPortData::KOVL3dPortData(KOVIPLMNavOccurrence* context) : _context(context) {}
 
 KOVL3dPortData::KOVL3dPortData(const KOVL3dPortData& other)
-    : KOVBaseUnknown(), _context(other._context), _reversed(other._reversed) {}
+    : KOVBaseUnknown(),
+      _context(other._context),
+      _reversed(other._reversed),
+      _angle(other._angle),
+      _offset(other._offset) {}
 
 KOVL3dPortData::~KOVL3dPortData() = default;
 
@@ -65,6 +69,93 @@ long KOVL3dPortData::GetPortAlignment(KOVMathDirection& alignment,
     return E_FAIL;
   alignment = relative;
   return S_OK;
+}
+
+long KOVL3dPortData::GetPortOrientation(KOVMathDirection& orientation,
+                                        KOVIPLMNavOccurrence* occurrence) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPortOrientation");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathVector local;
+  const long rc = LocalOrientation(local);
+  if (FAILED(rc))
+    return rc;
+  KOVMathVector relative;
+  KOVL3dContext context(_context);
+  if (FAILED(context.GetRelativeDirection(local, relative, occurrence)) || relative.IsNull())
+    return E_FAIL;
+  orientation = relative;
+  return S_OK;
+}
+
+long KOVL3dPortData::GetPortTransform(KOVMathTransformation& transform,
+                                      KOVIPLMNavOccurrence* occurrence) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetPortTransform");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathPoint origin;
+  KOVMathDirection alignment, orientation;
+  if (FAILED(GetPortPosition(origin, occurrence)) ||
+      FAILED(GetPortAlignment(alignment, occurrence)) ||
+      FAILED(GetPortOrientation(orientation, occurrence)))
+    return E_FAIL;
+  KOVMathVector first = alignment;
+  KOVMathVector third = orientation - (orientation * first) * first;
+  if (!third.Normalize())
+    return E_FAIL;
+  transform = KOVMathTransformation(KOVMathAxis(origin, first, third ^ first, third));
+  return S_OK;
+}
+
+long KOVL3dPortData::GetAngle(double& angle) const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetAngle");
+  if (standInCall.Fails())
+    return E_FAIL;
+  angle = _angle;
+  return S_OK;
+}
+
+long KOVL3dPortData::GetOffset(double& offset) const {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetOffset");
+  if (standInCall.Fails())
+    return E_FAIL;
+  offset = _offset;
+  return S_OK;
+}
+
+int KOVL3dPortData::AreEqual(KOVL3dPortData* other, int mode) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::AreEqual");
+  if (standInCall.Fails() || !other)
+    return 0;
+  if (mode == 0) {
+    const bool sameContext =
+        (!_context && !other->_context) ||
+        (_context && other->_context && _context->GetImpl() == other->_context->GetImpl());
+    return PortType() == other->PortType() && sameContext && SamePlace(*other) ? 1 : 0;
+  }
+  if (mode != 1)
+    return 0;
+  KOVMathPoint mine, theirs;
+  if (FAILED(GetPortPosition(mine)) || FAILED(other->GetPortPosition(theirs)))
+    return 0;
+  return (mine - theirs).Norm() < 0.001 ? 1 : 0;
+}
+
+long KOVL3dPortData::GetTurnAngle(double& angle) {
+  angle = 0.0;
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetTurnAngle");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return S_FALSE;
+}
+
+long KOVL3dPortData::LocalOrientation(KOVMathVector& orientation) {
+  orientation = KOVMathVector(0, 0, 1);
+  return S_OK;
+}
+
+bool KOVL3dPortData::SamePlace(KOVL3dPortData&) {
+  return true;
 }
 
 KOVISpecObject_var KOVL3dPortData::AttributeFeature() {

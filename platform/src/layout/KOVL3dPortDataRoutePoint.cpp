@@ -73,6 +73,33 @@ long KOVL3dPortDataRoutePoint::GetControlPoint(KOVIYokControlPoint*& controlPoin
   return S_OK;
 }
 
+long KOVL3dPortDataRoutePoint::GetTurnAngle(double& angle) {
+  angle = 0.0;
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetTurnAngle");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (_portType != KOVL3dPortTypeNode || !KOVStandIn::ExactlyEqual(_parameter, 0.0))
+    return S_FALSE;
+  KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(Context());
+  KOVMathPoint before, at, after;
+  if (!geometry || FAILED(KOVStandIn::RoutePointAt(geometry, _nodeIndex - 1, before)) ||
+      FAILED(KOVStandIn::RoutePointAt(geometry, _nodeIndex, at)) ||
+      FAILED(KOVStandIn::RoutePointAt(geometry, _nodeIndex + 1, after)))
+    return E_FAIL;
+  const KOVMathVector in = at - before;
+  const KOVMathVector out = after - at;
+  if (in.IsNull() || out.IsNull())
+    return E_FAIL;
+  angle = in.GetAngleTo(out);
+  return S_OK;
+}
+
+bool KOVL3dPortDataRoutePoint::SamePlace(KOVL3dPortData& other) {
+  auto* point = dynamic_cast<KOVL3dPortDataRoutePoint*>(&other);
+  return point && point->_nodeIndex == _nodeIndex &&
+         KOVStandIn::ExactlyEqual(point->_parameter, _parameter);
+}
+
 // The node's route reads only the points it needs, each through the route's point index.
 long KOVL3dPortDataRoutePoint::LocalPosition(KOVMathPoint& position) {
   KOVIL3gGeomRoute_var geometry = KOVStandIn::GeomRouteOfOccurrence(Context());

@@ -51,6 +51,37 @@ long KOVL3dPortDataTevPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
   return rc;
 }
 
+int KOVL3dPortDataTevPort::IsNegativeOffsetPort() {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::IsNegativeOffsetPort");
+  if (standInCall.Fails())
+    return 0;
+  KOVIL3dPort* geometry = nullptr;
+  if (FAILED(GetGeometryPort(geometry)))
+    return 0;
+  const long rc = geometry->TestOffsetPoint();
+  geometry->Release();
+  return rc == S_OK ? 1 : 0;
+}
+
+long KOVL3dPortDataTevPort::LocalOrientation(KOVMathVector& orientation) {
+  KOVIL3dPort* geometry = nullptr;
+  if (FAILED(GetGeometryPort(geometry)))
+    return E_FAIL;
+  KOVMathAxis axis;
+  const long rc = geometry->GetAxis(axis);
+  geometry->Release();
+  if (FAILED(rc))
+    return rc;
+  orientation = axis.GetThirdDirection();
+  return S_OK;
+}
+
+bool KOVL3dPortDataTevPort::SamePlace(KOVL3dPortData& other) {
+  auto* port = dynamic_cast<KOVL3dPortDataTevPort*>(&other);
+  return port && ((!_port && !port->_port) ||
+                  (_port && port->_port && _port->GetImpl() == port->_port->GetImpl()));
+}
+
 long KOVL3dPortDataTevPort::ReverseAlignment() {
   KOVStandIn::StandInCall standInCall("KOVL3dPortDataTevPort::ReverseAlignment");
   if (standInCall.Fails())

@@ -14,9 +14,11 @@
 #include "KOVITevRwyObj.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dIdioms.h"
+#include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVL3dUpdateManager.h"
 #include "KOVMathConstants.h"
+#include "KOVMathPlane.h"
 #include "KOVMathTransformation.h"
 
 using KOVL3d::Into;
@@ -296,8 +298,21 @@ long KOVL3dUpdateManager::IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePo
       }
     }
   } else {
-    // A support port's input and output points are not read by this check yet.
-    return E_FAIL;
+    // A support port: from its input point to that point's projection on the output plane.
+    auto* support = dynamic_cast<KOVL3dPortDataSupportPort*>(firstPort);
+    KOVISpecObject_var input;
+    KOVMathPoint output;
+    KOVMathVector tangent;
+    if (!support || FAILED(support->GetInputPoint(Into(input))) || input == NULL_var ||
+        FAILED(KOVL3dGeometryServices::GetMathPoint(input, pa, firstContext, 0, nullptr, 0)) ||
+        FAILED(support->GetOutputPoint(output)) || FAILED(support->GetTangentDirection(tangent)))
+      return E_FAIL;
+    KOVMathPlane plane(output, tangent);
+    if (FAILED(KOVL3dGeometryServices::ConvertLocalToGlobal(plane, firstContext, plane)))
+      return E_FAIL;
+    pb = plane.Project(pa);
+    dirA = KOVL3d::Unit(pb - pa);
+    dirB = -dirA;
   }
 
   KOVIFluMovable_var movable = Query<KOVIFluMovable>(firstContext);
