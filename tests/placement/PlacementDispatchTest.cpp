@@ -303,3 +303,66 @@ TEST_F(SpaceCheck, BadInputIsRefusedWithTheStatusClear) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SpaceCheck, APortCloseToTheRangeEndFallsShortOnlyWithTheWiderMargin) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  for (unsigned char adjust : {1, 0}) {
+    SCOPED_TRACE(adjust ? "margin 0.02" : "margin 0.01");
+    KOVL3dUpdateManager manager;
+    int status = 9;
+    ASSERT_EQ(S_OK, Check(manager, pipe, 1, 0.015, 300.015, adjust, status));
+    const KOVL3dRouteEnoughSpaceForPart& record = Probe::Record(manager);
+    EXPECT_EQ(adjust, status);
+    EXPECT_EQ(adjust ? 0 : 1, record._EnoughSpace);
+    EXPECT_EQ(1, record._FitsWithoutReduction);
+    EXPECT_DOUBLE_EQ(0.0, record._ReducedLengthSide1);
+  }
+}
+
+TEST_F(SpaceCheck, ASupportIsMeasuredFromItsInputPointToItsOutputPlane) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var support = builder.Part(root, "KOVSupport", "Support");
+  Builder::MakeSupport(support);
+  KOVISpecObject_var in = Builder::SupportElement(support, {20, 0, 0}, "In");
+  KOVISpecObject_var out = Builder::SupportElement(support, {70, 0, 0}, "Out");
+  ASSERT_EQ(1, Builder::SupportItem(support, {in, out}));
+  const Port port = Held<KOVL3dPortData>(new KOVL3dPortDataSupportPort(support, 1));
+  const KOVSmartPtr<KOVL3dPortDataRoutePoint> point = RoutePoint(pipe, 1, 1.0);
+  KOVSmartPtr<KOVL3dPartPositionData> request = Request({point});
+  KOVL3dUpdateManager manager;
+  Probe::Own(manager, request, 1);
+  const KOVIL3dRoute_var route(pipe);
+  int status = 9;
+  ASSERT_EQ(S_OK, Probe::Space(manager, point, route, port, nullptr, status));
+  // 70 mm from the output plane back to the route's start: offered halved on the second side.
+  EXPECT_EQ(1, status);
+  const KOVL3dRouteEnoughSpaceForPart& record = Probe::Record(manager);
+  EXPECT_EQ(1, record._EnoughSpace);
+  EXPECT_EQ(0, record._FitsWithoutReduction);
+  EXPECT_DOUBLE_EQ(0.0, record._ReducedLengthSide1);
+  EXPECT_DOUBLE_EQ(35.0, record._ReducedLengthSide2);
+  // A support port with a second port is refused.
+  EXPECT_EQ(E_INVALIDARG, Probe::Space(manager, point, route, port, port, status));
+}
+
+TEST_F(SpaceCheck, AtAnInnerExtremityNothingIsMeasured) {
+  KOVIPLMNavOccurrence_var pipe =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+  valve = Valve(990, 1010);
+  const KOVSmartPtr<KOVL3dPortDataRoutePoint> point =
+      RoutePoint(pipe, 2, 0.0, KOVL3dPortTypeExtremityNode);
+  KOVSmartPtr<KOVL3dPartPositionData> request = Request({point});
+  KOVL3dUpdateManager manager;
+  Probe::Own(manager, request, 1);
+  const KOVIL3dRoute_var route(pipe);
+  int status = 9;
+  ASSERT_EQ(S_OK,
+            Probe::Space(manager, point, route, PartPort(valve, 1), PartPort(valve, 2), status));
+  EXPECT_EQ(0, status);
+  EXPECT_EQ(1, Probe::Record(manager)._EnoughSpace);
+  EXPECT_EQ(1, Probe::Record(manager)._FitsWithoutReduction);
+}
+
+}  // namespace

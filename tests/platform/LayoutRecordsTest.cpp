@@ -820,9 +820,8 @@ TEST_F(LayoutRecords, AnInnerNodeGivesTheTurnOfTheRoute) {
 
 TEST_F(LayoutRecords, ASupportPortRunsFromItsInputToItsOutputPoint) {
   Plant plant(builder);
-  KOVIPLMNavOccurrence_var support =
-      builder.Part(plant.root, "KOVSupport", "Support",
-                   KOVMathTransformation(KOVMathVector(0, 0, 100)));
+  KOVIPLMNavOccurrence_var support = builder.Part(plant.root, "KOVSupport", "Support",
+                                                  KOVMathTransformation(KOVMathVector(0, 0, 100)));
   KOVStandIn::Builder::MakeSupport(support);
   KOVISpecObject_var in = KOVStandIn::Builder::SupportElement(support, {10, 0, 0}, "In");
   KOVISpecObject_var out = KOVStandIn::Builder::SupportElement(support, {10, 50, 0}, "Out");

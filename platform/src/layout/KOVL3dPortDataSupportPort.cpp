@@ -31,7 +31,8 @@ long KOVL3dPortDataSupportPort::Item(KOVISpecObject_var& input, KOVMathPoint& fr
   if (!definition || FAILED(definition->GetItemElements(_portIndex, elements, 0)) ||
       elements.Size() < 2)
     return E_FAIL;
-  auto* first = dynamic_cast<KOVStandIn::PointBase*>(KOVStandIn::Feature::FromInterface(elements[1]));
+  auto* first =
+      dynamic_cast<KOVStandIn::PointBase*>(KOVStandIn::Feature::FromInterface(elements[1]));
   auto* second =
       dynamic_cast<KOVStandIn::PointBase*>(KOVStandIn::Feature::FromInterface(elements[2]));
   if (!first || !second || FAILED(first->Coordinates(from)) || FAILED(second->Coordinates(to)))

@@ -303,7 +303,10 @@ long KOVL3dUpdateManager::IsThereEnoughSpaceToPlaceThePart(KOVL3dPortDataRoutePo
     KOVISpecObject_var input;
     KOVMathPoint output;
     KOVMathVector tangent;
-    if (!support || FAILED(support->GetInputPoint(Into(input))) || input == NULL_var ||
+    if (!support)
+      return E_FAIL;
+    support->GetInputPoint(Into(input));
+    if (input == NULL_var ||
         FAILED(KOVL3dGeometryServices::GetMathPoint(input, pa, firstContext, 0, nullptr, 0)) ||
         FAILED(support->GetOutputPoint(output)) || FAILED(support->GetTangentDirection(tangent)))
       return E_FAIL;
