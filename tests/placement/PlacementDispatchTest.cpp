@@ -11,6 +11,7 @@
 #include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dUpdateManager.h"
+#include "control/Faults.h"
 #include "control/Journal.h"
 #include "model/Builder.h"
 #include "support/Held.h"
@@ -26,9 +27,10 @@ struct KOVL3dUpdateManagerProbe {
     manager._AdjustOption = adjustOption;
   }
   static long Space(KOVL3dUpdateManager& manager, KOVL3dPortDataRoutePoint* point,
-                    KOVIL3dRoute* route, KOVL3dPortData* first, KOVL3dPortData* second,
-                    int& status) {
-    return manager.IsThereEnoughSpaceToPlaceThePart(point, route, first, second, status, 0);
+                    KOVIL3dRoute* route, KOVL3dPortData* first, KOVL3dPortData* second, int& status,
+                    unsigned char negativeOffset = 0) {
+    return manager.IsThereEnoughSpaceToPlaceThePart(point, route, first, second, status,
+                                                    negativeOffset);
   }
   static const KOVL3dRouteEnoughSpaceForPart& Record(const KOVL3dUpdateManager& manager) {
     return manager._SpaceData;
@@ -52,9 +54,11 @@ class Placement : public KOVTest::RouteScene {
 
   // A valve whose two ports point out of it along X, at the given x (global), the part's frame
   // the global one.
-  KOVIPLMNavOccurrence_var Valve(double first, double second, const std::string& name = "Valve") {
+  KOVIPLMNavOccurrence_var Valve(double first, double second, const std::string& name = "Valve",
+                                 int firstType = 0) {
     KOVStandIn::PortSpec a, b;
     a.name = "P1";
+    a.geometryType = firstType;
     a.origin = KOVMathPoint(first, 0, 0);
     a.direction = KOVMathVector(-1, 0, 0);
     b.name = "P2";
@@ -201,12 +205,12 @@ class SpaceCheck : public Placement {
  protected:
   // The check of a valve with ports at the two x values on the route's segment from node.
   long Check(KOVL3dUpdateManager& manager, KOVIPLMNavOccurrence* route, int node, double first,
-             double second, unsigned char adjust, int& status) {
-    valve = Valve(first, second);
+             double second, unsigned char adjust, int& status, int firstType = 0) {
+    valve = Valve(first, second, "Valve", firstType);
     const KOVSmartPtr<KOVL3dPortDataRoutePoint> point = RoutePoint(route, node, 1.0);
     KOVSmartPtr<KOVL3dPartPositionData> request = Request({point});
     Probe::Own(manager, request, adjust);
-    const KOVIL3dRoute_var routeItf(route);
+    const KOVIL3dRoute_var routeItf(route);  // the route interface of the occurrence
     return Probe::Space(manager, point, routeItf, PartPort(valve, 1), PartPort(valve, 2), status);
   }
   KOVIPLMNavOccurrence_var valve;
@@ -264,6 +268,8 @@ TEST_F(SpaceCheck, AValveBetweenTwoBendsOverrunsTheStraightBetweenTheirTangentPo
   const double middle = length / 2;
   KOVL3dUpdateManager manager;
   int status = 9;
+  // The section size is not needed once the part overruns.
+  KOVStandIn::ScopedFault section("KOVIL3gRoundSection::GetDiameter", KOVStandIn::FaultKind::Fail);
   ASSERT_EQ(S_OK, Check(manager, pipe, 2, middle - 150, middle + 150, 1, status));
   EXPECT_EQ(1, status);
   const KOVL3dRouteEnoughSpaceForPart& record = Probe::Record(manager);
@@ -274,6 +280,7 @@ TEST_F(SpaceCheck, AValveBetweenTwoBendsOverrunsTheStraightBetweenTheirTangentPo
   EXPECT_DOUBLE_EQ(0.0, record._ReducedLengthSide2);
 
   // The finding stays with the manager: a later part that fits is reported short too.
+  KOVStandIn::DisarmFault("KOVIL3gRoundSection::GetDiameter");
   status = 9;
   ASSERT_EQ(S_OK, Check(manager, pipe, 2, middle - 50, middle + 50, 1, status));
   EXPECT_EQ(1, status);
@@ -363,6 +370,42 @@ TEST_F(SpaceCheck, AtAnInnerExtremityNothingIsMeasured) {
   EXPECT_EQ(0, status);
   EXPECT_EQ(1, Probe::Record(manager)._EnoughSpace);
   EXPECT_EQ(1, Probe::Record(manager)._FitsWithoutReduction);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpaceCheck, ATwoPointPortIsMeasuredOnItsFirstSideOnly) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(200, 0, 0)}));
+  KOVL3dUpdateManager manager;
+  int status = 9;
+  ASSERT_EQ(S_OK, Check(manager, pipe, 1, 50, 150, 1, status, KOVL3gGeomPortTwoPoint));
+  const KOVL3dRouteEnoughSpaceForPart& record = Probe::Record(manager);
+  EXPECT_EQ(1, status);
+  EXPECT_DOUBLE_EQ(25.0, record._ReducedLengthSide1);
+  EXPECT_DOUBLE_EQ(0.0, record._ReducedLengthSide2);
+}
+
+TEST_F(SpaceCheck, ANegativeOffsetMovesAPlacementAtTheStartToTheNextPoint) {
+  // At point 1 the straight runs to the bend's tangent point at x = 350: 50 mm beside the
+  // part. At point 2, an inner point taken as an extremity, nothing is measured.
+  KOVIPLMNavOccurrence_var pipe = Rigid(
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(500, 500, 0)}, 150.0));
+  valve = Valve(300, 340);
+  const KOVSmartPtr<KOVL3dPortDataRoutePoint> point = RoutePoint(pipe, 1);
+  KOVSmartPtr<KOVL3dPartPositionData> request = Request({point});
+  const KOVIL3dRoute_var route(pipe);
+  for (unsigned char negative : {0, 1}) {
+    SCOPED_TRACE(negative ? "negative offset" : "no offset");
+    KOVL3dUpdateManager manager;
+    Probe::Own(manager, request, 1);
+    int status = 9;
+    ASSERT_EQ(S_OK, Probe::Space(manager, point, route, PartPort(valve, 1), PartPort(valve, 2),
+                                 status, negative));
+    EXPECT_EQ(negative ? 0 : 1, status);
+    EXPECT_DOUBLE_EQ(negative ? 0.0 : 25.0, Probe::Record(manager)._ReducedLengthSide1);
+  }
 }
 
 }  // namespace
