@@ -100,13 +100,14 @@ class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
  public:
   RouteReference(std::string name, const std::vector<KOVISpecObject_var>& points, double diameter)
       : _name(std::move(name)), _diameter(diameter) {
-    for (const KOVISpecObject_var& point : points) {
+    // One control point per spline point, each a passing point until a routing element
+    // replaces it.
+    for (std::size_t i = 0; i < points.size(); ++i) {
       auto* element = new RoutingElement(KOVYok::Enumere::PassingPoint, nullptr);
       auto* controlPoint = new ControlPoint(element);
       static_cast<KOVIYokRoutingElement*>(element)->Release();
       _controlPoints.emplace_back(static_cast<KOVIYokControlPoint*>(controlPoint));
       static_cast<KOVIYokControlPoint*>(controlPoint)->Release();
-      (void)point;
     }
     if (!points.empty()) {
       _start = points.front();
