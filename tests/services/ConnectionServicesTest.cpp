@@ -782,7 +782,6 @@ TEST_F(ConnectionServices, PlacementRequestConnectsTwoPartPortsOnly) {
   EXPECT_TRUE(Builder::GapOf(connection, gap));
   EXPECT_DOUBLE_EQ(0.004, gap);
   EXPECT_TRUE(Builder::ClockingAngleOf(connection, Valve(), angle));
-  request->Release();
 
   // On a route point nothing is made, and the out connection comes back empty.
   auto* onRoute = new KOVL3dPortDataRoutePoint(pipe, 2, 0.0, 7);
@@ -797,6 +796,13 @@ TEST_F(ConnectionServices, PlacementRequestConnectsTwoPartPortsOnly) {
   EXPECT_EQ(E_INVALIDARG, CS::CreateConnectionBetweenParts(bare, connection, 0));
   bare->Release();
 
+  // A place-on port that cannot be read is not taken for one that is not a part port.
+  {
+    ScopedFault fault("KOVL3dPartPositionData::GetPlaceOnPort", FaultKind::Fail);
+    EXPECT_EQ(E_INVALIDARG, CS::CreateConnectionBetweenParts(request, connection, 0));
+    EXPECT_EQ(NULL_var, connection);
+  }
+
   // A platform error is flushed and the result so far returned.
   auto* raising = new KOVL3dPartPositionData(placeOn);
   raising->AssignPartPort(assigned, nullptr, 0);
@@ -805,6 +811,7 @@ TEST_F(ConnectionServices, PlacementRequestConnectsTwoPartPortsOnly) {
     EXPECT_EQ(E_UNEXPECTED, CS::CreateConnectionBetweenParts(raising, connection, 0));
   }
   raising->Release();
+  request->Release();
   placeOn->Release();
   assigned->Release();
   onRoute->Release();

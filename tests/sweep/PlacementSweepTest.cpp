@@ -44,8 +44,8 @@ class PlacePartOnPart : public Request {
   }
   // The connection's gap and clocking are the connection services' to set as far as they can
   // read the ports; the placement answers for the connection itself.
-  // The connection services answer a raised platform error with S_OK and no connection; the
-  // placement hands their code on.
+  // A port kind that reads as none is not a pair of part ports: nothing is connected, with
+  // success.
   std::vector<Lines> OtherSuccesses() const override { return {{"at pump.Out 0", "at valve.A 0"}}; }
   Lines Loose(const Lines& lines) const override {
     return Without(Without(lines, "gap "), "clocking ");

@@ -330,9 +330,11 @@ long KOVL3dConnectionServices::CreateConnectionBetweenParts(KOVL3dPartPositionDa
   return Guarded(S_OK, [&](long& rc) -> long {
     const int count = request->NumberAssignments();
     KOVSmartPtr<KOVL3dPortData> placeOn, assigned, assignedSecond;
-    rc = request->GetPlaceOnPort(count, Into(placeOn));
+    // Either read failing makes the request unusable: a place-on port that could not be read
+    // must not pass for one that is not a part port.
+    const long placeOnRead = request->GetPlaceOnPort(count, Into(placeOn));
     rc = request->GetAssignedPartPorts(count, Into(assigned), Into(assignedSecond));
-    if (FAILED(rc))
+    if (FAILED(placeOnRead) || FAILED(rc))
       return E_INVALIDARG;
     if (!placeOn || !assigned || placeOn->PortType() != KOVL3dPortTypePartPort ||
         assigned->PortType() != KOVL3dPortTypePartPort)
