@@ -274,6 +274,12 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // For the tests of the entries.
   friend struct KOVAL3dRoutePortEntryProbe;
 
+  // ---- Port links (PortLinks.cpp)
+
+  // Takes a merged node's point out of the route; its feature is deleted once nothing points
+  // at it. The result of the removal.
+  long RemoveMergedNodePoint(int index, KOVBaseUnknown* context);
+
   long GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const int& nodeIndex,
                                KOVIPrdObject_var& support, unsigned char& indirect,
                                int& supportElementPosition, KOVISpecObject* point,

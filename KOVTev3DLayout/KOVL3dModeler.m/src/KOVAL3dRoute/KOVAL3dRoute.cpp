@@ -165,16 +165,6 @@ long KOVAL3dRoute::Update(KOVBaseUnknown* object) {
   });
 }
 
-long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var&, const KOVIPLMNavOccurrence_var&,
-                                   const int&, const int&, KOVBaseUnknown*) {
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRoute::ManageMergePortLinks(const KOVIPLMNavOccurrence_var&, const KOVRawCollint&,
-                                        const KOVRawCollint&, KOVBaseUnknown*, unsigned char) {
-  return E_NOTIMPL;
-}
-
 long KOVAL3dRoute::GetAlignmentDirection(KOVBaseUnknown*, const int&, KOVMathDirection&) {
   return E_NOTIMPL;
 }
