@@ -144,6 +144,8 @@ TEST_F(PortLinks, AMergedRoutesPortsAndSupportAreImportedAgainWhereTheyNowStand)
   for (int i = 1; i <= 9; ++i)
     EXPECT_NEAR(xs[i - 1], X(itf, i), 1e-6) << "point " << i;
   EXPECT_TRUE(KOVIL3gGeomPortPoint_var(PointAt(itf, 3)) != NULL_var);
+  for (int i = 1; i <= 9; ++i)
+    EXPECT_NE(nullptr, KOVTest::Held(PointAt(itf, i)->GetFather()).get()) << "point " << i;
 }
 
 TEST_F(PortLinks, AMergeOfSupportsAloneAnswersNoPartPortImport) {
@@ -195,8 +197,17 @@ TEST_F(PortLinks, UpdateReimportsTheReferenceNodesAndReplacesAPointWhosePortIsGo
   KOVISpecObject_var third = PointAt(itf, 3);
   EXPECT_TRUE(KOVIL3gGeomPortPoint_var(third) == NULL_var);
   EXPECT_NEAR(1000.0, X(itf, 3), 1e-6);
-  EXPECT_EQ(nullptr, stray->GetFather());
+  EXPECT_EQ(nullptr, KOVTest::Held(stray->GetFather()).get());
   EXPECT_TRUE(KOVComCmp(PointAt(itf, 8), plain));
+  for (int i = 1; i <= 8; ++i)
+    EXPECT_NE(nullptr, KOVTest::Held(PointAt(itf, i)->GetFather()).get()) << "point " << i;
+
+  // Once more, over points that already stand for the ports: the same links, and every point
+  // still in its part.
+  EXPECT_EQ(S_OK, itf->UpdatePortLinks(KOVIL3dRoute_var(reference), route, 1, 8, route));
+  EXPECT_EQ(".1.2.SS.", Links(route));
+  for (int i = 1; i <= 8; ++i)
+    EXPECT_NE(nullptr, KOVTest::Held(PointAt(itf, i)->GetFather()).get()) << "point " << i;
 }
 
 TEST_F(PortLinks, UpdateReplacesAPlainPointWhoseUpdateFails) {
@@ -210,7 +221,7 @@ TEST_F(PortLinks, UpdateReplacesAPlainPointWhoseUpdateFails) {
   }
   EXPECT_FALSE(KOVComCmp(PointAt(itf, 2), old));
   EXPECT_NEAR(1000.0, X(itf, 2), 1e-6);
-  EXPECT_EQ(nullptr, old->GetFather());
+  EXPECT_EQ(nullptr, KOVTest::Held(old->GetFather()).get());
   // Without the failure it stays.
   KOVISpecObject_var kept = PointAt(itf, 2);
   EXPECT_EQ(E_FAIL, itf->UpdatePortLinks(KOVIL3dRoute_var(reference), route, 2, 2, route));

@@ -4,6 +4,7 @@
 // replaced by points at the reference route's positions.
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "KOVAL3dRoute.h"
@@ -548,7 +549,20 @@ long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var& referenceRoute,
         AddPoint(made, k, nullptr, 0, nullptr, 0);
     }
 
-    DeleteRemovedPointsOptimized(routeOccurrence, removedPoints, companions);
+    // A re-import may have put a removed point back (a port's own port point, a support's
+    // copy made again): it stays, with its companion.
+    KOVListValKOVISpecObject_var standing;
+    GetAllPoints(standing);
+    std::unordered_set<KOVBaseUnknown*> onRoute;
+    for (const KOVISpecObject_var& point : standing)
+      onRoute.insert(KOVL3d::Identity(point));
+    KOVListValKOVISpecObject_var gone, goneCompanions;
+    for (int i = 1; i <= removedPoints.Size(); ++i)
+      if (onRoute.count(KOVL3d::Identity(removedPoints[i])) == 0) {
+        gone.Append(removedPoints[i]);
+        goneCompanions.Append(i <= companions.Size() ? companions[i] : KOVISpecObject_var());
+      }
+    DeleteRemovedPointsOptimized(routeOccurrence, gone, goneCompanions);
     for (const KOVISpecObject_var& feature : toDelete)
       if (feature != NULL_var)
         KOVTevPartServices::RemovePartFeature(feature);
