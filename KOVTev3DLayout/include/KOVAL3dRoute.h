@@ -153,6 +153,8 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // the port import's sources).
   struct PortImportRun;
   struct PortImportUndo;
+  // The copies a route part's "External References" set holds, kept over many imports.
+  struct KnownCopies;
 
  protected:
   ~KOVAL3dRoute() override;
@@ -188,7 +190,8 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                          KOVIVrqParm* firstLength, const KOVIL3dRoute_var& referenceRoute,
                          const int& reverse, const int& visibility, const int& keepStraightMode,
                          KOVIVrqParm* secondLength, const unsigned char& bothSides,
-                         unsigned char* otherOrder, unsigned char pointFlag, const double& offset);
+                         unsigned char* otherOrder, unsigned char pointFlag, const double& offset,
+                         KnownCopies* knownCopies = nullptr);
   long CreateNewPortPoint(KOVISpecObject* geometricRoute, KOVISpecObject* importedPort,
                           KOVISpecObject*& point, const double& offset);
   long IsMaintainStraightOptionChecked(const KOVIPLMNavOccurrence_var& routeOccurrence,

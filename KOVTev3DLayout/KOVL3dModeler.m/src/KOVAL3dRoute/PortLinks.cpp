@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KOVAL3dRoute.h"
+#include "KOVIDescendants.h"
 #include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3dPort.h"
@@ -28,6 +29,7 @@
 #include "KOVTevPartServices.h"
 #include "KOVTevProdServices.h"
 #include "KOVTevSpecUpdate.h"
+#include "PortImportRun.h"
 
 using KOVL3d::Guarded;
 using KOVL3d::Into;
@@ -113,6 +115,22 @@ struct InsulationRecord {
   }
   ~InsulationRecord() { ReleaseObjects(); }
 };
+
+// The part's "External References" set, or null.
+KOVIDescendants_var ExternalReferencesOf(const KOVBaseUnknown_var& part) {
+  KOVIDescendants_var descendants = part;
+  if (descendants == NULL_var)
+    return KOVIDescendants_var();
+  KOVListValKOVBaseUnknown_var tools;
+  descendants->GetDirectChildren("KOVIRPFTool", tools);
+  const KOVUnicodeString setName("External References");
+  for (const KOVBaseUnknown_var& tool : tools) {
+    KOVISpecObject_var feature = tool;
+    if (feature != NULL_var && feature->GetName().Compare(setName) == 2)
+      return KOVIDescendants_var(tool);
+  }
+  return KOVIDescendants_var();
+}
 
 // The reference route's part-port nodes as UpdatePortLinks walks them.
 class ReferenceNodes {
@@ -358,6 +376,15 @@ long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var& referenceRoute,
     KOVListValKOVISpecObject_var removedPoints, companions, toDelete;
     const KOVBaseUnknown_var contextHeld(context);
     ReferenceNodes walk(referenceRoute, routeOccurrence);
+    // The re-imports go into one part: what its "External References" set holds is read once
+    // and kept up to date, rather than listed again by each import.
+    KnownCopies known;
+    if (KOVIDescendants_var set = ExternalReferencesOf(routePart); set != NULL_var) {
+      KOVListValKOVBaseUnknown_var copies;
+      set->GetDirectChildren(nullptr, copies);
+      for (const KOVBaseUnknown_var& copy : copies)
+        known.identities.insert(KOVL3d::Identity(copy));
+    }
 
     for (int k = firstIndex; k <= lastIndex; ++k) {
       NodeRecord node = walk.RecordAt(k);
@@ -432,7 +459,7 @@ long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var& referenceRoute,
           const KOVIPLMNavOccurrence_var product = parts.sourceProduct;
           result = ImportPortToRoute(port, product, KOVIL3dPort_var(), product, routeOccurrence,
                                      routePart, N, newPoints, 0, first, referenceRoute, reverse, 0,
-                                     keepStraight, second, bothSides, &otherOrder, 0, gap);
+                                     keepStraight, second, bothSides, &otherOrder, 0, gap, &known);
         }
         k = parts.all.back();
         continue;
@@ -513,6 +540,9 @@ long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var& referenceRoute,
         result = ImportSupportPortToRoute(position, supportOccurrence, routeOccurrence, routePart,
                                           N, newPoints, sideA, sideB, 0, parameterA, parameterB,
                                           reverse, 0, 1, 0);
+        // The support's points are its copies, in the set now too.
+        for (int j = 1; j <= newPoints.Size(); ++j)
+          known.identities.insert(KOVL3d::Identity(PointAt(this, newPoints[j])));
         continue;
       }
 
