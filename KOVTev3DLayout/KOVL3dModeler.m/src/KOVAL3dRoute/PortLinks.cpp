@@ -156,7 +156,8 @@ class ReferenceNodes {
 long KOVAL3dRoute::RemoveMergedNodePoint(int index, KOVBaseUnknown* context) {
   const KOVISpecObject_var point = PointAt(this, index);
   const long rc = RemovePoint(index, context, 0, 0, nullptr, nullptr, 0);
-  if (point == NULL_var)
+  // A point the removal left on the route keeps its feature.
+  if (point == NULL_var || FAILED(rc))
     return rc;
   // The feature goes once nothing points at it; a failed look-up keeps it.
   Guarded([&]() {
