@@ -14,6 +14,7 @@
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dPortDataTevPort.h"
+#include "KOVParmDictionary.h"
 #include "KOVTevPortServices.h"
 #include "model/Builder.h"
 #include "support/RouteScene.h"
@@ -469,6 +470,64 @@ TEST_F(ImportEntry, APartPortOrAnotherRoutesEndGoesToItsOwnImport) {
   KOVRawCollint end;
   ASSERT_EQ(S_OK, Import(receiving, 3, new KOVL3dPortDataRoutePoint(other, 1, 0.0), 0, 2, end));
   EXPECT_EQ(Indices{4}, ToVector(end));
+}
+
+// The x of the route's points at the indices.
+std::vector<double> Xs(KOVIL3dRoute* route, const KOVRawCollint& indices) {
+  std::vector<double> xs;
+  for (int i = 1; i <= indices.Size(); ++i) {
+    KOVMathPoint position;
+    KOVL3dGeometryServices::GetMathPoint(KOVTest::PointAt(route, indices[i]), position);
+    xs.push_back(position.GetX());
+  }
+  return xs;
+}
+
+TEST_F(ImportEntry, SupportLengthsComeFromTheirParametersAndChangeSidesWhenReversed) {
+  const auto first = KOVTest::Held(KOVParmDictionary::CreateLength("DirectionalLength", 0.05));
+  const auto second = KOVTest::Held(KOVParmDictionary::CreateLength("DirectionalLength", 0.02));
+  struct Case {
+    const char* name;
+    int reverse;
+    std::vector<double> xs;
+  } cases[] = {
+      // A (300) and B (320) with 50 before A and 20 after B.
+      {"in order", 0, {250, 300, 320, 340}},
+      // The four come the other way round, and the lengths change sides with them.
+      {"reversed", 1, {370, 320, 300, 280}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {200, 0, 0}, {900, 0, 0}});
+    KOVIL3dRoute_var itf = route;
+    KOVRawCollint indices;
+    ASSERT_EQ(S_OK,
+              Probe::ImportSupport(route, shoe, 2, 0, 1, 1, c.reverse, first, second, indices));
+    ASSERT_EQ(4, indices.Size());
+    const std::vector<double> xs = Xs(itf, indices);
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      EXPECT_NEAR(c.xs[i], xs[i], 1e-9) << "point " << i + 1;
+  }
+
+  // Through the entry only the first length counts, for both sides.
+  KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {200, 0, 0}, {900, 0, 0}});
+  KOVIL3dRoute_var itf = route;
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, itf->ImportPorts(Request(route, 2, ShoePort()), indices, first, 0, 1, 1, nullptr,
+                                   1, -1, second));
+  EXPECT_EQ((std::vector<double>{250, 300, 320, 370}), Xs(itf, indices));
+}
+
+TEST_F(ImportEntry, AnAssignedPortThatIsNeitherAPortNorASupportImportsNothing) {
+  KOVIPLMNavOccurrence_var other = Route({{0, 500, 0}, {0, 1000, 0}, {0, 1500, 0}});
+  KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {1000, 0, 0}});
+  KOVIL3dRoute_var itf = route;
+  KOVRawCollint indices;
+  EXPECT_EQ(S_OK, Import(route, 1, new KOVL3dPortDataRoutePoint(other, 2, 0.0), 0, 2, indices));
+  EXPECT_EQ(0, indices.Size());
+  int count = 0;
+  itf->GetNumberOfPoints(count);
+  EXPECT_EQ(2, count);
 }
 
 }  // namespace
