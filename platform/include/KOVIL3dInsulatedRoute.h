@@ -3,6 +3,7 @@
 #include "KOVBaseUnknown.h"
 #include "KOVISpecObject.h"
 #include "KOVListPtrKOVBaseUnknown.h"
+#include "KOVRawCollint.h"
 
 KOV_DECLARE_IID(KOVIL3dInsulatedRoute);
 
@@ -24,5 +25,22 @@ class KOV_PLATFORM_API KOVIL3dInsulatedRoute : public virtual KOVBaseUnknown {
   virtual long GetInsulationsAtNode(int index, KOVListPtrKOVBaseUnknown*& insulations) = 0;
   // Notice that the points at the node are about to go.
   virtual long InsulationsAtRemovedNode(int index) = 0;
+  // The insulation carried at a route point that is about to be taken out and imported again:
+  // found 1 with the insulation objects (one reference each) in the two object lists and
+  // their indices, to be handed back to RestoreInsulationAtNode once the point is back. Routes
+  // that keep no such record answer E_NOTIMPL.
+  virtual long GetInsulationDataAtNode(int /*index*/, KOVBaseUnknown* /*object*/,
+                                       unsigned char& found, KOVListPtrKOVBaseUnknown& /*first*/,
+                                       KOVListPtrKOVBaseUnknown& /*second*/,
+                                       KOVRawCollint& /*indices*/) {
+    found = 0;
+    return E_NOTIMPL;
+  }
+  virtual long RestoreInsulationAtNode(int /*newIndex*/, int /*sameIndex*/,
+                                       KOVListPtrKOVBaseUnknown& /*first*/,
+                                       KOVListPtrKOVBaseUnknown& /*second*/,
+                                       KOVRawCollint& /*indices*/) {
+    return E_NOTIMPL;
+  }
 };
 KOV_DECLARE_VAR(KOVIL3dInsulatedRoute);

@@ -1,6 +1,7 @@
 #include "KOVTevServicesFactory.h"
 
 #include "KOVIMfFvertex.h"
+#include "KOVTevPartServices.h"
 #include "control/Faults.h"
 #include "layout/PointFeature.h"
 
@@ -54,4 +55,17 @@ long KOVTevServicesFactory::CreateKOVITevLifeCycleServices(KOVITevLifeCycleServi
     return E_FAIL;
   services = new LifeCycleServices;
   return standInCall.Done(S_OK, services);
+}
+
+long KOVTevPartServices::RemovePartFeature(KOVISpecObject* feature) {
+  KOVStandIn::StandInCall standInCall("KOVTevPartServices::RemovePartFeature");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* model = KOVStandIn::Feature::FromInterface(feature);
+  if (!model)
+    return E_INVALIDARG;
+  if (KOVIMfFvertex_var vertex = feature)
+    return E_FAIL;
+  model->Detach();
+  return standInCall.Done(S_OK);
 }

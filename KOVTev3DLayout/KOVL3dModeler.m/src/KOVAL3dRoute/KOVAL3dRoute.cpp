@@ -50,12 +50,6 @@ long KOVAL3dRoute::CollectPoints(KOVListValKOVISpecObject_var& points,
 
 // ---------------------------------------------------------------- port import and connections
 
-long KOVAL3dRoute::ImportPorts(KOVL3dPartPositionData*, KOVRawCollint&, KOVIVrqParm*, const int&,
-                               const int&, const int&, KOVBaseUnknown*, unsigned char, const int&,
-                               KOVIVrqParm*) {
-  return E_NOTIMPL;
-}
-
 long KOVAL3dRoute::RemoveConnection(const int&, KOVBaseUnknown*) {
   return E_NOTIMPL;
 }
@@ -169,16 +163,6 @@ long KOVAL3dRoute::Update(KOVBaseUnknown* object) {
       return insulated->UpdateInsulation();
     return rc;
   });
-}
-
-long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var&, const KOVIPLMNavOccurrence_var&,
-                                   const int&, const int&, KOVBaseUnknown*) {
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRoute::ManageMergePortLinks(const KOVIPLMNavOccurrence_var&, const KOVRawCollint&,
-                                        const KOVRawCollint&, KOVBaseUnknown*, unsigned char) {
-  return E_NOTIMPL;
 }
 
 long KOVAL3dRoute::GetAlignmentDirection(KOVBaseUnknown*, const int&, KOVMathDirection&) {
