@@ -50,8 +50,9 @@ long MakerOf(KOVIL3dRoute* route, PointMaker& maker, bool withFactory) {
   KOVBaseUnknown_var container;
   geometricRoute->GetFeatContainer(Into(container));
   const KOVIPrtContainer_var partContainer = Query<KOVIPrtContainer>(container);
-  if (partContainer == NULL_var || FAILED(partContainer->GetPart(Into(maker.part))) ||
-      maker.part == NULL_var)
+  if (partContainer == NULL_var || FAILED(partContainer->GetPart(Into(maker.part))))
+    return E_FAIL;
+  if (maker.part == NULL_var)
     return E_FAIL;
   maker.factory = Query<KOVIL3dGeometryFactory>(container);
   return withFactory && maker.factory == NULL_var ? E_FAIL : S_OK;
@@ -147,8 +148,8 @@ long KOVAL3dRoute::RemoveConnection(const int& nodeIndex, KOVBaseUnknown* contex
       kinds.Append(kPortPoint);
       continue;
     }
-    KOVISpecObject_var point;
-    if (FAILED(GetPoint(index, Into(point))) || point == NULL_var)
+    const KOVISpecObject_var point = PointAt(this, index);
+    if (point == NULL_var)
       return E_FAIL;
     unsigned char isPort = 0, isOffset = 0;
     if (FAILED(KOVL3dPortServices::IsPortPoint(point, isPort, nullptr, nullptr, context)))
@@ -168,8 +169,8 @@ long KOVAL3dRoute::RemoveConnection(const int& nodeIndex, KOVBaseUnknown* contex
   unsigned char selfAggregated = 0;
   for (int k = 1; k <= directional.Size(); ++k) {
     if (selfAggregated == 0) {
-      KOVISpecObject_var point;
-      if (FAILED(GetPoint(directional[k], Into(point))) || point == NULL_var ||
+      const KOVISpecObject_var point = PointAt(this, directional[k]);
+      if (point == NULL_var ||
           FAILED(KOVL3dGeometryServices::CheckIfRefPtOfDirPtIsAggregatedInItself(point,
                                                                                  selfAggregated)))
         return E_FAIL;
@@ -271,8 +272,8 @@ long KOVAL3dRoute::RemovePoint(int const& index, KOVBaseUnknown* context,
   unsigned char insulation = 0;
   if (FAILED(CarriesInsulation(insulated, index, context, insulation)))
     return E_FAIL;
-  KOVISpecObject_var point;
-  if (FAILED(GetPoint(index, Into(point))) || point == NULL_var)
+  const KOVISpecObject_var point = PointAt(this, index);
+  if (point == NULL_var)
     return E_FAIL;
 
   KOVL3dUpdateManager manager;
@@ -444,10 +445,13 @@ long KOVAL3dRoute::AddCordPtForComputedPt(KOVBaseUnknown* context,
   if (contextRoute == NULL_var || geometry == NULL_var)
     return S_OK;
   const auto computedAt = [&](int at) {
+    if (at < 1)
+      return false;
     KOVISpecObject_var point;
+    if (FAILED(geometry->GetPoint(at, Into(point))))
+      return false;
     KOVMathPoint coordinates;
-    return at >= 1 && SUCCEEDED(geometry->GetPoint(at, Into(point))) &&
-           Query<KOVIL3gGeomComputedPoint>(point) != NULL_var &&
+    return Query<KOVIL3gGeomComputedPoint>(point) != NULL_var &&
            SUCCEEDED(KOVL3dGeometryServices::GetMathPoint(point, coordinates));
   };
   long rc = S_OK;
@@ -498,8 +502,9 @@ long KOVAL3dRoute::ReplaceorDeleteExtRefLinksPointedbyMasterPoint(KOVBaseUnknown
       if (parallel == NULL_var)
         continue;
       KOVISpecObject_var currentReference;
-      if (FAILED(parallel->GetCurrentMasterExtRef(Into(currentReference))) ||
-          currentReference == NULL_var)
+      if (FAILED(parallel->GetCurrentMasterExtRef(Into(currentReference))))
+        continue;
+      if (currentReference == NULL_var)
         continue;
       KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
       KOVTevProdServices::GetImportFeatureSourceShallow(currentReference, product, source,
@@ -547,8 +552,9 @@ long KOVAL3dRoute::ReplaceorDeleteExtRefLinksPointedbyMasterPoint(KOVBaseUnknown
         if (const KOVIL3gParallelPoint_var before = Query<KOVIL3gParallelPoint>(previous);
             before != NULL_var) {
           KOVISpecObject_var madeReference;
-          if (FAILED(made->GetCurrentMasterExtRef(Into(madeReference))) ||
-              madeReference == NULL_var || FAILED(before->SetNextMasterExtRef(madeReference)))
+          if (FAILED(made->GetCurrentMasterExtRef(Into(madeReference))))
+            return E_FAIL;
+          if (madeReference == NULL_var || FAILED(before->SetNextMasterExtRef(madeReference)))
             return E_FAIL;
         }
         if (const KOVIL3gParallelPoint_var after = Query<KOVIL3gParallelPoint>(next);

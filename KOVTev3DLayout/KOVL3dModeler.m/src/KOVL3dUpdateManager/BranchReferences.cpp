@@ -109,9 +109,12 @@ long SearchBranchPorts(KOVBaseUnknown* mainRoute, KOVISpecObject* point, unsigne
 // millimetres, then the point is updated.
 long SetOffset(KOVBaseUnknown* pointOnCurve, double distance) {
   const KOVIRPFPointOnCurve_var onCurve = Query<KOVIRPFPointOnCurve>(pointOnCurve);
+  if (onCurve == NULL_var)
+    return E_FAIL;
   KOVIVrqParm_var offset;
-  if (onCurve == NULL_var || FAILED(onCurve->GetOffsetParameter(Into(offset))) ||
-      offset == NULL_var)
+  if (FAILED(onCurve->GetOffsetParameter(Into(offset))))
+    return E_FAIL;
+  if (offset == NULL_var)
     return E_FAIL;
   offset->Valuate(distance / 1000.0);
   if (FAILED(onCurve->SetOffsetParameter(offset)))

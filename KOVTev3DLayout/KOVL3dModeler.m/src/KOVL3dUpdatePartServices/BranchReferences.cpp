@@ -127,7 +127,9 @@ long KOVL3dUpdatePartServices::ChangeExtRefOfBranch(KOVBaseUnknown_var& branch,
   if (firstPoint == NULL_var || Query<KOVISpecObject>(referencePoints[1]) == NULL_var)
     return E_INVALIDARG;
   KOVISpecObject_var oldReference;
-  if (FAILED(firstPoint->GetReferencePoint(Into(oldReference))) || oldReference == NULL_var)
+  if (FAILED(firstPoint->GetReferencePoint(Into(oldReference))))
+    return E_INVALIDARG;
+  if (oldReference == NULL_var)
     return E_INVALIDARG;
 
   int count = 0;
@@ -175,7 +177,9 @@ long KOVL3dUpdatePartServices::ChangeExtRefOfBranch(KOVBaseUnknown_var& branch,
     // The offset parameter and the new offset are had before the reference changes, so that a
     // point never moves to its new reference with its old offset.
     KOVIVrqParm_var offsetParameter;
-    if (FAILED(onCurve->GetOffsetParameter(Into(offsetParameter))) || offsetParameter == NULL_var)
+    if (FAILED(onCurve->GetOffsetParameter(Into(offsetParameter))))
+      return E_FAIL;
+    if (offsetParameter == NULL_var)
       return E_FAIL;
     double offset = anchor.DistanceTo(position);
     if (isRouteBranch == 1 && FAILED(BendOffset(main, index, anchor, position, true,
@@ -368,9 +372,12 @@ long KOVL3dUpdatePartServices::CorrectInsulationReferencePoints(KOVIL3dRoute_var
           FAILED(KOVL3dGeometryServices::GetMathPoint(referencePoint, position)))
         return E_FAIL;
       const KOVIRPFPointOnCurve_var onCurve = Query<KOVIRPFPointOnCurve>(referencePoint);
+      if (onCurve == NULL_var)
+        return E_FAIL;
       KOVISpecObject_var reference;
-      if (onCurve == NULL_var || FAILED(onCurve->GetReferencePoint(Into(reference))) ||
-          reference == NULL_var)
+      if (FAILED(onCurve->GetReferencePoint(Into(reference))))
+        return E_FAIL;
+      if (reference == NULL_var)
         return E_FAIL;
       KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
       KOVTevProdServices::GetImportFeatureSourceShallow(reference, product, source, sourceProduct,
