@@ -15,6 +15,13 @@ long FlexiblePipe::GetPartsOnRoute(const unsigned char& flag1, const unsigned ch
   return PartsOnRoute(this, flag1, flag2, flag3, parts, indices1, context);
 }
 
+long FlexiblePipe::RemovePointsOptimized(const KOVRawCollint& indices,
+                                         KOVListValKOVISpecObject_var& removedPoints,
+                                         KOVListValKOVISpecObject_var& removedSupports,
+                                         KOVBaseUnknown* context, unsigned char flag) {
+  return RemovePointsForLater(this, indices, removedPoints, removedSupports, context, flag);
+}
+
 long FlexiblePipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&,
                                           int) {
   return S_OK;

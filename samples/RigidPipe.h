@@ -14,6 +14,10 @@ class RigidPipe : public KOVAL3dRouteRigid {
                        const unsigned char& flag3, KOVListPtrKOVBaseUnknown*& parts,
                        KOVRawCollint* indices1, KOVRawCollint* indices2,
                        KOVListPtrKOVBaseUnknown* extra, KOVBaseUnknown_var context) override;
+  long RemovePointsOptimized(const KOVRawCollint& indices,
+                             KOVListValKOVISpecObject_var& removedPoints,
+                             KOVListValKOVISpecObject_var& removedSupports, KOVBaseUnknown* context,
+                             unsigned char flag) override;
   long SetAttributeOnNewRoute(KOVBaseUnknown* route, const KOVListValKOVBaseUnknown_var& objects,
                               int options) override;
 

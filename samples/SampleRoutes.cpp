@@ -1,5 +1,9 @@
 #include "SampleRoutes.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "FlexiblePipe.h"
 #include "KOVDictionary.h"
 #include "KOVIDescendants.h"
@@ -122,6 +126,36 @@ KOVBaseUnknown* MakeFlexiblePipe() {
   return static_cast<KOVIL3dRoute*>(new FlexiblePipe);
 }
 }  // namespace
+
+long RemovePointsForLater(KOVIL3dRoute* route, const KOVRawCollint& indices,
+                          KOVListValKOVISpecObject_var& removedPoints,
+                          KOVListValKOVISpecObject_var& companions, KOVBaseUnknown* context,
+                          unsigned char flag) {
+  int count = 0;
+  if (!route || FAILED(route->GetNumberOfPoints(count)))
+    return E_FAIL;
+  std::vector<int> order;
+  for (int i = 1; i <= indices.Size(); ++i) {
+    if (indices[i] < 1 || indices[i] > count)
+      return E_INVALIDARG;
+    order.push_back(indices[i]);
+  }
+  std::sort(order.begin(), order.end(), std::greater<>());
+  order.erase(std::unique(order.begin(), order.end()), order.end());
+  long rc = S_OK;
+  for (int index : order) {
+    KOVISpecObject* raw = nullptr;
+    route->GetPoint(index, raw);
+    KOVISpecObject_var point;
+    point.Attach(raw);
+    rc = route->RemovePoint(index, context, 0, 0, nullptr, nullptr, flag);
+    if (SUCCEEDED(rc) && point != NULL_var) {
+      removedPoints.Append(point);
+      companions.Append(KOVISpecObject_var());
+    }
+  }
+  return rc;
+}
 
 void RegisterSampleRoutes() {
   KOVFillDictionary("KOVPipingRigidRoute", IID_KOVIL3dRoute, &MakeRigidPipe);

@@ -4,6 +4,8 @@
 #include "KOVBaseUnknown.h"
 #include "KOVIL3dRoute.h"
 #include "KOVISpecObject.h"
+#include "KOVListValKOVISpecObject_var.h"
+#include "KOVRawCollint.h"
 
 namespace KOVSamples {
 
@@ -23,6 +25,15 @@ long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
 long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
                   unsigned char flag3, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
                   const KOVBaseUnknown_var& context);
+
+// The points at the indices taken off the route, the highest index first, each handed back
+// with its companion (none: a null entry) for deletion afterwards, as a pipe module removes
+// points whose features it deletes once a whole edit is done. The result of the last removal;
+// E_INVALIDARG for an index outside the route's points, with nothing removed.
+long RemovePointsForLater(KOVIL3dRoute* route, const KOVRawCollint& indices,
+                          KOVListValKOVISpecObject_var& removedPoints,
+                          KOVListValKOVISpecObject_var& companions, KOVBaseUnknown* context,
+                          unsigned char flag);
 
 // Binds RigidPipe to "KOVPipingRigidRoute" and FlexiblePipe to "KOVPipingFlexibleRoute" as
 // implementations of KOVIL3dRoute, in the stand-in's current world: call it once a model is

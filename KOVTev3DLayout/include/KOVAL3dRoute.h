@@ -5,10 +5,12 @@
 // in its model features, reached through the geometric route the concrete class gives.
 #include <functional>
 
+#include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dModelerExport.h"
+#include "KOVL3gGeomPortTypeEnum.h"
 #include "KOVMathPlane.h"
 
 class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> {
@@ -153,6 +155,8 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // the port import's sources).
   struct PortImportRun;
   struct PortImportUndo;
+  // The copies a route part's "External References" set holds, kept over many imports.
+  struct KnownCopies;
 
  protected:
   ~KOVAL3dRoute() override;
@@ -188,7 +192,8 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                          KOVIVrqParm* firstLength, const KOVIL3dRoute_var& referenceRoute,
                          const int& reverse, const int& visibility, const int& keepStraightMode,
                          KOVIVrqParm* secondLength, const unsigned char& bothSides,
-                         unsigned char* otherOrder, unsigned char pointFlag, const double& offset);
+                         unsigned char* otherOrder, unsigned char pointFlag, const double& offset,
+                         KnownCopies* knownCopies = nullptr);
   long CreateNewPortPoint(KOVISpecObject* geometricRoute, KOVISpecObject* importedPort,
                           KOVISpecObject*& point, const double& offset);
   long IsMaintainStraightOptionChecked(const KOVIPLMNavOccurrence_var& routeOccurrence,
@@ -244,8 +249,41 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   long GetPartData(KOVL3dPartPositionData* request, KOVIPLMNavOccurrence_var& firstOccurrence,
                    KOVBaseUnknown_var& firstObject, KOVIPLMNavOccurrence_var& secondOccurrence,
                    KOVBaseUnknown_var& secondObject, int& reversed);
+  // Imports the port of a support placed at the node: the support's two route points, with a
+  // directional point on each side that asks for one (the first length is that of the first
+  // side), reversed as a whole for reverse 1. Mode 1 first takes the node's points out; the
+  // indices inserted go to newIndices. Then the node's directional point is re-linked. E_FAIL
+  // with nothing inserted when the support's points cannot be had; afterwards the result of
+  // the insertion unless a later point update replaces it.
+  long ImportSupportPortToRoute(int supportPortIndex,
+                                const KOVIPLMNavOccurrence_var& supportOccurrence,
+                                const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                const KOVBaseUnknown_var& routePart, const int& nodeIndex,
+                                KOVRawCollint& newIndices, unsigned char& firstDirectional,
+                                unsigned char& secondDirectional, const int& positionMode,
+                                KOVIVrqParm* firstLength, KOVIVrqParm* secondLength,
+                                const int& reverse, const int& visibility,
+                                const int& keepStraightMode, unsigned char pointFlag);
+  // After a support import: the node's directional point (the one of its record farther from
+  // the node) re-linked when the inserted points lie between it and the node.
+  void RelinkNodeDirectionalPoint(int node, const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                  const KOVRawCollint& newIndices, unsigned char pointFlag,
+                                  long& result);
+  // The part feature of the geometric route's container: where ports, extremities and
+  // supports are imported. Null when a link of that chain is missing.
+  KOVBaseUnknown_var RoutePart();
+  // With the maintain-straight option on: the first coordinate point closer than the point
+  // tolerance to the first new directional point is removed; the indices after it are moved
+  // down so that each still names the point it reported. result gets the removal's result.
+  long RemoveCoordinatePointAtNewDirection(KOVRawCollint& newIndices, long& result);
   // For the tests of the entries.
   friend struct KOVAL3dRoutePortEntryProbe;
+
+  // ---- Port links (PortLinks.cpp)
+
+  // Takes a merged node's point out of the route; its feature is deleted once nothing points
+  // at it. The result of the removal.
+  long RemoveMergedNodePoint(int index, KOVBaseUnknown* context);
 
   long GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const int& nodeIndex,
                                KOVIPrdObject_var& support, unsigned char& indirect,
@@ -309,6 +347,36 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // The straight part of the segment once the bends at both of its nodes have taken theirs.
   long StraightPart(KOVBaseUnknown* context, int segment, unsigned char force, KOVMathPoint& start,
                     KOVMathPoint& end);
+
+  // ---- Removing a connection (RemoveConnection.cpp)
+
+  // The node's point at the index is removed from the route when the route keeps its shape
+  // without it, else replaced by a plain point at its place (made with the factory in the
+  // part); branches anchored on it are re-anchored and slave routes following it re-linked.
+  // The index list (the node's, ascending) is lowered past the index after a removal.
+  long RemovePoint(int const& index, KOVBaseUnknown* context, unsigned char const& supportFlag,
+                   KOVL3gGeomPortTypeEnum& portType, KOVIL3dGeometryFactory* factory,
+                   KOVISpecObject_var partFeature, unsigned char const& selfAggregated,
+                   KOVRawCollint& indexList);
+  // changesShape 0 when the point at the index lies on the line of its neighbours (either
+  // sense) or next to one of them; 1 at an extremity and on every doubt.
+  long CheckifPointRemovalChangesShape(int const& index, unsigned char& changesShape);
+  // 1 when the route's point at the index is one of its branch points.
+  unsigned char IsABranchPoint(KOVIL3dRoute_var const& route, int const& index);
+  // Makes real each computed point right before (else right after) a directional point of the
+  // list, with the directional point's bend radius.
+  long AddCordPtForComputedPt(KOVBaseUnknown* context, KOVRawCollint& directionalPoints);
+  // The slave routes connected to this (master) route: the point that followed the old master
+  // point is re-made on the new one, or released when there is none.
+  long ReplaceorDeleteExtRefLinksPointedbyMasterPoint(KOVBaseUnknown* context,
+                                                      KOVISpecObject* oldMasterPoint,
+                                                      KOVISpecObject* newMasterPoint);
+  // The route-to-route case of RemoveConnection: the end point connected to another route's
+  // end is replaced by a plain point.
+  long RemoveRouteToRouteConnection(const int& nodeIndex, KOVBaseUnknown* context,
+                                    const KOVIPLMNavOccurrence_var& occurrence);
+  // For the tests of the private steps.
+  friend struct KOVAL3dRouteRemoveConnectionProbe;
 
   // Removed points: the copy of the point that the connected object imported into its
   // "External References" set from the route occurrence (S_FALSE without that set; S_OK

@@ -13,9 +13,11 @@
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dRouteEnoughSpaceForPart.h"
+#include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathPoint.h"
+#include "KOVRawCollint.h"
 
 class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
  public:
@@ -40,18 +42,56 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                    unsigned char skipSpaceCheck, KOVL3dRouteEnoughSpaceForPart* spaceData,
                    unsigned char markExtremities);
 
-  // The branch routes whose extremity is a point on the main route's curve referring to the
-  // point: the referencing points and, in step, their branch routes (and their positions when
-  // a list is given).
+  // Branch references (BranchReferences.cpp). The branch routes whose points on curve rest
+  // on the point of the main route: found 1 and, in parallel, each point on curve of such a
+  // branch and the branch beside it (once per point on curve), with their global positions
+  // when a list is given. E_INVALIDARG, outputs untouched, for a null route or point; E_FAIL
+  // when a branch or its reference cannot be read (what was found before stays).
   long CheckIfPtIsReferredByBranch(KOVBaseUnknown* mainRoute, KOVISpecObject* point,
                                    unsigned char& found,
                                    KOVListValKOVBaseUnknown_var& referencingPoints,
                                    KOVListValKOVBaseUnknown_var& branchRoutes,
                                    KOVListValKOVMathPoint* positions);
+  // The same for the main route's own points on curve at its branch ports (rigid branches).
+  long CheckIfPtIsReferredByRigidBranch(KOVBaseUnknown* mainRoute, KOVISpecObject* point,
+                                        unsigned char& found,
+                                        KOVListValKOVBaseUnknown_var& referencingPoints,
+                                        KOVListValKOVBaseUnknown_var& branchRoutes,
+                                        KOVListValKOVMathPoint* positions);
   // --- end of placement ---
 
  private:
   friend struct KOVL3dUpdateManagerProbe;  // the tests' view of the dispatch and space check
+
+  long CheckIfPtIsReferredByRigidBranchOrGridPart(KOVBaseUnknown* mainRoute, KOVISpecObject* point,
+                                                  unsigned char& found,
+                                                  KOVListValKOVBaseUnknown_var& referencingPoints,
+                                                  KOVListValKOVBaseUnknown_var& attachedObjects);
+  long GetPointingElementsFromFeature(KOVIL3dRoute* mainRoute, KOVBaseUnknown* connectedObject,
+                                      KOVISpecObject* point, KOVListPtrKOVBaseUnknown& products,
+                                      KOVListPtrKOVBaseUnknown& pointsOnCurve,
+                                      KOVRawCollint& directions);
+  long IsBranchExtremityAtNode(KOVIL3dRoute* mainRoute, int const& index,
+                               KOVListPtrKOVBaseUnknown& products,
+                               KOVListPtrKOVBaseUnknown& pointsOnCurve, KOVRawCollint& directions);
+  long GetBranchWithExtrPointingToNodeBeingRemoved(KOVIL3dRoute* mainRoute, int const& index,
+                                                   unsigned char& found,
+                                                   KOVListPtrKOVBaseUnknown& products,
+                                                   KOVListPtrKOVBaseUnknown& pointsOnCurve,
+                                                   KOVRawCollint& directions);
+  long GetInsulationWithExtrPointingToNodeBeingRemoved(KOVIL3dRoute* mainRoute, int index,
+                                                       unsigned char& found,
+                                                       KOVListPtrKOVBaseUnknown& first,
+                                                       KOVListPtrKOVBaseUnknown& second,
+                                                       KOVRawCollint& third);
+  long ManageForBranchCases(KOVIL3dRoute* mainRoute, KOVL3dPartPositionData* request);
+  long ManageFlexAndRigidBranchCaseForPlaceOnPort(KOVISpecObject* point,
+                                                  KOVListValKOVBaseUnknown_var referencingPoints,
+                                                  KOVListValKOVBaseUnknown_var branchRoutes,
+                                                  KOVIL3dRoute* mainRoute,
+                                                  unsigned char onMainRoute);
+  // For the tests of the private steps.
+  friend struct KOVL3dUpdateManagerBranchProbe;
 
   // Forgets the owned request without releasing it: called only where the request is already
   // released or was never set, so that nothing is lost.

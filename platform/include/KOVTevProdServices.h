@@ -2,6 +2,7 @@
 // Product services of the domain: imports of features across products and their sources.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMProducts.h"
+#include "KOVIPrdObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVUnicodeString.h"
 
@@ -41,6 +42,12 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // occurrence or anything that is no occurrence.
   static long GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUnknown* context,
                                    KOVBaseUnknown*& instance);
+  // The occurrence (one reference, a KOVIPLMNavOccurrence) of a product object seen from the
+  // context product: the object itself when it is an occurrence, the occurrence an instance
+  // stands for. E_INVALIDARG without an object; E_FAIL for anything else. The stand-in keeps
+  // one tree, so the context and the path are not read.
+  static long GetPrdObjOccInRootContext(KOVIPrdObject* context, KOVIPrdObject* object,
+                                        KOVBaseUnknown*& occurrence, KOVBaseUnknown* path);
   // The part features (appended) of the representation instances of a product occurrence
   // (its KOVIPLMRepInstances view). The filter is not read. E_INVALIDARG for null.
   static long ListPartsFromProduct(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& parts,

@@ -553,7 +553,7 @@ const DefaultCase kDefaults[] = {
        ok = indices.Size() == 0;
        return rc;
      }},
-    {"RemovePointsOptimized", kAdapter | kRigid | kFlexible,
+    {"RemovePointsOptimized", kAdapter,
      [](KOVIL3dRoute& r, bool& ok) {
        KOVListValKOVISpecObject_var points = OnePoint(), supports = OnePoint();
        const long rc = r.RemovePointsOptimized(KOVRawCollint{1}, points, supports, nullptr, 1);

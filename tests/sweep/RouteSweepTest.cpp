@@ -12,6 +12,11 @@
 #include "KOVIPrdObject.h"
 #include "KOVL3dAttributeServices.h"
 #include "KOVL3dConnectionServices.h"
+#include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataSupportPort.h"
+#include "KOVL3dPortDataTevPort.h"
+#include "KOVL3dRouteNodeData.h"
 #include "KOVL3gParallelPointData.h"
 #include "KOVListPtrKOVMathPoint.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -456,6 +461,161 @@ TEST_F(FaultSweep, RigidImportPortToRoute) {
 }
 TEST_F(FaultSweep, FlexibleImportPortToRoute) {
   Sweep(Make<FlexibleImportPortToRoute>());
+}
+
+}  // namespace
+}  // namespace KOVSweep
+
+namespace KOVSweep {
+namespace {
+
+// The requests that take a route's points out and import ports or supports again report only
+// some of their steps: what a sweep holds them to is that every point they leave on the route
+// stands in the model and stands there once. Their links, what the clean run changes, are
+// left out of the comparisons.
+class PortLinkRequest : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
+    valve = Valve(builder, root, "Valve1", 500);
+    shoe = builder.Part(root, "Shoe", "Shoe1");
+    Builder::SupportElement(shoe, At(2500, 0, 0), "A");
+    Builder::SupportElement(shoe, At(2520, 0, 0), "B");
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    KOVIL3dRoute_var route = occurrence;
+    KOVListValKOVISpecObject_var points;
+    route->GetAllPoints(points);
+    std::string links = "links ";
+    int outside = 0, twice = 0;
+    for (int i = 1; i <= points.Size(); ++i) {
+      if (points[i] == NULL_var || Held(points[i]->GetFather()) == NULL_var)
+        ++outside;
+      for (int j = 1; j < i; ++j)
+        if (KOVComCmp(points[i], points[j]))
+          ++twice;
+      KOVL3dRouteNodeData* raw = nullptr;
+      unsigned char found = 0;
+      if (SUCCEEDED(route->ListAssociatedNodes(i, occurrence, raw)))
+        links += "P";
+      else if (SUCCEEDED(route->ListAssociatedNodesForSupport(i, occurrence, raw, found)))
+        links += "S";
+      else
+        links += ".";
+      Held(raw);
+    }
+    lines.push_back("points outside the model " + std::to_string(outside));
+    lines.push_back("points standing twice " + std::to_string(twice));
+    lines.push_back(links);
+    return lines;
+  }
+  Lines Loose(const Lines& lines) const override { return Without(lines, "links "); }
+
+ protected:
+  static KOVIPLMNavOccurrence_var Valve(Builder& builder, KOVIPLMNavOccurrence* root,
+                                        const std::string& name, double x) {
+    return builder.PartWithPorts(root, "Valve", name,
+                                 {Port("P", At(x, 0, 0), KOVMathVector(1, 0, 0))});
+  }
+  static std::vector<KOVMathPoint> Along(const std::vector<double>& xs) {
+    std::vector<KOVMathPoint> points;
+    for (double x : xs)
+      points.push_back(At(x, 0, 0));
+    return points;
+  }
+  // Imports the assigned port after the node, without directional points.
+  static void Place(KOVIPLMNavOccurrence* route, int node, KOVL3dPortData* assigned) {
+    KOVSmartPtr<KOVL3dPortData> placeOn =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, node, 0.0));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(placeOn));
+    KOVSmartPtr<KOVL3dPortData> held = Held(assigned);
+    request->AssignPartPort(assigned, nullptr, 0);
+    KOVIL3dRoute_var itf = route;
+    KOVRawCollint indices;
+    itf->ImportPorts(request, indices, nullptr, 0, 1, 2, nullptr, 1, -1, nullptr);
+  }
+  // A route with the valve's port point at 2 and the shoe's points at 4 and 5.
+  KOVIPLMNavOccurrence_var WithNodes(Builder& builder, KOVIPLMNavOccurrence* root) {
+    KOVIPLMNavOccurrence_var route =
+        builder.RigidRoute(root, Spec("Nodes", Along({0, 1000, 2000, 3000})));
+    Place(route, 1, new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1]));
+    Place(route, 3, new KOVL3dPortDataSupportPort(shoe, 1));
+    return route;
+  }
+
+  KOVIPLMNavOccurrence_var occurrence, valve, shoe;
+};
+
+// The shoe's port put onto a route after its node 2, with a directional point on each side.
+class ImportSupportPort : public PortLinkRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    PortLinkRequest::Build(builder, root);
+    occurrence = builder.RigidRoute(root, Spec("Pipe", Along({0, 2000, 4000})));
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> placeOn =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(occurrence, 2, 0.0));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(placeOn));
+    KOVSmartPtr<KOVL3dPortData> support =
+        Held<KOVL3dPortData>(new KOVL3dPortDataSupportPort(shoe, 1));
+    request->AssignPartPort(support, nullptr, 0);
+    KOVIL3dRoute_var route = occurrence;
+    KOVRawCollint indices;
+    return route->ImportPorts(request, indices, nullptr, 0, 1, 1, nullptr, 1, -1, nullptr);
+  }
+};
+
+// The nodes of a merged route imported again into the route that took its points in.
+class ManageMergePortLinks : public PortLinkRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    PortLinkRequest::Build(builder, root);
+    merged = WithNodes(builder, root);
+    occurrence = builder.RigidRoute(
+        root, Spec("Pipe", Along({-1000, 0, 500, 1000, 2000, 2500, 2520, 3000})));
+  }
+  long Call() override {
+    KOVIL3dRoute_var route = occurrence;
+    KOVRawCollint olds, news;
+    for (int i = 1; i <= 7; ++i) {
+      olds.Append(i);
+      news.Append(i + 1);
+    }
+    return route->ManageMergePortLinks(merged, olds, news, occurrence, 1);
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var merged;
+};
+
+// The nodes of a reference route imported again into a route of the same points.
+class UpdatePortLinks : public PortLinkRequest {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    PortLinkRequest::Build(builder, root);
+    reference = WithNodes(builder, root);
+    occurrence =
+        builder.RigidRoute(root, Spec("Pipe", Along({0, 500, 1000, 2000, 2500, 2520, 3000})));
+  }
+  long Call() override {
+    KOVIL3dRoute_var route = occurrence;
+    return route->UpdatePortLinks(KOVIL3dRoute_var(reference), occurrence, 1, 7, occurrence);
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var reference;
+};
+
+TEST_F(FaultSweep, ImportPortsOfASupport) {
+  Sweep(Make<ImportSupportPort>());
+}
+TEST_F(FaultSweep, ManageMergePortLinks) {
+  Sweep(Make<ManageMergePortLinks>());
+}
+TEST_F(FaultSweep, UpdatePortLinks) {
+  Sweep(Make<UpdatePortLinks>());
 }
 
 }  // namespace

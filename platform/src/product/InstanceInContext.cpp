@@ -28,3 +28,22 @@ long KOVTevProdServices::GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUn
   instance->AddRef();
   return S_OK;
 }
+
+long KOVTevProdServices::GetPrdObjOccInRootContext(KOVIPrdObject*, KOVIPrdObject* object,
+                                                   KOVBaseUnknown*& occurrence, KOVBaseUnknown*) {
+  occurrence = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetPrdObjOccInRootContext");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!object)
+    return E_INVALIDARG;
+  Occurrence* found = Occurrence::FromInterface(object);
+  if (!found)
+    if (auto* instance = dynamic_cast<Instance*>(object))
+      found = instance->Of();
+  if (!found)
+    return E_FAIL;
+  occurrence = static_cast<KOVIPLMNavOccurrence*>(found);
+  occurrence->AddRef();
+  return standInCall.Done(S_OK, occurrence);
+}

@@ -1,6 +1,9 @@
 // An insulated route's insulations at a node and the notice of a node's removal. The stand-in
-// models no insulation objects per node: the list comes empty; both are journaled.
+// models no insulation objects per node: the lists come empty, and a point carries insulation
+// when the builder said so; the first two are journaled.
 #include <string>
+
+#include "KOVRawCollint.h"
 
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "control/Faults.h"
@@ -24,6 +27,36 @@ long Occurrence::InsulationsAtRemovedNode(int index) {
   if (standInCall.Fails())
     return E_FAIL;
   Record("KOVIL3dInsulatedRoute::InsulationsAtRemovedNode", {std::to_string(index)});
+  return S_OK;
+}
+
+void Occurrence::AddInsulationReference(int index, KOVBaseUnknown* insulation,
+                                        KOVBaseUnknown* referencePoint, int side) {
+  _insulatedPoints.push_back(index);
+  _insulationReferences.push_back(
+      {index, KOVBaseUnknown_var(insulation), KOVBaseUnknown_var(referencePoint), side});
+}
+
+long Occurrence::ListInsulationsAtPoint(int index, KOVBaseUnknown*, unsigned char& found,
+                                        KOVListPtrKOVBaseUnknown& insulations,
+                                        KOVListPtrKOVBaseUnknown& referencePoints,
+                                        KOVRawCollint& sides) {
+  found = 0;
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::ListInsulationsAtPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  for (int insulated : _insulatedPoints)
+    if (insulated == index)
+      found = 1;
+  for (const InsulationReference& reference : _insulationReferences) {
+    if (reference.index != index)
+      continue;
+    reference.insulation->AddRef();
+    insulations.Append(reference.insulation.get());
+    reference.referencePoint->AddRef();
+    referencePoints.Append(reference.referencePoint.get());
+    sides.Append(reference.side);
+  }
   return S_OK;
 }
 

@@ -195,6 +195,10 @@ class Occurrence
   long PointReplaced(int index, const KOVISpecObject* newPoint) override;
   long GetInsulationsAtNode(int index, KOVListPtrKOVBaseUnknown*& insulations) override;
   long InsulationsAtRemovedNode(int index) override;
+  long ListInsulationsAtPoint(int index, KOVBaseUnknown* route, unsigned char& found,
+                              KOVListPtrKOVBaseUnknown& insulations,
+                              KOVListPtrKOVBaseUnknown& referencePoints,
+                              KOVRawCollint& sides) override;
 
   // KOVITevConnectable: the occurrence's engineering connections (the option is not read).
   long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
@@ -216,6 +220,12 @@ class Occurrence
   // it has an alias.
   void SetTypedAlias(const KOVUnicodeString& alias) { _typedAlias = alias; }
   void ForgetInstance(Instance* instance);
+  // The route's point at the index (from 1) carries insulation from now on.
+  void InsulatePoint(int index) { _insulatedPoints.push_back(index); }
+  // An insulation whose reference point rests on the route's point at the index, anchored on
+  // that side (1 forward); the point carries insulation from now on.
+  void AddInsulationReference(int index, KOVBaseUnknown* insulation, KOVBaseUnknown* referencePoint,
+                              int side);
 
   static Occurrence* FromInterface(KOVBaseUnknown* object);
 
@@ -229,7 +239,14 @@ class Occurrence
   KOVMathTransformation _local;
   KOVUnicodeString _application;
   KOVUnicodeString _typedAlias;
-  Instance* _instance = nullptr;  // the live instance object, if any; it holds this occurrence
+  Instance* _instance = nullptr;      // the live instance object, if any; it holds this occurrence
+  std::vector<int> _insulatedPoints;  // by index: they do not follow later point edits
+  struct InsulationReference {
+    int index;
+    KOVBaseUnknown_var insulation, referencePoint;
+    int side;
+  };
+  std::vector<InsulationReference> _insulationReferences;
 };
 
 }  // namespace KOVStandIn

@@ -1,7 +1,11 @@
 #include "KOVTevServicesFactory.h"
 
+#include <algorithm>
+
 #include "KOVIMfFvertex.h"
+#include "KOVTevPartServices.h"
 #include "control/Faults.h"
+#include "layout/GeomRoute.h"
 #include "layout/PointFeature.h"
 
 namespace {
@@ -32,6 +36,14 @@ class LifeCycleServices : public KOVImplements<KOVITevLifeCycleServices> {
     // A vertex reference goes with the feature whose vertex it is.
     if (KOVIMfFvertex_var vertex = feature)
       return E_FAIL;
+    // A point its geometric route still holds is taken off the route first: the route's point
+    // list points to it.
+    if (auto* route = dynamic_cast<KOVStandIn::GeomRoute*>(model->Father())) {
+      const auto& points = route->Points();
+      if (std::find(points.begin(), points.end(), dynamic_cast<KOVStandIn::PointBase*>(model)) !=
+          points.end())
+        return E_FAIL;
+    }
     model->Detach();
     return standInCall.Done(S_OK);
   }
@@ -54,4 +66,17 @@ long KOVTevServicesFactory::CreateKOVITevLifeCycleServices(KOVITevLifeCycleServi
     return E_FAIL;
   services = new LifeCycleServices;
   return standInCall.Done(S_OK, services);
+}
+
+long KOVTevPartServices::RemovePartFeature(KOVISpecObject* feature) {
+  KOVStandIn::StandInCall standInCall("KOVTevPartServices::RemovePartFeature");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* model = KOVStandIn::Feature::FromInterface(feature);
+  if (!model)
+    return E_INVALIDARG;
+  if (KOVIMfFvertex_var vertex = feature)
+    return E_FAIL;
+  model->Detach();
+  return standInCall.Done(S_OK);
 }

@@ -3,6 +3,7 @@
 #include "KOVDictionary.h"
 #include "KOVIL3dInsulationRoute.h"
 #include "KOVIL3dPart.h"
+#include "KOVIPLMProducts.h"
 #include "KOVITevApplication.h"
 #include "KOVITevGroupable.h"
 #include "KOVITevInsulatedPart.h"
@@ -10,9 +11,12 @@
 #include "KOVITevObject.h"
 #include "KOVITevRoute.h"
 #include "KOVObject.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "imports/Imports.h"
+#include "layout/RPFPoints.h"
 #include "product/Product.h"
+#include "tev/Branches.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -48,6 +52,53 @@ class InsulationRoute : public KOVImplements<KOVIL3dInsulationRoute> {
       return E_FAIL;
     thickness = _thickness;
     return S_OK;
+  }
+  long LocatePoint(KOVISpecObject* point, const KOVListValKOVISpecObject_var& points, unsigned char,
+                   int& position) override {
+    position = 0;
+    KOVStandIn::StandInCall standInCall("KOVIL3dInsulationRoute::LocatePoint");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (int i = 1; i <= points.Size() && position == 0; ++i)
+      if (point && KOVComCmp(points[i], point))
+        position = i;
+    return S_OK;
+  }
+  // The new anchor is imported where the old reference was imported, between the same
+  // occurrences; a reference that is no import takes the anchor itself.
+  long UpdateReferencePoint(KOVBaseUnknown* referencePoint, KOVISpecObject* anchor, KOVBaseUnknown*,
+                            double offset) override {
+    KOVStandIn::StandInCall standInCall("KOVIL3dInsulationRoute::UpdateReferencePoint");
+    if (standInCall.Fails())
+      return E_FAIL;
+    auto* onCurve =
+        referencePoint ? dynamic_cast<PointOnCurve*>(referencePoint->GetImpl()) : nullptr;
+    if (!onCurve || !anchor)
+      return E_FAIL;
+    KOVISpecObject_var reference(static_cast<KOVISpecObject*>(anchor));
+    ImportCopy* copy =
+        ImportCopy::FromInterface(static_cast<KOVISpecObject*>(onCurve->Link("ReferencePoint")));
+    if (copy && copy->SourceOccurrence() && copy->TargetOccurrence()) {
+      KOVIPLMProducts_var from(static_cast<KOVIPLMNavOccurrence*>(copy->SourceOccurrence()));
+      KOVIPLMProducts_var to(static_cast<KOVIPLMNavOccurrence*>(copy->TargetOccurrence()));
+      const unsigned char one = 1, zero = 0;
+      KOVBaseUnknown* imported = nullptr;
+      KOVTevProdServices::Import(anchor,
+                                 static_cast<KOVIPLMNavOccurrence*>(copy->TargetOccurrence()), 2,
+                                 imported, from, to, one, zero, zero, zero);
+      KOVBaseUnknown_var held;
+      held.Attach(imported);
+      reference = KOVISpecObject_var(held.get());
+      if (reference == NULL_var)
+        return E_FAIL;
+    }
+    onCurve->SetReferencePoint(reference);
+    KOVIVrqParm* parameter = nullptr;
+    onCurve->GetOffsetParameter(parameter);
+    KOVIVrqParm_var heldParameter;
+    heldParameter.Attach(parameter);
+    heldParameter->Valuate(offset);
+    return standInCall.Done(S_OK);
   }
 
  private:
@@ -138,6 +189,19 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
       routes.Append(
           KOVBaseUnknown_var(other ? static_cast<KOVIPLMNavOccurrence*>(other) : nullptr));
     }
+    // A branch route anchored on this one meets it at the points its references copy, as
+    // they stand now.
+    Occurrence* self = Occurrence::FromInterface(GetImpl());
+    for (const OccurrenceHandle& anchored : _anchored) {
+      Occurrence* branch = anchored.Get();
+      if (!branch)
+        continue;
+      for (PointOnCurve* point : BranchPointsOnCurve(branch, self))
+        if (KOVISpecObject* anchor = AnchorOf(point)) {
+          points.Append(KOVBaseUnknown_var(anchor));
+          routes.Append(KOVBaseUnknown_var(static_cast<KOVIPLMNavOccurrence*>(branch)));
+        }
+    }
     return S_OK;
   }
 
@@ -146,8 +210,12 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     if (standInCall.Fails())
       return E_FAIL;
     KOVListValKOVBaseUnknown_var listed;
-    for (const Branch& branch : _branches) {
-      Occurrence* other = branch.other.Get();
+    std::vector<Occurrence*> others;
+    for (const Branch& branch : _branches)
+      others.push_back(branch.other.Get());
+    for (const OccurrenceHandle& anchored : _anchored)
+      others.push_back(anchored.Get());
+    for (Occurrence* other : others) {
       if (!other)
         continue;
       const KOVBaseUnknown_var route(static_cast<KOVIPLMNavOccurrence*>(other));
@@ -157,6 +225,18 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     branches.Append(listed);
     return S_OK;
   }
+
+  long ListObjectsAtBranchPorts(KOVListValKOVBaseUnknown_var& objects,
+                                unsigned char routesOnly) override {
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::ListObjectsAtBranchPorts");
+    if (standInCall.Fails())
+      return E_FAIL;
+    ObjectsAtBranchPorts(Occurrence::FromInterface(GetImpl()), objects, routesOnly == 1);
+    return S_OK;
+  }
+
+  // The branch route is anchored on this one: its points on curve rest on this route's points.
+  void Anchor(KOVBaseUnknown* branch) { _anchored.emplace_back(Occurrence::FromInterface(branch)); }
 
   void Add(KOVISpecObject* point, KOVBaseUnknown* other) {
     // The other route is seen, not held: two routes that branch on each other would hold
@@ -171,6 +251,7 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     OccurrenceHandle other;
   };
   std::vector<Branch> _branches;
+  std::vector<OccurrenceHandle> _anchored;  // seen, not held, like the other routes
 };
 
 class Insulation : public KOVImplements<KOVITevInsulation> {
@@ -272,6 +353,15 @@ bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown
   if (!branches || !point)
     return false;
   branches->Add(point, other);
+  return true;
+}
+
+bool AnchorBranch(KOVBaseUnknown* route, KOVBaseUnknown* branch) {
+  KOVITevRoute_var tev(route);
+  auto* branches = tev ? dynamic_cast<TevRoute*>(tev.get()) : nullptr;
+  if (!branches || !Occurrence::FromInterface(branch))
+    return false;
+  branches->Anchor(branch);
   return true;
 }
 

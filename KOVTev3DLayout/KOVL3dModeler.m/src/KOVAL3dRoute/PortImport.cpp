@@ -67,7 +67,13 @@ long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& targ
                 KOVAL3dRoute::PortImportUndo* undo, KOVBaseUnknown_var* result = nullptr) {
   copy = NULL_var;
   const KOVISpecObject_var setBefore = ExternalReferences(target);
-  const std::vector<KOVBaseUnknown*> before = CopiesIn(setBefore);
+  KOVAL3dRoute::KnownCopies* known = undo ? undo->knownCopies : nullptr;
+  const std::vector<KOVBaseUnknown*> before =
+      known ? std::vector<KOVBaseUnknown*>() : CopiesIn(setBefore);
+  const auto wasThere = [&](KOVBaseUnknown* object) {
+    return known ? known->identities.count(object) > 0
+                 : std::find(before.begin(), before.end(), object) != before.end();
+  };
   if (undo && setBefore == NULL_var)
     undo->targets.push_back(target);
   KOVIPLMProducts_var sourceProducts = sourceOccurrence;
@@ -78,7 +84,7 @@ long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& targ
     if (!undo)
       return;
     const auto isNew = [&](KOVBaseUnknown* object) {
-      return std::find(before.begin(), before.end(), object) == before.end() &&
+      return !wasThere(object) &&
              std::none_of(undo->made.begin(), undo->made.end(), [&](const KOVISpecObject_var& m) {
                return KOVL3d::Identity(m) == object;
              });
@@ -113,6 +119,8 @@ long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& targ
   copy = imported;
   if (result)
     *result = imported;
+  if (known)
+    known->identities.insert(KOVL3d::Identity(imported));
   return rc;
 }
 
@@ -128,8 +136,11 @@ void KOVAL3dRoute::PortImportUndo::Run() {
     KOVITevLifeCycleServices_var services;
     if (!KOVL3d::EnsureLifeCycle(services))
       return;
-    for (auto it = made.rbegin(); it != made.rend(); ++it)
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+      if (knownCopies)
+        knownCopies->identities.erase(KOVL3d::Identity(*it));
       services->DeleteFeature(*it);
+    }
     for (const KOVBaseUnknown_var& target : targets) {
       const KOVISpecObject_var set = ExternalReferences(target);
       if (set != NULL_var && CopiesIn(set).empty())
@@ -334,7 +345,8 @@ long KOVAL3dRoute::ImportPortToRoute(
     const int& node, KOVRawCollint& newIndices, const int& positionMode, KOVIVrqParm* firstLength,
     const KOVIL3dRoute_var& referenceRoute, const int& reverse, const int& visibility,
     const int& keepStraightMode, KOVIVrqParm* secondLength, const unsigned char& bothSides,
-    unsigned char* otherOrder, unsigned char pointFlag, const double& offset) {
+    unsigned char* otherOrder, unsigned char pointFlag, const double& offset,
+    KnownCopies* knownCopies) {
   if (portA == NULL_var || occurrenceA == NULL_var || routeOccurrence == NULL_var ||
       target == NULL_var)
     return E_FAIL;
@@ -343,6 +355,7 @@ long KOVAL3dRoute::ImportPortToRoute(
       firstLength, secondLength, referenceRoute, visibility,  keepStraightMode, bothSides,
       otherOrder,  pointFlag,    offset,         newIndices};
   const KOVIPLMNavOccurrence_var heldRoute = routeOccurrence;
+  run.undo.knownCopies = knownCopies;
   run.mode = positionMode;
   run.node = node;
   run.reverse = reverse;

@@ -1,6 +1,7 @@
 #pragma once
 // What one ImportPortToRoute works with from stage to stage, and what it undoes when it fails
 // before anything was inserted. Private to the port import's sources.
+#include <unordered_set>
 #include <vector>
 
 #include "KOVAL3dRoute.h"
@@ -13,6 +14,10 @@
 // The features a failing import made or moved, to be taken back: its imported copies that
 // were not there before and the points it created are deleted, and a point it put under the
 // geometric route goes back under its former father. Points it reused are never deleted.
+struct KOVAL3dRoute::KnownCopies {
+  std::unordered_set<KOVBaseUnknown*> identities;
+};
+
 struct KOVAL3dRoute::PortImportUndo {
   struct Moved {
     KOVISpecObject_var point;
@@ -22,6 +27,10 @@ struct KOVAL3dRoute::PortImportUndo {
   std::vector<Moved> moved;
   // Parts that had no "External References" set: a set found there is deleted when empty.
   std::vector<KOVBaseUnknown_var> targets;
+  // Given by a caller that imports into one route many times: what the route part's
+  // "External References" set holds, so that an import tells the copies it makes without
+  // listing the set. Copies made are added to it, copies taken back removed.
+  KnownCopies* knownCopies = nullptr;
 
   void Run();
 };

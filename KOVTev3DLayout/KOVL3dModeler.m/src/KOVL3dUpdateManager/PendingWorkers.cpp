@@ -69,17 +69,3 @@ long KOVL3dUpdateManager::InsertAtBranchJunction(KOVL3dPartPositionData*, int se
       "InsertAtBranchJunction" + Indices({segmentIndex, firstExtremityIndex, secondExtremityIndex}),
       __LINE__);
 }
-
-// Finds no branch until the branch search is built: the placement goes on without
-// re-anchoring.
-long KOVL3dUpdateManager::CheckIfPtIsReferredByBranch(
-    KOVBaseUnknown* mainRoute, KOVISpecObject* point, unsigned char& found,
-    KOVListValKOVBaseUnknown_var& referencingPoints, KOVListValKOVBaseUnknown_var& branchRoutes,
-    KOVListValKOVMathPoint*) {
-  if (!mainRoute || !point)
-    return E_INVALIDARG;
-  found = 0;
-  referencingPoints.RemoveAll();
-  branchRoutes.RemoveAll();
-  return E_NOTIMPL;
-}
