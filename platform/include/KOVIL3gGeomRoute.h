@@ -49,6 +49,9 @@ class KOV_PLATFORM_API KOVIL3gGeomRoute : public virtual KOVBaseUnknown {
   virtual long GetGuideCurve(KOVISpecObject*& curve, int mode) = 0;
   // The flexible curve (one reference); S_FALSE with null for a rigid route.
   virtual long GetFlexibleCurve(KOVISpecObject*& curve) = 0;
+  // Makes the curve the route's flexible curve (the route holds it); E_INVALIDARG for a
+  // curve that is no spline.
+  virtual long SetFlexibleCurve(KOVISpecObject* curve) = 0;
   // The section feature of the route (one reference), which the section values belong to.
   virtual long GetSection(KOVISpecObject*& section) = 0;
 };

@@ -304,6 +304,18 @@ class KOV_PLATFORM_API Builder {
   static bool ParallelPointRecord(KOVBaseUnknown* point, std::vector<double>& masterCoordinates,
                                   std::vector<double>& zDirection);
 
+  // Flexible-curve features (BuilderFlexCurves.cpp).
+  // A flexible-curve feature ("KOVGdxFlexCurve") under the occurrence's part, through new
+  // point features at the local coordinates, built with the configuration level given (0:
+  // never configured). Its attributes are declared and hold no value.
+  static KOVISpecObject_var FlexCurve(KOVBaseUnknown* occurrence,
+                                      const std::vector<KOVMathPoint>& controlPoints,
+                                      short level = 1);
+  // The status pair the curve's build reports (KOVIFlexCurveParameter).
+  static bool SetFlexBuildStatus(const KOVISpecObject_var& curve, int status, int detail);
+  // The curve is of an earlier generation: it has no attribute of that name.
+  static bool RemoveFlexCurveAttribute(const KOVISpecObject_var& curve, const std::string& name);
+
   // Extremity ports, logical lines, branch points and insulations (BuilderLayoutParts.cpp).
   // Parts and routes answer KOVIL3dPart (their specification: the value of their
   // application's specification attribute) and KOVITevGroupable; routes answer KOVITevRoute.

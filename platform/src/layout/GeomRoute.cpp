@@ -34,6 +34,9 @@ Body* Curve::MakeBody() {
 Spline::Spline()
     : KOVImplementsOn(std::vector<std::string>{"Spline", "Curve"}, KOVUnicodeString("Spline")) {}
 
+Spline::Spline(std::vector<std::string> types, const KOVUnicodeString& name)
+    : KOVImplementsOn(std::move(types), name) {}
+
 Spline::~Spline() {
   for (PointBase* point : _controlPoints)
     point->Release();
@@ -372,6 +375,18 @@ long GeomRoute::GetFlexibleCurve(KOVISpecObject*& curve) {
     return S_FALSE;
   curve->AddRef();
   return S_OK;
+}
+
+long GeomRoute::SetFlexibleCurve(KOVISpecObject* curve) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetFlexibleCurve");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* spline = curve ? dynamic_cast<Spline*>(curve->GetImpl()) : nullptr;
+  if (!spline)
+    return E_INVALIDARG;
+  _setFlexible = curve;
+  _flexible = spline;
+  return standInCall.Done(S_OK);
 }
 
 Spline* GeomRoute::MakeFlexible() {
