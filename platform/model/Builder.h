@@ -26,6 +26,8 @@ struct SectionSpec {
   double firstSize = 0.0;
   double secondSize = 0.0;
   std::string type;
+  int sketchType = 2;      // the sketch's type code
+  double thickness = 0.0;  // the wall of a sketched section
 };
 
 struct RouteSpec {
@@ -338,6 +340,9 @@ class KOV_PLATFORM_API Builder {
   static KOVISpecObject_var FlexCurve(KOVBaseUnknown* occurrence,
                                       const std::vector<KOVMathPoint>& controlPoints,
                                       short level = 1);
+  // The reference of a flexible route of the control-point model (KOVIFluFlexibleRouteReference)
+  // over the curve (none: a reference without curve).
+  static KOVBaseUnknown_var FlexibleRouteReference(const KOVISpecObject_var& curve);
   // The status pair the curve's build reports (KOVIFlexCurveParameter).
   static bool SetFlexBuildStatus(const KOVISpecObject_var& curve, int status, int detail);
   // The curve is of an earlier generation: it has no attribute of that name.

@@ -41,3 +41,14 @@ bool Builder::RemoveFlexCurveAttribute(const KOVISpecObject_var& curve, const st
 }
 
 }  // namespace KOVStandIn
+
+namespace KOVStandIn {
+
+KOVBaseUnknown_var Builder::FlexibleRouteReference(const KOVISpecObject_var& curve) {
+  KOVBaseUnknown_var reference;
+  reference.Attach(
+      static_cast<KOVIFluFlexibleRouteReference*>(new KOVStandIn::FlexibleRouteReference(curve)));
+  return reference;
+}
+
+}  // namespace KOVStandIn

@@ -172,6 +172,21 @@ bool CurveShape::OnPiece(std::size_t index, const KOVMathPoint& point, double to
   return true;
 }
 
+KOVMathVector CurveShape::TangentAtLength(double along) const {
+  if (_pieces.empty() || _length <= 0.0)
+    return KOVMathVector(1, 0, 0);
+  along = Clamp(along, 0.0, _length);
+  const Piece& piece = _pieces[PieceAt(along)];
+  return TangentOn(piece, along - piece.from);
+}
+
+std::vector<double> CurveShape::PieceEnds() const {
+  std::vector<double> ends;
+  for (const Piece& piece : _pieces)
+    ends.push_back(piece.from + piece.length);
+  return ends;
+}
+
 KOVMathVector CurveShape::TangentAt(const Place& place) const {
   if (place.piece >= _pieces.size() || _length <= 0.0)
     return KOVMathVector(1, 0, 0);

@@ -36,6 +36,10 @@ class CurveShape {
   Place Nearest(const KOVMathPoint& point) const;
   // The unit tangent at the place, in the curve's sense; (1, 0, 0) on a curve of no length.
   KOVMathVector TangentAt(const Place& place) const;
+  // The unit tangent at the length from the start (held to the curve's ends).
+  KOVMathVector TangentAtLength(double along) const;
+  // The lengths from the start at which the pieces end, in order.
+  std::vector<double> PieceEnds() const;
 
   // The pieces, a line or an arc each, in order; a piece's parameter is the length along it
   // from its start.

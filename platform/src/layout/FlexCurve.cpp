@@ -283,6 +283,18 @@ Body* FlexCurve::MakeBody() {
   return Body::MakeWire(CurveShape::Through(path, radii), tangents);
 }
 
+long FlexibleRouteReference::GetCurve(KOVISpecObject*& curve) {
+  curve = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIFluFlexibleRouteReference::GetCurve");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!_curve)
+    return E_FAIL;
+  curve = _curve;
+  curve->AddRef();
+  return standInCall.Done(S_OK, curve);
+}
+
 }  // namespace KOVStandIn
 
 KOVOsmSUHandler::KOVOsmSUHandler(const KOVUnicodeString& type, const KOVUnicodeString&,

@@ -11,6 +11,7 @@
 
 #include "KOVIAlgorithmConfiguration.h"
 #include "KOVIFlexCurveParameter.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIRPFProceduralView.h"
 #include "KOVISpecAttrAccess.h"
 #include "layout/GeomRoute.h"
@@ -69,6 +70,18 @@ class FlexCurve : public KOVImplementsOn<Spline, KOVIFlexCurveParameter, KOVIAlg
   int _status = 0, _detail = 0;
   bool _configured = false;
   short _level = 0;
+};
+
+// The reference of a flexible route of the control-point model, over its curve.
+class FlexibleRouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
+  KOV_DECLARE_CLASS(FlexibleRouteReference, KOVBaseUnknown)
+
+ public:
+  explicit FlexibleRouteReference(KOVISpecObject* curve) : _curve(curve) {}
+  long GetCurve(KOVISpecObject*& curve) override;
+
+ private:
+  KOVISpecObject_var _curve;
 };
 
 }  // namespace KOVStandIn

@@ -261,6 +261,15 @@ long GeomRoute::GetDefaultBendRadius(double& radius) {
   return S_OK;
 }
 
+long GeomRoute::SetDefaultBendRadius(double radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetDefaultBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
+  _defaultRadius = radius;
+  Changed(1);
+  return standInCall.Done(S_OK);
+}
+
 long GeomRoute::SetBendRadius(int index, double radius) {
   KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetBendRadius");
   if (standInCall.Fails())
@@ -329,8 +338,11 @@ long GeomRoute::GetOrientation(int& mode, KOVMathVector& orientation) {
 }
 
 long GeomRoute::SetOrientation(const KOVMathVector& orientation) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetOrientation");
+  if (standInCall.Fails())
+    return E_FAIL;
   _orientation = orientation;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
@@ -440,6 +452,43 @@ long GeomRoute::GetSectionKind(unsigned char& kind) {
   if (!_section.type.IsNull() && !_section.type.ConvertToNum(&number))
     number = 1;
   kind = static_cast<unsigned char>(number > 0 ? number : 1);
+  return S_OK;
+}
+
+long GeomRoute::GetSketchType(int& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSketchType");
+  if (standInCall.Fails())
+    return E_FAIL;
+  type = _section.sketchType;
+  return S_OK;
+}
+
+// Both dimension kinds read the sizes the section was made with.
+long GeomRoute::GetHeight(int kind, double& height) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetHeight");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (kind != 2 && kind != 3)
+    return E_INVALIDARG;
+  height = _section.second;
+  return S_OK;
+}
+
+long GeomRoute::GetWidth(int kind, double& width) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetWidth");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (kind != 2 && kind != 3)
+    return E_INVALIDARG;
+  width = _section.first;
+  return S_OK;
+}
+
+long GeomRoute::GetThickness(double& thickness) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetThickness");
+  if (standInCall.Fails())
+    return E_FAIL;
+  thickness = _section.thickness;
   return S_OK;
 }
 

@@ -100,9 +100,11 @@ class GeomRoute
 
  public:
   struct Section {
-    double diameter = 0.0;  // a round section when positive
-    double first = 0.0, second = 0.0;
+    double diameter = 0.0;             // a round section when positive
+    double first = 0.0, second = 0.0;  // width and height of a sketched one
     KOVUnicodeString type;
+    int sketchType = 2;
+    double thickness = 0.0;
   };
 
   GeomRoute(const KOVUnicodeString& name, double defaultRadius, const Section& section);
@@ -116,6 +118,7 @@ class GeomRoute
   long ReplacePoint(const KOVISpecObject* point, int index, int flag) override;
   long GetNumberOfPoints(int& count) override;
   long GetDefaultBendRadius(double& radius) override;
+  long SetDefaultBendRadius(double radius) override;
   long SetBendRadius(int index, double radius) override;
   long GetBendRadius(int index, double& radius) override;
   long GetPointData(int index, KOVMathPoint& coordinates) override;
@@ -135,6 +138,10 @@ class GeomRoute
   long GetSecondSize(double& size) override;
   long GetSectionType(KOVUnicodeString& type) override;
   long GetSectionKind(unsigned char& kind) override;
+  long GetSketchType(int& type) override;
+  long GetHeight(int kind, double& height) override;
+  long GetWidth(int kind, double& width) override;
+  long GetThickness(double& thickness) override;
 
   // Model side.
   const std::vector<PointBase*>& Points() const { return _points; }
