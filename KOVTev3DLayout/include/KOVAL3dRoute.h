@@ -5,10 +5,12 @@
 // in its model features, reached through the geometric route the concrete class gives.
 #include <functional>
 
+#include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dModelerExport.h"
+#include "KOVL3gGeomPortTypeEnum.h"
 #include "KOVMathPlane.h"
 
 class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> {
@@ -309,6 +311,36 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   // The straight part of the segment once the bends at both of its nodes have taken theirs.
   long StraightPart(KOVBaseUnknown* context, int segment, unsigned char force, KOVMathPoint& start,
                     KOVMathPoint& end);
+
+  // ---- Removing a connection (RemoveConnection.cpp)
+
+  // The node's point at the index is removed from the route when the route keeps its shape
+  // without it, else replaced by a plain point at its place (made with the factory in the
+  // part); branches anchored on it are re-anchored and slave routes following it re-linked.
+  // The index list (the node's, ascending) is lowered past the index after a removal.
+  long RemovePoint(int const& index, KOVBaseUnknown* context, unsigned char const& supportFlag,
+                   KOVL3gGeomPortTypeEnum& portType, KOVIL3dGeometryFactory* factory,
+                   KOVISpecObject_var partFeature, unsigned char const& selfAggregated,
+                   KOVRawCollint& indexList);
+  // changesShape 0 when the point at the index lies on the line of its neighbours (either
+  // sense) or next to one of them; 1 at an extremity and on every doubt.
+  long CheckifPointRemovalChangesShape(int const& index, unsigned char& changesShape);
+  // 1 when the route's point at the index is one of its branch points.
+  unsigned char IsABranchPoint(KOVIL3dRoute_var const& route, int const& index);
+  // Makes real each computed point right before (else right after) a directional point of the
+  // list, with the directional point's bend radius.
+  long AddCordPtForComputedPt(KOVBaseUnknown* context, KOVRawCollint& directionalPoints);
+  // The slave routes connected to this (master) route: the point that followed the old master
+  // point is re-made on the new one, or released when there is none.
+  long ReplaceorDeleteExtRefLinksPointedbyMasterPoint(KOVBaseUnknown* context,
+                                                      KOVISpecObject* oldMasterPoint,
+                                                      KOVISpecObject* newMasterPoint);
+  // The route-to-route case of RemoveConnection: the end point connected to another route's
+  // end is replaced by a plain point.
+  long RemoveRouteToRouteConnection(const int& nodeIndex, KOVBaseUnknown* context,
+                                    const KOVIPLMNavOccurrence_var& occurrence);
+  // For the tests of the private steps.
+  friend struct KOVAL3dRouteRemoveConnectionProbe;
 
   // Removed points: the copy of the point that the connected object imported into its
   // "External References" set from the route occurrence (S_FALSE without that set; S_OK

@@ -86,6 +86,8 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVIL3dInsulatedRoute::UpdateInsulation",
     "KOVIL3dInsulationRoute::GetInsulationType",
     "KOVIL3dInsulationRoute::GetThickness",
+    "KOVIL3dInsulationRoute::LocatePoint",
+    "KOVIL3dInsulationRoute::UpdateReferencePoint",
     "KOVIL3dPart::GetRefRuleFlag",
     "KOVIL3dPart::GetSpecification",
     "KOVIL3dPort::GetDirectionReference",

@@ -383,6 +383,12 @@ class KOV_PLATFORM_API Builder {
   // The route's point at the index carries insulation from now on, by index
   // (KOVIL3dInsulatedRoute::ListInsulationsAtPoint); the route answers KOVIL3dInsulatedRoute.
   static void InsulatePoint(KOVBaseUnknown* routeOccurrence, int index);
+  // The insulation's reference point (a point on the route's curve, in a part of its own)
+  // rests on the route's point at the index, anchored on that side (1 forward, on the point
+  // that begins its segment; any other value backward); the point carries insulation.
+  static void InsulationReference(KOVBaseUnknown* routeOccurrence, int index,
+                                  KOVBaseUnknown* insulation,
+                                  const KOVISpecObject_var& referencePoint, int side);
   // An insulation route (KOVIL3dInsulationRoute) of the type and thickness (millimetres).
   static KOVBaseUnknown_var InsulationRoute(const std::string& type, double thickness);
   // Every occurrence of the occurrence's type becomes an insulation (KOVITevInsulation); the

@@ -115,4 +115,15 @@ void Builder::InsulatePoint(KOVBaseUnknown* routeOccurrence, int index) {
   occurrence->InsulatePoint(index);
 }
 
+void Builder::InsulationReference(KOVBaseUnknown* routeOccurrence, int index,
+                                  KOVBaseUnknown* insulation,
+                                  const KOVISpecObject_var& referencePoint, int side) {
+  const KOVStandIn::StandInScope standInScope;
+  Occurrence* occurrence = Occurrence::FromInterface(routeOccurrence);
+  if (!occurrence)
+    return;
+  Answer(static_cast<KOVIPLMNavOccurrence*>(occurrence), IID_KOVIL3dInsulatedRoute);
+  occurrence->AddInsulationReference(index, insulation, referencePoint, side);
+}
+
 }  // namespace KOVStandIn

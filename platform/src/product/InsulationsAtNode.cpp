@@ -30,9 +30,17 @@ long Occurrence::InsulationsAtRemovedNode(int index) {
   return S_OK;
 }
 
+void Occurrence::AddInsulationReference(int index, KOVBaseUnknown* insulation,
+                                        KOVBaseUnknown* referencePoint, int side) {
+  _insulatedPoints.push_back(index);
+  _insulationReferences.push_back(
+      {index, KOVBaseUnknown_var(insulation), KOVBaseUnknown_var(referencePoint), side});
+}
+
 long Occurrence::ListInsulationsAtPoint(int index, KOVBaseUnknown*, unsigned char& found,
-                                        KOVListPtrKOVBaseUnknown&, KOVListPtrKOVBaseUnknown&,
-                                        KOVRawCollint&) {
+                                        KOVListPtrKOVBaseUnknown& insulations,
+                                        KOVListPtrKOVBaseUnknown& referencePoints,
+                                        KOVRawCollint& sides) {
   found = 0;
   KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::ListInsulationsAtPoint");
   if (standInCall.Fails())
@@ -40,6 +48,15 @@ long Occurrence::ListInsulationsAtPoint(int index, KOVBaseUnknown*, unsigned cha
   for (int insulated : _insulatedPoints)
     if (insulated == index)
       found = 1;
+  for (const InsulationReference& reference : _insulationReferences) {
+    if (reference.index != index)
+      continue;
+    reference.insulation->AddRef();
+    insulations.Append(reference.insulation.get());
+    reference.referencePoint->AddRef();
+    referencePoints.Append(reference.referencePoint.get());
+    sides.Append(reference.side);
+  }
   return S_OK;
 }
 

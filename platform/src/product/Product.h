@@ -232,6 +232,10 @@ class Occurrence
   void ForgetInstance(Instance* instance);
   // The route's point at the index (from 1) carries insulation from now on.
   void InsulatePoint(int index) { _insulatedPoints.push_back(index); }
+  // An insulation whose reference point rests on the route's point at the index, anchored on
+  // that side (1 forward); the point carries insulation from now on.
+  void AddInsulationReference(int index, KOVBaseUnknown* insulation, KOVBaseUnknown* referencePoint,
+                              int side);
 
   static Occurrence* FromInterface(KOVBaseUnknown* object);
 
@@ -247,6 +251,12 @@ class Occurrence
   KOVUnicodeString _typedAlias;
   Instance* _instance = nullptr;      // the live instance object, if any; it holds this occurrence
   std::vector<int> _insulatedPoints;  // by index: they do not follow later point edits
+  struct InsulationReference {
+    int index;
+    KOVBaseUnknown_var insulation, referencePoint;
+    int side;
+  };
+  std::vector<InsulationReference> _insulationReferences;
 };
 
 }  // namespace KOVStandIn

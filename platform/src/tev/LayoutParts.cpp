@@ -3,6 +3,7 @@
 #include "KOVDictionary.h"
 #include "KOVIL3dInsulationRoute.h"
 #include "KOVIL3dPart.h"
+#include "KOVIPLMProducts.h"
 #include "KOVITevApplication.h"
 #include "KOVITevGroupable.h"
 #include "KOVITevInsulatedPart.h"
@@ -10,6 +11,7 @@
 #include "KOVITevObject.h"
 #include "KOVITevRoute.h"
 #include "KOVObject.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "imports/Imports.h"
 #include "layout/RPFPoints.h"
@@ -50,6 +52,53 @@ class InsulationRoute : public KOVImplements<KOVIL3dInsulationRoute> {
       return E_FAIL;
     thickness = _thickness;
     return S_OK;
+  }
+  long LocatePoint(KOVISpecObject* point, const KOVListValKOVISpecObject_var& points, unsigned char,
+                   int& position) override {
+    position = 0;
+    KOVStandIn::StandInCall standInCall("KOVIL3dInsulationRoute::LocatePoint");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (int i = 1; i <= points.Size() && position == 0; ++i)
+      if (point && KOVComCmp(points[i], point))
+        position = i;
+    return S_OK;
+  }
+  // The new anchor is imported where the old reference was imported, between the same
+  // occurrences; a reference that is no import takes the anchor itself.
+  long UpdateReferencePoint(KOVBaseUnknown* referencePoint, KOVISpecObject* anchor, KOVBaseUnknown*,
+                            double offset) override {
+    KOVStandIn::StandInCall standInCall("KOVIL3dInsulationRoute::UpdateReferencePoint");
+    if (standInCall.Fails())
+      return E_FAIL;
+    auto* onCurve =
+        referencePoint ? dynamic_cast<PointOnCurve*>(referencePoint->GetImpl()) : nullptr;
+    if (!onCurve || !anchor)
+      return E_FAIL;
+    KOVISpecObject_var reference(static_cast<KOVISpecObject*>(anchor));
+    ImportCopy* copy =
+        ImportCopy::FromInterface(static_cast<KOVISpecObject*>(onCurve->Link("ReferencePoint")));
+    if (copy && copy->SourceOccurrence() && copy->TargetOccurrence()) {
+      KOVIPLMProducts_var from(static_cast<KOVIPLMNavOccurrence*>(copy->SourceOccurrence()));
+      KOVIPLMProducts_var to(static_cast<KOVIPLMNavOccurrence*>(copy->TargetOccurrence()));
+      const unsigned char one = 1, zero = 0;
+      KOVBaseUnknown* imported = nullptr;
+      KOVTevProdServices::Import(anchor,
+                                 static_cast<KOVIPLMNavOccurrence*>(copy->TargetOccurrence()), 2,
+                                 imported, from, to, one, zero, zero, zero);
+      KOVBaseUnknown_var held;
+      held.Attach(imported);
+      reference = KOVISpecObject_var(held.get());
+      if (reference == NULL_var)
+        return E_FAIL;
+    }
+    onCurve->SetReferencePoint(reference);
+    KOVIVrqParm* parameter = nullptr;
+    onCurve->GetOffsetParameter(parameter);
+    KOVIVrqParm_var heldParameter;
+    heldParameter.Attach(parameter);
+    heldParameter->Valuate(offset);
+    return standInCall.Done(S_OK);
   }
 
  private:

@@ -1,6 +1,7 @@
 // The route adapter's interface operations and core: the default answers, the points, the
 // update, the guide curve and the local slack of a flexible route. Picks, nodes and links,
-// parallel routes and removed points are defined beside it, one source per concern.
+// parallel routes, removed points and the removal of a connection are defined beside it, one
+// source per concern.
 #include "KOVAL3dRoute.h"
 
 #include "KOVError.h"
@@ -53,10 +54,6 @@ long KOVAL3dRoute::CollectPoints(KOVListValKOVISpecObject_var& points,
 long KOVAL3dRoute::ImportPorts(KOVL3dPartPositionData*, KOVRawCollint&, KOVIVrqParm*, const int&,
                                const int&, const int&, KOVBaseUnknown*, unsigned char, const int&,
                                KOVIVrqParm*) {
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRoute::RemoveConnection(const int&, KOVBaseUnknown*) {
   return E_NOTIMPL;
 }
 
@@ -284,10 +281,6 @@ long KOVAL3dRoute::RemoveUselessPointsAndManageLinksOnStraightSegment() {
 
 long KOVAL3dRoute::GetNonManufacturableBendPointIndex(KOVRawCollint& indices) {
   indices.RemoveAll();
-  return E_NOTIMPL;
-}
-
-long KOVAL3dRoute::Create3DPointForComputedPoint(KOVRawCollint&, KOVBaseUnknown*) {
   return E_NOTIMPL;
 }
 
