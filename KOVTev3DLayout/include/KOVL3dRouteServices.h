@@ -46,6 +46,17 @@ class ExportedByKOVL3dModeler KOVL3dRouteServices {
                                                      KOVILinkableObject*& portGeometry,
                                                      KOVBaseUnknown* context);
 
+  // ---- Branches after a bend-radius change
+
+  // Keeps the branches at branch ports of the route where they were along it when the bend
+  // radius of its bends changed from before (mm) to after (mm): each one anchored at a bend
+  // node gets its offset (metres) changed by what the curve gained or lost between the middle
+  // of the bend arc and the straight leg after it. Branches anchored at straight nodes or ends
+  // keep theirs. E_FAIL for a route that is no rigid route with points or a branch that cannot
+  // be read or corrected (those before it stay corrected); S_OK without branches.
+  static long ManageBranchInCaseOfRadiusChange(KOVBaseUnknown_var& route, double after,
+                                               double before);
+
   // ---- Orientation and section queries of routes with a sketched section
 
   // The inner height, width and wall thickness of the section (dimension kind 3 when the flag
