@@ -4,6 +4,7 @@
 // of a raceway's orientation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -180,11 +181,9 @@ TEST_F(RouteOrientation, FlexibleReferenceAtItsStartGivesTheReferenceDirection) 
     KOVMathVector orientation;
     ASSERT_EQ(S_OK, Services::GetOrientationAtPointUsingMFAForFlex(0.0, reference, direction,
                                                                    orientation));
-    KOVMathVector expected = c.expected;
-    expected.Normalize();
-    if (c.expected.GetY() < 0.001)
-      expected = c.expected;
-    EXPECT_TRUE(Near(expected, orientation, 1e-6));
+    EXPECT_TRUE(Near(c.expected, orientation, 1e-6));
+    // A component under 0.001 is cleaned to 0.0 exactly.
+    EXPECT_EQ(c.expected.GetY() < 0.001, std::fabs(orientation.GetY()) < 1e-300);
   }
   KOVMathDirection direction(0, 0, 1);
   KOVMathVector orientation;
