@@ -109,6 +109,12 @@ TEST_F(BranchRadius, WhatIsNoRigidRouteWithPointsFails) {
     EXPECT_EQ(E_FAIL, Manage(100.0, 150.0)) << call;
   }
   EXPECT_EQ((std::vector<double>{0.25, 0.2, -0.3}), Offsets());
+  // A bend point that cannot be read leaves the angles short of the points: they no longer say
+  // which node bends.
+  KOVStandIn::ArmFaultAfter("KOVIL3gGeomRoute::GetPoint", 4, FaultKind::Fail);
+  EXPECT_EQ(E_FAIL, Manage(100.0, 150.0));
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_EQ((std::vector<double>{0.25, 0.2, -0.3}), Offsets());
   KOVStandIn::Refuse(mainRoute, IID_KOVITevRoute);
   EXPECT_EQ(E_FAIL, Manage(100.0, 150.0));
 }

@@ -122,7 +122,6 @@ long KOVL3dFlexCurveServices::CreateFlexCurve(KOVIPrtPart* part, KOVISpecObject*
     created = Query<KOVISpecObject>(made, &rc);
   if (created == NULL_var)
     return FAILED(rc) ? rc : E_FAIL;
-  KOVL3d::HandOut(created, curve);
   if (KOVIAlgorithmConfiguration_var configuration = created)
     configuration->SetCurrentConfiguration();
   if (const Keyed keyed = KeyOf(created, kBuildAlgorithm); keyed.key != NULL_var)
@@ -130,6 +129,9 @@ long KOVL3dFlexCurveServices::CreateFlexCurve(KOVIPrtPart* part, KOVISpecObject*
   if (KOVIRPFSpline_var spline = created)
     if (KOVIRPFProceduralView_var view = created)
       rc = view->InsertInProceduralView(nullptr, 1, nullptr);
+  // Handed out once the steps that may raise are over: a raised error leaves the caller
+  // nothing to release.
+  KOVL3d::HandOut(created, curve);
   return rc;
 }
 

@@ -86,6 +86,10 @@ long KOVL3dRouteServices::ManageBranchInCaseOfRadiusChange(KOVBaseUnknown_var& r
   if (FAILED(layout->GetAllPoints(points)) || FAILED(layout->GetNodeBendAngles(angles)) ||
       points.Size() == 0 || angles.Size() == 0)
     return E_FAIL;
+  // One angle per point, indexed like them: a shorter list is one whose points could not all be
+  // read.
+  if (angles.Size() != points.Size())
+    return E_FAIL;
   KOVListValKOVBaseUnknown_var branches;
   if (FAILED(technological->ListObjectsAtBranchPorts(branches, 1)))
     return E_FAIL;
