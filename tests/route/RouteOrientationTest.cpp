@@ -10,6 +10,7 @@
 
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
+#include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dRouteServices.h"
 #include "KOVMathDirection.h"
 #include "control/Faults.h"
@@ -219,6 +220,52 @@ TEST_F(RouteOrientation, RacewayOrientationIsSetAndTheRouteRebuilt) {
   EXPECT_TRUE(Near(up, set));
   ScopedFault fault("KOVIL3gGeomRoute::SetDefaultBendRadius", FaultKind::Fail);
   EXPECT_EQ(E_FAIL, Services::SetOrientationDetailsForRaceway(duct, side));
+}
+
+}  // namespace
+
+// The tests' view of the private helpers.
+struct KOVL3dRouteServicesProbe {
+  static long Reverse(KOVIPLMNavOccurrence_var& occurrence, KOVSmartPtr<KOVL3dPortData>& port,
+                      KOVIL3dRoute_var& route, int index, int& reverse) {
+    return KOVL3dRouteServices::m_CheckIfToReverseAlignment(occurrence, port, route, route, index,
+                                                            reverse);
+  }
+};
+
+namespace {
+
+// A part at the origin with a port along x, and a pipe along x beside it: the port's
+// alignment is reversed when it points back at the route point (two-point port), or by where
+// its offset point lies against the route point (two-point port with an offset point).
+TEST_F(RouteOrientation, PortAlignmentIsReversedByWhereThePortStands) {
+  struct Case {
+    int type;
+    double direction, offset, routeStart;
+    int reverse;
+  };
+  for (const Case& c : {Case{2, 1, 0, 100, 1}, Case{2, -1, 0, 100, 0}, Case{3, 1, 50, -100, 1},
+                        Case{3, 1, -50, -100, 1}, Case{3, 1, 50, 100, 0}, Case{3, 1, -50, 100, 0},
+                        Case{0, 1, 0, 100, 0}}) {
+    KOVStandIn::PortSpec port;
+    port.name = "End";
+    port.direction = KOVMathVector(c.direction, 0, 0);
+    port.geometryType = c.type;
+    port.withOffset = c.type == 3;
+    port.offset = KOVMathPoint(c.offset, 0, 0);
+    KOVIPLMNavOccurrence_var part = builder.PartWithPorts(root, "Valve", "Valve.1", {port});
+    KOVSmartPtr<KOVL3dPortData> descriptor;
+    descriptor.Attach(new KOVL3dPortDataTevPort(part, Builder::PortsOf(part)[1]));
+    KOVIL3dRoute_var pipe =
+        KOVIL3dRoute_var(Rigid(Spec({{c.routeStart, 0, 0}, {c.routeStart + 1000.0, 0, 0}})));
+    int reverse = 0;
+    EXPECT_EQ(S_OK, KOVL3dRouteServicesProbe::Reverse(part, descriptor, pipe, 1, reverse));
+    EXPECT_EQ(c.reverse, reverse) << c.type << " " << c.direction << " " << c.offset << " "
+                                  << c.routeStart;
+    EXPECT_EQ(E_FAIL, KOVL3dRouteServicesProbe::Reverse(part, descriptor, pipe, 9, reverse));
+    KOVSmartPtr<KOVL3dPortData> none;
+    EXPECT_EQ(E_INVALIDARG, KOVL3dRouteServicesProbe::Reverse(part, none, pipe, 1, reverse));
+  }
 }
 
 }  // namespace
