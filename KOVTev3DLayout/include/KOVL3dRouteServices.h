@@ -9,9 +9,17 @@
 // given, else through the route's own occurrence. Every pointer handed out carries a
 // reference for the caller.
 #include "KOVBaseUnknown.h"
+#include "KOVBody.h"
+#include "KOVIFluFlexibleRouteReference.h"
+#include "KOVIL3dRoute.h"
 #include "KOVILinkableObject.h"
+#include "KOVIPLMNavOccurrence.h"
 #include "KOVISpecObject.h"
 #include "KOVL3dModelerExport.h"
+#include "KOVL3dPortData.h"
+#include "KOVMathDirection.h"
+#include "KOVMathPoint.h"
+#include "KOVMathVector.h"
 #include "KOVResult.h"
 
 class ExportedByKOVL3dModeler KOVL3dRouteServices {
@@ -37,4 +45,60 @@ class ExportedByKOVL3dModeler KOVL3dRouteServices {
                                                      KOVBaseUnknown*& port,
                                                      KOVILinkableObject*& portGeometry,
                                                      KOVBaseUnknown* context);
+
+  // ---- Branches after a bend-radius change
+
+  // Keeps the branches at branch ports of the route where they were along it when the bend
+  // radius of its bends changed from before (mm) to after (mm): each one anchored at a bend
+  // node gets its offset (metres) changed by what the curve gained or lost between the middle
+  // of the bend arc and the straight leg after it. Branches anchored at straight nodes or ends
+  // keep theirs. E_FAIL for a route that is no rigid route with points or a branch that cannot
+  // be read or corrected (those before it stay corrected); S_OK without branches.
+  static long ManageBranchInCaseOfRadiusChange(KOVBaseUnknown_var& route, double after,
+                                               double before);
+
+  // ---- Orientation and section queries of routes with a sketched section
+
+  // The inner height, width and wall thickness of the section (dimension kind 3 when the flag
+  // is set, else 2), written as soon as they are read, and the section orientation at the
+  // point that the duct orientation component gives from the route's points and its sweep's
+  // reference orientation. E_FAIL for no route, an index below 1 or past the points, a route
+  // of fewer than two points, a section without sizes or a failed step.
+  static long GetRouteHeightWidthThicknessAndOrientation(KOVIL3dRoute_var route, int index,
+                                                         unsigned char flag, double& height,
+                                                         double& width, double& thickness,
+                                                         KOVMathVector& orientation);
+  // How far a branch port at the position stands off the route's axis (mm): half the width
+  // plus the wall where the section at the nearest node is oriented as the sweep's reference,
+  // else half the height plus the wall. E_INVALIDARG for no route; E_FAIL when a step fails.
+  static long GetOffsetForBranchPort(KOVBaseUnknown* route, const KOVMathPoint& position,
+                                     double& offset);
+  // The section orientation at the point from the moving frame of the route curve, turned
+  // onto the sweep's reference orientation at the curve's start. S_FALSE (output untouched)
+  // for a route without a sketched section; E_INVALIDARG for no route or index 0.
+  static long GetOrientationAtPointUsingMFA(const KOVIL3dRoute_var& route, const int& index,
+                                            KOVMathVector& orientation);
+  // The same on the curve of a flexible route reference, at a ratio of its length, from the
+  // reference direction. E_INVALIDARG for no reference; every failed step is E_FAIL.
+  static long GetOrientationAtPointUsingMFAForFlex(double ratio,
+                                                   KOVIFluFlexibleRouteReference_var& reference,
+                                                   KOVMathDirection& direction,
+                                                   KOVMathVector& orientation);
+  // Gives a raceway's geometric route the section orientation and has it rebuilt with it (its
+  // default bend radius set away and back). E_FAIL for no route, a route without a default
+  // bend radius above 0 or a failed step; what was set before a failing step stays.
+  static long SetOrientationDetailsForRaceway(const KOVIL3dRoute_var& route,
+                                              KOVMathVector& orientation);
+
+ private:
+  friend struct KOVL3dRouteServicesProbe;  // the tests' view of the private helpers
+  static long m_GetOrientation(double ratio, KOVBody_var& body, KOVMathDirection& direction,
+                               KOVMathVector& orientation);
+  // Sets reverse to 1 when the part port's alignment must be reversed to run along the route
+  // at the point: for a port of geometry type 2, when it points back at the route point; for
+  // type 3, by where its offset point lies.
+  static long m_CheckIfToReverseAlignment(KOVIPLMNavOccurrence_var& occurrence,
+                                          KOVSmartPtr<KOVL3dPortData>& partPort,
+                                          KOVIL3dRoute_var& frameRoute,
+                                          KOVIL3dRoute_var& pointRoute, int index, int& reverse);
 };

@@ -10,4 +10,7 @@ class KOV_PLATFORM_API KOVEngSpecServices {
   // The object a feature's spec attribute holds (one reference); E_FAIL with null when the
   // feature has no such attribute.
   static long GetSpecAttr(KOVBaseUnknown* feature, const char* name, KOVBaseUnknown*& value);
+  // Writes the integer into the feature's attribute of that name; E_INVALIDARG for a null
+  // feature or name, E_FAIL for an object that is no feature.
+  static long SetSpecAttr(KOVBaseUnknown* feature, const char* name, int value);
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The reference of a flexible route of the control-point model: its extremity control points
-// and features, the routing elements of its control points, its rebuild and its outside
-// diameter.
+// and features, the routing elements of its control points, its rebuild, its outside
+// diameter and its flexible curve.
 #include "KOVBaseUnknown.h"
 #include "KOVISpecObject.h"
 #include "KOVIVrqParm.h"
@@ -34,5 +34,7 @@ class KOV_PLATFORM_API KOVIFluFlexibleRouteReference : public virtual KOVBaseUnk
   virtual long Rebuild() = 0;
   // The outside diameter as a "LENGTH" parameter in metres (one reference).
   virtual long GetOutsideDiameter(KOVIVrqParm*& diameter) = 0;
+  // The flexible curve of the route (one reference); E_FAIL with null when it has none.
+  virtual long GetCurve(KOVISpecObject*& curve) = 0;
 };
 KOV_DECLARE_VAR(KOVIFluFlexibleRouteReference);

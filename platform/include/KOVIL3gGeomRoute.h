@@ -30,6 +30,8 @@ class KOV_PLATFORM_API KOVIL3gGeomRoute : public virtual KOVBaseUnknown {
   virtual long ReplacePoint(const KOVISpecObject* point, int index, int flag) = 0;
   virtual long GetNumberOfPoints(int& count) = 0;
   virtual long GetDefaultBendRadius(double& radius) = 0;
+  // The radius of bends without a radius of their own; the route curve is rebuilt.
+  virtual long SetDefaultBendRadius(double radius) = 0;
   virtual long SetBendRadius(int index, double radius) = 0;
   // The radius set at the index, 0.0 when none was set.
   virtual long GetBendRadius(int index, double& radius) = 0;
@@ -49,6 +51,9 @@ class KOV_PLATFORM_API KOVIL3gGeomRoute : public virtual KOVBaseUnknown {
   virtual long GetGuideCurve(KOVISpecObject*& curve, int mode) = 0;
   // The flexible curve (one reference); S_FALSE with null for a rigid route.
   virtual long GetFlexibleCurve(KOVISpecObject*& curve) = 0;
+  // Makes the curve the route's flexible curve (the route holds it); E_INVALIDARG for a
+  // curve that is no spline.
+  virtual long SetFlexibleCurve(KOVISpecObject* curve) = 0;
   // The section feature of the route (one reference), which the section values belong to.
   virtual long GetSection(KOVISpecObject*& section) = 0;
 };

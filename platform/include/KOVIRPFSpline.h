@@ -30,6 +30,9 @@ class KOV_PLATFORM_API KOVIRPFSpline : public virtual KOVBaseUnknown {
   virtual long GetTangent(int index, KOVISpecObject*& direction) = 0;
   // Imposes the direction feature (its "X", "Y", "Z") as the tangent at the control point.
   virtual long SetTangent(int index, KOVISpecObject* direction) = 0;
+  // Takes the imposed tangent away: the curve's own tangent holds there again. S_FALSE when
+  // none is imposed.
+  virtual long RemoveTangent(int index) = 0;
   // Turns the imposed tangent the other way; E_FAIL when none is imposed.
   virtual long InvertTangent(int index) = 0;
   // -1 when the control point's tangent is not to be oriented, else 1 when a tangent is

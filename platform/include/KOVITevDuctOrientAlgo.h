@@ -21,7 +21,14 @@ class KOV_PLATFORM_API KOVITevDuctOrientAlgo : public virtual KOVBaseUnknown {
   virtual long SetBendRadii(double inner, double outer) = 0;
   // The shortest straight run kept before and after a bend (mm).
   virtual long SetMinimumStraights(double before, double after) = 0;
+  // The section's half height and half width (outer, mm) at the start and the end of the run.
+  virtual long SetHalfHeights(double start, double end) = 0;
+  virtual long SetHalfWidths(double start, double end) = 0;
   virtual long Compute() = 0;
+  // The section orientation at the point (from 1) after Compute: the reference vector, made
+  // normal to the run where it starts, carried along the run and turned with it at each bend.
+  // E_FAIL before Compute or outside the points.
+  virtual long GetOrientationAtPoint(int index, KOVMathVector& orientation) = 0;
   // The indices (from 1, ascending) of the inner points whose bend cannot be made; E_FAIL
   // before Compute.
   virtual long GetNonManufacturablePointIndices(KOVRawCollint& indices) = 0;

@@ -21,4 +21,12 @@ class KOV_PLATFORM_API KOVL3gMdlServices {
   // The axis system feature a route point is built on (one reference): the one it links as
   // "NodeAxisSystem", else the axis system that aggregates it. S_FALSE with null when none.
   static long GetNodeAxisSystem(KOVISpecObject* point, KOVISpecObject*& axisSystem);
+  // The sweep that runs the geometric route's section along its route curve (one reference):
+  // the first one of the route's sweep sets. E_FAIL with null when it has none.
+  static long GetSweepFromRoute(KOVISpecObject* geometricRoute, KOVISpecObject*& sweep);
+  // The sweep's two orientation vectors: its reference orientation (the section orientation of
+  // the route it sweeps) and the side direction (the route's start direction crossed with it,
+  // unit). E_FAIL for a feature that is no sweep of a route.
+  static long GetOreintationforSweep(KOVISpecObject* sweep, KOVMathVector& reference,
+                                     KOVMathVector& side);
 };

@@ -50,6 +50,12 @@ class KOV_PLATFORM_API KOVTevProdServices {
                                         KOVBaseUnknown*& occurrence, KOVBaseUnknown* path);
   // The part features (appended) of the representation instances of a product occurrence
   // (its KOVIPLMRepInstances view). The filter is not read. E_INVALIDARG for null.
+  // The representation reference (the part's feature container, one reference) that the
+  // geometry feature belongs to; E_FAIL with null when it belongs to none.
+  static long GetRepRefByGeometry(KOVBaseUnknown* geometry, KOVBaseUnknown*& representation);
+  // The product reference that the representation reference belongs to (one reference);
+  // E_FAIL with null when none.
+  static long GetRefPrdByRepRef(KOVBaseUnknown* representation, KOVBaseUnknown*& product);
   static long ListPartsFromProduct(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& parts,
                                    KOVBaseUnknown* filter);
   // The product's representation of that name, as a reference and an instance (one reference

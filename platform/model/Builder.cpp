@@ -107,6 +107,8 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
   section.first = spec.section.firstSize;
   section.second = spec.section.secondSize;
   section.type = KOVUnicodeString(spec.section.type);
+  section.sketchType = spec.section.sketchType;
+  section.thickness = spec.section.thickness;
   auto* geometry =
       new GeomRoute(KOVUnicodeString(spec.name + ".GeomRoute"), spec.bendRadius, section);
   if (!spec.geomAlias.empty())

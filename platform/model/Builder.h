@@ -26,6 +26,8 @@ struct SectionSpec {
   double firstSize = 0.0;
   double secondSize = 0.0;
   std::string type;
+  int sketchType = 2;      // the sketch's type code
+  double thickness = 0.0;  // the wall of a sketched section
 };
 
 struct RouteSpec {
@@ -336,6 +338,21 @@ class KOV_PLATFORM_API Builder {
   // and the direction to the next master point (empty when none). False for another object.
   static bool ParallelPointRecord(KOVBaseUnknown* point, std::vector<double>& masterCoordinates,
                                   std::vector<double>& zDirection);
+
+  // Flexible-curve features (BuilderFlexCurves.cpp).
+  // A flexible-curve feature ("KOVGdxFlexCurve") under the occurrence's part, through new
+  // point features at the local coordinates, built with the configuration level given (0:
+  // never configured). Its attributes are declared and hold no value.
+  static KOVISpecObject_var FlexCurve(KOVBaseUnknown* occurrence,
+                                      const std::vector<KOVMathPoint>& controlPoints,
+                                      short level = 1);
+  // The reference of a flexible route of the control-point model (KOVIFluFlexibleRouteReference)
+  // over the curve (none: a reference without curve).
+  static KOVBaseUnknown_var FlexibleRouteReference(const KOVISpecObject_var& curve);
+  // The status pair the curve's build reports (KOVIFlexCurveParameter).
+  static bool SetFlexBuildStatus(const KOVISpecObject_var& curve, int status, int detail);
+  // The curve is of an earlier generation: it has no attribute of that name.
+  static bool RemoveFlexCurveAttribute(const KOVISpecObject_var& curve, const std::string& name);
 
   // Extremity ports, logical lines, branch points and insulations (BuilderLayoutParts.cpp).
   // Parts and routes answer KOVIL3dPart (their specification: the value of their

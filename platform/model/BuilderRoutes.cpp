@@ -1,5 +1,6 @@
 // The builder's route points of other kinds.
 #include "control/Faults.h"
+#include "geometry/Planes.h"
 #include "layout/GeomRoute.h"
 #include "model/Builder.h"
 
@@ -37,11 +38,7 @@ KOVISpecObject_var Builder::PortPoint(KOVBaseUnknown* routeOccurrence,
 KOVISpecObject_var Builder::Direction(KOVBaseUnknown* routeOccurrence,
                                       const KOVMathVector& direction) {
   const KOVStandIn::StandInScope standInScope;
-  auto* feature = new Feature({"Direction"}, KOVUnicodeString("Direction"));
-  feature->SetDouble("X", direction.GetX());
-  feature->SetDouble("Y", direction.GetY());
-  feature->SetDouble("Z", direction.GetZ());
-  return UnderRoute(routeOccurrence, feature);
+  return UnderRoute(routeOccurrence, new DirectionFeature(direction));
 }
 
 namespace {

@@ -55,4 +55,9 @@ inline constexpr double kHolePortAngleToleranceRad = 0.175;
 inline constexpr double kPlaneDistanceToleranceMm = 0.001;
 inline constexpr double kPlaneAngleToleranceRad = 0.001;
 
+// A curve bending less than this (1/mm) is straight; a geometry factory that tells no
+// resolution tells lengths apart to this.
+inline constexpr double kStraightCurvaturePerMm = 1e-6;
+inline constexpr double kDefaultResolutionMm = 0.001;
+
 }  // namespace KOVL3d

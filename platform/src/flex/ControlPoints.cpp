@@ -180,6 +180,17 @@ class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
     return S_OK;
   }
 
+  long GetCurve(KOVISpecObject*& curve) override {
+    curve = nullptr;
+    StandInCall standInCall("KOVIFluFlexibleRouteReference::GetCurve");
+    if (standInCall.Fails() || !_curve)
+      return E_FAIL;
+    curve = _curve;
+    curve->AddRef();
+    return standInCall.Done(S_OK, curve);
+  }
+  void SetCurve(KOVISpecObject* curve) { _curve = curve; }
+
   long GetOutsideDiameter(KOVIVrqParm*& diameter) override {
     diameter = nullptr;
     StandInCall standInCall("KOVIFluFlexibleRouteReference::GetOutsideDiameter");
@@ -222,6 +233,7 @@ class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
   std::vector<KOVIYokControlPoint_var> _controlPoints;
   KOVISpecObject_var _start;
   KOVISpecObject_var _end;
+  KOVISpecObject_var _curve;  // the route's flexible curve, when it has one
 };
 
 struct ControlPointWorld {
@@ -324,6 +336,14 @@ void MakeControlPointRoute(KOVBaseUnknown* occurrence, const std::string& name,
   KOVIFluFlexibleRouteReference_var held(static_cast<KOVIFluFlexibleRouteReference*>(reference));
   static_cast<KOVIFluFlexibleRouteReference*>(reference)->Release();
   CurrentWorld().Get<ControlPointWorld>().references[occurrence->GetImpl()] = held;
+}
+
+KOVBaseUnknown_var FlexibleRouteReferenceOver(KOVISpecObject* curve) {
+  auto* reference = new RouteReference("", {}, 0.0);
+  reference->SetCurve(curve);
+  KOVBaseUnknown_var held;
+  held.Attach(static_cast<KOVIFluFlexibleRouteReference*>(reference));
+  return held;
 }
 
 KOVIYokControlPoint_var ControlPointOf(KOVBaseUnknown* occurrence, int index) {

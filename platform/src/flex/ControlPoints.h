@@ -18,6 +18,9 @@ KOV_PLATFORM_API void SetControlPointModel(bool on);
 KOV_PLATFORM_API void MakeControlPointRoute(KOVBaseUnknown* occurrence, const std::string& name,
                                             const std::vector<KOVISpecObject_var>& splinePoints,
                                             double outsideDiameter);
+// A flexible-route reference with no control points over the given flexible curve (which
+// may be null).
+KOV_PLATFORM_API KOVBaseUnknown_var FlexibleRouteReferenceOver(KOVISpecObject* curve);
 // The control point at the index (from 1) of the route made under the model; null outside
 // its control points or for another route.
 KOV_PLATFORM_API KOVIYokControlPoint_var ControlPointOf(KOVBaseUnknown* occurrence, int index);

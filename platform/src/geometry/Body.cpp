@@ -59,12 +59,36 @@ long Vertex::GetPoint(KOVBaseUnknown*& point) {
   return S_OK;
 }
 
-WireDomain::WireDomain(std::shared_ptr<const CurveShape> shape, int edges)
+long Edge::GetSubElement(int, KOVTopObject*& element) {
+  KOVStandIn::StandInCall standInCall("KOVTopObject::GetSubElement");
+  if (standInCall.Fails())
+    return E_FAIL;
+  element = nullptr;
+  return E_INVALIDARG;
+}
+
+long Edge::GetCurve(KOVCurve*& curve) {
+  curve = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVEdge::GetCurve");
+  if (standInCall.Fails())
+    return E_FAIL;
+  curve = new PieceCurve(_shape, _piece);
+  return standInCall.Done(S_OK, curve);
+}
+
+void PieceCurve::GetLimits(KOVCrvLimits& limits) {
+  KOVStandIn::StandInCall standInCall("KOVCurve::GetLimits");
+  if (standInCall.Fails())
+    return;
+  limits = KOVCrvLimits(0.0, _shape->PieceLength(_piece));
+}
+
+WireDomain::WireDomain(std::shared_ptr<const CurveShape> shape)
     : _shape(std::move(shape)),
       _first(new Vertex(_shape->PointAt(0.0))),
       _last(new Vertex(_shape->PointAt(_shape->Length()))) {
-  for (int i = 0; i < edges; ++i)
-    _edges.push_back(new TopCell);
+  for (std::size_t i = 0; i < _shape->PieceCount(); ++i)
+    _edges.push_back(new Edge(_shape, i));
 }
 
 WireDomain::~WireDomain() {
@@ -147,9 +171,7 @@ Body* Body::MakeWire(const CurveShape& shape, const std::vector<KOVMathVector>& 
   auto* body = new Body(1, 0.0);
   body->_domain->Release();
   body->_shape = std::make_shared<const CurveShape>(shape);
-  // An edge per segment.
-  const int edges = shape.Corners().size() > 1 ? static_cast<int>(shape.Corners().size()) - 1 : 0;
-  body->_domain = new WireDomain(body->_shape, edges);
+  body->_domain = new WireDomain(body->_shape);
   body->_tangents = tangents;
   return body;
 }

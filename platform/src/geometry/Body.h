@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KOVBody.h"
+#include "KOVEdge.h"
 #include "KOVIBRepAccess.h"
 #include "KOVIMfBRep.h"
 #include "KOVPoint.h"
@@ -64,6 +65,42 @@ class Vertex : public KOVImplements<KOVVertex> {
   KOVMathPoint _coordinates;
 };
 
+// An edge of a wire: one piece of its path, the piece's curve its geometry.
+class Edge : public KOVImplements<KOVEdge> {
+  KOV_DECLARE_CLASS(Edge, KOVBaseUnknown)
+
+ public:
+  Edge(std::shared_ptr<const CurveShape> shape, std::size_t piece)
+      : _shape(std::move(shape)), _piece(piece) {}
+  int GetNbSubElements() override { return 0; }
+  long GetSubElement(int index, KOVTopObject*& element) override;
+  long GetCurve(KOVCurve*& curve) override;
+
+ private:
+  std::shared_ptr<const CurveShape> _shape;
+  std::size_t _piece;
+};
+
+// The curve of one piece of a wire's path.
+class PieceCurve : public KOVImplements<KOVCurve> {
+  KOV_DECLARE_CLASS(PieceCurve, KOVBaseUnknown)
+
+ public:
+  PieceCurve(std::shared_ptr<const CurveShape> shape, std::size_t piece)
+      : _shape(std::move(shape)), _piece(piece) {}
+  void GetLimits(KOVCrvLimits& limits) override;
+  const CurveShape& Shape() const { return *_shape; }
+  std::size_t Piece() const { return _piece; }
+
+  static PieceCurve* FromInterface(KOVBaseUnknown* object) {
+    return object ? dynamic_cast<PieceCurve*>(object->GetImpl()) : nullptr;
+  }
+
+ private:
+  std::shared_ptr<const CurveShape> _shape;
+  std::size_t _piece;
+};
+
 class GeoFactory;
 
 // The domain of a wire body: an edge per piece of its path, between its two end vertices.
@@ -71,7 +108,7 @@ class WireDomain : public KOVImplements<KOVWire> {
   KOV_DECLARE_CLASS(WireDomain, KOVBaseUnknown)
 
  public:
-  WireDomain(std::shared_ptr<const CurveShape> shape, int edges);
+  explicit WireDomain(std::shared_ptr<const CurveShape> shape);
   int GetNbSubElements() override { return static_cast<int>(_edges.size()); }
   long GetSubElement(int index, KOVTopObject*& element) override;
   long GetExtremities(KOVVertex*& first, KOVVertex** last, int* closed) override;

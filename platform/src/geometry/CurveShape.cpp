@@ -152,6 +152,41 @@ CurveShape::Place CurveShape::Nearest(const KOVMathPoint& point) const {
   return best;
 }
 
+bool CurveShape::OnPiece(std::size_t index, const KOVMathPoint& point, double tolerance,
+                         double& parameter) const {
+  if (index >= _pieces.size())
+    return false;
+  const Piece& piece = _pieces[index];
+  double s = 0.0;
+  if (!piece.arc) {
+    s = Clamp((point - piece.start) * piece.direction, 0.0, piece.length);
+  } else {
+    const KOVMathVector q = point - piece.centre;
+    const double angle = piece.length / piece.radius;
+    const double phi = std::atan2(q * piece.direction, (q * piece.radial) / piece.radius);
+    s = Clamp(phi, 0.0, angle) * piece.radius;
+  }
+  if (On(piece, s).DistanceTo(point) > tolerance)
+    return false;
+  parameter = s;
+  return true;
+}
+
+KOVMathVector CurveShape::TangentAtLength(double along) const {
+  if (_pieces.empty() || _length <= 0.0)
+    return KOVMathVector(1, 0, 0);
+  along = Clamp(along, 0.0, _length);
+  const Piece& piece = _pieces[PieceAt(along)];
+  return TangentOn(piece, along - piece.from);
+}
+
+std::vector<double> CurveShape::PieceEnds() const {
+  std::vector<double> ends;
+  for (const Piece& piece : _pieces)
+    ends.push_back(piece.from + piece.length);
+  return ends;
+}
+
 KOVMathVector CurveShape::TangentAt(const Place& place) const {
   if (place.piece >= _pieces.size() || _length <= 0.0)
     return KOVMathVector(1, 0, 0);

@@ -36,6 +36,23 @@ class CurveShape {
   Place Nearest(const KOVMathPoint& point) const;
   // The unit tangent at the place, in the curve's sense; (1, 0, 0) on a curve of no length.
   KOVMathVector TangentAt(const Place& place) const;
+  // The unit tangent at the length from the start (held to the curve's ends).
+  KOVMathVector TangentAtLength(double along) const;
+  // The lengths from the start at which the pieces end, in order.
+  std::vector<double> PieceEnds() const;
+
+  // The pieces, a line or an arc each, in order; a piece's parameter is the length along it
+  // from its start.
+  std::size_t PieceCount() const { return _pieces.size(); }
+  double PieceLength(std::size_t piece) const { return _pieces[piece].length; }
+  // 1 / radius on an arc, 0 on a line (1/mm).
+  double PieceCurvature(std::size_t piece) const {
+    return _pieces[piece].arc ? 1.0 / _pieces[piece].radius : 0.0;
+  }
+  // The parameter of the point on the piece; false when the point lies farther from it than
+  // the tolerance.
+  bool OnPiece(std::size_t piece, const KOVMathPoint& point, double tolerance,
+               double& parameter) const;
 
  private:
   struct Piece {

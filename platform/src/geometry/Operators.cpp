@@ -1,5 +1,8 @@
 // The geometric modeler's operators the stand-in offers: a vertex body on a point, the length
 // along a wire between two vertices, the point at a fraction of a wire.
+#include <algorithm>
+
+#include "KOVCurveOperators.h"
 #include "KOVError.h"
 #include "KOVTopOperator.h"
 #include "control/Faults.h"
@@ -159,4 +162,98 @@ KOVComputePointOnWire* KOVXQDCreateComputePointOnWire(KOVGeoFactory* factory, KO
   if (!factory || !Body::FromInterface(wire))
     return nullptr;
   return new PointOnWire(wire, fraction);
+}
+
+namespace {
+using KOVStandIn::PieceCurve;
+
+class Inclusion : public KOVPointInCurve {
+ public:
+  Inclusion(const KOVMathPoint& point, PieceCurve* curve, double tolerance)
+      : _point(point), _curve(static_cast<KOVCurve*>(curve)), _tolerance(tolerance) {}
+  int Run() override {
+    KOVStandIn::StandInCall standInCall("KOVPointInCurve::Run");
+    if (!Proceeds(standInCall))
+      return 1;
+    const PieceCurve* curve = PieceCurve::FromInterface(_curve);
+    _found = curve->Shape().OnPiece(curve->Piece(), _point, _tolerance, _parameter);
+    return 0;
+  }
+  long GetParam(double& parameter) override {
+    KOVStandIn::StandInCall standInCall("KOVPointInCurve::GetParam");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!_found)
+      return S_FALSE;
+    parameter = _parameter;
+    return S_OK;
+  }
+
+ private:
+  KOVMathPoint _point;
+  KOVCurve_var _curve;
+  double _tolerance;
+  bool _found = false;
+  double _parameter = 0.0;
+};
+
+// A piece's curvature is the same all along it: a range that meets the piece measures it.
+class MaxCurvature : public KOVMaxCurveCurvature {
+ public:
+  MaxCurvature(PieceCurve* curve, const KOVCrvLimits& limits)
+      : _curve(static_cast<KOVCurve*>(curve)), _limits(limits) {}
+  int Run() override {
+    KOVStandIn::StandInCall standInCall("KOVMaxCurveCurvature::Run");
+    if (!Proceeds(standInCall))
+      return 1;
+    const PieceCurve* curve = PieceCurve::FromInterface(_curve);
+    const double length = curve->Shape().PieceLength(curve->Piece());
+    const double low = std::min(_limits.GetLow(), _limits.GetHigh());
+    const double high = std::max(_limits.GetLow(), _limits.GetHigh());
+    const bool meets = high >= 0.0 && low <= length;
+    _curvature = meets ? curve->Shape().PieceCurvature(curve->Piece()) : 0.0;
+    return 0;
+  }
+  double GetMaxCurvature() override {
+    KOVStandIn::StandInCall standInCall("KOVMaxCurveCurvature::GetMaxCurvature");
+    if (standInCall.Fails())
+      return 0.0;
+    return _curvature;
+  }
+
+ private:
+  KOVCurve_var _curve;
+  KOVCrvLimits _limits;
+  double _curvature = 0.0;
+};
+}  // namespace
+
+KOVPointInCurve* KOVXQDCreateInclusion(KOVGeoFactory* factory, KOVSoftwareConfiguration*,
+                                       KOVPoint* point, KOVCurve* curve, double tolerance, int) {
+  KOVStandIn::StandInCall standInCall("KOVXQDCreateInclusion");
+  if (standInCall.Fails())
+    return nullptr;
+  PieceCurve* piece = PieceCurve::FromInterface(curve);
+  if (!factory || !point || !piece)
+    return nullptr;
+  return new Inclusion(point->GetMathPoint(), piece, tolerance);
+}
+
+KOVMaxCurveCurvature* KOVXQDCreateMaxCurveCurvature(KOVGeoFactory* factory,
+                                                    KOVSoftwareConfiguration*, KOVCurve* curve,
+                                                    const KOVCrvLimits& limits) {
+  KOVStandIn::StandInCall standInCall("KOVXQDCreateMaxCurveCurvature");
+  if (standInCall.Fails())
+    return nullptr;
+  PieceCurve* piece = PieceCurve::FromInterface(curve);
+  if (!factory || !piece)
+    return nullptr;
+  return new MaxCurvature(piece, limits);
+}
+
+int KOVXQDTopTools::IsAZRTExactTopology(KOVBody* body) {
+  KOVStandIn::StandInCall standInCall("KOVXQDTopTools::IsAZRTExactTopology");
+  if (standInCall.Fails())
+    return 0;
+  return Body::FromInterface(body) ? 1 : 0;
 }

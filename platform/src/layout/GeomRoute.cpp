@@ -34,6 +34,9 @@ Body* Curve::MakeBody() {
 Spline::Spline()
     : KOVImplementsOn(std::vector<std::string>{"Spline", "Curve"}, KOVUnicodeString("Spline")) {}
 
+Spline::Spline(std::vector<std::string> types, const KOVUnicodeString& name)
+    : KOVImplementsOn(std::move(types), name) {}
+
 Spline::~Spline() {
   for (PointBase* point : _controlPoints)
     point->Release();
@@ -258,6 +261,15 @@ long GeomRoute::GetDefaultBendRadius(double& radius) {
   return S_OK;
 }
 
+long GeomRoute::SetDefaultBendRadius(double radius) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetDefaultBendRadius");
+  if (standInCall.Fails())
+    return E_FAIL;
+  _defaultRadius = radius;
+  Changed(1);
+  return standInCall.Done(S_OK);
+}
+
 long GeomRoute::SetBendRadius(int index, double radius) {
   KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetBendRadius");
   if (standInCall.Fails())
@@ -326,8 +338,11 @@ long GeomRoute::GetOrientation(int& mode, KOVMathVector& orientation) {
 }
 
 long GeomRoute::SetOrientation(const KOVMathVector& orientation) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetOrientation");
+  if (standInCall.Fails())
+    return E_FAIL;
   _orientation = orientation;
-  return S_OK;
+  return standInCall.Done(S_OK);
 }
 
 long GeomRoute::GetGuideCurve(KOVISpecObject*& curve, int mode) {
@@ -372,6 +387,18 @@ long GeomRoute::GetFlexibleCurve(KOVISpecObject*& curve) {
     return S_FALSE;
   curve->AddRef();
   return S_OK;
+}
+
+long GeomRoute::SetFlexibleCurve(KOVISpecObject* curve) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetFlexibleCurve");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* spline = curve ? dynamic_cast<Spline*>(curve->GetImpl()) : nullptr;
+  if (!spline)
+    return E_INVALIDARG;
+  _setFlexible = curve;
+  _flexible = spline;
+  return standInCall.Done(S_OK);
 }
 
 Spline* GeomRoute::MakeFlexible() {
@@ -425,6 +452,43 @@ long GeomRoute::GetSectionKind(unsigned char& kind) {
   if (!_section.type.IsNull() && !_section.type.ConvertToNum(&number))
     number = 1;
   kind = static_cast<unsigned char>(number > 0 ? number : 1);
+  return S_OK;
+}
+
+long GeomRoute::GetSketchType(int& type) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetSketchType");
+  if (standInCall.Fails())
+    return E_FAIL;
+  type = _section.sketchType;
+  return S_OK;
+}
+
+// Both dimension kinds read the sizes the section was made with.
+long GeomRoute::GetHeight(int kind, double& height) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetHeight");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (kind != 2 && kind != 3)
+    return E_INVALIDARG;
+  height = _section.second;
+  return S_OK;
+}
+
+long GeomRoute::GetWidth(int kind, double& width) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetWidth");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (kind != 2 && kind != 3)
+    return E_INVALIDARG;
+  width = _section.first;
+  return S_OK;
+}
+
+long GeomRoute::GetThickness(double& thickness) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gSketchSection::GetThickness");
+  if (standInCall.Fails())
+    return E_FAIL;
+  thickness = _section.thickness;
   return S_OK;
 }
 

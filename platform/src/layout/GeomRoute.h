@@ -58,6 +58,7 @@ class Spline : public KOVImplementsOn<ShapedFeature, KOVIRPFSpline> {
   long ReplaceControlPoint(KOVISpecObject* point, int position) override;
   long GetTangent(int index, KOVISpecObject*& direction) override;
   long SetTangent(int index, KOVISpecObject* direction) override;
+  long RemoveTangent(int index) override;
   long InvertTangent(int index) override;
   long GetTangentState(int index, int& state) override;
 
@@ -70,7 +71,11 @@ class Spline : public KOVImplementsOn<ShapedFeature, KOVIRPFSpline> {
   int TangentSense(int index);
 
  protected:
+  // A spline of a feature type derived from it.
+  Spline(std::vector<std::string> types, const KOVUnicodeString& name);
   ~Spline() override;
+  // The path through the control points and the curve's tangents at them.
+  void Path(std::vector<KOVMathPoint>& path, std::vector<KOVMathVector>& tangents);
 
  private:
   struct Tangent {
@@ -95,9 +100,11 @@ class GeomRoute
 
  public:
   struct Section {
-    double diameter = 0.0;  // a round section when positive
-    double first = 0.0, second = 0.0;
+    double diameter = 0.0;             // a round section when positive
+    double first = 0.0, second = 0.0;  // width and height of a sketched one
     KOVUnicodeString type;
+    int sketchType = 2;
+    double thickness = 0.0;
   };
 
   GeomRoute(const KOVUnicodeString& name, double defaultRadius, const Section& section);
@@ -111,6 +118,7 @@ class GeomRoute
   long ReplacePoint(const KOVISpecObject* point, int index, int flag) override;
   long GetNumberOfPoints(int& count) override;
   long GetDefaultBendRadius(double& radius) override;
+  long SetDefaultBendRadius(double radius) override;
   long SetBendRadius(int index, double radius) override;
   long GetBendRadius(int index, double& radius) override;
   long GetPointData(int index, KOVMathPoint& coordinates) override;
@@ -121,6 +129,7 @@ class GeomRoute
   long SetOrientation(const KOVMathVector& orientation) override;
   long GetGuideCurve(KOVISpecObject*& curve, int mode) override;
   long GetFlexibleCurve(KOVISpecObject*& curve) override;
+  long SetFlexibleCurve(KOVISpecObject* curve) override;
   // Made on first use, as a child of the route, so that it can be imported like its curves.
   long GetSection(KOVISpecObject*& section) override;
 
@@ -129,6 +138,10 @@ class GeomRoute
   long GetSecondSize(double& size) override;
   long GetSectionType(KOVUnicodeString& type) override;
   long GetSectionKind(unsigned char& kind) override;
+  long GetSketchType(int& type) override;
+  long GetHeight(int kind, double& height) override;
+  long GetWidth(int kind, double& width) override;
+  long GetThickness(double& thickness) override;
 
   // Model side.
   const std::vector<PointBase*>& Points() const { return _points; }
@@ -167,7 +180,8 @@ class GeomRoute
   KOVMathVector _orientation{0, 0, 1};
   Curve* _routeCurve;  // children of the route
   Curve* _guideCurve = nullptr;
-  Spline* _flexible = nullptr;
+  Spline* _flexible = nullptr;         // a child of the route, or the curve set on it
+  KOVISpecObject_var _setFlexible;     // the curve set on the route, held
   KOVISpecObject_var _sectionFeature;  // also a child of the route while it is not deleted
   // Where each point stands (indices from 1, in order), as the modeler indexes its points.
   std::unordered_map<const PointBase*, std::vector<int>> _positions;

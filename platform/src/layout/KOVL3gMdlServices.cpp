@@ -7,7 +7,9 @@
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
 #include "control/Faults.h"
+#include "layout/GeomRoute.h"
 #include "layout/LayoutLookup.h"
+#include "layout/Sweep.h"
 
 long KOVL3gMdlServices::GetPartContainer(KOVBaseUnknown* object, KOVBaseUnknown*& container) {
   container = nullptr;
@@ -90,4 +92,49 @@ long KOVL3gMdlServices::GetNodeAxisSystem(KOVISpecObject* point, KOVISpecObject*
     return S_OK;
   }
   return S_FALSE;
+}
+
+long KOVL3gMdlServices::GetSweepFromRoute(KOVISpecObject* geometricRoute, KOVISpecObject*& sweep) {
+  sweep = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVL3gMdlServices::GetSweepFromRoute");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* route = KOVStandIn::GeomRoute::FromInterface(geometricRoute);
+  if (!route)
+    return E_FAIL;
+  for (KOVStandIn::Feature* child : route->Children()) {
+    if (!dynamic_cast<KOVStandIn::SweepSet*>(child))
+      continue;
+    for (KOVStandIn::Feature* inSet : child->Children())
+      if (auto* found = dynamic_cast<KOVStandIn::Sweep*>(inSet); found && found->Route() == route) {
+        sweep = static_cast<KOVISpecObject*>(found);
+        sweep->AddRef();
+        return standInCall.Done(S_OK, sweep);
+      }
+  }
+  return E_FAIL;
+}
+
+long KOVL3gMdlServices::GetOreintationforSweep(KOVISpecObject* sweep, KOVMathVector& reference,
+                                               KOVMathVector& side) {
+  KOVStandIn::StandInCall standInCall("KOVL3gMdlServices::GetOreintationforSweep");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVStandIn::Sweep* model = KOVStandIn::Sweep::FromInterface(sweep);
+  KOVStandIn::GeomRoute* route = model ? model->Route() : nullptr;
+  if (!route)
+    return E_FAIL;
+  int mode = 0;
+  KOVMathVector orientation;
+  route->GetOrientation(mode, orientation);
+  std::vector<KOVMathPoint> points;
+  KOVMathVector start(1, 0, 0);
+  if (SUCCEEDED(KOVStandIn::RoutePoints(route, points)) && points.size() >= 2)
+    start = points[1] - points[0];
+  KOVMathVector across = start ^ orientation;
+  if (!across.Normalize())
+    across = KOVMathVector();
+  reference = orientation;
+  side = across;
+  return S_OK;
 }

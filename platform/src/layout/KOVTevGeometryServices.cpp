@@ -97,3 +97,63 @@ long KOVTevGeometryServices::GetPointProjectionOnCurve(const KOVMathPoint& input
   projection = shape.Nearest(point).foot;
   return S_OK;
 }
+
+namespace {
+// The shape of a curve feature's body, when it is a wire.
+bool ShapeOf(KOVBaseUnknown* object, KOVStandIn::CurveShape& shape) {
+  KOVStandIn::Body* body = KOVStandIn::Body::FromInterface(object);
+  if (!body || !body->Shape() || body->Shape()->Empty())
+    return false;
+  shape = *body->Shape();
+  return true;
+}
+}  // namespace
+
+long KOVTevGeometryServices::GetMathPoint(const KOVISpecObject_var& point,
+                                          KOVMathPoint& coordinates, KOVBaseUnknown* context) {
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::GetMathPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* feature = dynamic_cast<KOVStandIn::PointBase*>(KOVStandIn::Feature::FromInterface(point));
+  KOVMathPoint local;
+  if (!feature || FAILED(feature->Coordinates(local)))
+    return E_FAIL;
+  if (!context) {
+    coordinates = local;
+    return S_OK;
+  }
+  KOVMathTransformation position;
+  if (FAILED(PositionOf(context, position)))
+    return E_FAIL;
+  coordinates = position * local;
+  return S_OK;
+}
+
+long KOVTevGeometryServices::GetRatioFromMathPoint(const KOVISpecObject_var& curve,
+                                                   const KOVMathPoint& point, double& ratio) {
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::GetRatioFromMathPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* shaped =
+      dynamic_cast<KOVStandIn::ShapedFeature*>(KOVStandIn::Feature::FromInterface(curve));
+  KOVBody_var body;
+  if (shaped)
+    body.Attach(shaped->MakeBody());
+  KOVStandIn::CurveShape shape;
+  if (!ShapeOf(body, shape) || shape.Length() <= 0.0)
+    return E_FAIL;
+  ratio = shape.Nearest(point).along / shape.Length();
+  return S_OK;
+}
+
+long KOVTevGeometryServices::GetMathPointFromRatio(KOVBody* curve, double ratio,
+                                                   KOVMathPoint& point) {
+  KOVStandIn::StandInCall standInCall("KOVTevGeometryServices::GetMathPointFromRatio");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVStandIn::CurveShape shape;
+  if (!ShapeOf(curve, shape) || ratio < 0.0 || ratio > 1.0)
+    return E_FAIL;
+  point = shape.PointAt(ratio * shape.Length());
+  return S_OK;
+}

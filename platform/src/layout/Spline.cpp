@@ -108,6 +108,9 @@ long Spline::ReplaceControlPoint(KOVISpecObject* point, int position) {
 
 long Spline::GetTangent(int index, KOVISpecObject*& direction) {
   direction = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::GetTangent");
+  if (standInCall.Fails())
+    return E_FAIL;
   if (!Valid(index))
     return E_INVALIDARG;
   direction = Tangents()[static_cast<std::size_t>(index - 1)].direction;
@@ -126,6 +129,19 @@ long Spline::SetTangent(int index, KOVISpecObject* direction) {
   Tangent& tangent = Tangents()[static_cast<std::size_t>(index - 1)];
   tangent.direction = direction;
   tangent.sense = 1;
+  return standInCall.Done(S_OK);
+}
+
+long Spline::RemoveTangent(int index) {
+  KOVStandIn::StandInCall standInCall("KOVIRPFSpline::RemoveTangent");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!Valid(index))
+    return E_INVALIDARG;
+  Tangent& tangent = Tangents()[static_cast<std::size_t>(index - 1)];
+  if (!tangent.sense)
+    return S_FALSE;
+  tangent = Tangent();
   return standInCall.Done(S_OK);
 }
 
@@ -180,13 +196,17 @@ KOVMathVector Spline::TangentAt(int index) {
               At(_controlPoints[static_cast<std::size_t>(before - 1)]));
 }
 
-Body* Spline::MakeBody() {
-  std::vector<KOVMathPoint> path;
-  std::vector<KOVMathVector> tangents;
+void Spline::Path(std::vector<KOVMathPoint>& path, std::vector<KOVMathVector>& tangents) {
   for (std::size_t i = 0; i < _controlPoints.size(); ++i) {
     path.push_back(At(_controlPoints[i]));
     tangents.push_back(TangentAt(static_cast<int>(i + 1)));
   }
+}
+
+Body* Spline::MakeBody() {
+  std::vector<KOVMathPoint> path;
+  std::vector<KOVMathVector> tangents;
+  Path(path, tangents);
   return Body::MakeWire(CurveShape::Through(path), tangents);
 }
 

@@ -51,3 +51,27 @@ long KOVTevProdServices::GetProdRefRepByName(KOVIPLMProducts* products,
   instance->AddRef();
   return S_OK;
 }
+
+long KOVTevProdServices::GetRepRefByGeometry(KOVBaseUnknown* geometry,
+                                             KOVBaseUnknown*& representation) {
+  representation = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetRepRefByGeometry");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVISpecObject_var feature(geometry);
+  if (!feature || FAILED(feature->GetFeatContainer(representation)) || !representation)
+    return E_FAIL;
+  return standInCall.Done(S_OK, representation);
+}
+
+long KOVTevProdServices::GetRefPrdByRepRef(KOVBaseUnknown* representation,
+                                           KOVBaseUnknown*& product) {
+  product = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetRefPrdByRepRef");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVIPrtContainer_var container(representation);
+  if (!container || FAILED(container->GetProduct(product)) || !product)
+    return E_FAIL;
+  return standInCall.Done(S_OK, product);
+}

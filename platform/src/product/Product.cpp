@@ -19,7 +19,7 @@ namespace KOVStandIn {
 // ---------------------------------------------------------------------------------- container
 
 PartContainer::PartContainer(Product* product, const KOVUnicodeString& partName)
-    : _product(product), _part(new Feature({"MechanicalPart"}, partName)) {
+    : _product(product), _part(new PartRoot(partName)) {
   _part->SetContainer(this);
 }
 

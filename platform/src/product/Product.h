@@ -14,6 +14,7 @@
 #include "KOVIPLMRepInstances.h"
 #include "KOVIPrdObject.h"
 #include "KOVIPrtContainer.h"
+#include "KOVIPrtPart.h"
 #include "KOVITevAppObject.h"
 #include "KOVITevConnectable.h"
 #include "KOVITevObject.h"
@@ -28,6 +29,15 @@ namespace KOVStandIn {
 class Product;
 class Port;
 class PortGeometry;
+
+// The part feature, root of a part's feature tree.
+class PartRoot : public KOVImplementsOn<Feature, KOVIPrtPart> {
+  KOV_DECLARE_CLASS(PartRoot, Feature)
+
+ public:
+  explicit PartRoot(const KOVUnicodeString& name)
+      : KOVImplementsOn(std::vector<std::string>{"MechanicalPart"}, name) {}
+};
 
 // The feature container of a part: it holds the part feature and makes point features in it.
 class PartContainer

@@ -36,3 +36,15 @@ long KOVEngSpecServices::GetSpecAttr(KOVBaseUnknown* feature, const char* name,
   value->AddRef();
   return standInCall.Done(S_OK, value);
 }
+
+long KOVEngSpecServices::SetSpecAttr(KOVBaseUnknown* feature, const char* name, int value) {
+  KOVStandIn::StandInCall standInCall("KOVEngSpecServices::SetSpecAttr");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!feature || !name || !*name)
+    return E_INVALIDARG;
+  KOVStandIn::Feature* model = KOVStandIn::Feature::FromInterface(feature);
+  if (!model)
+    return E_FAIL;
+  return standInCall.Done(model->SetInteger(name, value));
+}

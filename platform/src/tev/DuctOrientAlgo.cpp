@@ -49,6 +49,29 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
     _after = after;
     return standInCall.Done(S_OK);
   }
+  long SetHalfHeights(double start, double end) override {
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetHalfHeights");
+    if (standInCall.Fails())
+      return E_FAIL;
+    _halfHeights = {start, end};
+    return standInCall.Done(S_OK);
+  }
+  long SetHalfWidths(double start, double end) override {
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::SetHalfWidths");
+    if (standInCall.Fails())
+      return E_FAIL;
+    _halfWidths = {start, end};
+    return standInCall.Done(S_OK);
+  }
+  long GetOrientationAtPoint(int index, KOVMathVector& orientation) override {
+    KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::GetOrientationAtPoint");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!_computed || index < 1 || index > static_cast<int>(_orientations.size()))
+      return E_FAIL;
+    orientation = _orientations[static_cast<std::size_t>(index - 1)];
+    return S_OK;
+  }
   long Compute() override {
     KOVStandIn::StandInCall standInCall("KOVITevDuctOrientAlgo::Compute");
     if (standInCall.Fails())
@@ -73,6 +96,7 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
           outgoing < setback[i] + setback[i + 1] + _after)
         _result.Append(static_cast<int>(i + 1));
     }
+    Orient();
     _computed = true;
     return S_OK;
   }
@@ -85,10 +109,45 @@ class DuctOrientAlgo : public KOVImplements<KOVITevDuctOrientAlgo> {
   }
 
  private:
+  // v turned by the rotation that takes the unit a onto the unit b.
+  static KOVMathVector Turned(const KOVMathVector& v, const KOVMathVector& a,
+                              const KOVMathVector& b) {
+    KOVMathVector axis = a ^ b;
+    const double sine = axis.Norm();
+    const double cosine = a * b;
+    if (sine < 1e-12)
+      return v;
+    axis.Normalize();
+    return cosine * v + sine * (axis ^ v) + ((1.0 - cosine) * (axis * v)) * axis;
+  }
+  static KOVMathVector Unit(KOVMathVector v) { return v.Normalize() ? v : KOVMathVector(0, 0, 1); }
+  // The segment leaving point i (from 0), the last one at the last point.
+  KOVMathVector Leg(std::size_t i) const {
+    const std::size_t from = i + 1 < _points.size() ? i : i - 1;
+    return Unit(_points[from + 1] - _points[from]);
+  }
+  void Orient() {
+    _orientations.assign(_points.size(), _reference);
+    if (_points.size() < 2)
+      return;
+    KOVMathVector leg = Leg(0);
+    KOVMathVector up = _reference - (_reference * leg) * leg;
+    if (!up.Normalize())
+      up = Unit(KOVMathVector(0, 0, 1) - leg.GetZ() * leg);
+    for (std::size_t i = 0; i < _points.size(); ++i) {
+      const KOVMathVector next = Leg(i);
+      up = Unit(Turned(up, leg, next));
+      leg = next;
+      _orientations[i] = up;
+    }
+  }
+
   std::vector<KOVMathPoint> _points;
   KOVMathVector _reference{0, 0, 1};
   double _inner = 0.0, _outer = 0.0, _before = 0.0, _after = 0.0;
   KOVRawCollint _result;
+  std::vector<double> _halfHeights, _halfWidths;
+  std::vector<KOVMathVector> _orientations;
   bool _computed = false;
 };
 
