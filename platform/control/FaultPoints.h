@@ -352,6 +352,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVTevProdServices::GetInstanceInContext",
     "KOVTevProdServices::GetProdRefRepByName",
     "KOVTevProdServices::Import",
+    "KOVTevProdServices::ListImportsOfFeature",
     "KOVTevProdServices::ListPartsFromProduct",
     "KOVTevRepServices::GetPartContainer",
     "KOVTevServListTool::CopyList",
