@@ -2,8 +2,9 @@
 // at every node, where port nodes (a port point, its offset point after it and a directional
 // point directed by the port) stand either at a few places or at every tenth node;
 // ListAssociatedNodesForSupport asked at every node, with a support's element at every tenth
-// node; and the descriptors of every node read for their position and nominal size. Time is
-// reported per node, so that any growth beyond linear shows as a rising per_element counter.
+// node and a directional point from it; and the descriptors of every node read for their
+// position and nominal size. Time is reported per node, so that any growth beyond linear shows
+// as a rising per_element counter.
 #include <string>
 #include <vector>
 
@@ -108,15 +109,24 @@ void BM_Node_ListAssociatedNodes_PortEveryTenth_RouteWalk(benchmark::State& stat
 }
 BENCHMARK(BM_Node_ListAssociatedNodes_PortEveryTenth_RouteWalk)->Apply(KOVBench::UpTo1e4);
 
-// A straight route with a shoe's support element imported at every tenth node.
+// A straight route with a shoe's support element imported at every tenth node, and a
+// directional point starting from it two nodes further on.
 struct SupportScene : KOVBench::RouteScene {
   explicit SupportScene(int count) : RouteScene(KOVBench::Straight(count)) {
+    KOVISpecObject_var geometricRoute = Builder::GeomRouteOf(occurrence);
     for (int node = 10; node < count; node += 10) {
       KOVIPLMNavOccurrence_var shoe =
           builder.Part(root, "BenchShoe", "Shoe" + std::to_string(node),
                        KOVMathTransformation(KOVMathVector(100.0 * (node - 1), 0, 0)));
       KOVISpecObject_var element = Builder::SupportElement(shoe, {0, 0, 0});
-      geometry->ReplacePoint(Builder::Import(element, shoe, occurrence), node, 0);
+      KOVISpecObject_var copy = Builder::Import(element, shoe, occurrence);
+      geometry->ReplacePoint(copy, node, 0);
+      if (node + 2 > count)
+        continue;
+      KOVISpecObject* rawDirectional = nullptr;
+      KOVL3dCreateGeoServices::CreateDirectionalPoint(geometricRoute, copy, copy, 200.0,
+                                                      rawDirectional, 0, 1);
+      geometry->ReplacePoint(Held(rawDirectional), node + 2, 0);
     }
     geometry->Refresh();
   }
@@ -125,23 +135,28 @@ struct SupportScene : KOVBench::RouteScene {
 void BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   auto& scene = KOVBench::SceneFor<SupportScene>("Supports/" + std::to_string(count), count);
-  int found = 0;
+  int found = 0, directional = 0;
   for (auto _ : state) {
-    found = 0;
+    found = directional = 0;
     for (int node = 1; node <= count; ++node) {
       KOVL3dRouteNodeData* record = nullptr;
       unsigned char flag = 0;
       benchmark::DoNotOptimize(
           scene.route->ListAssociatedNodesForSupport(node, scene.occurrence, record, flag));
       found += flag;
-      if (record)
+      if (record) {
+        KOVRawCollint indices;
+        record->GetRelatedDirectionalPoints(indices);
+        directional += indices.Size();
         record->Release();
+      }
     }
   }
   state.counters["found"] = found;
+  state.counters["directional"] = directional;
   PerElement(state, count);
 }
-BENCHMARK(BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth)->Apply(KOVBench::UpTo1e4);
+BENCHMARK(BM_Node_ListAssociatedNodesForSupport_SupportEveryTenth)->Apply(KOVBench::UpTo1e5);
 
 // The descriptor of every node of a straight route, read once each.
 template <class Read>

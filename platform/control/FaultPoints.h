@@ -442,6 +442,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVTevProdServices::GetRefPrdByRepRef",
     "KOVTevProdServices::GetRepRefByGeometry",
     "KOVTevProdServices::Import",
+    "KOVTevProdServices::ListImportsOfFeature",
     "KOVTevProdServices::ListPartsFromProduct",
     "KOVTevRepServices::GetPartContainer",
     "KOVTevServListTool::CopyList",

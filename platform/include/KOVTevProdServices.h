@@ -37,6 +37,12 @@ class KOV_PLATFORM_API KOVTevProdServices {
                                          KOVBaseUnknown*& source, KOVBaseUnknown*& sourceProduct,
                                          unsigned char flag1, unsigned char flag2,
                                          KOVBaseUnknown* context);
+  // The linked copies (appended, one reference each, in the order they were made) that the
+  // source feature gave when imported from the occurrence that holds it, in whatever part they
+  // were made: the platform keeps its imports indexed by source. A copy whose link was cut is
+  // not listed. E_INVALIDARG without a feature or an occurrence.
+  static long ListImportsOfFeature(KOVBaseUnknown* source, KOVBaseUnknown* sourceProduct,
+                                   KOVListValKOVBaseUnknown_var& imports);
   // The instance (one reference, a KOVIPrdObject) of an occurrence's product seen from the
   // context product. E_INVALIDARG without a product or a context; E_FAIL for a root
   // occurrence or anything that is no occurrence.

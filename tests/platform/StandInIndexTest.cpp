@@ -1,6 +1,7 @@
 // What the stand-in keeps indexed for speed must answer as a full search would: imports found
-// again by their source only while the copy is still linked and in its set, and a route curve
-// whose rebuild waits for its next read still reads as the edits left it.
+// again by their source only while the copy is still linked and in its set, a feature's
+// imports listed from its side, and a route curve whose rebuild waits for its next read still
+// reads as the edits left it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIMechanicalImportInternal.h"
 #include "KOVTevGeometryServices.h"
+#include "KOVTevProdServices.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
 #include "support/Scene.h"
@@ -51,6 +53,37 @@ TEST_F(StandInIndex, AnImportIsFoundAgainOnlyWhileItsCopyIsLinkedAndInItsSet) {
   ASSERT_NE(nullptr, third.get());
   EXPECT_EQ(0, KOVComCmp(third, second));
   EXPECT_EQ(1, KOVComCmp(third, Builder::Import(point, source, target)));
+}
+
+// The copies a feature gave, listed from the feature's side: the linked ones taken from its
+// occurrence, in whatever part, in the order they were made.
+TEST_F(StandInIndex, TheImportsOfAFeatureAreListedFromItsSide) {
+  KOVIPLMNavOccurrence_var root = builder.Root("Plant");
+  KOVIPLMNavOccurrence_var source = builder.Part(root, "Source", "A");
+  KOVIPLMNavOccurrence_var b = builder.Part(root, "Target", "B");
+  KOVIPLMNavOccurrence_var c = builder.Part(root, "Target", "C");
+  KOVISpecObject_var point = Builder::Point(source, KOVMathPoint(1, 2, 3));
+  KOVISpecObject_var other = Builder::Point(source, KOVMathPoint(4, 5, 6));
+  KOVISpecObject_var inB = Builder::Import(point, source, b);
+  KOVISpecObject_var inC = Builder::Import(point, source, c);
+  KOVISpecObject_var otherInB = Builder::Import(other, source, b);
+  const auto listed = [&](KOVBaseUnknown* occurrence) {
+    KOVListValKOVBaseUnknown_var copies;
+    EXPECT_EQ(S_OK, KOVTevProdServices::ListImportsOfFeature(point, occurrence, copies));
+    std::vector<KOVBaseUnknown*> out;
+    for (const KOVBaseUnknown_var& copy : copies)
+      out.push_back(copy->GetImpl());
+    return out;
+  };
+  EXPECT_EQ((std::vector<KOVBaseUnknown*>{inB->GetImpl(), inC->GetImpl()}), listed(source));
+  EXPECT_EQ(std::vector<KOVBaseUnknown*>{}, listed(b));  // not the occurrence that holds it
+  ASSERT_EQ(S_OK, KOVIMechanicalImportInternal_var(inB.get())->BreakImportLink());
+  EXPECT_EQ(std::vector<KOVBaseUnknown*>{inC->GetImpl()}, listed(source));
+
+  KOVListValKOVBaseUnknown_var none;
+  EXPECT_EQ(E_INVALIDARG, KOVTevProdServices::ListImportsOfFeature(nullptr, source, none));
+  EXPECT_EQ(E_INVALIDARG, KOVTevProdServices::ListImportsOfFeature(point, nullptr, none));
+  EXPECT_EQ(0, none.Size());
 }
 
 // A long list of children taken out one by one keeps the others in order, answers positions and

@@ -10,6 +10,7 @@
 #include "KOVError.h"
 #include "KOVIL3dPort.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIMechanicalImportInternal.h"
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVTevPortServices.h"
@@ -87,11 +88,11 @@ class NodeAttachments : public KOVTest::SampleScene {
     s->root = builder.Root("Plant");
   }
 
-  // A route of seven plain points along X, rigid or flexible.
-  void MakeRoute(bool flexible = false) {
+  // A route of plain points along X (seven unless told), rigid or flexible.
+  void MakeRoute(bool flexible = false, int count = 7) {
     KOVStandIn::RouteSpec spec;
     spec.name = "Pipe";
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < count; ++i)
       spec.points.emplace_back(100.0 * i, 0, 0);
     s->occurrence =
         flexible ? builder.FlexibleRoute(s->root, spec) : builder.RigidRoute(s->root, spec);
@@ -450,6 +451,93 @@ TEST_F(NodeAttachments, SupportDirectionalPointsAreNarrowedToThoseBesideIt) {
   ASSERT_EQ(S_OK, AttachedSupport(3, single, flag));
   EXPECT_EQ(Indices{3}, single.Related());
   EXPECT_EQ((Indices{2, 7}), single.Directional());
+}
+
+// On a rigid route the support's directional points are found from the support's side; the
+// answers are those of the walk over every route point (taken when the imports of a feature
+// cannot be listed), for directional points at the node and far from it, starting from every
+// kind of point the support lookup traces, or from points it does not.
+TEST_F(NodeAttachments, SupportDirectionalPointsFoundFromTheSupportAreThoseOfTheWalk) {
+  MakeRoute(false, 20);
+  MakeShoe();
+  KOVISpecObject_var seat = Builder::Point(s->shoe, {0, 50, 0}, "Seat");
+  KOVISpecObject_var loose = Builder::Point(s->shoe, {0, 70, 0}, "Loose");
+  ASSERT_EQ(1, Builder::SupportItem(s->shoe, {seat}));
+  KOVISpecObject_var cut = Builder::SupportElement(s->shoe, {0, 200, 0}, "C");
+  const auto copy = [&](const KOVISpecObject_var& element) {
+    return Builder::Import(element, s->shoe, s->occurrence);
+  };
+  KOVISpecObject_var a = copy(s->shoeElements[0]), b = copy(s->shoeElements[1]);
+  const auto framedOn = [&](const KOVISpecObject_var& frame) {
+    KOVISpecObject_var point = Builder::Point(s->occurrence, {});
+    point->SetSpecObject("NodeAxisSystem", frame);
+    return point;
+  };
+  KOVIPLMNavOccurrence_var hanger = builder.Part(s->root, "Shoe", "Shoe2");
+  KOVISpecObject_var axis = Axis();
+  PutDirectional(2, a, axis);
+  PutDirectional(4, b, axis);  // B's point is not on the route
+  PutDirectional(6, framedOn(a), axis);
+  PutDirectional(10, framedOn(b), axis);
+  PutDirectional(11, Builder::Projection(s->occurrence, b, axis), axis);
+  PutDirectional(13, Builder::Translation(s->occurrence, framedOn(copy(seat)), {0, 0, 50}), axis);
+  // Not from the support: an element it does not know, a cut import, two steps of projection,
+  // another support, a plain point.
+  PutDirectional(14, copy(loose), axis);
+  KOVISpecObject_var cutCopy = copy(cut);
+  PutDirectional(16, cutCopy, axis);
+  ASSERT_EQ(S_OK, KOVIMechanicalImportInternal_var(cutCopy)->BreakImportLink());
+  PutDirectional(
+      17, Builder::Projection(s->occurrence, Builder::Projection(s->occurrence, a, axis), axis),
+      axis);
+  PutDirectional(
+      19, Builder::Import(Builder::SupportElement(hanger, {0, 0, 0}, "H"), hanger, s->occurrence),
+      axis);
+  PutDirectional(20, Builder::Point(s->occurrence, {}), axis);
+  Put(8, a);
+
+  struct Answer {
+    long rc = E_FAIL;
+    unsigned char flag = 9;
+    Indices related, directional;
+  };
+  const auto everyNode = [&]() {
+    std::vector<Answer> answers;
+    for (int node = 1; node <= 20; ++node) {
+      Record record;
+      Answer& answer = answers.emplace_back();
+      answer.rc = AttachedSupport(node, record, answer.flag);
+      if (record.data) {
+        answer.related = record.Related();
+        answer.directional = record.Directional();
+      }
+    }
+    return answers;
+  };
+  const auto walked = [&]() {
+    ScopedFault noIndex("KOVTevProdServices::ListImportsOfFeature", FaultKind::Fail);
+    return everyNode();
+  };
+  for (const bool both : {false, true}) {
+    SCOPED_TRACE(both ? "both of the support's points" : "one point of the support");
+    if (both)
+      Put(9, b);
+    KOVStandIn::ResetCallCounts();
+    const std::vector<Answer> found = everyNode();
+    EXPECT_LT(0, KOVStandIn::CallCount("KOVTevProdServices::ListImportsOfFeature"));
+    const std::vector<Answer> walk = walked();
+    for (std::size_t k = 0; k < walk.size(); ++k) {
+      SCOPED_TRACE("node " + std::to_string(k + 1));
+      EXPECT_EQ(walk[k].rc, found[k].rc);
+      EXPECT_EQ(walk[k].flag, found[k].flag);
+      EXPECT_EQ(walk[k].related, found[k].related);
+      EXPECT_EQ(walk[k].directional, found[k].directional);
+    }
+    const Answer& atNode = found[7];
+    EXPECT_EQ(S_OK, atNode.rc);
+    // With both points on the route only the directional points beside them count.
+    EXPECT_EQ(both ? Indices{10} : (Indices{2, 4, 6, 10, 11, 13}), atNode.directional);
+  }
 }
 
 TEST_F(NodeAttachments, SupportListingRefusesBadInputsAndPlainNodes) {

@@ -607,6 +607,26 @@ long KOVTevProdServices::GetImportFeatureSourceDeep(KOVBaseUnknown* feature,
   return HandOutSource(first->TargetOccurrence(), product, from, source, holder, sourceProduct);
 }
 
+long KOVTevProdServices::ListImportsOfFeature(KOVBaseUnknown* source, KOVBaseUnknown* sourceProduct,
+                                              KOVListValKOVBaseUnknown_var& imports) {
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::ListImportsOfFeature");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Feature* feature = Feature::FromInterface(source);
+  Occurrence* holder = Occurrence::FromInterface(sourceProduct);
+  if (!feature || !holder)
+    return E_INVALIDARG;
+  // Each copy links to its source, so the source's incoming links are the index.
+  for (const auto& [pointing, name] : feature->PointingLinks()) {
+    if (name != "ImportSource")
+      continue;
+    ImportCopy* copy = ImportCopy::FromInterface(static_cast<KOVISpecObject*>(pointing));
+    if (copy && copy->Linked() && copy->Source() == feature && copy->SourceOccurrence() == holder)
+      imports.Append(KOVBaseUnknown_var(static_cast<KOVISpecObject*>(pointing)));
+  }
+  return S_OK;
+}
+
 long KOVTevPhysAppServices::GetMainPipeOccFromBranchEndPoint(KOVBaseUnknown* referencePoint,
                                                              KOVBaseUnknown* branch,
                                                              KOVBaseUnknown*& mainOccurrence) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
+#include "KOVIDescendants.h"
 #include "KOVIL3dInsulationRoute.h"
 #include "KOVIL3dPart.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
@@ -659,6 +661,141 @@ long KOVAL3dRoute::GetSupportFromRouteNode(const KOVIL3dRoute_var& route, const 
   return S_OK;
 }
 
+namespace {
+// The element a projection projects or a translation moves; null for any other feature.
+KOVISpecObject_var StepBase(KOVBaseUnknown* feature) {
+  KOVISpecObject_var base;
+  if (KOVIRPFProject_var projection = feature)
+    projection->GetInputElement(Into(base));
+  else if (KOVIRPFTranslate_var translation = feature)
+    translation->GetElement(Into(base));
+  return base;
+}
+
+KOVISpecObject_var NodeFrame(KOVBaseUnknown* feature) {
+  KOVISpecObject_var frame;
+  if (KOVISpecObject_var point = feature)
+    KOVL3gMdlServices::GetNodeAxisSystem(point, Into(frame));
+  return frame;
+}
+
+// The elements a support's point can be imported from: the definition's elements and the
+// elements of its single-element items. False when the definition cannot be read.
+bool SupportElements(const KOVIPrdObject_var& support, std::vector<KOVBaseUnknown_var>& elements) {
+  KOVISptSupportDefinitionOcc_var placed = support;
+  if (placed == NULL_var)
+    return false;
+  KOVISptSupportDefinition_var definition;
+  placed->GetDefinition(Into<KOVBaseUnknown>(definition));
+  if (definition == NULL_var)
+    return false;
+  KOVListValKOVBaseUnknown_var listed;
+  if (FAILED(definition->GetElements(listed)))
+    return false;
+  int items = 0;
+  if (FAILED(definition->GetItemCount(items)))
+    return false;
+  for (int item = 1; item <= items; ++item) {
+    KOVListValKOVBaseUnknown_var offered;
+    if (FAILED(definition->GetItemElements(item, offered, 1)))
+      return false;
+    if (offered.Size() == 1)
+      listed.Append(offered[1]);
+  }
+  std::unordered_set<KOVBaseUnknown*> seen;
+  for (const KOVBaseUnknown_var& element : listed)
+    if (element != NULL_var && seen.insert(KOVL3d::Identity(element)).second)
+      elements.push_back(element);
+  return true;
+}
+
+// The directional points that may start from one of the support's points, found from the
+// support's side: the copies its elements gave when imported (the platform's index of imports
+// by source), the features standing on such a copy as their node frame, the projections and
+// translations of those, and the directional points starting from any of them, reached
+// through back-links (a directional point starts from a feature of its own part: links across
+// parts go through imports). These are the only points the support lookup can trace to the
+// support; each still has to be judged by it. False when a read fails or raises.
+bool SupportDirectionalCandidates(const KOVIPrdObject_var& support,
+                                  std::vector<KOVISpecObject_var>& candidates) {
+  return Guarded(false, [&]() -> bool {
+    std::vector<KOVBaseUnknown_var> elements;
+    if (!SupportElements(support, elements))
+      return false;
+    std::vector<KOVISpecObject_var> starts;  // the copies, then what stands on them
+    std::unordered_set<KOVBaseUnknown*> seen;
+    const auto add = [&](const KOVBaseUnknown_var& feature) {
+      KOVISpecObject_var spec = feature;
+      if (spec != NULL_var && seen.insert(KOVL3d::Identity(spec)).second)
+        starts.push_back(spec);
+    };
+    for (const KOVBaseUnknown_var& element : elements) {
+      KOVListValKOVBaseUnknown_var copies;
+      if (FAILED(KOVTevProdServices::ListImportsOfFeature(element, support, copies)))
+        return false;
+      for (const KOVBaseUnknown_var& copy : copies)
+        add(copy);
+    }
+    const auto pointingAt = [](const KOVISpecObject_var& feature,
+                               KOVListValKOVBaseUnknown_var& pointing) {
+      KOVIStructureAnalyse_var structure = feature;
+      return structure != NULL_var && SUCCEEDED(structure->GetPointingFeatures(pointing, nullptr));
+    };
+    // A feature takes a copy as its node frame through a link to it or as its child.
+    const std::size_t copyCount = starts.size();
+    for (std::size_t k = 0; k < copyCount; ++k) {
+      const KOVISpecObject_var copy = starts[k];
+      KOVListValKOVBaseUnknown_var near;
+      if (!pointingAt(copy, near))
+        return false;
+      if (KOVIDescendants_var tree = copy)
+        if (FAILED(tree->GetDirectChildren(nullptr, near)))
+          return false;
+      for (const KOVBaseUnknown_var& feature : near)
+        if (KOVComCmp(NodeFrame(feature), copy) == 1)
+          add(feature);
+    }
+    // One step of projection or translation from any of them.
+    const std::size_t baseCount = starts.size();
+    std::unordered_set<KOVBaseUnknown*> listed;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      const KOVISpecObject_var start = starts[k];
+      KOVListValKOVBaseUnknown_var pointing;
+      if (!pointingAt(start, pointing))
+        return false;
+      for (const KOVBaseUnknown_var& feature : pointing) {
+        KOVISpecObject_var point = feature;
+        if (KOVIL3gGeomDirectionalPoint_var(point) != NULL_var) {
+          if (listed.insert(KOVL3d::Identity(point)).second)
+            candidates.push_back(point);
+        } else if (k < baseCount && KOVComCmp(StepBase(feature), start) == 1) {
+          add(feature);
+        }
+      }
+    }
+    return true;
+  });
+}
+
+// The route indices of the candidates, sorted, each once; false when an index read fails
+// (or raises).
+bool PlacesOf(KOVIL3gGeomRoute* geometry, const std::vector<KOVISpecObject_var>& candidates,
+              std::vector<int>& places) {
+  return Guarded(false, [&]() -> bool {
+    for (const KOVISpecObject_var& candidate : candidates) {
+      KOVRawCollint at;
+      if (FAILED(geometry->GetIndicesOfPoint(candidate, at)))
+        return false;
+      for (int k = 1; k <= at.Size(); ++k)
+        places.push_back(at[k]);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return true;
+  });
+}
+}  // namespace
+
 long KOVAL3dRoute::ListAssociatedNodesForSupport(const int& nodeIndex,
                                                  const KOVIPLMNavOccurrence_var& routeOccurrence,
                                                  KOVL3dRouteNodeData*& nodeData,
@@ -699,17 +836,34 @@ long KOVAL3dRoute::ListAssociatedNodesForSupport(const int& nodeIndex,
         related.Append(nodeIndex + 1);
     }
 
-    KOVRawCollint directional;
-    KOVListValKOVISpecObject_var points;
-    GetAllPoints(points);
-    for (int i = 1; i <= points.Size(); ++i) {
-      if (KOVIL3gGeomDirectionalPoint_var(points[i]) == NULL_var)
-        continue;
-      unsigned char fromSupport = 0, fromIndirect = 0;
+    // The support's directional points. On a rigid route the candidates come from the
+    // support's side and are placed by the geometric route's point index; on a flexible route
+    // (whose control points are only had in order), or when a read on that way fails, every
+    // route point is looked at. IsDirPtFromSupport judges each index either way, so both give
+    // the same indices, in route order.
+    const auto fromSupport = [&](int i) {
+      unsigned char from = 0, fromIndirect = 0;
       KOVIVrqParm_var length;
-      IsDirPtFromSupport(self, i, fromSupport, length, support, fromIndirect, context);
-      if (fromSupport)
-        directional.Append(i);
+      IsDirPtFromSupport(self, i, from, length, support, fromIndirect, context);
+      return from != 0;
+    };
+    KOVRawCollint directional;
+    const KOVIL3gGeomRoute_var geometry = Geometry();
+    KOVISpecObject_var flexibleCurve;
+    std::vector<KOVISpecObject_var> candidates;
+    std::vector<int> places;
+    if (geometry != NULL_var && !IsFlexibleRoute(flexibleCurve) &&
+        SupportDirectionalCandidates(support, candidates) &&
+        PlacesOf(geometry, candidates, places)) {
+      for (const int i : places)
+        if (i >= 1 && i <= count && fromSupport(i))
+          directional.Append(i);
+    } else {
+      KOVListValKOVISpecObject_var points;
+      GetAllPoints(points);
+      for (int i = 1; i <= points.Size(); ++i)
+        if (KOVIL3gGeomDirectionalPoint_var(points[i]) != NULL_var && fromSupport(i))
+          directional.Append(i);
     }
     // With both of the support's points on the route, only the directional points right
     // beside them count.
