@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "KOVError.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIRPFPointOnCurve.h"
 #include "KOVIVrqParm.h"
@@ -205,10 +206,21 @@ TEST_F(BranchReferences, AReferenceWhoseOffsetCannotBeHadKeepsItsOldReference) {
     ScopedFault fault("KOVIRPFPointOnCurve::GetOffsetParameter", FaultKind::Fail);
     EXPECT_EQ(E_FAIL, ChangeRef(branch, 2, onCurve));
   }
-  {
-    // A bend offset that cannot be measured (no segment forward of the last point).
-    EXPECT_EQ(E_FAIL, ChangeRef(branch, 3, onCurve, 1));
-  }
+  // A bend offset that cannot be measured (no segment forward of the last point).
+  EXPECT_EQ(E_FAIL, ChangeRef(branch, 3, onCurve, 1));
+  // An offset that cannot be valuated or set back: the new reference is taken back with it.
+  for (const char* call : {"KOVIVrqParm::Valuate", "KOVIRPFPointOnCurve::SetOffsetParameter"})
+    for (const KOVStandIn::FaultKind kind : {FaultKind::Fail, FaultKind::Raise}) {
+      SCOPED_TRACE(call);
+      ScopedFault fault(call, kind, KOVStandIn::FaultCount::Once);
+      try {
+        EXPECT_EQ(E_FAIL, ChangeRef(branch, 2, onCurve));
+      } catch (KOVError* error) {
+        EXPECT_EQ(FaultKind::Raise, kind);
+        Flush(error);
+      }
+    }
+  KOVError::KOVCleanLastError();
   EXPECT_EQ(1, KOVComCmp(Reference(onCurve), oldReference));
   EXPECT_TRUE(Near({400, 0, 0}, Global(onCurve, branch), 1e-9));
 }
