@@ -313,9 +313,12 @@ TEST_F(BranchReferences, RigidBranchSearchReadsTheBranchPortsOfTheMainRoute) {
   unsigned char found = 0;
   KOVListValKOVBaseUnknown_var references, routes;
   KOVListValKOVMathPoint positions;
-  // A reference without branch ports cannot answer.
-  EXPECT_EQ(E_FAIL, manager.CheckIfPtIsReferredByRigidBranch(main, PointAt(mainRoute, 2), found,
-                                                             references, routes, nullptr));
+  // No branch port yet: nothing found.
+  found = 1;
+  EXPECT_EQ(S_OK, manager.CheckIfPtIsReferredByRigidBranch(main, PointAt(mainRoute, 2), found,
+                                                           references, routes, nullptr));
+  EXPECT_EQ(0, found);
+  EXPECT_EQ(0, references.Size());
   const KOVIPLMNavOccurrence_var rigid = Branch(2, 0.25, "Rigid", true);
   const KOVIPLMNavOccurrence_var elsewhere = Branch(1, 0.1, "Elsewhere", true);
   ASSERT_EQ(S_OK, manager.CheckIfPtIsReferredByRigidBranch(main, PointAt(mainRoute, 2), found,
