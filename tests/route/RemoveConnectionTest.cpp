@@ -13,10 +13,14 @@
 #include "KOVIL3dPort.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIL3gGeomPortPoint.h"
+#include "KOVIL3gParallelPoint.h"
 #include "KOVITevRoute.h"
 #include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3gParallelPointData.h"
+#include "KOVListPtrKOVMathPoint.h"
 #include "KOVTevPortServices.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "model/Builder.h"
 #include "support/Held.h"
@@ -28,6 +32,10 @@ struct KOVAL3dRouteRemoveConnectionProbe {
   static long ChangesShape(KOVBaseUnknown* route, int index, unsigned char& changes) {
     return dynamic_cast<KOVAL3dRoute*>(KOVIL3dRoute_var(route).get())
         ->CheckifPointRemovalChangesShape(index, changes);
+  }
+  static long Relink(KOVBaseUnknown* master, KOVISpecObject* oldPoint, KOVISpecObject* newPoint) {
+    return dynamic_cast<KOVAL3dRoute*>(KOVIL3dRoute_var(master).get())
+        ->ReplaceorDeleteExtRefLinksPointedbyMasterPoint(master, oldPoint, newPoint);
   }
 };
 
@@ -459,6 +467,75 @@ TEST_F(RemoveConnection, ABranchOnAReplacedEndPointIsReanchoredOnItsPlainPoint) 
   ASSERT_EQ(1, points.Size());
   EXPECT_EQ(1, KOVComCmp(points[1], PointAt(route, 1)));
   EXPECT_EQ(Kind::Plain, KindOf(PointAt(route, 1)));
+}
+
+// ---------------------------------------------------------------- slave routes
+
+// The source of an imported copy, or null when it is none.
+KOVBaseUnknown_var SourceOf(KOVBaseUnknown* copy) {
+  KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
+  KOVTevProdServices::GetImportFeatureSourceShallow(copy, product, source, sourceProduct, 1, 0,
+                                                    nullptr);
+  Held(product);
+  Held(sourceProduct);
+  return Held(source);
+}
+
+KOVBaseUnknown_var CurrentMasterSource(const KOVISpecObject_var& slavePoint) {
+  KOVISpecObject* reference = nullptr;
+  KOVIL3gParallelPoint_var(slavePoint)->GetCurrentMasterExtRef(reference);
+  return SourceOf(Held(reference));
+}
+
+TEST_F(RemoveConnection, EachSlaveRoutesFollowingPointIsRemadeOnTheNewMasterPointOrReleased) {
+  Route({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+  const KOVIPLMNavOccurrence_var master = occurrence;
+  const KOVIL3dRoute_var masterRoute = route;
+  std::vector<KOVIPLMNavOccurrence_var> slaves;
+  for (const double z : {500.0, 800.0}) {
+    KOVStandIn::RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+    spec.name = "Slave";
+    spec.position = KOVMathTransformation(KOVMathVector(0, 0, z));
+    const KOVIPLMNavOccurrence_var slave = Rigid(spec);
+    const KOVIL3dRoute_var slaveRoute = slave;
+    KOVL3gParallelPointData data;
+    data.SetAlgoDetailsForParallelPoint(100.0, 1, 2);
+    KOVListValKOVBaseUnknown_var masterPoints, nextMasters, created;
+    std::vector<KOVMathPoint> at = {{0, 100, 0}, {900, 100, 0}, {900, 1000, 0}};
+    KOVListPtrKOVMathPoint coordinates;
+    for (int i = 1; i <= 3; ++i) {
+      masterPoints.Append(PointAt(masterRoute, i));
+      if (i > 1)
+        nextMasters.Append(PointAt(masterRoute, i));
+      coordinates.Append(&at[static_cast<std::size_t>(i - 1)]);
+    }
+    ASSERT_EQ(S_OK,
+              slaveRoute->CreateParallelRoutePtsWithLink(masterRoute, &data, nullptr, coordinates,
+                                                         masterPoints, nextMasters, created));
+    for (int i = 1; i <= 3; ++i)
+      ASSERT_EQ(S_OK,
+                slaveRoute->ReplacePoint(KOVISpecObject_var(created[i].get()), i, nullptr, 1, 0));
+    ASSERT_NE(
+        nullptr,
+        Builder::Connect(master, PointAt(masterRoute, 1), slave, PointAt(slaveRoute, 1)).get());
+    slaves.push_back(slave);
+  }
+  const KOVISpecObject_var oldPoint = PointAt(masterRoute, 2);
+  const KOVISpecObject_var newPoint = Builder::Point(master, {1000, 0, 0}, "New");
+  ASSERT_EQ(S_OK, KOVAL3dRouteRemoveConnectionProbe::Relink(master, oldPoint, newPoint));
+  for (const KOVIPLMNavOccurrence_var& slave : slaves) {
+    const KOVIL3dRoute_var slaveRoute = slave;
+    EXPECT_EQ(1, KOVComCmp(CurrentMasterSource(PointAt(slaveRoute, 2)), newPoint));
+    // The point before now leads to the new one.
+    KOVISpecObject* next = nullptr;
+    KOVIL3gParallelPoint_var(PointAt(slaveRoute, 1))->GetNextMasterExtRef(next);
+    EXPECT_EQ(1, KOVComCmp(SourceOf(Held(next)), newPoint));
+  }
+  // Released: the slave points that followed the new point rest on nothing any more.
+  ASSERT_EQ(S_OK, KOVAL3dRouteRemoveConnectionProbe::Relink(master, newPoint, nullptr));
+  for (const KOVIPLMNavOccurrence_var& slave : slaves)
+    EXPECT_EQ(nullptr, CurrentMasterSource(PointAt(KOVIL3dRoute_var(slave), 2)).get());
+  EXPECT_EQ(E_FAIL, KOVAL3dRouteRemoveConnectionProbe::Relink(master, nullptr, nullptr));
 }
 
 }  // namespace
