@@ -7,6 +7,7 @@
 #include "product/Port.h"
 #include "product/Product.h"
 #include "specs/SizeTables.h"
+#include "tev/Branches.h"
 #include "tev/LayoutParts.h"
 
 namespace KOVStandIn {
@@ -94,6 +95,7 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
   occurrence->SetApplication(KOVUnicodeString(spec.application));
   occurrence->Reference()->SetApplication(KOVUnicodeString(spec.application));
   BindTevRouteInterface(spec.type);
+  BindBranchPortsInterface(spec.type);
   BindPhysicalInterface(spec.type);
   BindFluRouteInterfaces(spec.type);
   occurrence->SetTypedAlias(KOVUnicodeString(spec.alias));

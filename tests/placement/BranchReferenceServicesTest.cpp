@@ -7,15 +7,18 @@
 #include <cmath>
 #include <vector>
 
+#include "KOVError.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIRPFPointOnCurve.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dUpdateManager.h"
 #include "KOVL3dUpdatePartServices.h"
 #include "KOVMathConstants.h"
+#include "KOVTevPortServices.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "model/Builder.h"
@@ -43,6 +46,10 @@ struct KOVL3dUpdateManagerBranchProbe {
                         KOVListValKOVBaseUnknown_var& objects) {
     return manager.CheckIfPtIsReferredByRigidBranchOrGridPart(main, point, found, references,
                                                               objects);
+  }
+  static long ForBranchCases(KOVL3dUpdateManager& manager, KOVIL3dRoute* main,
+                             KOVL3dPartPositionData* request) {
+    return manager.ManageForBranchCases(main, request);
   }
   static long InsulationsAtNode(KOVL3dUpdateManager& manager, KOVIL3dRoute* main, int index,
                                 unsigned char& found, KOVListPtrKOVBaseUnknown& first,
@@ -205,10 +212,21 @@ TEST_F(BranchReferences, AReferenceWhoseOffsetCannotBeHadKeepsItsOldReference) {
     ScopedFault fault("KOVIRPFPointOnCurve::GetOffsetParameter", FaultKind::Fail);
     EXPECT_EQ(E_FAIL, ChangeRef(branch, 2, onCurve));
   }
-  {
-    // A bend offset that cannot be measured (no segment forward of the last point).
-    EXPECT_EQ(E_FAIL, ChangeRef(branch, 3, onCurve, 1));
-  }
+  // A bend offset that cannot be measured (no segment forward of the last point).
+  EXPECT_EQ(E_FAIL, ChangeRef(branch, 3, onCurve, 1));
+  // An offset that cannot be valuated or set back: the new reference is taken back with it.
+  for (const char* call : {"KOVIVrqParm::Valuate", "KOVIRPFPointOnCurve::SetOffsetParameter"})
+    for (const KOVStandIn::FaultKind kind : {FaultKind::Fail, FaultKind::Raise}) {
+      SCOPED_TRACE(call);
+      ScopedFault fault(call, kind, KOVStandIn::FaultCount::Once);
+      try {
+        EXPECT_EQ(E_FAIL, ChangeRef(branch, 2, onCurve));
+      } catch (KOVError* error) {
+        EXPECT_EQ(FaultKind::Raise, kind);
+        Flush(error);
+      }
+    }
+  KOVError::KOVCleanLastError();
   EXPECT_EQ(1, KOVComCmp(Reference(onCurve), oldReference));
   EXPECT_TRUE(Near({400, 0, 0}, Global(onCurve, branch), 1e-9));
 }
@@ -301,9 +319,12 @@ TEST_F(BranchReferences, RigidBranchSearchReadsTheBranchPortsOfTheMainRoute) {
   unsigned char found = 0;
   KOVListValKOVBaseUnknown_var references, routes;
   KOVListValKOVMathPoint positions;
-  // A reference without branch ports cannot answer.
-  EXPECT_EQ(E_FAIL, manager.CheckIfPtIsReferredByRigidBranch(main, PointAt(mainRoute, 2), found,
-                                                             references, routes, nullptr));
+  // No branch port yet: nothing found.
+  found = 1;
+  EXPECT_EQ(S_OK, manager.CheckIfPtIsReferredByRigidBranch(main, PointAt(mainRoute, 2), found,
+                                                           references, routes, nullptr));
+  EXPECT_EQ(0, found);
+  EXPECT_EQ(0, references.Size());
   const KOVIPLMNavOccurrence_var rigid = Branch(2, 0.25, "Rigid", true);
   const KOVIPLMNavOccurrence_var elsewhere = Branch(1, 0.1, "Elsewhere", true);
   ASSERT_EQ(S_OK, manager.CheckIfPtIsReferredByRigidBranch(main, PointAt(mainRoute, 2), found,
@@ -379,6 +400,76 @@ TEST_F(BranchReferences, NodeBeingRemovedSearchesRefuseFilledListsAndFindNothing
                               manager, mainRoute, 9, found, products, points, sides));
   ReleaseAll(products);
   ReleaseAll(points);
+}
+
+TEST_F(BranchReferences, ABranchRouteConnectedAtTheNodeIsFoundWithItsDirection) {
+  Main({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}});
+  const KOVIPLMNavOccurrence_var branch = Branch(2, 0.1);
+  // A part connected at the node too: it is no route and gives nothing.
+  KOVStandIn::PortSpec port;
+  port.name = "P";
+  port.origin = {500, 0, 0};
+  const KOVIPLMNavOccurrence_var part =
+      builder.ApplicationPart(root, "Valve", "Valve", "KOVPiping", {port});
+  ASSERT_NE(nullptr,
+            Builder::Connect(main, PointAt(mainRoute, 2), part, Builder::PortsOf(part)[1]).get());
+  ASSERT_NE(nullptr, Builder::Connect(main, PointAt(mainRoute, 2), branch,
+                                      PointAt(KOVIL3dRoute_var(branch), 1))
+                         .get());
+  KOVL3dUpdateManager manager;
+  unsigned char found = 0;
+  KOVListPtrKOVBaseUnknown products, points;
+  KOVRawCollint directions;
+  ASSERT_EQ(S_OK, KOVL3dUpdateManagerBranchProbe::AtNodeBeingRemoved(manager, mainRoute, 2, found,
+                                                                     products, points, directions));
+  EXPECT_EQ(1, found);
+  ASSERT_EQ(1, products.Size());
+  EXPECT_EQ(1, KOVComCmp(products[1], branch));
+  EXPECT_EQ(1, KOVComCmp(points[1], OnCurve(branch)));
+  ASSERT_EQ(1, directions.Size());
+  EXPECT_EQ(1, directions[1]);
+  ReleaseAll(products);
+  ReleaseAll(points);
+  directions.RemoveAll();
+  // At another node nothing rests.
+  EXPECT_EQ(S_FALSE, KOVL3dUpdateManagerBranchProbe::AtNodeBeingRemoved(
+                         manager, mainRoute, 3, found, products, points, directions));
+}
+
+// After a part is placed at a route extremity, the branches on the extremity's point take the
+// straight distance from it as their offset.
+TEST_F(BranchReferences, PlacementAtAnExtremityCorrectsTheBranchesOnItsPoint) {
+  Main({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+  // 300 mm past the bend: 900 straight, the quarter arc, 200 straight from the first point.
+  const double along = (900.0 + 2 * kHalfQuarterArc100 + 200.0) / 1000.0;
+  const KOVIPLMNavOccurrence_var branch = Branch(1, along);
+  KOVStandIn::PortSpec port;
+  port.name = "P";
+  const KOVIPLMNavOccurrence_var valve =
+      builder.ApplicationPart(root, "Valve", "Valve", "KOVPiping", {port});
+  KOVBaseUnknown* geometry = nullptr;
+  KOVTevPortServices::GetPortGeometry(valve, Builder::PortsOf(valve)[1], geometry);
+  const KOVISpecObject_var copy =
+      Builder::Import(KOVISpecObject_var(Held(geometry).get()), valve, main);
+  ASSERT_EQ(S_OK, mainRoute->ReplacePoint(Builder::PortPoint(main, copy), 1, main, 1, 0));
+  // The port point is the branch's anchor now.
+  KOVBaseUnknown_var branchObject(branch.get());
+  KOVListValKOVBaseUnknown_var list;
+  list.Append(KOVBaseUnknown_var(OnCurve(branch).get()));
+  int first = 1;
+  ASSERT_EQ(S_OK, KOVL3dUpdatePartServices::ChangeExtRefOfBranch(
+                      branchObject, KOVBaseUnknown_var(main), first, list, 0, 0));
+  const KOVMathPoint end = Global(OnCurve(branch), branch);
+
+  const auto request = Held(
+      new KOVL3dPartPositionData(Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(main, 1, 0.0))));
+  ASSERT_EQ(S_OK, request->AssignPartPort(Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(
+                                              valve, Builder::PortsOf(valve)[1])),
+                                          nullptr, 0));
+  KOVL3dUpdateManager manager;
+  EXPECT_EQ(E_FAIL, KOVL3dUpdateManagerBranchProbe::ForBranchCases(manager, mainRoute, nullptr));
+  ASSERT_EQ(S_OK, KOVL3dUpdateManagerBranchProbe::ForBranchCases(manager, mainRoute, request));
+  EXPECT_NEAR(end.DistanceTo(KOVMathPoint(0, 0, 0)) / 1000.0, Offset(OnCurve(branch)), 1e-12);
 }
 
 // ---------------------------------------------------------------- corrections

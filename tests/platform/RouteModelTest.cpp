@@ -116,6 +116,17 @@ TEST_F(RouteModel, EditsAndLinksKeepTheModelConsistent) {
   // The route still holds the deleted point until it is removed from it.
   geometry->GetNumberOfPoints(count);
   EXPECT_EQ(2, count);
+
+  // A point under the geometric route is refused while the route holds it.
+  KOVISpecObject* raw = nullptr;
+  geometry->GetPoint(2, raw);
+  KOVISpecObject_var own;
+  own.Attach(raw);
+  ASSERT_EQ(S_OK, KOVTevServicesFactory::CreateKOVITevLifeCycleServices(lifeCycle));
+  EXPECT_EQ(E_FAIL, lifeCycle->DeleteFeature(own));
+  ASSERT_EQ(S_OK, geometry->RemovePoint(2, 1));
+  EXPECT_EQ(S_OK, lifeCycle->DeleteFeature(own));
+  lifeCycle->Release();
 }
 
 TEST_F(RouteModel, FlexibleRouteHasAFlexibleCurve) {

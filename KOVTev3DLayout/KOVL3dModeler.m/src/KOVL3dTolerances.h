@@ -18,6 +18,8 @@ inline constexpr double kParallelToleranceRad = 0.001;
 // Route ends lie on what they were built on, or on what they are connected to, within this
 // distance beyond the port point's offset.
 inline constexpr double kConnectedEndToleranceMm = 0.0001;
+// A node point closer than this to a neighbour adds nothing to the route's shape.
+inline constexpr double kCoincidentNeighbourMm = 0.0001;
 // A bend leg shorter than this has no direction to bend along.
 inline constexpr double kShortestBendLegMm = 0.02;
 // A node closer than this to the end of its segment's straight part leaves nothing to point

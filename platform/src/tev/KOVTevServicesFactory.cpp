@@ -36,8 +36,8 @@ class LifeCycleServices : public KOVImplements<KOVITevLifeCycleServices> {
     // A vertex reference goes with the feature whose vertex it is.
     if (KOVIMfFvertex_var vertex = feature)
       return E_FAIL;
-    // A point its geometric route still holds is taken off the route first: the route's point
-    // list points to it.
+    // A point under a geometric route that still holds it is taken off the route first: the
+    // route's point list points to it.
     if (auto* route = dynamic_cast<KOVStandIn::GeomRoute*>(model->Father())) {
       const auto& points = route->Points();
       if (std::find(points.begin(), points.end(), dynamic_cast<KOVStandIn::PointBase*>(model)) !=

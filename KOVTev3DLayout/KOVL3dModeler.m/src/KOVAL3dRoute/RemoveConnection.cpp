@@ -408,8 +408,8 @@ long KOVAL3dRoute::CheckifPointRemovalChangesShape(int const& index, unsigned ch
   unsigned char parallel = 0;
   KOVL3dMathServices::CheckIfVectorsAreParallel(forward, backward, parallel,
                                                 KOVL3d::kParallelToleranceRad);
-  if (parallel == 1 || n.DistanceTo(p) < KOVL3d::kConnectedEndToleranceMm ||
-      v.DistanceTo(p) < KOVL3d::kConnectedEndToleranceMm)
+  if (parallel == 1 || n.DistanceTo(p) < KOVL3d::kCoincidentNeighbourMm ||
+      v.DistanceTo(p) < KOVL3d::kCoincidentNeighbourMm)
     changesShape = 0;
   return counted;
 }

@@ -186,10 +186,27 @@ long KOVL3dUpdatePartServices::ChangeExtRefOfBranch(KOVBaseUnknown_var& branch,
                                                 IsComputed(routePoint), mainOccurrence, offset)))
       return E_FAIL;
 
-    if (FAILED(onCurve->SetReferencePoint(newReference)))
-      return E_FAIL;
-    offsetParameter->Valuate(offset / 1000.0);
-    if (FAILED(onCurve->SetOffsetParameter(offsetParameter)))
+    // The reference and the offset change together: when either cannot be set, the point goes
+    // back to the reference and offset it had.
+    KOVISpecObject_var previousReference;
+    onCurve->GetReferencePoint(Into(previousReference));
+    const double previousOffset = offsetParameter->Value();
+    const long set = KOVL3d::GuardedOrUndone(
+        [&]() -> long {
+          // A valuation that fails would leave the point at the new reference with its old
+          // offset, somewhere else along the curve.
+          if (FAILED(onCurve->SetReferencePoint(newReference)) ||
+              FAILED(offsetParameter->Valuate(offset / 1000.0)))
+            return E_FAIL;
+          return FAILED(onCurve->SetOffsetParameter(offsetParameter)) ? E_FAIL : S_OK;
+        },
+        [&] {
+          if (previousReference != NULL_var)
+            onCurve->SetReferencePoint(previousReference);
+          offsetParameter->Valuate(previousOffset);
+          onCurve->SetOffsetParameter(offsetParameter);
+        });
+    if (FAILED(set))
       return E_FAIL;
   }
 
