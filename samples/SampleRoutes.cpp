@@ -6,10 +6,16 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
+#include "KOVITevObject.h"
+#include "KOVITevPorts.h"
+#include "KOVIVrqObject.h"
 #include "KOVTevProdServices.h"
 #include "RigidPipe.h"
 
 namespace KOVSamples {
+
+// The kind port lists select hole ports by.
+constexpr int kHolePortKind = 4;
 
 namespace {
 // The part of the route occurrence's first feature container, or null.
@@ -76,11 +82,77 @@ long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
   return rc;
 }
 
+namespace {
+// The part a point was imported from, when it has hole ports; null otherwise.
+KOVBaseUnknown_var HoledPartOf(const KOVISpecObject_var& point, const KOVBaseUnknown_var& context) {
+  KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
+  KOVTevProdServices::GetImportFeatureSourceShallow(point, product, source, sourceProduct, 0, 0,
+                                                    context);
+  KOVBaseUnknown_var part;
+  part.Attach(sourceProduct);
+  if (product)
+    product->Release();
+  if (source)
+    source->Release();
+  KOVITevObject_var tev = part;
+  KOVITevPorts_var ports = part;
+  KOVUnicodeString application;
+  if (tev == NULL_var || ports == NULL_var || FAILED(tev->GetApplicationName(application)))
+    return KOVBaseUnknown_var();
+  KOVListValKOVBaseUnknown_var holes;
+  ports->ListPorts(application, holes, kHolePortKind);
+  return holes.Size() > 0 ? part : KOVBaseUnknown_var();
+}
+
+long PartsRunThrough(KOVIL3dRoute* route, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
+                     const KOVBaseUnknown_var& context) {
+  KOVListValKOVISpecObject_var points;
+  if (FAILED(route->GetAllPoints(points)))
+    return E_FAIL;
+  parts = new KOVListPtrKOVBaseUnknown;
+  for (int i = 1; i <= points.Size(); ++i) {
+    const KOVBaseUnknown_var part = HoledPartOf(points[i], context);
+    if (part == NULL_var)
+      continue;
+    part->AddRef();
+    parts->Append(part.get());
+    if (indices)
+      indices->Append(i);
+  }
+  return S_OK;
+}
+}  // namespace
+
+long AttributesFromParameters(KOVBaseUnknown* route, const KOVListValKOVBaseUnknown_var& parameters) {
+  if (!route)
+    return E_INVALIDARG;
+  KOVIVrqObject_var attributes = route;
+  for (const KOVBaseUnknown_var& element : parameters) {
+    KOVIVrqParm_var parameter = element;
+    if (parameter == NULL_var)
+      return E_INVALIDARG;
+    if (attributes == NULL_var || !parameter->HasValue())
+      continue;
+    KOVIVrqParm* attribute = nullptr;
+    if (FAILED(attributes->GetValue(parameter->GetName(), attribute)) || !attribute)
+      continue;
+    attribute->ValuateFrom(parameter);
+    attribute->Release();
+  }
+  return S_OK;
+}
+
+long MigrateRun(KOVIPrdObject* newRoute, KOVIPrdObject* oldRoute, int start, int end) {
+  return newRoute && oldRoute && start >= 1 && start <= end ? S_OK : E_INVALIDARG;
+}
+
 long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
                   unsigned char flag3, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
                   const KOVBaseUnknown_var& context) {
   const bool supports = flag1 == 0 && flag2 == 1 && flag3 == 0;
   const bool everything = flag1 == 1 && flag2 == 1 && flag3 == 1;
+  if (flag1 == 1 && flag2 == 0 && flag3 == 0)
+    return PartsRunThrough(route, parts, indices, context);
   if (!supports && !everything)
     return E_NOTIMPL;
   KOVListValKOVISpecObject_var points;

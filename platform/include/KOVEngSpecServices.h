@@ -10,4 +10,7 @@ class KOV_PLATFORM_API KOVEngSpecServices {
   // The object a feature's spec attribute holds (one reference); E_FAIL with null when the
   // feature has no such attribute.
   static long GetSpecAttr(KOVBaseUnknown* feature, const char* name, KOVBaseUnknown*& value);
+  // The boolean a feature's spec attribute holds (0 or 1); E_FAIL with the value untouched
+  // when the feature has no such attribute. E_INVALIDARG for a null value.
+  static long GetSpecAttr(KOVBaseUnknown* feature, const char* name, unsigned char* value);
 };

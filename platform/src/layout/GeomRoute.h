@@ -111,6 +111,9 @@ class GeomRoute
   long ReplacePoint(const KOVISpecObject* point, int index, int flag) override;
   long GetNumberOfPoints(int& count) override;
   long GetDefaultBendRadius(double& radius) override;
+  long SetDefaultBendRadius(double radius) override;
+  long GetSlope(double& slope) override;
+  long SetSlope(double slope) override;
   long SetBendRadius(int index, double radius) override;
   long GetBendRadius(int index, double& radius) override;
   long GetPointData(int index, KOVMathPoint& coordinates) override;
@@ -162,6 +165,7 @@ class GeomRoute
   std::vector<PointBase*> _points;  // one reference each
   std::vector<double> _radii;       // set per point, 0.0 when none
   double _defaultRadius;
+  double _slope = 0.0;
   Section _section;
   int _orientationMode = 0;
   KOVMathVector _orientation{0, 0, 1};

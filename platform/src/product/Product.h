@@ -76,6 +76,7 @@ class Product
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
+  long GetRelatedObject(KOVBaseUnknown*& object) override;
 
   long IsApplicationObject(int& yes) override;
   long GetApplicationName(KOVUnicodeString& name) override;
@@ -87,6 +88,15 @@ class Product
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
+  // Whether the reference is a physical one (KOVITevPhysReference); not at first.
+  bool IsPhysical() const { return _physical; }
+  void SetPhysical(bool physical) { _physical = physical; }
+  // The representations the reference lists (KOVTevProdServices::ListProdRefReps): usage,
+  // primary type (may be empty) and first type. None set: one "3DPart" representation.
+  struct RepresentationSpec {
+    std::string usage, primaryType, firstType;
+  };
+  std::vector<RepresentationSpec>& Representations() { return _representations; }
   // Ports the product publishes, in order; each is held by the product.
   const std::vector<Port*>& Ports() const { return _ports; }
   Port* AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
@@ -106,6 +116,8 @@ class Product
   KOVUnicodeString _application;
   PartContainer* _container = nullptr;  // one reference
   std::vector<Port*> _ports;            // one reference each
+  bool _physical = false;
+  std::vector<RepresentationSpec> _representations;
 };
 
 class Occurrence;
@@ -124,6 +136,7 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
+  long GetRelatedObject(KOVBaseUnknown*& object) override;
 
   Occurrence* Of() const { return _occurrence; }
 
@@ -171,6 +184,7 @@ class Occurrence
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
+  long GetRelatedObject(KOVBaseUnknown*& object) override;
 
   // KOVITevAppObject
   long GetApplicationName(KOVUnicodeString& name) override;
@@ -216,6 +230,8 @@ class Occurrence
   // it has an alias.
   void SetTypedAlias(const KOVUnicodeString& alias) { _typedAlias = alias; }
   void ForgetInstance(Instance* instance);
+  // Leaves the father's children (the father's reference on it goes).
+  void LeaveFather();
 
   static Occurrence* FromInterface(KOVBaseUnknown* object);
 
