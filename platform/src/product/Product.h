@@ -90,6 +90,10 @@ class Product
   PartContainer* Container() const { return _container; }
   // Whether the reference is a physical one (KOVITevPhysReference); not at first.
   bool IsPhysical() const { return _physical; }
+  // A route reference of a discipline's factory publishes two extremity ports (kind 2) at the
+  // ends of its geometric route, placed anew at each update of that route.
+  bool EndPortsFollow() const { return _endPortsFollow; }
+  void SetEndPortsFollow() { _endPortsFollow = true; }
   void SetPhysical(bool physical) { _physical = physical; }
   // The representations the reference lists (KOVTevProdServices::ListProdRefReps): usage,
   // primary type (may be empty) and first type. None set: one "3DPart" representation.
@@ -117,6 +121,7 @@ class Product
   PartContainer* _container = nullptr;  // one reference
   std::vector<Port*> _ports;            // one reference each
   bool _physical = false;
+  bool _endPortsFollow = false;
   std::vector<RepresentationSpec> _representations;
 };
 

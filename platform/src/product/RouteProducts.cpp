@@ -19,7 +19,9 @@
 #include "control/Faults.h"
 #include "layout/GeomRoute.h"
 #include "product/Port.h"
+#include "product/PortCreation.h"
 #include "product/Product.h"
+#include "product/RouteProducts.h"
 #include "specs/SizeTables.h"
 #include "tev/LayoutParts.h"
 #include "tev/TevAttributes.h"
@@ -58,6 +60,8 @@ class PhysFactory : public KOVImplements<KOVITevPhysFactory> {
     BindTevRouteInterface(type);
     BindPhysicalInterface(type);
     BindTevInterfaces(type.c_str());
+    EnablePartPorts(type);
+    reference->SetEndPortsFollow();
     GeomRoute::Section section;
     section.diameter = kFactorySectionDiameterMm;
     auto* geometry = new GeomRoute(KOVUnicodeString(partNumber.ToUtf8() + ".GeomRoute"), 0.0, section);
@@ -129,7 +133,57 @@ long HandOutType(const std::string& name, KOVIType*& type) {
   return KOVTevPLMServices::RetrieveKnowledgeType(KOVUnicodeString(name), type);
 }
 
+KOVMathAxis EndAxis(const KOVMathPoint& origin, KOVMathVector direction) {
+  if (!direction.Normalize())
+    direction = KOVMathVector(1, 0, 0);
+  KOVMathVector third(0, 0, 1);
+  for (const KOVMathVector& up : {KOVMathVector(0, 0, 1), KOVMathVector(0, 1, 0)}) {
+    third = up - (up * direction) * direction;
+    if (third.Normalize())
+      break;
+  }
+  return KOVMathAxis(origin, direction, third ^ direction, third);
+}
+
 }  // namespace
+
+void FollowRouteEnds(Feature* updated) {
+  auto* geometry = dynamic_cast<GeomRoute*>(updated);
+  auto* container = geometry ? dynamic_cast<PartContainer*>(geometry->Container()) : nullptr;
+  Product* product = container ? container->OwnerProduct() : nullptr;
+  if (!product || !product->EndPortsFollow() || geometry->Points().empty())
+    return;
+  const std::vector<PointBase*>& points = geometry->Points();
+  const std::size_t n = points.size();
+  std::vector<Port*> ends;
+  for (Port* port : product->Ports())
+    if (port->Kind() == 2)
+      ends.push_back(port);
+  KOVUnicodeString application;
+  product->GetApplicationName(application);
+  for (std::size_t end = 0; end < 2; ++end) {
+    KOVMathPoint at, inner;
+    points[end == 0 ? 0 : n - 1]->Coordinates(at);
+    KOVMathVector out(1, 0, 0);
+    if (n > 1) {
+      points[end == 0 ? 1 : n - 2]->Coordinates(inner);
+      out = at - inner;
+    }
+    const KOVMathAxis axis = EndAxis(at, out);
+    if (end < ends.size()) {
+      ends[end]->Geometry()->SetAxis(axis);
+      continue;
+    }
+    const KOVUnicodeString name =
+        product->GetPartNumber() +
+        KOVUnicodeString(end == 0 ? ".ExtremityPort.1" : ".ExtremityPort.2");
+    if (Port* made = product->AddPort(name, axis, KOVL3gGeomPortPlain, nullptr)) {
+      made->SetApplication(application, KOVUnicodeString("RouteExtremityPort"));
+      made->SetKind(2);
+    }
+  }
+}
+
 }  // namespace KOVStandIn
 
 using namespace KOVStandIn;
