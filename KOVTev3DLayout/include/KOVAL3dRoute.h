@@ -248,6 +248,33 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
   long GetPartData(KOVL3dPartPositionData* request, KOVIPLMNavOccurrence_var& firstOccurrence,
                    KOVBaseUnknown_var& firstObject, KOVIPLMNavOccurrence_var& secondOccurrence,
                    KOVBaseUnknown_var& secondObject, int& reversed);
+  // Imports the port of a support placed at the node: the support's two route points, with a
+  // directional point on each side that asks for one (the first length is that of the first
+  // side), reversed as a whole for reverse 1. Mode 1 first takes the node's points out; the
+  // indices inserted go to newIndices. Then the node's directional point is re-linked. E_FAIL
+  // with nothing inserted when the support's points cannot be had; afterwards the result of
+  // the insertion unless a later point update replaces it.
+  long ImportSupportPortToRoute(int supportPortIndex,
+                                const KOVIPLMNavOccurrence_var& supportOccurrence,
+                                const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                const KOVBaseUnknown_var& routePart, const int& nodeIndex,
+                                KOVRawCollint& newIndices, unsigned char& firstDirectional,
+                                unsigned char& secondDirectional, const int& positionMode,
+                                KOVIVrqParm* firstLength, KOVIVrqParm* secondLength,
+                                const int& reverse, const int& visibility,
+                                const int& keepStraightMode, unsigned char pointFlag);
+  // After a support import: the node's directional point (the one of its record farther from
+  // the node) re-linked when the inserted points lie between it and the node.
+  void RelinkNodeDirectionalPoint(int node, const KOVIPLMNavOccurrence_var& routeOccurrence,
+                                  const KOVRawCollint& newIndices, unsigned char pointFlag,
+                                  long& result);
+  // The part feature of the geometric route's container: where ports, extremities and
+  // supports are imported. Null when a link of that chain is missing.
+  KOVBaseUnknown_var RoutePart();
+  // With the maintain-straight option on: the first coordinate point closer than the point
+  // tolerance to the first new directional point is removed; the indices after it are moved
+  // down so that each still names the point it reported. result gets the removal's result.
+  long RemoveCoordinatePointAtNewDirection(KOVRawCollint& newIndices, long& result);
   // For the tests of the entries.
   friend struct KOVAL3dRoutePortEntryProbe;
 

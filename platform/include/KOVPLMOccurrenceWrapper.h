@@ -5,6 +5,8 @@
 #include "KOVBaseUnknown.h"
 #include "KOVPlatformExport.h"
 
+class PLMIOmbVirtualObjectDescriptor;
+
 class KOV_PLATFORM_API KOVPLMOccurrenceWrapper {
  public:
   // An invalid wrapper.
@@ -23,6 +25,9 @@ class KOV_PLATFORM_API KOVPLMOccurrenceWrapper {
   // is none.
   long GetRelatedInstance(KOVBaseUnknown*& instance) const;
   long GetRelatedReference(KOVBaseUnknown*& reference) const;
+  // A descriptor of the occurrence (one reference), to be completed with the components
+  // below it and the object it describes; E_FAIL with null when the wrapper is invalid.
+  long GetVODescriptor(PLMIOmbVirtualObjectDescriptor*& descriptor) const;
 
  private:
   KOVBaseUnknown* _occurrence = nullptr;

@@ -15,6 +15,11 @@ class KOV_PLATFORM_API PLMIOmbVirtualObjectDescriptor : public virtual KOVBaseUn
   // The component and the described object (one reference each).
   virtual long GetComponent(KOVBaseUnknown*& component) = 0;
   virtual long GetDescribedObject(KOVBaseUnknown*& object) = 0;
+  // Completing a descriptor that an occurrence gave (KOVPLMOccurrenceWrapper::GetVODescriptor):
+  // a component below the occurrence's, then the described object. Descriptors made
+  // whole answer E_NOTIMPL.
+  virtual long AddComponent(KOVIPLMComponent* /*component*/) { return E_NOTIMPL; }
+  virtual long SetDescribedObject(KOVBaseUnknown* /*object*/) { return E_NOTIMPL; }
 
   // A new descriptor (one reference); E_INVALIDARG without a component or an object.
   static long MakeDescriptor(const KOVListValKOVBaseUnknown_var& componentPath,

@@ -8,8 +8,11 @@
 #include "KOVAL3dRoute.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIPrtContainer.h"
+#include "KOVIVrqParm.h"
+#include "KOVL3dGeometryServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVTevPortServices.h"
 #include "model/Builder.h"
@@ -33,6 +36,19 @@ struct KOVAL3dRoutePortEntryProbe {
     return dynamic_cast<KOVAL3dRoute*>(itf.get())->GetPartData(
         request, firstOccurrence, firstObject, secondOccurrence, secondObject, reversed);
   }
+  static long ImportSupport(KOVBaseUnknown* route, KOVBaseUnknown* support, int node, int mode,
+                            unsigned char sides, int keepStraight, int reverse,
+                            KOVIVrqParm* firstLength, KOVIVrqParm* secondLength,
+                            KOVRawCollint& indices) {
+    KOVIL3dRoute_var itf = route;
+    auto* adapter = dynamic_cast<KOVAL3dRoute*>(itf.get());
+    KOVIPLMNavOccurrence_var supportOccurrence = support;
+    KOVIPLMNavOccurrence_var routeOccurrence = route;
+    unsigned char first = sides, second = sides;
+    return adapter->ImportSupportPortToRoute(
+        1, supportOccurrence, routeOccurrence, adapter->RoutePart(), node, indices, first, second,
+        mode, firstLength, secondLength, reverse, 1, keepStraight, 1);
+  }
   static long AdjustLengths(KOVBaseUnknown* route, const KOVRawCollint& indices) {
     KOVIL3dRoute_var itf = route;
     return dynamic_cast<KOVAL3dRoute*>(itf.get())->AdjustDirPointLength(indices);
@@ -43,6 +59,8 @@ namespace {
 
 using Probe = KOVAL3dRoutePortEntryProbe;
 using Strings = std::vector<std::string>;
+using Indices = std::vector<int>;
+using KOVStandIn::Builder;
 
 class RouteExtremityImport : public KOVTest::RouteScene {
  protected:
@@ -274,6 +292,183 @@ TEST_F(PartData, NoRequestIsRefused) {
   int reversed = 0;
   EXPECT_EQ(E_INVALIDARG,
             Probe::PartData(route, nullptr, occurrence, object, occurrence, object, reversed));
+}
+
+// ------------------------------------------------------------------------- the import entry
+
+// A shoe whose one port rests on its elements at x = 300 and x = 320, and routes along X with
+// a default bend radius of 100: a support's directional points are 110 long, the first at
+// x = 190.
+class ImportEntry : public KOVTest::RouteScene {
+ protected:
+  void SetUp() override {
+    RouteScene::SetUp();
+    shoe = builder.Part(root, "Shoe", "Shoe1");
+    Builder::SupportElement(shoe, {300, 0, 0}, "A");
+    Builder::SupportElement(shoe, {320, 0, 0}, "B");
+  }
+  KOVIPLMNavOccurrence_var Route(std::vector<KOVMathPoint> points, bool flexible = false) {
+    auto spec = Spec(std::move(points), 100.0);
+    return flexible ? Flexible(spec) : Rigid(spec);
+  }
+  // A request placing the assigned port (or the shoe's port) at the route's node.
+  static KOVSmartPtr<KOVL3dPartPositionData> Request(KOVIPLMNavOccurrence* route, int node,
+                                                     KOVL3dPortData* assigned) {
+    const auto placeOn =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, node, 0.0));
+    auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
+    const auto held = KOVTest::Held(assigned);
+    request->AssignPartPort(assigned, nullptr, 0);
+    return request;
+  }
+  long Import(KOVIPLMNavOccurrence* route, int node, KOVL3dPortData* assigned, int mode,
+              int keepStraight, KOVRawCollint& indices) {
+    KOVIL3dRoute_var itf = route;
+    return itf->ImportPorts(Request(route, node, assigned), indices, nullptr, mode, 1, keepStraight,
+                            nullptr, 1, -1, nullptr);
+  }
+  KOVL3dPortData* ShoePort() { return new KOVL3dPortDataSupportPort(shoe, 1); }
+  static Indices ToVector(const KOVRawCollint& list) {
+    Indices out;
+    for (int i = 1; i <= list.Size(); ++i)
+      out.push_back(list[i]);
+    return out;
+  }
+  // What stands at each index: "D" a directional point, "A" or "B" a copy of the shoe's
+  // element, "." anything else.
+  static std::string Kinds(KOVIL3dRoute* route, const Indices& indices) {
+    std::string kinds;
+    for (int index : indices) {
+      KOVISpecObject_var point = PointAt(route, index);
+      if (point == NULL_var)
+        kinds += "?";
+      else if (KOVIL3gGeomDirectionalPoint_var(point) != NULL_var)
+        kinds += "D";
+      else if (const std::string name = point->GetName().ToUtf8();
+               name.find("Shoe") != std::string::npos || name == "A" || name == "B")
+        kinds += name.substr(name.size() - 1);
+      else
+        kinds += ".";
+    }
+    return kinds;
+  }
+
+  KOVIPLMNavOccurrence_var shoe;
+};
+
+TEST_F(ImportEntry, NoRequestFailsAndLeavesTheListAsItWas) {
+  KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {1000, 0, 0}});
+  KOVIL3dRoute_var itf = route;
+  KOVRawCollint indices;
+  indices.Append(7);
+  EXPECT_EQ(E_FAIL, itf->ImportPorts(nullptr, indices, nullptr, 0, 1, 0, nullptr, 1, -1, nullptr));
+  EXPECT_EQ(Indices{7}, ToVector(indices));
+}
+
+TEST_F(ImportEntry, ASupportAtNode3InBothPositionModes) {
+  struct Case {
+    const char* name;
+    int mode;
+    Indices reported;
+    int node;  // where the node's point is then
+  } cases[] = {
+      {"before the node", -1, {3, 4, 5, 6}, 7},
+      {"after the node", 0, {4, 5, 6, 7}, 3},
+  };
+  for (bool flexible : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(flexible ? "flexible: " : "rigid: ") + c.name);
+      KOVIPLMNavOccurrence_var route =
+          Route({{0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {600, 0, 0}, {900, 0, 0}}, flexible);
+      KOVIL3dRoute_var itf = route;
+      KOVISpecObject_var node = PointAt(itf, 3);
+      KOVRawCollint indices;
+      ASSERT_EQ(S_OK, Import(route, 3, ShoePort(), c.mode, 1, indices));
+      EXPECT_EQ(c.reported, ToVector(indices));
+      EXPECT_EQ("DABD", Kinds(itf, ToVector(indices)));
+      EXPECT_TRUE(KOVComCmp(PointAt(itf, c.node), node));
+      int count = 0;
+      itf->GetNumberOfPoints(count);
+      EXPECT_EQ(9, count);
+    }
+}
+
+TEST_F(ImportEntry, SupportDirectionalPointsFollowTheKeepStraightMode) {
+  KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {200, 0, 0}, {900, 0, 0}});
+  KOVIL3dRoute_var itf = route;
+  KOVRawCollint indices;
+  ASSERT_EQ(S_OK, Import(route, 2, ShoePort(), 0, 2, indices));
+  EXPECT_EQ((Indices{3, 4}), ToVector(indices));
+  EXPECT_EQ("AB", Kinds(itf, ToVector(indices)));
+
+  // Both sides 110 long: 1.1 times the default bend radius, before the capping.
+  KOVIPLMNavOccurrence_var other = Route({{0, 0, 0}, {200, 0, 0}, {900, 0, 0}});
+  KOVRawCollint four;
+  ASSERT_EQ(S_OK, Probe::ImportSupport(other, shoe, 2, 0, 1, 1, 0, nullptr, nullptr, four));
+  KOVIL3dRoute_var otherItf = other;
+  EXPECT_EQ("DABD", Kinds(otherItf, ToVector(four)));
+  KOVMathPoint first, last;
+  KOVL3dGeometryServices::GetMathPoint(PointAt(otherItf, four[1]), first);
+  KOVL3dGeometryServices::GetMathPoint(PointAt(otherItf, four[4]), last);
+  EXPECT_NEAR(190.0, first.GetX(), 1e-9);
+  EXPECT_NEAR(430.0, last.GetX(), 1e-9);
+
+  // Reversed, the four come the other way round.
+  KOVIPLMNavOccurrence_var reversed = Route({{0, 0, 0}, {200, 0, 0}, {900, 0, 0}});
+  KOVRawCollint back;
+  ASSERT_EQ(S_OK, Probe::ImportSupport(reversed, shoe, 2, 0, 1, 1, 1, nullptr, nullptr, back));
+  KOVIL3dRoute_var reversedItf = reversed;
+  EXPECT_EQ("DBAD", Kinds(reversedItf, ToVector(back)));
+}
+
+TEST_F(ImportEntry, TheRemovedCoordinatePointMovesTheIndicesAfterIt) {
+  Builder::SetMaintainStraight("KOVPiping", true, true);
+  struct Case {
+    const char* name;
+    double off;
+    Indices reported;
+    int count;
+  } cases[] = {
+      // The point at 2 goes: the four new points are at 3 to 6 now.
+      {"0.009 away: removed", 0.009, {3, 4, 5, 6}, 7},
+      {"0.01 away: kept", 0.01, {4, 5, 6, 7}, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {190, c.off, 0}, {260, 0, 0}, {600, 0, 0}});
+    KOVIL3dRoute_var itf = route;
+    KOVRawCollint indices;
+    ASSERT_EQ(S_OK, Import(route, 3, ShoePort(), 0, 0, indices));
+    EXPECT_EQ(c.reported, ToVector(indices));
+    EXPECT_EQ("DABD", Kinds(itf, ToVector(indices)));
+    int count = 0;
+    itf->GetNumberOfPoints(count);
+    EXPECT_EQ(c.count, count);
+  }
+}
+
+TEST_F(ImportEntry, APartPortOrAnotherRoutesEndGoesToItsOwnImport) {
+  Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
+  KOVStandIn::PortSpec a, b;
+  a.name = "A";
+  a.origin = KOVMathPoint(450, 0, 0);
+  a.direction = KOVMathVector(-1, 0, 0);
+  b.name = "B";
+  b.origin = KOVMathPoint(550, 0, 0);
+  KOVIPLMNavOccurrence_var valve = builder.PartWithPorts(root, "Valve", "Valve", {a, b});
+  KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}});
+  KOVIL3dRoute_var itf = route;
+  KOVRawCollint indices;
+  auto request = Request(route, 2, new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1]));
+  ASSERT_EQ(S_OK, itf->ImportPorts(request, indices, nullptr, 0, 1, 2, nullptr, 1, -1, nullptr));
+  EXPECT_LT(0, indices.Size());
+
+  KOVIPLMNavOccurrence_var other = Route({{1000, 0, 0}, {1000, 800, 0}});
+  KOVIPLMNavOccurrence_var receiving = Route({{0, 0, 0}, {500, 0, 0}, {1000, 0, 0}});
+  KOVIL3dRoute_var receivingItf = receiving;
+  KOVRawCollint end;
+  ASSERT_EQ(S_OK, Import(receiving, 3, new KOVL3dPortDataRoutePoint(other, 1, 0.0), 0, 2, end));
+  EXPECT_EQ(Indices{4}, ToVector(end));
 }
 
 }  // namespace

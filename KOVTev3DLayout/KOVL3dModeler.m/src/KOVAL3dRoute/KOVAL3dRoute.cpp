@@ -50,12 +50,6 @@ long KOVAL3dRoute::CollectPoints(KOVListValKOVISpecObject_var& points,
 
 // ---------------------------------------------------------------- port import and connections
 
-long KOVAL3dRoute::ImportPorts(KOVL3dPartPositionData*, KOVRawCollint&, KOVIVrqParm*, const int&,
-                               const int&, const int&, KOVBaseUnknown*, unsigned char, const int&,
-                               KOVIVrqParm*) {
-  return E_NOTIMPL;
-}
-
 long KOVAL3dRoute::RemoveConnection(const int&, KOVBaseUnknown*) {
   return E_NOTIMPL;
 }

@@ -1,18 +1,24 @@
-// The entries of the port import: the part data of a request's assignment, another route's
-// extremity put onto the route, and the capping of the new directional points' lengths.
+// The entries of the port import: the import of a placement request, the part data of its
+// assignment, another route's extremity put onto the route, and the capping of the new
+// directional points' lengths.
 #include "KOVAL3dRoute.h"
+#include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIL3gRoundSection.h"
 #include "KOVIL3gSketchSection.h"
 #include "KOVIPLMPort.h"
 #include "KOVIPLMProducts.h"
 #include "KOVIPrdObject.h"
+#include "KOVIPrtContainer.h"
+#include "KOVIRPFPointCoord.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
 #include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dTolerances.h"
+#include "KOVL3dUpdateManager.h"
 #include "KOVL3gDirPointServices.h"
 #include "KOVTevPortServices.h"
 #include "KOVTevProdServices.h"
@@ -74,6 +80,144 @@ long ResolvePort(KOVL3dPortData* port, KOVIPLMNavOccurrence_var& occurrence,
 }
 
 }  // namespace
+
+KOVBaseUnknown_var KOVAL3dRoute::RoutePart() {
+  KOVISpecObject_var geometricRoute;
+  GetGeomRoute(geometricRoute);
+  if (geometricRoute == NULL_var)
+    return KOVBaseUnknown_var();
+  KOVBaseUnknown_var container;
+  geometricRoute->GetFeatContainer(Into(container));
+  KOVIPrtContainer_var parts = container;
+  if (parts == NULL_var)
+    return KOVBaseUnknown_var();
+  KOVISpecObject_var part;
+  parts->GetPart(Into(part));
+  return KOVBaseUnknown_var(part);
+}
+
+long KOVAL3dRoute::ImportPorts(KOVL3dPartPositionData* request, KOVRawCollint& newPointIndices,
+                               KOVIVrqParm* firstLength, const int& positionMode,
+                               const int& visibility, const int& keepStraightMode, KOVBaseUnknown*,
+                               unsigned char pointFlag, const int& reverse,
+                               KOVIVrqParm* secondLength) {
+  if (!request)
+    return E_FAIL;
+  newPointIndices.RemoveAll();
+  double gap = 0.0;
+  KOVISpecObject_var flexibleCurve;
+  const unsigned char flexible = IsFlexibleRoute(flexibleCurve);
+  const int k = request->NumberAssignments();
+  KOVSmartPtr<KOVL3dPortData> placeOn;
+  const long placeOnRead = request->GetPlaceOnPort(k, Into(placeOn));
+  if (!placeOn)
+    return placeOnRead;
+  KOVIPLMNavOccurrence_var routeOccurrence;
+  long result = placeOn->GetPortContext(Into(routeOccurrence));
+  auto* placeOnPoint = static_cast<KOVL3dPortDataRoutePoint*>(
+      KOVSysDynamicCast("KOVL3dPortDataRoutePoint", placeOn));
+  const int node = placeOnPoint ? placeOnPoint->NodeIndex() : 0;
+  unsigned char keepStraight = 0;
+  IsMaintainStraightOptionChecked(routeOccurrence, keepStraight);
+
+  const KOVBaseUnknown_var routePart = RoutePart();
+  if (routePart != NULL_var) {
+    KOVIPLMNavOccurrence_var firstOccurrence, secondOccurrence;
+    KOVBaseUnknown_var firstObject, secondObject;
+    int reversed = 0;
+    GetPartData(request, firstOccurrence, firstObject, secondOccurrence, secondObject, reversed);
+    // The manager only looks the gap up; it lives until the import is over.
+    KOVL3dUpdateManager manager;
+    if (!FAILED(manager.UpdatePositionDataForGap(request)))
+      gap = request->GetGapValue() * 1000.0;
+    bool imported = true;
+    if (firstObject != NULL_var || secondObject != NULL_var) {
+      const KOVIL3dPort_var firstPort = firstObject;
+      const KOVIL3dPort_var secondPort = secondObject;
+      if (firstPort != NULL_var) {
+        if (reverse != -1)
+          reversed = reverse;
+        result = ImportPortToRoute(firstPort, firstOccurrence, secondPort, secondOccurrence,
+                                   routeOccurrence, routePart, node, newPointIndices, positionMode,
+                                   firstLength, KOVIL3dRoute_var(), reversed, visibility,
+                                   keepStraightMode, secondLength, 1, nullptr, pointFlag, gap);
+      } else if (KOVIL3dRoute_var(firstOccurrence) != NULL_var) {
+        result =
+            ImportRouteExtremityToRoute(firstObject, firstOccurrence, routePart, routeOccurrence,
+                                        node, newPointIndices, positionMode, visibility, pointFlag);
+      } else {
+        return E_INVALIDARG;
+      }
+    } else {
+      KOVSmartPtr<KOVL3dPortData> first, second;
+      result = request->GetAssignedPartPorts(k, Into(first), Into(second));
+      auto* support = first && first->PortType() == KOVL3dPortTypeSupportPort
+                          ? static_cast<KOVL3dPortDataSupportPort*>(
+                                KOVSysDynamicCast("KOVL3dPortDataSupportPort", first))
+                          : nullptr;
+      imported = support != nullptr;
+      if (support) {
+        unsigned char sides = 1;
+        if (keepStraightMode == 0)
+          sides = keepStraight;
+        else if (keepStraightMode == 2)
+          sides = 0;
+        KOVIPLMNavOccurrence_var supportOccurrence;
+        first->GetPortContext(Into(supportOccurrence));
+        // The first length serves both sides, and the request's reversal is the support's.
+        result = ImportSupportPortToRoute(support->PortIndex(), supportOccurrence, routeOccurrence,
+                                          routePart, node, newPointIndices, sides, sides,
+                                          positionMode, firstLength, firstLength, reversed,
+                                          visibility, keepStraightMode, 1);
+      }
+    }
+    if (imported && SUCCEEDED(result) && flexible)
+      result = ManageStraightDistForFlexibleRoute(newPointIndices);
+  }
+  if (keepStraight)
+    RemoveCoordinatePointAtNewDirection(newPointIndices, result);
+  AdjustDirPointLength(newPointIndices);
+  return result;
+}
+
+long KOVAL3dRoute::RemoveCoordinatePointAtNewDirection(KOVRawCollint& newPointIndices,
+                                                       long& result) {
+  int directional = 0;
+  for (int k = 1; k <= newPointIndices.Size() && directional == 0; ++k) {
+    KOVISpecObject_var point = PointAt(this, newPointIndices[k]);
+    if (point != NULL_var && KOVIL3gGeomDirectionalPoint_var(point) != NULL_var)
+      directional = newPointIndices[k];
+  }
+  if (directional == 0)
+    return S_FALSE;
+  KOVMathPoint P;
+  KOVL3dGeometryServices::GetMathPoint(PointAt(this, directional), P);
+  int count = 0;
+  GetNumberOfPoints(count);
+  for (int j = 1; j <= count; ++j) {
+    if (j == directional)
+      continue;
+    KOVISpecObject_var point = PointAt(this, j);
+    if (point == NULL_var || KOVIRPFPointCoord_var(point) == NULL_var)
+      continue;
+    KOVMathPoint Q;
+    KOVL3dGeometryServices::GetMathPoint(point, Q);
+    if (Q.DistanceTo(P) >= KOVL3d::kPointDeltaMm)
+      continue;
+    result = RemovePoint(j, nullptr, 1, 0, nullptr, nullptr, 1);
+    if (SUCCEEDED(result)) {
+      // The points after the removed one moved down by one: each index still names the point
+      // it reported.
+      KOVRawCollint shifted;
+      for (int k = 1; k <= newPointIndices.Size(); ++k)
+        if (newPointIndices[k] != j)
+          shifted.Append(newPointIndices[k] > j ? newPointIndices[k] - 1 : newPointIndices[k]);
+      newPointIndices = shifted;
+    }
+    return result;
+  }
+  return S_FALSE;
+}
 
 long KOVAL3dRoute::GetPartData(KOVL3dPartPositionData* request,
                                KOVIPLMNavOccurrence_var& firstOccurrence,
