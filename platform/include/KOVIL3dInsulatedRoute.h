@@ -3,6 +3,7 @@
 #include "KOVBaseUnknown.h"
 #include "KOVISpecObject.h"
 #include "KOVListPtrKOVBaseUnknown.h"
+#include "KOVRawCollint.h"
 
 KOV_DECLARE_IID(KOVIL3dInsulatedRoute);
 
@@ -24,5 +25,14 @@ class KOV_PLATFORM_API KOVIL3dInsulatedRoute : public virtual KOVBaseUnknown {
   virtual long GetInsulationsAtNode(int index, KOVListPtrKOVBaseUnknown*& insulations) = 0;
   // Notice that the points at the node are about to go.
   virtual long InsulationsAtRemovedNode(int index) = 0;
+  // The insulations whose extremity rests on the route's point at the index (the route is the
+  // context they are read in): found 1 when the point carries insulation, and three parallel
+  // lists appended: the insulations, their reference points (each entry of both holds one
+  // reference the caller releases) and the side each reference is anchored on (1 forward,
+  // on the point that begins its segment; any other value backward).
+  virtual long ListInsulationsAtPoint(int index, KOVBaseUnknown* route, unsigned char& found,
+                                      KOVListPtrKOVBaseUnknown& insulations,
+                                      KOVListPtrKOVBaseUnknown& referencePoints,
+                                      KOVRawCollint& sides) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3dInsulatedRoute);

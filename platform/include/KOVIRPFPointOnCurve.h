@@ -19,5 +19,7 @@ class KOV_PLATFORM_API KOVIRPFPointOnCurve : public virtual KOVBaseUnknown {
   virtual long SetReferencePoint(KOVISpecObject* point) = 0;
   // The offset parameter ("LENGTH", metres) (one reference).
   virtual long GetOffsetParameter(KOVIVrqParm*& offset) = 0;
+  // The point takes the parameter as its offset (held); E_FAIL for none.
+  virtual long SetOffsetParameter(KOVIVrqParm* offset) = 0;
 };
 KOV_DECLARE_VAR(KOVIRPFPointOnCurve);

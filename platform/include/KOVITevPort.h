@@ -9,7 +9,7 @@ class KOV_PLATFORM_API KOVITevPort : public virtual KOVBaseUnknown {
 
  public:
   // The port's kind, as port lists select it: 0 a part port, 2 a route's extremity port,
-  // 4 a hole port.
+  // 3 a branch port of a route's reference, 4 a hole port.
   virtual long GetPortKind(int& kind) = 0;
   // Yes (1) for a port that attaches something to its part (a support, an insulation) and so
   // carries none of the part's flow attributes. The stand-in answers for every implementation

@@ -1,5 +1,6 @@
 #pragma once
-// A route as a technological object of its application: where branches meet it.
+// A route as a technological object of its application: where branches meet it, and what
+// its branch ports carry.
 #include "KOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 
@@ -16,5 +17,10 @@ class KOV_PLATFORM_API KOVITevRoute : public virtual KOVBaseUnknown {
   // Appends the routes that branch on this one: the known routes beside its branch points,
   // each once, in the order of the points.
   virtual long ListBranches(KOVListValKOVBaseUnknown_var& branches) = 0;
+  // Appends one entry per branch port of the route's reference (KOVITevBranchPortsMgr), in
+  // the ports' order: with routesOnly 1 the branch route attached there (a null entry where
+  // something else is), with 0 whatever is attached (a branch route or a grid part).
+  virtual long ListObjectsAtBranchPorts(KOVListValKOVBaseUnknown_var& objects,
+                                        unsigned char routesOnly) = 0;
 };
 KOV_DECLARE_VAR(KOVITevRoute);

@@ -87,6 +87,33 @@ struct ElecSpec {
   std::vector<KOVBaseUnknown_var> segments;
 };
 
+// A branch route of a main route (Builder::Branch): its extremity is a point on the main
+// route's curve, at the offset (metres, measured along the curve, bend arcs included) from the
+// main route's point at the node.
+struct BranchSpec {
+  std::string name = "Branch";
+  std::string type = "KOVPipingRigidRoute";
+  int node = 1;         // the main route's point (from 1) the offset is measured from
+  double offset = 0.0;  // metres
+  // The branch's other points, in its own frame: after its extremity, or before it when the
+  // extremity is the branch's last point.
+  std::vector<KOVMathPoint> points;
+  bool atEnd = false;
+  // A branch route owns its point on curve; its curve and reference point are copies imported
+  // from the main route. A rigid branch's point on curve is the main route's (on the main
+  // route's own curve and point), attached at a branch port of the main route's reference;
+  // the branch's extremity is a copy of it.
+  bool rigid = false;
+  bool insulated = true;           // the branch answers KOVIL3dInsulatedRoute
+  KOVMathTransformation position;  // in the father's frame
+};
+
+// A main route with its branch routes, in the order of their specs.
+struct BranchedRoute {
+  KOVIPLMNavOccurrence_var main;
+  std::vector<KOVIPLMNavOccurrence_var> branches;
+};
+
 class KOV_PLATFORM_API Builder {
  public:
   explicit Builder(Model& model) : _model(model) {}
@@ -325,6 +352,20 @@ class KOV_PLATFORM_API Builder {
   // The route's point becomes a branch point, with the other route (not held) beside it.
   static bool AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,
                              KOVBaseUnknown* otherRoute = nullptr);
+  // Branches (BuilderBranches.cpp). A branch route of the rigid main route, made under the
+  // father, anchored on the main route (listed by its KOVITevRoute); null when the main route
+  // has no geometric route or no point at the node.
+  KOVIPLMNavOccurrence_var Branch(KOVIPLMNavOccurrence* father, KOVBaseUnknown* mainRoute,
+                                  const BranchSpec& spec);
+  // A rigid main route and its branches, all made under the father.
+  BranchedRoute MainRouteWithBranches(KOVIPLMNavOccurrence* father, const RouteSpec& main,
+                                      const std::vector<BranchSpec>& branches);
+  // The point on curve by which the branch sits on the main route: the branch's own first one,
+  // or the main route's at the rigid branch's branch port; null when there is none.
+  static KOVISpecObject_var BranchPointOnCurve(KOVBaseUnknown* branch, KOVBaseUnknown* mainRoute);
+  // The route's point at the index carries insulation from now on, by index
+  // (KOVIL3dInsulatedRoute::ListInsulationsAtPoint); the route answers KOVIL3dInsulatedRoute.
+  static void InsulatePoint(KOVBaseUnknown* routeOccurrence, int index);
   // An insulation route (KOVIL3dInsulationRoute) of the type and thickness (millimetres).
   static KOVBaseUnknown_var InsulationRoute(const std::string& type, double thickness);
   // Every occurrence of the occurrence's type becomes an insulation (KOVITevInsulation); the

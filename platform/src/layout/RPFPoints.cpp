@@ -85,13 +85,30 @@ long PointOnCurve::GetReferencePoint(KOVISpecObject*& point) {
 }
 
 long PointOnCurve::SetReferencePoint(KOVISpecObject* point) {
-  return SetSpecObject("ReferencePoint", point);
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnCurve::SetReferencePoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return standInCall.Done(SetSpecObject("ReferencePoint", point));
 }
 
 long PointOnCurve::GetOffsetParameter(KOVIVrqParm*& offset) {
+  offset = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnCurve::GetOffsetParameter");
+  if (standInCall.Fails())
+    return E_FAIL;
   offset = _offset.get();
   offset->AddRef();
   return S_OK;
+}
+
+long PointOnCurve::SetOffsetParameter(KOVIVrqParm* offset) {
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnCurve::SetOffsetParameter");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!offset)
+    return E_FAIL;
+  _offset = offset;
+  return standInCall.Done(S_OK);
 }
 
 // ---------------------------------------------------------------------------------- projection

@@ -39,6 +39,7 @@ class PointOnCurve : public KOVImplementsOn<PointBase, KOVIRPFPointOnCurve> {
   long GetReferencePoint(KOVISpecObject*& point) override;
   long SetReferencePoint(KOVISpecObject* point) override;
   long GetOffsetParameter(KOVIVrqParm*& offset) override;
+  long SetOffsetParameter(KOVIVrqParm* offset) override;
 
  private:
   KOVIVrqParm_var _offset;

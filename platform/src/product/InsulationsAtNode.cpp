@@ -1,6 +1,9 @@
 // An insulated route's insulations at a node and the notice of a node's removal. The stand-in
-// models no insulation objects per node: the list comes empty; both are journaled.
+// models no insulation objects per node: the lists come empty, and a point carries insulation
+// when the builder said so; the first two are journaled.
 #include <string>
+
+#include "KOVRawCollint.h"
 
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "control/Faults.h"
@@ -24,6 +27,19 @@ long Occurrence::InsulationsAtRemovedNode(int index) {
   if (standInCall.Fails())
     return E_FAIL;
   Record("KOVIL3dInsulatedRoute::InsulationsAtRemovedNode", {std::to_string(index)});
+  return S_OK;
+}
+
+long Occurrence::ListInsulationsAtPoint(int index, KOVBaseUnknown*, unsigned char& found,
+                                        KOVListPtrKOVBaseUnknown&, KOVListPtrKOVBaseUnknown&,
+                                        KOVRawCollint&) {
+  found = 0;
+  KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::ListInsulationsAtPoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  for (int insulated : _insulatedPoints)
+    if (insulated == index)
+      found = 1;
   return S_OK;
 }
 

@@ -214,6 +214,10 @@ class Occurrence
   long PointReplaced(int index, const KOVISpecObject* newPoint) override;
   long GetInsulationsAtNode(int index, KOVListPtrKOVBaseUnknown*& insulations) override;
   long InsulationsAtRemovedNode(int index) override;
+  long ListInsulationsAtPoint(int index, KOVBaseUnknown* route, unsigned char& found,
+                              KOVListPtrKOVBaseUnknown& insulations,
+                              KOVListPtrKOVBaseUnknown& referencePoints,
+                              KOVRawCollint& sides) override;
 
   // KOVITevConnectable: the occurrence's engineering connections (the option is not read).
   long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
@@ -237,6 +241,8 @@ class Occurrence
   void ForgetInstance(Instance* instance);
   // Leaves the father's children (the father's reference on it goes).
   void LeaveFather();
+  // The route's point at the index (from 1) carries insulation from now on.
+  void InsulatePoint(int index) { _insulatedPoints.push_back(index); }
 
   static Occurrence* FromInterface(KOVBaseUnknown* object);
 
@@ -250,7 +256,8 @@ class Occurrence
   KOVMathTransformation _local;
   KOVUnicodeString _application;
   KOVUnicodeString _typedAlias;
-  Instance* _instance = nullptr;  // the live instance object, if any; it holds this occurrence
+  Instance* _instance = nullptr;      // the live instance object, if any; it holds this occurrence
+  std::vector<int> _insulatedPoints;  // by index: they do not follow later point edits
 };
 
 }  // namespace KOVStandIn

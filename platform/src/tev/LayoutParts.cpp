@@ -12,7 +12,9 @@
 #include "KOVObject.h"
 #include "control/Faults.h"
 #include "imports/Imports.h"
+#include "layout/RPFPoints.h"
 #include "product/Product.h"
+#include "tev/Branches.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -166,6 +168,19 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
       routes.Append(
           KOVBaseUnknown_var(other ? static_cast<KOVIPLMNavOccurrence*>(other) : nullptr));
     }
+    // A branch route anchored on this one meets it at the points its references copy, as
+    // they stand now.
+    Occurrence* self = Occurrence::FromInterface(GetImpl());
+    for (const OccurrenceHandle& anchored : _anchored) {
+      Occurrence* branch = anchored.Get();
+      if (!branch)
+        continue;
+      for (PointOnCurve* point : BranchPointsOnCurve(branch, self))
+        if (KOVISpecObject* anchor = AnchorOf(point)) {
+          points.Append(KOVBaseUnknown_var(anchor));
+          routes.Append(KOVBaseUnknown_var(static_cast<KOVIPLMNavOccurrence*>(branch)));
+        }
+    }
     return S_OK;
   }
 
@@ -174,8 +189,12 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     if (standInCall.Fails())
       return E_FAIL;
     KOVListValKOVBaseUnknown_var listed;
-    for (const Branch& branch : _branches) {
-      Occurrence* other = branch.other.Get();
+    std::vector<Occurrence*> others;
+    for (const Branch& branch : _branches)
+      others.push_back(branch.other.Get());
+    for (const OccurrenceHandle& anchored : _anchored)
+      others.push_back(anchored.Get());
+    for (Occurrence* other : others) {
       if (!other)
         continue;
       const KOVBaseUnknown_var route(static_cast<KOVIPLMNavOccurrence*>(other));
@@ -185,6 +204,18 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     branches.Append(listed);
     return S_OK;
   }
+
+  long ListObjectsAtBranchPorts(KOVListValKOVBaseUnknown_var& objects,
+                                unsigned char routesOnly) override {
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::ListObjectsAtBranchPorts");
+    if (standInCall.Fails())
+      return E_FAIL;
+    ObjectsAtBranchPorts(Occurrence::FromInterface(GetImpl()), objects, routesOnly == 1);
+    return S_OK;
+  }
+
+  // The branch route is anchored on this one: its points on curve rest on this route's points.
+  void Anchor(KOVBaseUnknown* branch) { _anchored.emplace_back(Occurrence::FromInterface(branch)); }
 
   void Add(KOVISpecObject* point, KOVBaseUnknown* other) {
     // The other route is seen, not held: two routes that branch on each other would hold
@@ -199,6 +230,7 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     OccurrenceHandle other;
   };
   std::vector<Branch> _branches;
+  std::vector<OccurrenceHandle> _anchored;  // seen, not held, like the other routes
 };
 
 class Insulation : public KOVImplements<KOVITevInsulation> {
@@ -300,6 +332,15 @@ bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown
   if (!branches || !point)
     return false;
   branches->Add(point, other);
+  return true;
+}
+
+bool AnchorBranch(KOVBaseUnknown* route, KOVBaseUnknown* branch) {
+  KOVITevRoute_var tev(route);
+  auto* branches = tev ? dynamic_cast<TevRoute*>(tev.get()) : nullptr;
+  if (!branches || !Occurrence::FromInterface(branch))
+    return false;
+  branches->Anchor(branch);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Layout parts of the stand-in: the specification a part or route follows (KOVIL3dPart), the
-// groups such as logical lines it belongs to (KOVITevGroupable), the branch points of a route
-// (KOVITevRoute) and insulation routes. They are extensions bound to the types of the
+// groups such as logical lines it belongs to (KOVITevGroupable), the branch points and branches
+// of a route (KOVITevRoute) and insulation routes. They are extensions bound to the types of the
 // builder's parts and routes.
 #include <string>
 
@@ -37,5 +37,9 @@ bool SetRefRuleFlag(KOVBaseUnknown* object, unsigned char flag);
 // The point becomes a branch point of the route, with the other route there (not held);
 // false when the route answers no KOVITevRoute.
 bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown* other);
+// The branch route (not held) is anchored on the route: it is listed among its branches, and
+// the route's points its points on curve rest on among its branch points, as they stand when
+// asked. False when the route answers no KOVITevRoute or the branch is no occurrence.
+bool AnchorBranch(KOVBaseUnknown* route, KOVBaseUnknown* branch);
 
 }  // namespace KOVStandIn
