@@ -7,6 +7,7 @@
 #include "product/Product.h"
 #include "specs/SizeTables.h"
 #include "tev/LayoutParts.h"
+#include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
 
@@ -94,6 +95,9 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
   occurrence->Reference()->SetApplication(KOVUnicodeString(spec.application));
   BindTevRouteInterface(spec.type);
   BindPhysicalInterface(spec.type);
+  // A route reference is a knowledge object (its attributes as parameters), whatever its
+  // application.
+  BindKnowledgeInterface(spec.type.c_str());
   occurrence->SetTypedAlias(KOVUnicodeString(spec.alias));
   if (spec.insulated)
     Answer(static_cast<KOVIPLMNavOccurrence*>(occurrence), IID_KOVIL3dInsulatedRoute);

@@ -197,7 +197,8 @@ long KOVL3dRouteServices::ManageBranchPipes(KOVITevRoute* newTevRoute,
   if (geometry == NULL_var)
     return E_FAIL;
   KOVISpecObject_var guide;
-  if (FAILED(geometry->GetGuideCurve(Into(guide), 1)) || guide == NULL_var)
+  const long guided = geometry->GetGuideCurve(Into(guide), 1);
+  if (FAILED(guided) || guide == NULL_var)
     return E_FAIL;
   const KOVIL3dRoute_var tevAsRoute = KOVL3d::Query<KOVIL3dRoute>(newTevRoute);
   const KOVBaseUnknown_var context = QueryBase(newTevRoute);
@@ -304,9 +305,9 @@ long KOVL3dRouteServices::CreatePortDataAndImport(const KOVIL3dRoute_var& fromRo
     return E_FAIL;
   KOVBaseUnknown_var port;
   KOVILinkableObject_var linkable;
-  if (FAILED(GetExtremityPortFromRouteExtremityNode(KOVBaseUnknown_var(fromRoute), point,
-                                                    Into(port), Into(linkable), nullptr)) ||
-      port == NULL_var)
+  const long found = GetExtremityPortFromRouteExtremityNode(KOVBaseUnknown_var(fromRoute), point,
+                                                            Into(port), Into(linkable), nullptr);
+  if (FAILED(found) || port == NULL_var)
     return E_FAIL;
   const auto partPort = Adopt<KOVL3dPortData>(new KOVL3dPortDataTevPort(fromOccurrence, port));
   const auto placeOn =
