@@ -109,15 +109,22 @@ long PartsRunThrough(KOVIL3dRoute* route, KOVListPtrKOVBaseUnknown*& parts, KOVR
   KOVListValKOVISpecObject_var points;
   if (FAILED(route->GetAllPoints(points)))
     return E_FAIL;
-  parts = new KOVListPtrKOVBaseUnknown;
+  // Gathered first: a platform error on the way leaves nothing made.
+  KOVListValKOVBaseUnknown_var found;
+  KOVRawCollint at;
   for (int i = 1; i <= points.Size(); ++i) {
     const KOVBaseUnknown_var part = HoledPartOf(points[i], context);
     if (part == NULL_var)
       continue;
-    part->AddRef();
-    parts->Append(part.get());
+    found.Append(part);
+    at.Append(i);
+  }
+  parts = new KOVListPtrKOVBaseUnknown;
+  for (int i = 1; i <= found.Size(); ++i) {
+    found[i]->AddRef();
+    parts->Append(found[i].get());
     if (indices)
-      indices->Append(i);
+      indices->Append(at[i]);
   }
   return S_OK;
 }

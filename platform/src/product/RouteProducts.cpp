@@ -212,8 +212,10 @@ long KOVTevProdServices::GetOccWithRespectToPathOfActiveOcc(KOVBaseUnknown* acti
   KOVUnicodeString application;
   reference->GetApplicationName(application);
   made->SetApplication(application);
+  // The creation's reference is handed out, the father holding one of its own; once made in
+  // the father the occurrence is handed out, so no failure comes after the work.
   occurrence = static_cast<KOVIPLMNavOccurrence*>(made);
-  return standInCall.Done(S_OK, occurrence);
+  return S_OK;
 }
 
 long KOVTevProdServices::RemoveProduct(KOVBaseUnknown* occurrence) {
