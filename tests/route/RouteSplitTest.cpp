@@ -11,6 +11,7 @@
 #include "KOVIDescendants.h"
 #include "KOVIL3dPart.h"
 #include "KOVIRPFPointOnCurve.h"
+#include "KOVITevRoute.h"
 #include "KOVTevProdServices.h"
 #include "KOVIL3gGeomRoute.h"
 #include "KOVIVrqParm.h"
@@ -287,6 +288,11 @@ TEST_F(MarkedRoute, TheRunsBetweenMarkedPointsBecomeRoutesWithWhatHangsOnThem) {
   KOVMathPoint at;
   KOVL3dGeometryServices::GetMathPoint(onCurve, at, branch);
   EXPECT_LT(at.DistanceTo(KOVMathPoint(2000, 1000, 0)), 0.001);
+  KOVIVrqParm* rawOffset = nullptr;
+  KOVIRPFPointOnCurve_var(onCurve)->GetOffsetParameter(rawOffset);
+  const KOVIVrqParm_var offset = KOVTest::Held(rawOffset);
+  ASSERT_TRUE(offset != NULL_var);
+  EXPECT_NEAR(1.0, offset->Value(), 1e-9);  // 1000 mm from the new route's point (2000, 0)
   KOVIRPFPointOnCurve_var anchored = onCurve;
   KOVISpecObject* rawCurve = nullptr;
   anchored->GetCurve(rawCurve);
@@ -499,6 +505,79 @@ TEST_F(MarkedRoute, AnEndConnectionNotMadeAgainFailsTheSplit) {
   // The other route is as it was: its end still joined to the old route only.
   KOVIL3dRoute_var nextRoute = next;
   const std::vector<std::string> names{"Next.Point.1", "Next.Point.2"};
+  EXPECT_EQ(names, NamesOf(nextRoute));
+}
+
+// A branch extremity past the start of the run that lies on no segment of the new route is not
+// listed, and its branch keeps the copies of the old route's curve and point it stands on.
+TEST_F(MarkedRoute, ABranchOnNoSegmentOfTheNewRouteKeepsItsCopies) {
+  KOVIPLMNavOccurrence_var branch = BranchAt(4, 1.0, KOVMathPoint(3000, 1000, 0));
+  ASSERT_TRUE(branch != NULL_var);
+  // A route of one point has no segment.
+  KOVIPLMNavOccurrence_var elsewhere = Rigid(Spec({KOVMathPoint(0, 5000, 0)}));
+  KOVIPLMNavOccurrence_var covering =
+      Rigid(Spec({KOVMathPoint(2000, 0, 0), KOVMathPoint(2000, 2000, 0)}));
+  KOVListValKOVISpecObject_var points;
+  KOVListValKOVBaseUnknown_var routes;
+  KOVRawCollint segments;
+  ASSERT_EQ(1, CopiesOf(branch, GuideCurveOf(main)));
+  KOVL3dRouteServices::FindBranchPipesToConnectToNewRoute(KOVIL3dRoute_var(main),
+                                                          KOVIL3dRoute_var(elsewhere), 3, 7,
+                                                          points, routes, segments);
+  EXPECT_EQ(0, points.Size());
+  EXPECT_EQ(0, segments.Size());
+  EXPECT_EQ(1, CopiesOf(branch, GuideCurveOf(main)));
+
+  // On a route that covers it, the extremity is listed with its segment and the copies go.
+  KOVL3dRouteServices::FindBranchPipesToConnectToNewRoute(KOVIL3dRoute_var(main),
+                                                          KOVIL3dRoute_var(covering), 3, 7,
+                                                          points, routes, segments);
+  ASSERT_EQ(1, points.Size());
+  EXPECT_EQ(1, segments[1]);
+  EXPECT_TRUE(KOVComCmp(routes[routes.Size()], branch));
+  EXPECT_EQ(0, CopiesOf(branch, GuideCurveOf(main)));
+}
+
+TEST_F(MarkedRoute, BranchHandOverListsOfOtherSizesAreRefused) {
+  KOVIPLMNavOccurrence_var branch = BranchAt(4, 1.0, KOVMathPoint(3000, 1000, 0));
+  KOVListValKOVISpecObject_var points;
+  points.Append(Builder::BranchPointOnCurve(branch, main));
+  KOVListValKOVBaseUnknown_var routes;
+  KOVRawCollint segments;
+  segments.Append(1);
+  KOVITevRoute_var tev = main;
+  EXPECT_EQ(E_INVALIDARG, KOVL3dRouteServices::ManageBranchPipes(tev, KOVIL3dRoute_var(main),
+                                                                 points, routes, segments));
+  EXPECT_EQ(1, CopiesOf(branch, GuideCurveOf(main)));
+}
+
+// The old route's last point taken from another route's first point: that route follows the
+// old route by construction, and nothing is imported into it.
+TEST_F(MarkedRoute, AnEndTakenFromAnotherRouteImportsNothingIntoIt) {
+  auto spec = Spec({KOVMathPoint(8000, 6000, 0), KOVMathPoint(9000, 6000, 0)});
+  spec.name = "Next";
+  KOVIPLMNavOccurrence_var next = Rigid(spec);
+  const auto end = KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(next, 1, 0.0));
+  const auto placeOn = KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(main, 12, 0.0));
+  const auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
+  ASSERT_EQ(S_OK, request->AssignPartPort(end, nullptr, 0));
+  KOVRawCollint indices;
+  KOVIL3dRoute_var mainRoute = main;
+  ASSERT_EQ(S_OK, mainRoute->ImportPorts(request, indices, nullptr, 1, 0, 2, nullptr, 1, -1, nullptr));
+  KOVBaseUnknown_var connected;
+  int connectedIndex = 0;
+  unsigned char through = 9;
+  // A port point on the imported end, as the route's own import of a route end makes it.
+  const KOVISpecObject_var portPoint = Builder::PortPoint(main, PointAt(mainRoute, 12));
+  ASSERT_EQ(S_OK, Geometry(main)->ReplacePoint(portPoint, 12, 1));
+  ASSERT_EQ(S_OK, mainRoute->IsConnected(12, connected, connectedIndex, 1, main, &through));
+  ASSERT_EQ(0, through);
+  KOVIL3dRoute_var nextRoute = next;
+  const std::vector<std::string> names = NamesOf(nextRoute);
+
+  const Outcome out = Split(main);
+  EXPECT_EQ(S_OK, out.rc);
+  EXPECT_EQ(3, out.routes.Size());
   EXPECT_EQ(names, NamesOf(nextRoute));
 }
 
