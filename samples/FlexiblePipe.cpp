@@ -21,13 +21,14 @@ long FlexiblePipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBa
 }
 
 long FlexiblePipe::SetAttributesFromParameters(KOVBaseUnknown* route,
-                                   const KOVListValKOVBaseUnknown_var& parameters, KOVBaseUnknown*) {
+                                               const KOVListValKOVBaseUnknown_var& parameters,
+                                               KOVBaseUnknown*) {
   return AttributesFromParameters(route, parameters);
 }
 
 long FlexiblePipe::MigrateBranchPortsAndConnectionsToNewRoute(KOVIPrdObject* newRoute,
-                                                   KOVIPrdObject* oldRoute, int start, int end,
-                                                   unsigned char) {
+                                                              KOVIPrdObject* oldRoute, int start,
+                                                              int end, unsigned char) {
   return MigrateRun(newRoute, oldRoute, start, end);
 }
 

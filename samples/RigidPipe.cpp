@@ -20,13 +20,14 @@ long RigidPipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseU
 }
 
 long RigidPipe::SetAttributesFromParameters(KOVBaseUnknown* route,
-                                   const KOVListValKOVBaseUnknown_var& parameters, KOVBaseUnknown*) {
+                                            const KOVListValKOVBaseUnknown_var& parameters,
+                                            KOVBaseUnknown*) {
   return AttributesFromParameters(route, parameters);
 }
 
 long RigidPipe::MigrateBranchPortsAndConnectionsToNewRoute(KOVIPrdObject* newRoute,
-                                                   KOVIPrdObject* oldRoute, int start, int end,
-                                                   unsigned char) {
+                                                           KOVIPrdObject* oldRoute, int start,
+                                                           int end, unsigned char) {
   return MigrateRun(newRoute, oldRoute, start, end);
 }
 

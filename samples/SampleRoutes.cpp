@@ -130,7 +130,8 @@ long PartsRunThrough(KOVIL3dRoute* route, KOVListPtrKOVBaseUnknown*& parts, KOVR
 }
 }  // namespace
 
-long AttributesFromParameters(KOVBaseUnknown* route, const KOVListValKOVBaseUnknown_var& parameters) {
+long AttributesFromParameters(KOVBaseUnknown* route,
+                              const KOVListValKOVBaseUnknown_var& parameters) {
   if (!route)
     return E_INVALIDARG;
   KOVIVrqObject_var attributes = route;

@@ -29,7 +29,8 @@ long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
 // The attributes a new route takes from knowledge parameters: each parameter with a value is
 // given to the route's attribute of its name, when the route has one. E_INVALIDARG for no
 // route or a list element that is no parameter.
-long AttributesFromParameters(KOVBaseUnknown* route, const KOVListValKOVBaseUnknown_var& parameters);
+long AttributesFromParameters(KOVBaseUnknown* route,
+                              const KOVListValKOVBaseUnknown_var& parameters);
 // The branch ports and connections of a run of an old route's points moved onto a new route.
 // The sample pipes keep neither apart from their points, which the route split re-imports,
 // so nothing is left to move: S_OK for two routes and a run of old points (1 <= start <=

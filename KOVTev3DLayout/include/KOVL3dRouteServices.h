@@ -65,14 +65,11 @@ class ExportedByKOVL3dModeler KOVL3dRouteServices {
   // is appended to the specifications unless listed. A new route whose making fails on the
   // way is removed again and the walk goes on; the answer is then E_FAIL, so that the caller
   // keeps the old route. An empty parameter list is S_OK with nothing done.
-  static long CreateRouteBetweenExtremityPoints(const KOVListValKOVBaseUnknown_var& parameters,
-                                                const KOVBaseUnknown_var& route,
-                                                KOVBaseUnknown* father,
-                                                KOVIPLMNavOccurrence* activeOccurrence,
-                                                const KOVUnicodeString& application,
-                                                KOVOmbLifeCycleRootsBag& roots, int& count,
-                                                KOVListValKOVBaseUnknown_var& newRoutes,
-                                                KOVListValKOVUnicodeString& specifications);
+  static long CreateRouteBetweenExtremityPoints(
+      const KOVListValKOVBaseUnknown_var& parameters, const KOVBaseUnknown_var& route,
+      KOVBaseUnknown* father, KOVIPLMNavOccurrence* activeOccurrence,
+      const KOVUnicodeString& application, KOVOmbLifeCycleRootsBag& roots, int& count,
+      KOVListValKOVBaseUnknown_var& newRoutes, KOVListValKOVUnicodeString& specifications);
   // needed 1 when one of the points is an extremity point. E_INVALIDARG (needed untouched) for
   // fewer than two points; E_FAIL at an empty point met before an extremity point.
   static long CheckIfNeedToCreateANewRoute(const KOVListValKOVISpecObject_var& points,
@@ -87,7 +84,8 @@ class ExportedByKOVL3dModeler KOVL3dRouteServices {
   // curve and points.
   static long FindBranchPipesToConnectToNewRoute(const KOVIL3dRoute_var& oldRoute,
                                                  const KOVIL3dRoute_var& newRoute, int start,
-                                                 int end, KOVListValKOVISpecObject_var& branchPoints,
+                                                 int end,
+                                                 KOVListValKOVISpecObject_var& branchPoints,
                                                  KOVListValKOVBaseUnknown_var& branchRoutes,
                                                  KOVRawCollint& segments);
   // Re-anchors each listed branch extremity on the new route's guide curve at the point of its
@@ -118,8 +116,8 @@ class ExportedByKOVL3dModeler KOVL3dRouteServices {
                                        KOVOmxSR<KOVIPLMNavOccurrence> newOccurrence,
                                        KOVOmxSR<KOVIL3dRoute> route,
                                        KOVOmxSR<KOVL3dPartPositionData>& request);
-  static long GetDirectionalPointLength(const KOVIL3dRoute_var& route,
-                                        const KOVRawCollint& indices, KOVIVrqParm_var& firstLength,
+  static long GetDirectionalPointLength(const KOVIL3dRoute_var& route, const KOVRawCollint& indices,
+                                        KOVIVrqParm_var& firstLength,
                                         KOVIVrqParm_var& secondLength);
 
   static long IsBranchHaveToBeConnectedToNewRoute(const KOVIL3dRoute_var& oldRoute, int start,

@@ -2,8 +2,8 @@
 // PLM services of the domain.
 #include "KOVIType.h"
 #include "KOVIVrqObject.h"
-#include "KOVListValKOVIVrqParm_var.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVIVrqParm_var.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 

@@ -54,8 +54,8 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // active path (the father itself or one of its ancestors): a new instance of the product
   // in the father at its origin, and its occurrence (one reference). E_INVALIDARG for null;
   // E_FAIL when the father does not stand under the active path.
-  static long GetOccWithRespectToPathOfActiveOcc(KOVBaseUnknown* activePath,
-                                                 KOVBaseUnknown* father, KOVBaseUnknown* product,
+  static long GetOccWithRespectToPathOfActiveOcc(KOVBaseUnknown* activePath, KOVBaseUnknown* father,
+                                                 KOVBaseUnknown* product,
                                                  KOVBaseUnknown*& occurrence);
   // Removes the product occurrence from its father with the instance it stands for; the
   // reference goes with its last holder. E_INVALIDARG for null; E_FAIL for a root or an

@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KOVIDescendants.h"
 #include "KOVIL3dPart.h"
+#include "KOVIL3gGeomRoute.h"
 #include "KOVIRPFPointOnCurve.h"
 #include "KOVITevRoute.h"
-#include "KOVTevProdServices.h"
-#include "KOVIL3gGeomRoute.h"
 #include "KOVIVrqParm.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPartPositionData.h"
@@ -23,6 +22,7 @@
 #include "KOVL3dRouteServices.h"
 #include "KOVOmbLifeCycleRootsBag.h"
 #include "KOVParmDictionary.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "model/Builder.h"
 #include "support/CaseName.h"
@@ -44,7 +44,7 @@ struct Outcome {
   KOVListValKOVBaseUnknown_var roots;
 };
 
-  // Global positions of the route's points.
+// Global positions of the route's points.
 std::vector<KOVMathPoint> Positions(KOVBaseUnknown* routeOccurrence) {
   KOVIL3dRoute_var route = routeOccurrence;
   KOVListValKOVISpecObject_var points;
@@ -70,8 +70,8 @@ class RouteSplit : public KOVTest::RouteScene {
   void SetUp() override {
     RouteScene::SetUp();
     Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
-    parameters.Append(KOVTest::Held(KOVParmDictionary::CreateString(
-        KOVUnicodeString("V_Standard"), KOVUnicodeString("ASME"))));
+    parameters.Append(KOVTest::Held(
+        KOVParmDictionary::CreateString(KOVUnicodeString("V_Standard"), KOVUnicodeString("ASME"))));
   }
 
   // A valve whose two ports lie on the route at the centre, along the direction.
@@ -101,7 +101,8 @@ class RouteSplit : public KOVTest::RouteScene {
     const auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
     ASSERT_EQ(S_OK, request->AssignPartPort(first, second, 0));
     KOVRawCollint indices;
-    ASSERT_EQ(S_OK, route->ImportPorts(request, indices, nullptr, 0, 0, 2, nullptr, 1, -1, nullptr));
+    ASSERT_EQ(S_OK,
+              route->ImportPorts(request, indices, nullptr, 0, 0, 2, nullptr, 1, -1, nullptr));
     for (int i = 1; i <= indices.Size(); ++i)
       Mark(PointAt(route, indices[i]));
   }
@@ -147,9 +148,14 @@ class MarkedRoute : public RouteSplit {
   // The marked route, shifted by the vector.
   KOVIPLMNavOccurrence_var Build(const KOVMathVector& shift) {
     std::vector<KOVMathPoint> points;
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-             {0, 0}, {2000, 0}, {2000, 2000}, {4000, 2000}, {4000, 4000}, {6000, 4000},
-             {6000, 6000}, {8000, 6000}})
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0},
+                                                                     {2000, 0},
+                                                                     {2000, 2000},
+                                                                     {4000, 2000},
+                                                                     {4000, 4000},
+                                                                     {6000, 4000},
+                                                                     {6000, 6000},
+                                                                     {8000, 6000}})
       points.push_back(KOVMathPoint(x, y, 0) + shift);
     auto spec = Spec(points);
     spec.name = "Main";
@@ -315,8 +321,8 @@ TEST_F(MarkedRoute, TheRunsBetweenMarkedPointsBecomeRoutesWithWhatHangsOnThem) {
 }
 
 TEST_F(RouteSplit, AnExtremityPointIsNeededAmongTwoOrMorePoints) {
-  KOVIPLMNavOccurrence_var route = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0),
-                                               KOVMathPoint(2000, 0, 0)}));
+  KOVIPLMNavOccurrence_var route =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(2000, 0, 0)}));
   KOVIL3dRoute_var itf = route;
   KOVListValKOVISpecObject_var all;
   itf->GetAllPoints(all);
@@ -345,7 +351,8 @@ TEST_F(RouteSplit, AnExtremityPointIsNeededAmongTwoOrMorePoints) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     unsigned char needed = 7;
-    EXPECT_EQ(c.rc, KOVL3dRouteServices::CheckIfNeedToCreateANewRoute(list(c.indices, c.marked), needed));
+    EXPECT_EQ(c.rc,
+              KOVL3dRouteServices::CheckIfNeedToCreateANewRoute(list(c.indices, c.marked), needed));
     EXPECT_EQ(c.needed, needed);
   }
 }
@@ -390,13 +397,9 @@ TEST_F(MarkedRoute, RefusalsMakeNothing) {
       {"no extremity point", [&] { return call(parameters, unmarked, root, "KOVPiping"); }, E_FAIL},
       {"no factory for the discipline",
        [&] { return call(parameters, main, root, "KOVElectrical"); }, E_FAIL},
-      {"the route does not list its parts",
-       [&] { return call(parameters, main, root, "KOVPiping"); }, S_OK},
   };
   const int children = ChildCount(root);
   for (const Case& c : cases) {
-    if (std::string(c.name) == "the route does not list its parts")
-      break;
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.rc, c.split());
     EXPECT_EQ(0, out.count);
@@ -470,8 +473,8 @@ TEST_F(MarkedRoute, TheSpecificationIsListedOnceAndGivenToEveryRoute) {
 }
 
 TEST_F(RouteSplit, AMarkOnlyOnTheLastPointGivesOneRouteOfAllPoints) {
-  KOVIPLMNavOccurrence_var route = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0),
-                                               KOVMathPoint(1000, 1000, 0)}));
+  KOVIPLMNavOccurrence_var route =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
   KOVIL3dRoute_var itf = route;
   Mark(PointAt(itf, 3));
   const std::vector<KOVMathPoint> points = Positions(route);
@@ -521,17 +524,15 @@ TEST_F(MarkedRoute, ABranchOnNoSegmentOfTheNewRouteKeepsItsCopies) {
   KOVListValKOVBaseUnknown_var routes;
   KOVRawCollint segments;
   ASSERT_EQ(1, CopiesOf(branch, GuideCurveOf(main)));
-  KOVL3dRouteServices::FindBranchPipesToConnectToNewRoute(KOVIL3dRoute_var(main),
-                                                          KOVIL3dRoute_var(elsewhere), 3, 7,
-                                                          points, routes, segments);
+  KOVL3dRouteServices::FindBranchPipesToConnectToNewRoute(
+      KOVIL3dRoute_var(main), KOVIL3dRoute_var(elsewhere), 3, 7, points, routes, segments);
   EXPECT_EQ(0, points.Size());
   EXPECT_EQ(0, segments.Size());
   EXPECT_EQ(1, CopiesOf(branch, GuideCurveOf(main)));
 
   // On a route that covers it, the extremity is listed with its segment and the copies go.
-  KOVL3dRouteServices::FindBranchPipesToConnectToNewRoute(KOVIL3dRoute_var(main),
-                                                          KOVIL3dRoute_var(covering), 3, 7,
-                                                          points, routes, segments);
+  KOVL3dRouteServices::FindBranchPipesToConnectToNewRoute(
+      KOVIL3dRoute_var(main), KOVIL3dRoute_var(covering), 3, 7, points, routes, segments);
   ASSERT_EQ(1, points.Size());
   EXPECT_EQ(1, segments[1]);
   EXPECT_TRUE(KOVComCmp(routes[routes.Size()], branch));
@@ -563,7 +564,8 @@ TEST_F(MarkedRoute, AnEndTakenFromAnotherRouteImportsNothingIntoIt) {
   ASSERT_EQ(S_OK, request->AssignPartPort(end, nullptr, 0));
   KOVRawCollint indices;
   KOVIL3dRoute_var mainRoute = main;
-  ASSERT_EQ(S_OK, mainRoute->ImportPorts(request, indices, nullptr, 1, 0, 2, nullptr, 1, -1, nullptr));
+  ASSERT_EQ(S_OK,
+            mainRoute->ImportPorts(request, indices, nullptr, 1, 0, 2, nullptr, 1, -1, nullptr));
   KOVBaseUnknown_var connected;
   int connectedIndex = 0;
   unsigned char through = 9;

@@ -27,8 +27,8 @@ class SplitAtExtremityPoints : public Request {
     next = builder.RigidRoute(root, Spec("Next", {At(1100, 1000, 0), At(1100, 2000, 0)}));
     KOVIL3dRoute_var other = next;
     Builder::Connect(old, KOVTest::PointAt(route, 4), next, KOVTest::PointAt(other, 1));
-    parameters.Append(Held(KOVParmDictionary::CreateString(KOVUnicodeString("V_Standard"),
-                                                           KOVUnicodeString("ASME"))));
+    parameters.Append(Held(
+        KOVParmDictionary::CreateString(KOVUnicodeString("V_Standard"), KOVUnicodeString("ASME"))));
   }
   long Call() override {
     return KOVL3dRouteServices::CreateRouteBetweenExtremityPoints(
@@ -53,8 +53,8 @@ class SplitAtExtremityPoints : public Request {
       if (route != NULL_var)
         route->GetNumberOfPoints(points);
       const bool finished = routes.Locate(child) && inBag.Locate(child) && points > 0;
-      lines.push_back(finished ? "new: finished" : "new: unfinished, " + std::to_string(points) +
-                                                       " points");
+      lines.push_back(finished ? "new: finished"
+                               : "new: unfinished, " + std::to_string(points) + " points");
     }
     lines.push_back(made == count ? "count: the routes made" : "count: " + std::to_string(count));
     return lines;

@@ -46,8 +46,8 @@ class PhysFactory : public KOVImplements<KOVITevPhysFactory> {
     KOVStandIn::StandInCall standInCall("KOVITevPhysFactory::CreateRouteProduct");
     if (standInCall.Fails())
       return E_FAIL;
-    if (!fatherReference || !(Product::FromInterface(fatherReference) ||
-                              Occurrence::FromInterface(fatherReference)))
+    if (!fatherReference ||
+        !(Product::FromInterface(fatherReference) || Occurrence::FromInterface(fatherReference)))
       return E_INVALIDARG;
     const std::string application = GetImpl()->IsA();
     // The sample pipe classes are bound to the rigid route type of the discipline.
@@ -64,7 +64,8 @@ class PhysFactory : public KOVImplements<KOVITevPhysFactory> {
     reference->SetEndPortsFollow();
     GeomRoute::Section section;
     section.diameter = kFactorySectionDiameterMm;
-    auto* geometry = new GeomRoute(KOVUnicodeString(partNumber.ToUtf8() + ".GeomRoute"), 0.0, section);
+    auto* geometry =
+        new GeomRoute(KOVUnicodeString(partNumber.ToUtf8() + ".GeomRoute"), 0.0, section);
     reference->Part()->Append(geometry);
     geometry->Release();
     for (const KOVIVrqParm_var& parameter : parameters)

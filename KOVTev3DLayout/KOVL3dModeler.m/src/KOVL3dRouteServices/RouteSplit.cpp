@@ -269,9 +269,8 @@ long KOVL3dRouteServices::BuildNewRoute(Split& split, int start, int& lastExamin
   };
 
   // C1. The route product, its occurrence under the father, and the new route.
-  const long created = split.factory->CreateRouteProduct(1, KOVUnicodeString(),
-                                                         split.fatherReference, Into(made.product),
-                                                         1, split.newParameters);
+  const long created = split.factory->CreateRouteProduct(
+      1, KOVUnicodeString(), split.fatherReference, Into(made.product), 1, split.newParameters);
   if (FAILED(created) || made.product == NULL_var)
     return giveUp();
   ++split.count;
@@ -355,8 +354,7 @@ long KOVL3dRouteServices::BuildNewRoute(Split& split, int start, int& lastExamin
       if (node != NULL_var) {
         KOVOmxSR<KOVL3dPortData> port;
         KOVOmxQIPtr<KOVIPLMNavOccurrence> part;
-        if (FAILED(m_GetPortFromNodeData(node, port, part)) || port == NULL_var ||
-            part == NULL_var)
+        if (FAILED(m_GetPortFromNodeData(node, port, part)) || port == NULL_var || part == NULL_var)
           return E_FAIL;
         KOVSmartPtr<KOVL3dRouteNodeData> second;
         KOVListValKOVBaseUnknown_var holes;
@@ -398,7 +396,7 @@ long KOVL3dRouteServices::BuildNewRoute(Split& split, int start, int& lastExamin
 
   // C4. Finishing the new route.
   if (FAILED(made.route->SetAttributesFromParameters(QueryBase(made.route), split.parameters,
-                                                      nullptr)))
+                                                     nullptr)))
     return giveUp();
   if (!split.specification.IsNull()) {
     const unsigned char listed = split.specifications.Locate(split.specification) ? 1 : 0;
@@ -406,7 +404,8 @@ long KOVL3dRouteServices::BuildNewRoute(Split& split, int start, int& lastExamin
       split.specifications.Append(split.specification);
     split.oldPart->ApplySpecificationOn(newProducts, listed);
   }
-  const long coloured = KOVFluGeometryServices::CopyColourOnRoute(split.oldReference, made.reference);
+  const long coloured =
+      KOVFluGeometryServices::CopyColourOnRoute(split.oldReference, made.reference);
   KOVITevPhysReference_var newPhysical = made.reference;
   if (split.physical && newPhysical != NULL_var)
     newPhysical->SetAsPhysicalReference();
@@ -415,9 +414,8 @@ long KOVL3dRouteServices::BuildNewRoute(Split& split, int start, int& lastExamin
 
   const KOVSmartPtr<KOVL3dRouteNodeData> startNode =
       NodeAt(split.oldRoute, start, split.oldOccurrence);
-  if (startNode != NULL_var && FAILED(m_ImportPortsOnNewRoute(split.oldRoute, made.route,
-                                                              startNode, nullptr, made.occurrence,
-                                                              1, 0)))
+  if (startNode != NULL_var && FAILED(m_ImportPortsOnNewRoute(split.oldRoute, made.route, startNode,
+                                                              nullptr, made.occurrence, 1, 0)))
     return giveUp();
   long endLookup = S_OK;
   const KOVSmartPtr<KOVL3dRouteNodeData> endNode =
@@ -438,15 +436,14 @@ long KOVL3dRouteServices::BuildNewRoute(Split& split, int start, int& lastExamin
 
   // What follows moves more onto the route handed over; a failure leaves it as it stands.
   KOVIPrdObject_var newProduct = made.route;
-  if (newProduct == NULL_var ||
-      FAILED(made.route->MigrateBranchPortsAndConnectionsToNewRoute(newProduct, split.oldProduct,
-                                                                    start, lastExamined, 0)))
+  if (newProduct == NULL_var || FAILED(made.route->MigrateBranchPortsAndConnectionsToNewRoute(
+                                    newProduct, split.oldProduct, start, lastExamined, 0)))
     return giveUp();
   KOVListValKOVISpecObject_var branchPoints;
   KOVListValKOVBaseUnknown_var branchRoutes;
   KOVRawCollint segments;
-  FindBranchPipesToConnectToNewRoute(split.oldRoute, made.route, start, lastExamined,
-                                     branchPoints, branchRoutes, segments);
+  FindBranchPipesToConnectToNewRoute(split.oldRoute, made.route, start, lastExamined, branchPoints,
+                                     branchRoutes, segments);
   KOVITevRoute_var tevRoute = made.route;
   if (tevRoute == NULL_var)
     return giveUp();
@@ -511,8 +508,7 @@ long KOVL3dRouteServices::m_CheckIfDirPtFromPartOrHolePort(KOVISpecObject_var po
   KOVL3dPortServices::IsPortPoint(reference, isPort, nullptr, &rawPort, KOVBaseUnknown_var());
   const KOVIL3dPort_var port = Adopt(rawPort);
   KOVBaseUnknown* rawSource = nullptr;
-  KOVL3dPortServices::IsOffSetPoint(reference, isOffset, nullptr, &rawSource,
-                                    KOVBaseUnknown_var());
+  KOVL3dPortServices::IsOffSetPoint(reference, isOffset, nullptr, &rawSource, KOVBaseUnknown_var());
   const KOVBaseUnknown_var source = Adopt(rawSource);
   if (port != NULL_var) {
     KOVL3gGeomPortTypeEnum type{};
@@ -578,9 +574,8 @@ long KOVL3dRouteServices::RetrieveAndAppendPartType(KOVIVrqObject_var reference,
   for (const KOVBaseUnknown_var& element : representations) {
     KOVIVrqObject_var representation = element;
     KOVUnicodeString usage;
-    if (representation == NULL_var ||
-        FAILED(KOVVrqObjectAttrReadServices::GetValueAsString(representation,
-                                                              KOVUnicodeString("V_usage"), usage)))
+    if (representation == NULL_var || FAILED(KOVVrqObjectAttrReadServices::GetValueAsString(
+                                          representation, KOVUnicodeString("V_usage"), usage)))
       return E_FAIL;
     if (KOVL3d::Identical(usage, "3DPart"))
       break;
@@ -598,7 +593,8 @@ long KOVL3dRouteServices::RetrieveAndAppendPartType(KOVIVrqObject_var reference,
   }
   parameters.Append(
       Adopt(KOVParmDictionary::CreateBoolean(KOVUnicodeString("3DPart_Value"), isPart)));
-  parameters.Append(Adopt(KOVParmDictionary::CreateString(KOVUnicodeString("3DShape_Value"), shape)));
+  parameters.Append(
+      Adopt(KOVParmDictionary::CreateString(KOVUnicodeString("3DShape_Value"), shape)));
   parameters.Append(Adopt(KOVParmDictionary::CreateString(KOVUnicodeString("IfCalledFromKWLP"),
                                                           KOVUnicodeString("Yes"))));
   return S_OK;

@@ -40,17 +40,18 @@ namespace {
 KOVBaseUnknown_var SourceOf(KOVBaseUnknown* copy, KOVBaseUnknown* context, long& status) {
   KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
   status = KOVTevProdServices::GetImportFeatureSourceShallow(copy, product, source, sourceProduct,
-                                                            1, 1, context);
+                                                             1, 1, context);
   Adopt(product);
   Adopt(sourceProduct);
   return Adopt(source);
 }
 
 // The import of a feature of the new route's products into the branch's part, held.
-KOVISpecObject_var ImportInto(KOVBaseUnknown* feature, KOVBaseUnknown* part,
-                              KOVIPLMProducts* from, KOVIPLMProducts* into) {
+KOVISpecObject_var ImportInto(KOVBaseUnknown* feature, KOVBaseUnknown* part, KOVIPLMProducts* from,
+                              KOVIPLMProducts* into) {
   KOVBaseUnknown_var imported;
-  const long rc = KOVTevProdServices::Import(feature, part, 2, Into(imported), from, into, 1, 1, 0, 1);
+  const long rc =
+      KOVTevProdServices::Import(feature, part, 2, Into(imported), from, into, 1, 1, 0, 1);
   return SUCCEEDED(rc) ? KOVISpecObject_var(imported) : KOVISpecObject_var();
 }
 
@@ -107,7 +108,8 @@ long KOVL3dRouteServices::FindBranchPipesToConnectToNewRoute(
           continue;
 
         unsigned char connect = 0;
-        const long tested = IsBranchHaveToBeConnectedToNewRoute(oldRoute, start, point, connect, end);
+        const long tested =
+            IsBranchHaveToBeConnectedToNewRoute(oldRoute, start, point, connect, end);
         if (connect != 1)
           keep = true;
         if (FAILED(tested) || connect != 1)
@@ -174,11 +176,13 @@ long KOVL3dRouteServices::IsBranchHaveToBeConnectedToNewRoute(const KOVIL3dRoute
     KOVEngTopoServices::GetSpecBody(branchPoint, branchBody);
 
     double dStart = 0.0, dEnd = 0.0, dBranch = 0.0;
-    long status = KOVEngTopoServices::GetCurvilinearDistance(guideBody, firstBody, startBody, dStart);
+    long status =
+        KOVEngTopoServices::GetCurvilinearDistance(guideBody, firstBody, startBody, dStart);
     if (end > 0)
       status = KOVEngTopoServices::GetCurvilinearDistance(guideBody, firstBody, endBody, dEnd);
     if (SUCCEEDED(status))
-      status = KOVEngTopoServices::GetCurvilinearDistance(guideBody, firstBody, branchBody, dBranch);
+      status =
+          KOVEngTopoServices::GetCurvilinearDistance(guideBody, firstBody, branchBody, dBranch);
     if (SUCCEEDED(status) && dBranch > dStart && (end <= 0 || dBranch < dEnd))
       connect = 1;
     return status;
@@ -263,7 +267,8 @@ long KOVL3dRouteServices::ManageReducerPlacement(const KOVIL3dRoute_var& oldRout
   // made there again.
   const auto end = [&](int oldIndex, int newIndex) -> long {
     int connectedIndex = 0;
-    if (FAILED(oldRoute->IsConnected(oldIndex, connected, connectedIndex, 1, oldContext, &through)) ||
+    if (FAILED(
+            oldRoute->IsConnected(oldIndex, connected, connectedIndex, 1, oldContext, &through)) ||
         connected == NULL_var)
       return S_OK;
     KOVMathPoint oldAt, newAt;

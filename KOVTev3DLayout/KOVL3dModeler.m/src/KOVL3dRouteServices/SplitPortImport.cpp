@@ -74,7 +74,8 @@ KOVMathPoint RoutePointAt(KOVIL3dRoute* route, int position) {
 KOVSmartPtr<KOVL3dPartPositionData> RequestAt(KOVIPLMNavOccurrence* occurrence, int position,
                                               KOVL3dPortData* first, KOVL3dPortData* second,
                                               long* assigned = nullptr) {
-  const auto placeOn = Adopt<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(occurrence, position, 0.0));
+  const auto placeOn =
+      Adopt<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(occurrence, position, 0.0));
   auto request = Adopt(new KOVL3dPartPositionData(placeOn));
   const long rc = request->AssignPartPort(first, second, 0);
   if (assigned)
@@ -120,9 +121,9 @@ long KOVL3dRouteServices::m_ImportPortsOnNewRoute(KOVIL3dRoute_var& oldRoute,
       directional.Append(more[1]);
   }
   KOVIVrqParm_var firstLength, secondLength;
-  const bool lengths = SUCCEEDED(GetDirectionalPointLength(oldRoute, directional, firstLength,
-                                                           secondLength)) &&
-                       firstLength != NULL_var;
+  const bool lengths =
+      SUCCEEDED(GetDirectionalPointLength(oldRoute, directional, firstLength, secondLength)) &&
+      firstLength != NULL_var;
   if (!lengths)
     firstLength = secondLength = NULL_var;
   int placement = kPlainPlacement;
@@ -157,7 +158,7 @@ long KOVL3dRouteServices::m_ImportPortsOnNewRoute(KOVIL3dRoute_var& oldRoute,
     KOVMathPoint r;
     if (type == 3 && SecondPoint(geometry, part, r))
       turn = SUCCEEDED(geometry->TestOffsetPoint()) ? q.DistanceTo(p) > r.DistanceTo(p)
-                                                   : r.DistanceTo(p) > q.DistanceTo(p);
+                                                    : r.DistanceTo(p) > q.DistanceTo(p);
     else if (type == 2)
       turn = Opposite(v, alignment, KOVL3d::kParallelToleranceRad);
     placement = kHolePlacement;
@@ -171,13 +172,10 @@ long KOVL3dRouteServices::m_ImportPortsOnNewRoute(KOVIL3dRoute_var& oldRoute,
   return FAILED(imported) ? E_FAIL : S_OK;
 }
 
-long KOVL3dRouteServices::m_ManageHolePortToImport(KOVOmxSR<KOVL3dPortData>& firstPort,
-                                                   KOVOmxSR<KOVL3dPortData>& secondPort,
-                                                   int position,
-                                                   KOVOmxSR<KOVIPLMNavOccurrence> partOccurrence,
-                                                   KOVOmxSR<KOVIPLMNavOccurrence> newOccurrence,
-                                                   KOVOmxSR<KOVIL3dRoute> route,
-                                                   KOVOmxSR<KOVL3dPartPositionData>& request) {
+long KOVL3dRouteServices::m_ManageHolePortToImport(
+    KOVOmxSR<KOVL3dPortData>& firstPort, KOVOmxSR<KOVL3dPortData>& secondPort, int position,
+    KOVOmxSR<KOVIPLMNavOccurrence> partOccurrence, KOVOmxSR<KOVIPLMNavOccurrence> newOccurrence,
+    KOVOmxSR<KOVIL3dRoute> route, KOVOmxSR<KOVL3dPartPositionData>& request) {
   if (firstPort == NULL_var || newOccurrence == NULL_var || route == NULL_var)
     return E_FAIL;
   const KOVMathPoint p = RoutePointAt(route, position);
@@ -191,8 +189,8 @@ long KOVL3dRouteServices::m_ManageHolePortToImport(KOVOmxSR<KOVL3dPortData>& fir
 
   KOVMathPoint r;
   if (type == 3 && SecondPoint(geometry, partOccurrence, r)) {
-    const bool invert = SUCCEEDED(geometry->TestOffsetPoint()) ? dQ > r.DistanceTo(p)
-                                                              : r.DistanceTo(p) > dQ;
+    const bool invert =
+        SUCCEEDED(geometry->TestOffsetPoint()) ? dQ > r.DistanceTo(p) : r.DistanceTo(p) > dQ;
     if (invert)
       TevPort(firstPort)->InvertAlignment();
   }
