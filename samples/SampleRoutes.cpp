@@ -9,6 +9,7 @@
 #include "KOVITevObject.h"
 #include "KOVITevPorts.h"
 #include "KOVIVrqObject.h"
+#include "KOVL3dRouteNodeData.h"
 #include "KOVTevProdServices.h"
 #include "RigidPipe.h"
 
@@ -83,17 +84,17 @@ long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
 }
 
 namespace {
-// The part a point was imported from, when it has hole ports; null otherwise.
-KOVBaseUnknown_var HoledPartOf(const KOVISpecObject_var& point, const KOVBaseUnknown_var& context) {
-  KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
-  KOVTevProdServices::GetImportFeatureSourceShallow(point, product, source, sourceProduct, 0, 0,
-                                                    context);
-  KOVBaseUnknown_var part;
-  part.Attach(sourceProduct);
-  if (product)
-    product->Release();
-  if (source)
-    source->Release();
+// The part attached at the route's node, when it has hole ports; null otherwise.
+KOVBaseUnknown_var HoledPartAt(KOVIL3dRoute* route, int node,
+                               const KOVIPLMNavOccurrence_var& occurrence) {
+  KOVL3dRouteNodeData* raw = nullptr;
+  route->ListAssociatedNodes(node, occurrence, raw);
+  KOVSmartPtr<KOVL3dRouteNodeData> record;
+  record.Attach(raw);
+  KOVIPrdObject_var source;
+  if (record != NULL_var)
+    record->GetRelatedSourceProduct(source);
+  const KOVBaseUnknown_var part = source;
   KOVITevObject_var tev = part;
   KOVITevPorts_var ports = part;
   KOVUnicodeString application;
@@ -104,16 +105,17 @@ KOVBaseUnknown_var HoledPartOf(const KOVISpecObject_var& point, const KOVBaseUnk
   return holes.Size() > 0 ? part : KOVBaseUnknown_var();
 }
 
-long PartsRunThrough(KOVIL3dRoute* route, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
-                     const KOVBaseUnknown_var& context) {
-  KOVListValKOVISpecObject_var points;
-  if (FAILED(route->GetAllPoints(points)))
+long PartsRunThrough(KOVIL3dRoute* route, KOVListPtrKOVBaseUnknown*& parts,
+                     KOVRawCollint* indices) {
+  int count = 0;
+  if (FAILED(route->GetNumberOfPoints(count)))
     return E_FAIL;
+  const KOVIPLMNavOccurrence_var occurrence(route);
   // Gathered first: a platform error on the way leaves nothing made.
   KOVListValKOVBaseUnknown_var found;
   KOVRawCollint at;
-  for (int i = 1; i <= points.Size(); ++i) {
-    const KOVBaseUnknown_var part = HoledPartOf(points[i], context);
+  for (int i = 1; i <= count; ++i) {
+    const KOVBaseUnknown_var part = HoledPartAt(route, i, occurrence);
     if (part == NULL_var)
       continue;
     found.Append(part);
@@ -160,7 +162,7 @@ long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
   const bool supports = flag1 == 0 && flag2 == 1 && flag3 == 0;
   const bool everything = flag1 == 1 && flag2 == 1 && flag3 == 1;
   if (flag1 == 1 && flag2 == 0 && flag3 == 0)
-    return PartsRunThrough(route, parts, indices, context);
+    return PartsRunThrough(route, parts, indices);
   if (!supports && !everything)
     return E_NOTIMPL;
   KOVListValKOVISpecObject_var points;

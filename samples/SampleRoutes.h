@@ -19,8 +19,8 @@ long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
 // What is on a route, as a pipe module knows it. Flags 0, 1, 0: the supports at the route's
 // points, each with the point's index in the first index list; flags 1, 1, 1: the supports
 // and the parts the route's points were imported from, each once, without indices; flags 1,
-// 0, 0: the parts the route runs through, those with hole ports whose ports the route's points
-// were imported from, one entry for each such point with its index. A new
+// 0, 0: the parts the route runs through, those with hole ports attached at the route's
+// nodes, one entry for each such node with its index. A new
 // list (the caller's) with one reference per object; any other flags give E_NOTIMPL.
 long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
                   unsigned char flag3, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
