@@ -583,4 +583,50 @@ TEST_F(MarkedRoute, AnEndTakenFromAnotherRouteImportsNothingIntoIt) {
   EXPECT_EQ(names, NamesOf(nextRoute));
 }
 
+// A clamp the route runs through (two hole ports of two-point type) in a run that starts
+// after a valve: its ports are ordered against the new route's point where they are imported
+// (the run's first point, beside the valve), not against the old route's point of that index,
+// which lies past the clamp, and the new route runs on without turning back.
+TEST_F(RouteSplit, AHoledPartInARunIsImportedAgainstTheNewRoutesPoint) {
+  KOVIPLMNavOccurrence_var route =
+      Rigid(Spec({KOVMathPoint(0, 10, 0), KOVMathPoint(0, 500, 0), KOVMathPoint(3000, 500, 0),
+                  KOVMathPoint(3000, 0, 0), KOVMathPoint(0, 0, 0)}));
+  PlaceMarked(route, 4, 1000, Valve(KOVMathPoint(2000, 0, 0), KOVMathVector(-1, 0, 0)));
+  PortSpec a, b;
+  a.name = "A";
+  a.origin = KOVMathPoint(1050, 0, 0);
+  a.direction = KOVMathVector(1, 0, 0);
+  a.geometryType = 2;
+  b.name = "B";
+  b.origin = KOVMathPoint(950, 0, 0);
+  b.direction = KOVMathVector(-1, 0, 0);
+  b.geometryType = 2;
+  KOVIPLMNavOccurrence_var clamp =
+      builder.ApplicationPart(root, "Clamp", "Clamp", "KOVPiping", {a, b});
+  const KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(clamp);
+  for (const KOVBaseUnknown_var& port : ports)
+    Builder::SetTevPortKind(port, 4);
+  KOVIPLMNavOccurrence_var occurrence = route;
+  const auto first = KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(clamp, ports[1]));
+  const auto second = KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(clamp, ports[2]));
+  const auto placeOn =
+      KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(occurrence, 6, 1000));
+  const auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
+  ASSERT_EQ(S_OK, request->AssignPartPort(first, second, 0));
+  KOVRawCollint indices;
+  KOVIL3dRoute_var itf = route;
+  ASSERT_EQ(S_OK, itf->ImportPorts(request, indices, nullptr, 0, 0, 2, nullptr, 1, -1, nullptr));
+
+  const Outcome out = Split(route);
+  ASSERT_EQ(S_OK, out.rc);
+  ASSERT_EQ(2, out.routes.Size());
+  const std::vector<KOVMathPoint> run = Positions(out.routes[2]);
+  ASSERT_GE(run.size(), 4u);
+  EXPECT_EQ("V1", PartAt(out.routes[2], 1));
+  for (std::size_t i = 1; i < run.size(); ++i)
+    EXPECT_LE(run[i].GetX(), run[i - 1].GetX() + 0.001) << "point " << i + 1 << ": " << Text(run);
+  for (std::size_t i = 2; i < run.size(); ++i)
+    EXPECT_EQ("Clamp", PartAt(out.routes[2], static_cast<int>(i))) << "point " << i;
+}
+
 }  // namespace
