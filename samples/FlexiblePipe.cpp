@@ -27,4 +27,16 @@ long FlexiblePipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBa
   return S_OK;
 }
 
+long FlexiblePipe::SetAttributesFromParameters(KOVBaseUnknown* route,
+                                               const KOVListValKOVBaseUnknown_var& parameters,
+                                               KOVBaseUnknown*) {
+  return AttributesFromParameters(route, parameters);
+}
+
+long FlexiblePipe::MigrateBranchPortsAndConnectionsToNewRoute(KOVIPrdObject* newRoute,
+                                                              KOVIPrdObject* oldRoute, int start,
+                                                              int end, unsigned char) {
+  return MigrateRun(newRoute, oldRoute, start, end);
+}
+
 }  // namespace KOVSamples

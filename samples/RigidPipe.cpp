@@ -26,4 +26,16 @@ long RigidPipe::SetAttributeOnNewRoute(KOVBaseUnknown*, const KOVListValKOVBaseU
   return S_OK;
 }
 
+long RigidPipe::SetAttributesFromParameters(KOVBaseUnknown* route,
+                                            const KOVListValKOVBaseUnknown_var& parameters,
+                                            KOVBaseUnknown*) {
+  return AttributesFromParameters(route, parameters);
+}
+
+long RigidPipe::MigrateBranchPortsAndConnectionsToNewRoute(KOVIPrdObject* newRoute,
+                                                           KOVIPrdObject* oldRoute, int start,
+                                                           int end, unsigned char) {
+  return MigrateRun(newRoute, oldRoute, start, end);
+}
+
 }  // namespace KOVSamples

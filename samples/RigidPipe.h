@@ -20,6 +20,11 @@ class RigidPipe : public KOVAL3dRouteRigid {
                              unsigned char flag) override;
   long SetAttributeOnNewRoute(KOVBaseUnknown* route, const KOVListValKOVBaseUnknown_var& objects,
                               int options) override;
+  long SetAttributesFromParameters(KOVBaseUnknown* route,
+                                   const KOVListValKOVBaseUnknown_var& parameters,
+                                   KOVBaseUnknown* options) override;
+  long MigrateBranchPortsAndConnectionsToNewRoute(KOVIPrdObject* newRoute, KOVIPrdObject* oldRoute,
+                                                  int start, int end, unsigned char flag) override;
 
  private:
   KOVISpecObject_var _geometricRoute;  // kept from the first look-up

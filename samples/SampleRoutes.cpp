@@ -10,10 +10,17 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrtContainer.h"
+#include "KOVITevObject.h"
+#include "KOVITevPorts.h"
+#include "KOVIVrqObject.h"
+#include "KOVL3dRouteNodeData.h"
 #include "KOVTevProdServices.h"
 #include "RigidPipe.h"
 
 namespace KOVSamples {
+
+// The kind port lists select hole ports by.
+constexpr int kHolePortKind = 4;
 
 namespace {
 // The part of the route occurrence's first feature container, or null.
@@ -80,11 +87,86 @@ long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
   return rc;
 }
 
+namespace {
+// The part attached at the route's node, when it has hole ports; null otherwise.
+KOVBaseUnknown_var HoledPartAt(KOVIL3dRoute* route, int node,
+                               const KOVIPLMNavOccurrence_var& occurrence) {
+  KOVL3dRouteNodeData* raw = nullptr;
+  route->ListAssociatedNodes(node, occurrence, raw);
+  KOVSmartPtr<KOVL3dRouteNodeData> record;
+  record.Attach(raw);
+  KOVIPrdObject_var source;
+  if (record != NULL_var)
+    record->GetRelatedSourceProduct(source);
+  const KOVBaseUnknown_var part = source;
+  KOVITevObject_var tev = part;
+  KOVITevPorts_var ports = part;
+  KOVUnicodeString application;
+  if (tev == NULL_var || ports == NULL_var || FAILED(tev->GetApplicationName(application)))
+    return KOVBaseUnknown_var();
+  KOVListValKOVBaseUnknown_var holes;
+  ports->ListPorts(application, holes, kHolePortKind);
+  return holes.Size() > 0 ? part : KOVBaseUnknown_var();
+}
+
+long PartsRunThrough(KOVIL3dRoute* route, KOVListPtrKOVBaseUnknown*& parts,
+                     KOVRawCollint* indices) {
+  int count = 0;
+  if (FAILED(route->GetNumberOfPoints(count)))
+    return E_FAIL;
+  const KOVIPLMNavOccurrence_var occurrence(route);
+  // Gathered first: a platform error on the way leaves nothing made.
+  KOVListValKOVBaseUnknown_var found;
+  KOVRawCollint at;
+  for (int i = 1; i <= count; ++i) {
+    const KOVBaseUnknown_var part = HoledPartAt(route, i, occurrence);
+    if (part == NULL_var)
+      continue;
+    found.Append(part);
+    at.Append(i);
+  }
+  parts = new KOVListPtrKOVBaseUnknown;
+  for (int i = 1; i <= found.Size(); ++i) {
+    found[i]->AddRef();
+    parts->Append(found[i].get());
+    if (indices)
+      indices->Append(at[i]);
+  }
+  return S_OK;
+}
+}  // namespace
+
+long AttributesFromParameters(KOVBaseUnknown* route,
+                              const KOVListValKOVBaseUnknown_var& parameters) {
+  if (!route)
+    return E_INVALIDARG;
+  KOVIVrqObject_var attributes = route;
+  for (const KOVBaseUnknown_var& element : parameters) {
+    KOVIVrqParm_var parameter = element;
+    if (parameter == NULL_var)
+      return E_INVALIDARG;
+    if (attributes == NULL_var || !parameter->HasValue())
+      continue;
+    KOVIVrqParm* attribute = nullptr;
+    if (FAILED(attributes->GetValue(parameter->GetName(), attribute)) || !attribute)
+      continue;
+    attribute->ValuateFrom(parameter);
+    attribute->Release();
+  }
+  return S_OK;
+}
+
+long MigrateRun(KOVIPrdObject* newRoute, KOVIPrdObject* oldRoute, int start, int end) {
+  return newRoute && oldRoute && start >= 1 && start <= end ? S_OK : E_INVALIDARG;
+}
+
 long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
                   unsigned char flag3, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
                   const KOVBaseUnknown_var& context) {
   const bool supports = flag1 == 0 && flag2 == 1 && flag3 == 0;
   const bool everything = flag1 == 1 && flag2 == 1 && flag3 == 1;
+  if (flag1 == 1 && flag2 == 0 && flag3 == 0)
+    return PartsRunThrough(route, parts, indices);
   if (!supports && !everything)
     return E_NOTIMPL;
   KOVListValKOVISpecObject_var points;

@@ -20,7 +20,9 @@ long KeptGeomRoute(KOVBaseUnknown* routeOccurrence, KOVISpecObject_var& kept,
 
 // What is on a route, as a pipe module knows it. Flags 0, 1, 0: the supports at the route's
 // points, each with the point's index in the first index list; flags 1, 1, 1: the supports
-// and the parts the route's points were imported from, each once, without indices. A new
+// and the parts the route's points were imported from, each once, without indices; flags 1,
+// 0, 0: the parts the route runs through, those with hole ports attached at the route's
+// nodes, one entry for each such node with its index. A new
 // list (the caller's) with one reference per object; any other flags give E_NOTIMPL.
 long PartsOnRoute(KOVIL3dRoute* route, unsigned char flag1, unsigned char flag2,
                   unsigned char flag3, KOVListPtrKOVBaseUnknown*& parts, KOVRawCollint* indices,
@@ -34,6 +36,17 @@ long RemovePointsForLater(KOVIL3dRoute* route, const KOVRawCollint& indices,
                           KOVListValKOVISpecObject_var& removedPoints,
                           KOVListValKOVISpecObject_var& companions, KOVBaseUnknown* context,
                           unsigned char flag);
+
+// The attributes a new route takes from knowledge parameters: each parameter with a value is
+// given to the route's attribute of its name, when the route has one. E_INVALIDARG for no
+// route or a list element that is no parameter.
+long AttributesFromParameters(KOVBaseUnknown* route,
+                              const KOVListValKOVBaseUnknown_var& parameters);
+// The branch ports and connections of a run of an old route's points moved onto a new route.
+// The sample pipes keep neither apart from their points, which the route split re-imports,
+// so nothing is left to move: S_OK for two routes and a run of old points (1 <= start <=
+// end), E_INVALIDARG otherwise.
+long MigrateRun(KOVIPrdObject* newRoute, KOVIPrdObject* oldRoute, int start, int end);
 
 // Binds RigidPipe to "KOVPipingRigidRoute" and FlexiblePipe to "KOVPipingFlexibleRoute" as
 // implementations of KOVIL3dRoute, in the stand-in's current world: call it once a model is

@@ -124,6 +124,10 @@ class ExportedByKOVL3dModeler KOVAL3dRoute : public KOVImplements<KOVIL3dRoute> 
                               int options) override = 0;
   long SetAttributeOnRoute(KOVBaseUnknown* route,
                            const KOVListValKOVBaseUnknown_var& objects) override;
+  // Left to the concrete class: E_NOTIMPL.
+  long SetAttributesFromParameters(KOVBaseUnknown* route,
+                                   const KOVListValKOVBaseUnknown_var& parameters,
+                                   KOVBaseUnknown* options) override;
   long ModifySlaveRoutes(KOVRawCollint& oldIndices, KOVRawCollint& newIndices,
                          KOVListValKOVBaseUnknown_var& slaveRoutes, KOVRawCollPV& slavePoints,
                          KOVRawCollPV& masterPoints, KOVRawCollPV& offsets,

@@ -78,6 +78,12 @@ class ExportedByKOVL3dModeler KOVL3dAttributeServices {
                                  KOVIVrqParm** parameter = nullptr);
   // Every defined attribute of the object (own first), "V_Standard" apart. E_FAIL when none
   // but the standard is found.
+  // Appends, for each knowledge parameter of the list, its name and its value as text;
+  // elements that are no parameter are passed over. E_INVALIDARG for an empty list or an
+  // output list that is not empty.
+  static long GetAttributeNamesValuesFromDovParms(const KOVListValKOVBaseUnknown_var& parameters,
+                                                  KOVListValKOVUnicodeString& names,
+                                                  KOVListValKOVUnicodeString& values);
   static long GetObjectAttributes(const KOVUnicodeString& application, KOVBaseUnknown* object,
                                   KOVUnicodeString& standard, KOVListValKOVUnicodeString& names,
                                   KOVListValKOVUnicodeString& values);

@@ -13,4 +13,7 @@ class KOV_PLATFORM_API KOVEngSpecServices {
   // Writes the integer into the feature's attribute of that name; E_INVALIDARG for a null
   // feature or name, E_FAIL for an object that is no feature.
   static long SetSpecAttr(KOVBaseUnknown* feature, const char* name, int value);
+  // The boolean a feature's spec attribute holds (0 or 1); E_FAIL with the value untouched
+  // when the feature has no such attribute. E_INVALIDARG for a null value.
+  static long GetSpecAttr(KOVBaseUnknown* feature, const char* name, unsigned char* value);
 };

@@ -43,4 +43,7 @@ class KOV_PLATFORM_API KOVFluGeometryServices {
   // Removes a body that GetKOVBodyOfSplitSeg kept in the route's part; E_FAIL when the part
   // does not keep it.
   static long ReomveObjectFromKOVIZRTContainer(const KOVISpecObject_var& route, KOVBody* body);
+  // The colour the first route reference shows is given to the second. E_INVALIDARG for null;
+  // E_FAIL for an object that is no product.
+  static long CopyColourOnRoute(KOVBaseUnknown* from, KOVBaseUnknown* to);
 };

@@ -2,6 +2,7 @@
 // A layout part (a route or a part placed by the layout modelers), as its specification
 // governs it.
 #include "KOVBaseUnknown.h"
+#include "KOVIPLMProducts.h"
 #include "KOVUnicodeString.h"
 
 KOV_DECLARE_IID(KOVIL3dPart);
@@ -15,5 +16,8 @@ class KOV_PLATFORM_API KOVIL3dPart : public virtual KOVBaseUnknown {
   // The reference rule of a part reference: a flag (1: a duplicate of the part gets a new
   // reference made from it) and a real.
   virtual long GetRefRuleFlag(unsigned char& flag, double& value) = 0;
+  // Gives another reference this part's specification. listed: 1 when the specification was
+  // already among those the caller works with, 0 when it has just been added to them.
+  virtual long ApplySpecificationOn(KOVIPLMProducts* reference, unsigned char listed) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3dPart);

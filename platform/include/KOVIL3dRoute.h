@@ -188,6 +188,11 @@ class KOV_PLATFORM_API KOVIL3dRoute : public virtual KOVBaseUnknown {
                                       const KOVListValKOVBaseUnknown_var& objects, int options) = 0;
   virtual long SetAttributeOnRoute(KOVBaseUnknown* route,
                                    const KOVListValKOVBaseUnknown_var& objects) = 0;
+  // Gives the route the attributes that the knowledge parameters describe. The third argument
+  // is the concrete class's own; the route services pass null.
+  virtual long SetAttributesFromParameters(KOVBaseUnknown* route,
+                                           const KOVListValKOVBaseUnknown_var& parameters,
+                                           KOVBaseUnknown* options) = 0;
   virtual long ModifySlaveRoutes(KOVRawCollint& oldIndices, KOVRawCollint& newIndices,
                                  KOVListValKOVBaseUnknown_var& slaveRoutes,
                                  KOVRawCollPV& slavePoints, KOVRawCollPV& masterPoints,

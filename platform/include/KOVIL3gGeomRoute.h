@@ -30,8 +30,12 @@ class KOV_PLATFORM_API KOVIL3gGeomRoute : public virtual KOVBaseUnknown {
   virtual long ReplacePoint(const KOVISpecObject* point, int index, int flag) = 0;
   virtual long GetNumberOfPoints(int& count) = 0;
   virtual long GetDefaultBendRadius(double& radius) = 0;
-  // The radius of bends without a radius of their own; the route curve is rebuilt.
+  // The radius of bends without a radius of their own (not negative); the route curve is
+  // rebuilt.
   virtual long SetDefaultBendRadius(double radius) = 0;
+  // The slope the route keeps along its segments (mm per mm), 0.0 for none.
+  virtual long GetSlope(double& slope) = 0;
+  virtual long SetSlope(double slope) = 0;
   virtual long SetBendRadius(int index, double radius) = 0;
   // The radius set at the index, 0.0 when none was set.
   virtual long GetBendRadius(int index, double& radius) = 0;

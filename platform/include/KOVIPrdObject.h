@@ -17,5 +17,8 @@ class KOV_PLATFORM_API KOVIPrdObject : public virtual KOVBaseUnknown {
   virtual int IsReference() = 0;
   // The product above this one (one reference); E_FAIL with null for a reference or a root.
   virtual long GetFatherProduct(KOVBaseUnknown*& father) = 0;
+  // The product object this one stands for in the session (one reference): an occurrence
+  // gives itself, an instance its occurrence. E_FAIL with null for a reference.
+  virtual long GetRelatedObject(KOVBaseUnknown*& object) = 0;
 };
 KOV_DECLARE_VAR(KOVIPrdObject);

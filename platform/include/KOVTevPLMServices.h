@@ -1,7 +1,9 @@
 #pragma once
 // PLM services of the domain.
 #include "KOVIType.h"
+#include "KOVIVrqObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVIVrqParm_var.h"
 #include "KOVListValKOVUnicodeString.h"
 #include "KOVUnicodeString.h"
 
@@ -17,4 +19,9 @@ class KOV_PLATFORM_API KOVTevPLMServices {
                                        KOVListValKOVBaseUnknown_var& parameters,
                                        const KOVListValKOVUnicodeString* names = nullptr,
                                        int flag = 0);
+  // Appends the attributes of the reference whose names are given, as knowledge parameters
+  // (one reference each); names it does not have are skipped. E_INVALIDARG for null.
+  static long ListAttributesFromReferenceToCopy(KOVIVrqObject* reference,
+                                                const KOVListValKOVUnicodeString& names,
+                                                KOVListValKOVIVrqParm_var& parameters);
 };

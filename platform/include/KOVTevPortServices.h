@@ -12,4 +12,9 @@ class KOV_PLATFORM_API KOVTevPortServices {
   // Appends the ports the product (an occurrence or a reference) publishes, in order, of
   // every application; E_FAIL for an object that is no product.
   static long ListPorts(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& ports);
+  // The port of the product (an occurrence or a reference) whose geometry is the linkable
+  // object's (one reference). E_INVALIDARG for null; E_FAIL with null when no port of the
+  // product has that geometry.
+  static long GetPortByGeometry(KOVBaseUnknown* product, KOVBaseUnknown* geometry,
+                                KOVBaseUnknown*& port);
 };

@@ -69,4 +69,19 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // it serves as both. E_FAIL for another name or a product without a part.
   static long GetProdRefRepByName(KOVIPLMProducts* products, const KOVUnicodeString& name,
                                   KOVBaseUnknown*& representation, KOVBaseUnknown*& instance);
+  // The occurrence of a new product reference under the father occurrence, as seen from the
+  // active path (the father itself or one of its ancestors): a new instance of the product
+  // in the father at its origin, and its occurrence (one reference). E_INVALIDARG for null;
+  // E_FAIL when the father does not stand under the active path.
+  static long GetOccWithRespectToPathOfActiveOcc(KOVBaseUnknown* activePath, KOVBaseUnknown* father,
+                                                 KOVBaseUnknown* product,
+                                                 KOVBaseUnknown*& occurrence);
+  // Removes the product occurrence from its father with the instance it stands for; the
+  // reference goes with its last holder. E_INVALIDARG for null; E_FAIL for a root or an
+  // object that is no occurrence.
+  static long RemoveProduct(KOVBaseUnknown* occurrence);
+  // Appends the representations of the product reference (knowledge objects, each with its
+  // "V_usage"). E_INVALIDARG for null; E_FAIL for an object that is no product.
+  static long ListProdRefReps(KOVBaseUnknown* reference,
+                              KOVListValKOVBaseUnknown_var& representations);
 };

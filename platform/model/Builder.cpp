@@ -9,6 +9,7 @@
 #include "specs/SizeTables.h"
 #include "tev/Branches.h"
 #include "tev/LayoutParts.h"
+#include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
 
@@ -98,6 +99,9 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
   BindBranchPortsInterface(spec.type);
   BindPhysicalInterface(spec.type);
   BindFluRouteInterfaces(spec.type);
+  // A route reference is a knowledge object (its attributes as parameters), whatever its
+  // application.
+  BindKnowledgeInterface(spec.type.c_str());
   occurrence->SetTypedAlias(KOVUnicodeString(spec.alias));
   if (spec.insulated)
     Answer(static_cast<KOVIPLMNavOccurrence*>(occurrence), IID_KOVIL3dInsulatedRoute);

@@ -110,6 +110,9 @@ struct BranchSpec {
   // route's own curve and point), attached at a branch port of the main route's reference;
   // the branch's extremity is a copy of it.
   bool rigid = false;
+  // The extremity's curve is a copy of the main route's guide curve (the polyline through its
+  // points) in place of its route curve.
+  bool onGuideCurve = false;
   bool insulated = true;           // the branch answers KOVIL3dInsulatedRoute
   KOVMathTransformation position;  // in the father's frame
 };

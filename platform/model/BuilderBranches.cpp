@@ -33,7 +33,12 @@ KOVIPLMNavOccurrence_var Builder::Branch(KOVIPLMNavOccurrence* father, KOVBaseUn
   if (!mainGeometry || spec.node < 1 || spec.node > static_cast<int>(mainGeometry->Points().size()))
     return KOVIPLMNavOccurrence_var();
   auto* anchor = static_cast<KOVISpecObject*>(mainGeometry->Points()[spec.node - 1]);
-  auto* mainCurve = static_cast<KOVISpecObject*>(mainGeometry->RouteCurve());
+  KOVISpecObject_var mainCurve(static_cast<KOVISpecObject*>(mainGeometry->RouteCurve()));
+  if (spec.onGuideCurve && !spec.rigid) {
+    KOVISpecObject* guide = nullptr;
+    mainGeometry->GetGuideCurve(guide, 1);
+    mainCurve.Attach(guide);
+  }
 
   RouteSpec route;
   route.type = spec.type;
@@ -48,7 +53,7 @@ KOVIPLMNavOccurrence_var Builder::Branch(KOVIPLMNavOccurrence* father, KOVBaseUn
 
   if (!spec.rigid) {
     const KOVISpecObject_var reference = Import(KOVISpecObject_var(anchor), mainRoute, branch);
-    const KOVISpecObject_var curve = Import(KOVISpecObject_var(mainCurve), mainRoute, branch);
+    const KOVISpecObject_var curve = Import(mainCurve, mainRoute, branch);
     auto* point = new KOVStandIn::PointOnCurve(Feature::FromInterface(curve),
                                                Feature::FromInterface(reference), spec.offset);
     point->SetName(KOVUnicodeString(spec.name + ".End"));

@@ -560,12 +560,12 @@ const DefaultCase kDefaults[] = {
        ok = points.Size() == 1 && supports.Size() == 1;
        return rc;
      }},
-    {"MigrateBranchPortsAndConnectionsToNewRoute", kAdapter | kRigid | kFlexible,
+    {"MigrateBranchPortsAndConnectionsToNewRoute", kAdapter,
      [](KOVIL3dRoute& r, bool& ok) {
        ok = true;
        return r.MigrateBranchPortsAndConnectionsToNewRoute(nullptr, nullptr, 1, 2, 0);
      }},
-    {"GetPartsOnRoute", kAdapter | kRigid | kFlexible,
+    {"GetPartsOnRoute", kAdapter,
      [](KOVIL3dRoute& r, bool& ok) {
        KOVListPtrKOVBaseUnknown marked;
        KOVListPtrKOVBaseUnknown* parts = &marked;
@@ -573,6 +573,11 @@ const DefaultCase kDefaults[] = {
        const long rc = r.GetPartsOnRoute(1, 0, 0, parts, &first, &second, nullptr, NULL_var);
        ok = parts == &marked && first == KOVRawCollint{1} && second == KOVRawCollint{2};
        return rc;
+     }},
+    {"SetAttributesFromParameters", kAdapter,
+     [](KOVIL3dRoute& r, bool& ok) {
+       ok = true;
+       return r.SetAttributesFromParameters(nullptr, KOVListValKOVBaseUnknown_var(), nullptr);
      }},
     {"SetAttributeOnRoute", kAdapter | kRigid | kFlexible,
      [](KOVIL3dRoute& r, bool& ok) {

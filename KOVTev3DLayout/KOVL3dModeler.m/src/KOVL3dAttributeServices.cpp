@@ -909,3 +909,18 @@ long KOVL3dAttributeServices::ComputeLengthAttrValue(const KOVUnicodeString& app
   bool unread = false;
   return LargestLength(application, ports, attributeName, value, unread);
 }
+
+long KOVL3dAttributeServices::GetAttributeNamesValuesFromDovParms(
+    const KOVListValKOVBaseUnknown_var& parameters, KOVListValKOVUnicodeString& names,
+    KOVListValKOVUnicodeString& values) {
+  if (parameters.Size() == 0 || names.Size() != 0 || values.Size() != 0)
+    return E_INVALIDARG;
+  for (const KOVBaseUnknown_var& element : parameters) {
+    KOVIVrqParm_var parameter = element;
+    if (parameter == NULL_var)
+      continue;
+    names.Append(parameter->GetName());
+    values.Append(parameter->Show());
+  }
+  return S_OK;
+}

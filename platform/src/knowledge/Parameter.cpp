@@ -111,18 +111,24 @@ KOVIVrqParm* Make(const char* type, const KOVUnicodeString& name) {
 }  // namespace
 
 KOVIVrqParm* KOVParmDictionary::CreateLength(const KOVUnicodeString& name, double metres) {
+  // The valuation is the creation's own work.
+  const KOVStandIn::StandInScope standInScope;
   KOVIVrqParm* parameter = Make("LENGTH", name);
   parameter->Valuate(metres);
   return parameter;
 }
 
 KOVIVrqParm* KOVParmDictionary::CreateReal(const KOVUnicodeString& name, double value) {
+  // The valuation is the creation's own work.
+  const KOVStandIn::StandInScope standInScope;
   KOVIVrqParm* parameter = Make("REAL", name);
   parameter->Valuate(value);
   return parameter;
 }
 
 KOVIVrqParm* KOVParmDictionary::CreateInteger(const KOVUnicodeString& name, int value) {
+  // The valuation is the creation's own work.
+  const KOVStandIn::StandInScope standInScope;
   KOVIVrqParm* parameter = Make("INTEGER", name);
   parameter->Valuate(static_cast<double>(value));
   return parameter;
@@ -130,12 +136,16 @@ KOVIVrqParm* KOVParmDictionary::CreateInteger(const KOVUnicodeString& name, int 
 
 KOVIVrqParm* KOVParmDictionary::CreateString(const KOVUnicodeString& name,
                                              const KOVUnicodeString& value) {
+  // The valuation is the creation's own work.
+  const KOVStandIn::StandInScope standInScope;
   KOVIVrqParm* parameter = Make("STRING", name);
   parameter->Valuate(value);
   return parameter;
 }
 
 KOVIVrqParm* KOVParmDictionary::CreateBoolean(const KOVUnicodeString& name, bool value) {
+  // The valuation is the creation's own work.
+  const KOVStandIn::StandInScope standInScope;
   KOVIVrqParm* parameter = Make("BOOLEAN", name);
   parameter->Valuate(value ? 1.0 : 0.0);
   return parameter;

@@ -265,8 +265,27 @@ long GeomRoute::SetDefaultBendRadius(double radius) {
   KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetDefaultBendRadius");
   if (standInCall.Fails())
     return E_FAIL;
+  if (radius < 0.0)
+    return E_INVALIDARG;
+  Changing(1);
   _defaultRadius = radius;
   Changed(1);
+  return standInCall.Done(S_OK);
+}
+
+long GeomRoute::GetSlope(double& slope) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::GetSlope");
+  if (standInCall.Fails())
+    return E_FAIL;
+  slope = _slope;
+  return S_OK;
+}
+
+long GeomRoute::SetSlope(double slope) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomRoute::SetSlope");
+  if (standInCall.Fails())
+    return E_FAIL;
+  _slope = slope;
   return standInCall.Done(S_OK);
 }
 

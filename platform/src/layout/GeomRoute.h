@@ -119,6 +119,8 @@ class GeomRoute
   long GetNumberOfPoints(int& count) override;
   long GetDefaultBendRadius(double& radius) override;
   long SetDefaultBendRadius(double radius) override;
+  long GetSlope(double& slope) override;
+  long SetSlope(double slope) override;
   long SetBendRadius(int index, double radius) override;
   long GetBendRadius(int index, double& radius) override;
   long GetPointData(int index, KOVMathPoint& coordinates) override;
@@ -175,6 +177,7 @@ class GeomRoute
   std::vector<PointBase*> _points;  // one reference each
   std::vector<double> _radii;       // set per point, 0.0 when none
   double _defaultRadius;
+  double _slope = 0.0;
   Section _section;
   int _orientationMode = 0;
   KOVMathVector _orientation{0, 0, 1};

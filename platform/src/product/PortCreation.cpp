@@ -143,6 +143,29 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
     return standInCall.Done(S_OK, port);
   }
 
+  long IsPhysicalReference(unsigned char& physical) override {
+    physical = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevPhysReference::IsPhysicalReference");
+    if (standInCall.Fails())
+      return E_FAIL;
+    Product* product = Reference();
+    if (!product)
+      return E_FAIL;
+    physical = product->IsPhysical() ? 1 : 0;
+    return S_OK;
+  }
+
+  long SetAsPhysicalReference() override {
+    KOVStandIn::StandInCall standInCall("KOVITevPhysReference::SetAsPhysicalReference");
+    if (standInCall.Fails())
+      return E_FAIL;
+    Product* product = Reference();
+    if (!product)
+      return E_FAIL;
+    product->SetPhysical(true);
+    return standInCall.Done(S_OK);
+  }
+
   long GetRepresentation(KOVBaseUnknown*& representation, KOVBaseUnknown*& component) override {
     representation = component = nullptr;
     KOVStandIn::StandInCall standInCall("KOVITevPhysReference::GetRepresentation");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVITevPorts.h"
@@ -600,3 +601,45 @@ long KOVPLMNavHelpers::GetRootOccurrence(KOVIPLMNavOccurrence* occurrence,
   root->AddRef();
   return S_OK;
 }
+
+namespace KOVStandIn {
+
+long Product::GetRelatedObject(KOVBaseUnknown*& object) {
+  object = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetRelatedObject");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return E_FAIL;
+}
+
+long Instance::GetRelatedObject(KOVBaseUnknown*& object) {
+  return _occurrence->GetRelatedObject(object);
+}
+
+long Occurrence::GetRelatedObject(KOVBaseUnknown*& object) {
+  object = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetRelatedObject");
+  if (standInCall.Fails())
+    return E_FAIL;
+  object = static_cast<KOVIPLMNavOccurrence*>(this);
+  object->AddRef();
+  return standInCall.Done(S_OK, object);
+}
+
+}  // namespace KOVStandIn
+
+namespace KOVStandIn {
+
+void Occurrence::LeaveFather() {
+  Occurrence* father = std::exchange(_father, nullptr);
+  if (!father)
+    return;
+  auto& siblings = father->_children;
+  const auto at = std::find(siblings.begin(), siblings.end(), this);
+  if (at == siblings.end())
+    return;
+  siblings.erase(at);
+  static_cast<KOVIPLMNavOccurrence*>(this)->Release();
+}
+
+}  // namespace KOVStandIn

@@ -86,6 +86,7 @@ class Product
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
+  long GetRelatedObject(KOVBaseUnknown*& object) override;
 
   long IsApplicationObject(int& yes) override;
   long GetApplicationName(KOVUnicodeString& name) override;
@@ -97,6 +98,19 @@ class Product
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
+  // Whether the reference is a physical one (KOVITevPhysReference); not at first.
+  bool IsPhysical() const { return _physical; }
+  // A route reference of a discipline's factory publishes two extremity ports (kind 2) at the
+  // ends of its geometric route, placed anew at each update of that route.
+  bool EndPortsFollow() const { return _endPortsFollow; }
+  void SetEndPortsFollow() { _endPortsFollow = true; }
+  void SetPhysical(bool physical) { _physical = physical; }
+  // The representations the reference lists (KOVTevProdServices::ListProdRefReps): usage,
+  // primary type (may be empty) and first type. None set: one "3DPart" representation.
+  struct RepresentationSpec {
+    std::string usage, primaryType, firstType;
+  };
+  std::vector<RepresentationSpec>& Representations() { return _representations; }
   // Ports the product publishes, in order; each is held by the product.
   const std::vector<Port*>& Ports() const { return _ports; }
   Port* AddPort(const KOVUnicodeString& name, const KOVMathAxis& axis, KOVL3gGeomPortTypeEnum type,
@@ -116,6 +130,9 @@ class Product
   KOVUnicodeString _application;
   PartContainer* _container = nullptr;  // one reference
   std::vector<Port*> _ports;            // one reference each
+  bool _physical = false;
+  bool _endPortsFollow = false;
+  std::vector<RepresentationSpec> _representations;
 };
 
 class Occurrence;
@@ -134,6 +151,7 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
+  long GetRelatedObject(KOVBaseUnknown*& object) override;
 
   Occurrence* Of() const { return _occurrence; }
 
@@ -181,6 +199,7 @@ class Occurrence
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
+  long GetRelatedObject(KOVBaseUnknown*& object) override;
 
   // KOVITevAppObject
   long GetApplicationName(KOVUnicodeString& name) override;
@@ -230,6 +249,8 @@ class Occurrence
   // it has an alias.
   void SetTypedAlias(const KOVUnicodeString& alias) { _typedAlias = alias; }
   void ForgetInstance(Instance* instance);
+  // Leaves the father's children (the father's reference on it goes).
+  void LeaveFather();
   // The route's point at the index (from 1) carries insulation from now on.
   void InsulatePoint(int index) { _insulatedPoints.push_back(index); }
   // An insulation whose reference point rests on the route's point at the index, anchored on

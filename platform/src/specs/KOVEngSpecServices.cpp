@@ -48,3 +48,19 @@ long KOVEngSpecServices::SetSpecAttr(KOVBaseUnknown* feature, const char* name, 
     return E_FAIL;
   return standInCall.Done(model->SetInteger(name, value));
 }
+
+// The stand-in keeps a boolean spec attribute as an integer of the feature.
+long KOVEngSpecServices::GetSpecAttr(KOVBaseUnknown* feature, const char* name,
+                                     unsigned char* value) {
+  KOVStandIn::StandInCall standInCall("KOVEngSpecServices::GetSpecAttr");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!value)
+    return E_INVALIDARG;
+  KOVStandIn::Feature* model = KOVStandIn::Feature::FromInterface(feature);
+  int held = 0;
+  if (!model || !name || FAILED(model->GetInteger(name, held)))
+    return E_FAIL;
+  *value = held != 0 ? 1 : 0;
+  return S_OK;
+}

@@ -2,6 +2,7 @@
 
 #include "control/Faults.h"
 #include "control/Journal.h"
+#include "product/RouteProducts.h"
 #include "specs/Feature.h"
 
 namespace {
@@ -18,6 +19,7 @@ long Update(KOVStandIn::FaultPointName call, KOVISpecObject* feature, int mode,
   if (!model)
     return E_FAIL;
   model->CountUpdate();
+  KOVStandIn::FollowRouteEnds(model);
   return S_OK;
 }
 }  // namespace

@@ -115,6 +115,20 @@ KOVUnicodeString ApplicationOf(KOVBaseUnknown* object) {
   return application;
 }
 
+// The name of the application's specification attribute; empty for no application.
+KOVUnicodeString SpecificationAttribute(const KOVUnicodeString& application) {
+  KOVUnicodeString attribute;
+  if (application.IsNull())
+    return attribute;
+  const std::string lateType = application.ToUtf8();
+  KOVObject* component = new KOVObject(lateType.c_str());
+  KOVITevApplication_var definition(static_cast<KOVBaseUnknown*>(component));
+  component->Release();
+  if (definition)
+    definition->GetSpecificationAttributeName(attribute);
+  return attribute;
+}
+
 Feature* HolderOf(KOVBaseUnknown* object) {
   if (Product* product = Product::FromInterface(object))
     return product->Part();
@@ -131,20 +145,34 @@ class LayoutPart : public KOVImplements<KOVIL3dPart, KOVITevGroupable> {
     KOVStandIn::StandInCall standInCall("KOVIL3dPart::GetSpecification");
     if (standInCall.Fails())
       return E_FAIL;
-    const KOVUnicodeString application = ApplicationOf(GetImpl());
-    if (application.IsNull())
-      return S_OK;
-    const std::string lateType = application.ToUtf8();
-    KOVObject* component = new KOVObject(lateType.c_str());
-    KOVITevApplication_var definition(static_cast<KOVBaseUnknown*>(component));
-    component->Release();
-    KOVUnicodeString attribute;
-    if (definition)
-      definition->GetSpecificationAttributeName(attribute);
+    const KOVUnicodeString attribute = SpecificationAttribute(ApplicationOf(GetImpl()));
     Feature* holder = HolderOf(GetImpl());
     if (!attribute.IsNull() && holder)
       holder->GetString(attribute.ToUtf8().c_str(), specification);
     return S_OK;
+  }
+
+  // The stand-in writes the specification whether it was listed or not.
+  long ApplySpecificationOn(KOVIPLMProducts* reference, unsigned char) override {
+    KOVStandIn::StandInCall standInCall("KOVIL3dPart::ApplySpecificationOn");
+    if (standInCall.Fails())
+      return E_FAIL;
+    Feature* target = HolderOf(reference);
+    Feature* holder = HolderOf(GetImpl());
+    if (!target || !holder)
+      return E_INVALIDARG;
+    KOVUnicodeString application = ApplicationOf(GetImpl());
+    if (application.IsNull())
+      if (Product* product = Product::FromInterface(GetImpl()))
+        product->GetApplicationName(application);
+    const KOVUnicodeString attribute = SpecificationAttribute(application);
+    if (attribute.IsNull())
+      return E_FAIL;
+    const std::string name = attribute.ToUtf8();
+    KOVUnicodeString specification;
+    holder->GetString(name.c_str(), specification);
+    target->SetString(name.c_str(), specification);
+    return standInCall.Done(S_OK);
   }
 
   long ListGroups(KOVListValKOVBaseUnknown_var& groups, int) override {

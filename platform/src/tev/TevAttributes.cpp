@@ -404,6 +404,10 @@ void BindTevInterfaces(const char* type) {
     KOVFillDictionary(type, iid, MakeAttributeExtension);
 }
 
+void BindKnowledgeInterface(const char* type) {
+  KOVFillDictionary(type, IID_KOVIVrqObject, MakeAttributeExtension);
+}
+
 void BindSupportInterfaces(const char* type) {
   KOVFillDictionary(type, IID_KOVITevPLMAttrAccess, MakeSupportExtension);
   KOVFillDictionary(type, IID_KOVISptSupportDefinitionOcc, MakeSupportExtension);

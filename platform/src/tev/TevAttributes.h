@@ -20,6 +20,8 @@ Feature* AttributeHolder(KOVBaseUnknown* object);
 // Occurrences of the type answer the attribute interfaces (KOVITevAttribute,
 // KOVITevExtAttribute, KOVIVrqObject).
 void BindTevInterfaces(const char* type);
+// Objects of the type answer KOVIVrqObject: their attributes as knowledge parameters.
+void BindKnowledgeInterface(const char* type);
 // Occurrences of the type are supports: they answer KOVISptSupportDefinitionOcc and
 // KOVITevPLMAttrAccess.
 void BindSupportInterfaces(const char* type);

@@ -205,6 +205,11 @@ long KOVAL3dRoute::GetPartsOnRoute(const unsigned char&, const unsigned char&, c
   return E_NOTIMPL;
 }
 
+long KOVAL3dRoute::SetAttributesFromParameters(KOVBaseUnknown*, const KOVListValKOVBaseUnknown_var&,
+                                               KOVBaseUnknown*) {
+  return E_NOTIMPL;
+}
+
 long KOVAL3dRoute::ReplaceComputedPtByRealPt(const int&) {
   return E_NOTIMPL;
 }
