@@ -146,6 +146,13 @@ TEST_F(PortLinks, AMergedRoutesPortsAndSupportAreImportedAgainWhereTheyNowStand)
   EXPECT_TRUE(KOVIL3gGeomPortPoint_var(PointAt(itf, 3)) != NULL_var);
   for (int i = 1; i <= 9; ++i)
     EXPECT_NE(nullptr, KOVTest::Held(PointAt(itf, i)->GetFather()).get()) << "point " << i;
+
+  // Once more, over points that stand for the ports already.
+  EXPECT_EQ(S_OK, itf->ManageMergePortLinks(merged, Collection({1, 2, 3, 4, 5, 6, 7, 8}),
+                                            Collection({2, 3, 4, 5, 6, 7, 8, 9}), route, 1));
+  EXPECT_EQ("..1.2.SS.", Links(route));
+  for (int i = 1; i <= 9; ++i)
+    EXPECT_NE(nullptr, KOVTest::Held(PointAt(itf, i)->GetFather()).get()) << "point " << i;
 }
 
 TEST_F(PortLinks, AMergeOfSupportsAloneAnswersNoPartPortImport) {
