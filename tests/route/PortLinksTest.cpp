@@ -155,6 +155,61 @@ TEST_F(PortLinks, AMergedRoutesPortsAndSupportAreImportedAgainWhereTheyNowStand)
     EXPECT_NE(nullptr, KOVTest::Held(PointAt(itf, i)->GetFather()).get()) << "point " << i;
 }
 
+TEST_F(PortLinks, OnAnInsulatedRouteANodesPointsGoFromTheLastAndComeBackInPlace) {
+  // The valve's port with its directional points.
+  KOVIPLMNavOccurrence_var merged = Rigid(Spec(Along({0, 1000, 2000})));
+  {
+    const auto placeOn =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(merged, 1, 0.0));
+    auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
+    const auto port =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(first, Builder::PortsOf(first)[1]));
+    request->AssignPartPort(port, nullptr, 0);
+    KOVRawCollint indices;
+    ASSERT_EQ(S_OK, KOVIL3dRoute_var(merged)->ImportPorts(request, indices, nullptr, 0, 1, 1,
+                                                          nullptr, 1, -1, nullptr));
+  }
+  KOVIL3dRoute_var mergedItf = merged;
+  std::vector<double> xs{-1000};
+  Indices olds, news, node;
+  for (int i = 1; i <= Count(merged); ++i) {
+    xs.push_back(X(mergedItf, i));
+    olds.push_back(i);
+    news.push_back(i + 1);
+    if (Attached(merged, i) != NULL_var)
+      node.push_back(i);
+  }
+  ASSERT_EQ(1u, node.size());
+  KOVL3dRouteNodeData* raw = nullptr;
+  ASSERT_EQ(S_OK, mergedItf->ListAssociatedNodes(node[0], merged, raw));
+  auto record = KOVTest::Held(raw);
+  KOVRawCollint related, directional;
+  record->GetRelatedPoints(related);
+  record->GetRelatedDirectionalPoints(directional);
+  ASSERT_LT(0, directional.Size());
+  std::vector<std::string> removed;
+  for (int i = Count(merged); i >= 1; --i)
+    if (related.Locate(i) > 0 || directional.Locate(i) > 0)
+      removed.push_back(std::to_string(i + 1));
+
+  auto spec = Spec({});
+  for (double x : xs)
+    spec.points.emplace_back(x, 0, 0);
+  spec.insulated = true;
+  KOVIPLMNavOccurrence_var route = Rigid(spec);
+  KOVIL3dRoute_var itf = route;
+  KOVStandIn::ClearJournal();
+  EXPECT_EQ(S_OK, itf->ManageMergePortLinks(merged, Collection(olds), Collection(news), route, 1));
+  std::vector<std::string> journal;
+  for (const auto& call : JournalOf("KOVIL3dInsulatedRoute::PointRemoved"))
+    journal.push_back(call[0]);
+  EXPECT_EQ(removed, journal);
+  EXPECT_EQ(static_cast<int>(xs.size()), Count(route));
+  EXPECT_TRUE(Attached(route, node[0] + 1) != NULL_var);
+  for (std::size_t i = 0; i < xs.size(); ++i)
+    EXPECT_NEAR(xs[i], X(itf, static_cast<int>(i) + 1), 1e-6) << "point " << i + 1;
+}
+
 TEST_F(PortLinks, AMergeOfSupportsAloneAnswersNoPartPortImport) {
   KOVIPLMNavOccurrence_var merged = Rigid(Spec(Along({0, 2000, 3000})));
   Place(merged, 2, new KOVL3dPortDataSupportPort(shoe, 1));
