@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPartPositionData.h"
@@ -270,6 +271,38 @@ TEST_F(PortLinks, UpdateReimportsTheReferenceNodesAndReplacesAPointWhosePortIsGo
   EXPECT_EQ(".1.2.SS.", Links(route));
   for (int i = 1; i <= 8; ++i)
     EXPECT_NE(nullptr, KOVTest::Held(PointAt(itf, i)->GetFather()).get()) << "point " << i;
+}
+
+TEST_F(PortLinks, UpdateReimportsASupportWithDirectionalPointsOnBothSides) {
+  KOVIPLMNavOccurrence_var reference = Rigid(Spec(Along({0, 2000, 4000})));
+  {
+    const auto placeOn =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(reference, 2, 0.0));
+    auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
+    const auto port = KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataSupportPort(shoe, 1));
+    request->AssignPartPort(port, nullptr, 0);
+    KOVRawCollint indices;
+    ASSERT_EQ(S_OK, KOVIL3dRoute_var(reference)->ImportPorts(request, indices, nullptr, 0, 1, 1,
+                                                             nullptr, 1, -1, nullptr));
+    ASSERT_EQ(4, indices.Size());
+  }
+  KOVIL3dRoute_var referenceItf = reference;
+  ASSERT_EQ("...SS..", Links(reference));
+  auto spec = Spec({});
+  for (int i = 1; i <= 7; ++i)
+    spec.points.emplace_back(X(referenceItf, i), 0, 0);
+  KOVIPLMNavOccurrence_var route = Rigid(spec);
+  KOVIL3dRoute_var itf = route;
+
+  // The directional point before, the two support points and the directional point after go,
+  // and the support comes back with both.
+  EXPECT_EQ(S_OK, itf->UpdatePortLinks(referenceItf, route, 1, 7, route));
+  EXPECT_EQ("...SS..", Links(route));
+  EXPECT_EQ(7, Count(route));
+  for (int i = 1; i <= 7; ++i)
+    EXPECT_NEAR(X(referenceItf, i), X(itf, i), 1e-6) << "point " << i;
+  EXPECT_TRUE(KOVIL3gGeomDirectionalPoint_var(PointAt(itf, 3)) != NULL_var);
+  EXPECT_TRUE(KOVIL3gGeomDirectionalPoint_var(PointAt(itf, 6)) != NULL_var);
 }
 
 TEST_F(PortLinks, UpdateReplacesAPlainPointWhoseUpdateFails) {
