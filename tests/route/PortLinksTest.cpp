@@ -2,7 +2,9 @@
 // the other route imported again where their points now stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "KOVIL3gGeomDirectionalPoint.h"
@@ -303,6 +305,53 @@ TEST_F(PortLinks, UpdateReimportsASupportWithDirectionalPointsOnBothSides) {
     EXPECT_NEAR(X(referenceItf, i), X(itf, i), 1e-6) << "point " << i;
   EXPECT_TRUE(KOVIL3gGeomDirectionalPoint_var(PointAt(itf, 3)) != NULL_var);
   EXPECT_TRUE(KOVIL3gGeomDirectionalPoint_var(PointAt(itf, 6)) != NULL_var);
+}
+
+// The port import orders the port point and its directional point by the reference route:
+// the same points come back, not necessarily in the same order.
+TEST_F(PortLinks, UpdateReimportsAPortWithItsDirectionalPoint) {
+  KOVIPLMNavOccurrence_var reference = Rigid(Spec(Along({0, 1000, 2000})));
+  {
+    const auto placeOn =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(reference, 1, 0.0));
+    auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
+    const auto port =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(first, Builder::PortsOf(first)[1]));
+    request->AssignPartPort(port, nullptr, 0);
+    KOVRawCollint indices;
+    ASSERT_EQ(S_OK, KOVIL3dRoute_var(reference)->ImportPorts(request, indices, nullptr, 0, 1, 1,
+                                                             nullptr, 1, -1, nullptr));
+  }
+  KOVIL3dRoute_var referenceItf = reference;
+  const int count = Count(reference);
+  auto spec = Spec({});
+  for (int i = 1; i <= count; ++i)
+    spec.points.emplace_back(X(referenceItf, i), 0, 0);
+  KOVIPLMNavOccurrence_var route = Rigid(spec);
+  KOVIL3dRoute_var itf = route;
+  EXPECT_EQ(S_OK, itf->UpdatePortLinks(referenceItf, route, 1, count, route));
+  ASSERT_EQ(count, Count(route));
+  const auto summary = [count](KOVIPLMNavOccurrence* occurrence) {
+    KOVIL3dRoute_var of = occurrence;
+    std::vector<double> xs;
+    int directional = 0, linked = 0;
+    for (int i = 1; i <= count; ++i) {
+      xs.push_back(X(of, i));
+      directional += KOVIL3gGeomDirectionalPoint_var(PointAt(of, i)) != NULL_var ? 1 : 0;
+      linked += Attached(occurrence, i) != NULL_var ? 1 : 0;
+    }
+    std::sort(xs.begin(), xs.end());
+    return std::make_tuple(xs, directional, linked);
+  };
+  const auto before = summary(reference);
+  EXPECT_EQ(1, std::get<1>(before));
+  EXPECT_EQ(1, std::get<2>(before));
+  const auto after = summary(route);
+  EXPECT_EQ(std::get<1>(before), std::get<1>(after));
+  EXPECT_EQ(std::get<2>(before), std::get<2>(after));
+  ASSERT_EQ(std::get<0>(before).size(), std::get<0>(after).size());
+  for (std::size_t i = 0; i < std::get<0>(before).size(); ++i)
+    EXPECT_NEAR(std::get<0>(before)[i], std::get<0>(after)[i], 1e-6);
 }
 
 TEST_F(PortLinks, UpdateReplacesAPlainPointWhoseUpdateFails) {
