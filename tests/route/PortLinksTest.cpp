@@ -9,6 +9,7 @@
 
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIL3gGeomPortPoint.h"
+#include "KOVL3dCreateGeoServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortDataRoutePoint.h"
@@ -41,8 +42,8 @@ class PortLinks : public KOVTest::RouteScene {
     first = Valve("Valve1", 500);
     second = Valve("Valve2", 1500);
     shoe = builder.Part(root, "Shoe", "Shoe1");
-    Builder::SupportElement(shoe, {2500, 0, 0}, "A");
-    Builder::SupportElement(shoe, {2520, 0, 0}, "B");
+    elements = {Builder::SupportElement(shoe, {2500, 0, 0}, "A"),
+                Builder::SupportElement(shoe, {2520, 0, 0}, "B")};
   }
   KOVIPLMNavOccurrence_var Valve(const std::string& name, double x) {
     KOVStandIn::PortSpec port;
@@ -128,6 +129,7 @@ class PortLinks : public KOVTest::RouteScene {
   }
 
   KOVIPLMNavOccurrence_var first, second, shoe;
+  std::vector<KOVISpecObject_var> elements;
 };
 
 TEST_F(PortLinks, AMergedRoutesPortsAndSupportAreImportedAgainWhereTheyNowStand) {
@@ -211,6 +213,67 @@ TEST_F(PortLinks, OnAnInsulatedRouteANodesPointsGoFromTheLastAndComeBackInPlace)
   EXPECT_TRUE(Attached(route, node[0] + 1) != NULL_var);
   for (std::size_t i = 0; i < xs.size(); ++i)
     EXPECT_NEAR(xs[i], X(itf, static_cast<int>(i) + 1), 1e-6) << "point " << i + 1;
+}
+
+TEST_F(PortLinks, AMergedSupportsDirectionalPointComesBackOnItsSide) {
+  struct Case {
+    const char* name;
+    int directional;  // where the directional point stands on the merged route
+    std::string kinds;
+  } cases[] = {
+      {"before the support", 2, "..DSS."},
+      {"after the support", 5, "..SSD."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The shoe's copies on the merged route at 3 and 4 (2 and 3 when the point comes after),
+    // with a directional point along X from the copy beside it.
+    const bool before = c.directional == 2;
+    KOVIPLMNavOccurrence_var merged =
+        Rigid(Spec(Along(before ? std::vector<double>{0, 2400, 2500, 2520, 3000}
+                                : std::vector<double>{0, 2500, 2520, 2620, 3000})));
+    KOVIL3dRoute_var mergedItf = merged;
+    const int a = before ? 3 : 2;
+    for (int k = 0; k < 2; ++k) {
+      KOVISpecObject_var copy =
+          Builder::Import(elements[static_cast<std::size_t>(k)], shoe, merged);
+      ASSERT_EQ(S_OK, mergedItf->ReplacePoint(copy, a + k, merged, 1, 0));
+    }
+    KOVISpecObject_var start = PointAt(mergedItf, before ? a : a + 1);
+    KOVISpecObject_var axis = Builder::PolylineCurve(merged, {{2500, 0, 0}, {2520, 0, 0}}, "Axis");
+    KOVISpecObject* made = nullptr;
+    KOVL3dCreateGeoServices::CreateDirectionalPoint(Builder::GeomRouteOf(merged), start, axis,
+                                                    100.0, made, before ? 1 : 0, 1);
+    KOVISpecObject_var directional = KOVTest::Held(made);
+    ASSERT_NE(nullptr, directional.get());
+    ASSERT_EQ(S_OK, mergedItf->ReplacePoint(directional, c.directional, merged, 1, 0));
+
+    std::vector<double> xs{-1000};
+    Indices olds, news;
+    for (int i = 1; i <= Count(merged); ++i) {
+      xs.push_back(X(mergedItf, i));
+      olds.push_back(i);
+      news.push_back(i + 1);
+    }
+    auto spec = Spec({});
+    for (double x : xs)
+      spec.points.emplace_back(x, 0, 0);
+    KOVIPLMNavOccurrence_var route = Rigid(spec);
+    KOVIL3dRoute_var itf = route;
+    itf->ManageMergePortLinks(merged, Collection(olds), Collection(news), route, 1);
+    std::string kinds;
+    for (int i = 1; i <= Count(route); ++i) {
+      KOVISpecObject_var point = PointAt(itf, i);
+      kinds += KOVIL3gGeomDirectionalPoint_var(point) != NULL_var ? "D"
+               : IsInstanceOf(Attached(route, i), shoe)           ? "S"
+                                                                  : ".";
+    }
+    EXPECT_EQ(c.kinds, kinds);
+    ASSERT_EQ(static_cast<int>(xs.size()), Count(route));
+    for (std::size_t i = 0; i < xs.size(); ++i)
+      EXPECT_NEAR(xs[i], X(itf, static_cast<int>(i) + 1), 1e-6)
+          << "point " << i + 1 << " " << c.name;
+  }
 }
 
 TEST_F(PortLinks, AMergeOfSupportsAloneAnswersNoPartPortImport) {
