@@ -417,6 +417,54 @@ TEST_F(PortLinks, UpdateReimportsAPortWithItsDirectionalPoint) {
     EXPECT_NEAR(std::get<0>(before)[i], std::get<0>(after)[i], 1e-6);
 }
 
+// A hole port's two directional points, of different lengths, come back where they stood.
+TEST_F(PortLinks, UpdateReimportsAHolePortWithItsTwoLengths) {
+  KOVStandIn::PortSpec hole;
+  hole.name = "H";
+  hole.origin = KOVMathPoint(500, 0, 0);
+  hole.geometryType = 2;
+  KOVIPLMNavOccurrence_var plate = builder.PartWithPorts(root, "Plate", "Plate1", {hole});
+  KOVIPLMNavOccurrence_var reference = Rigid(Spec(Along({0, 1000, 2000})));
+  KOVIL3dRoute_var referenceItf = reference;
+  {
+    const auto placeOn =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(reference, 1, 0.0));
+    auto request = KOVTest::Held(new KOVL3dPartPositionData(placeOn));
+    const auto port =
+        KOVTest::Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(plate, Builder::PortsOf(plate)[1]));
+    request->AssignPartPort(port, nullptr, 0);
+    KOVRawCollint indices;
+    ASSERT_EQ(S_OK, referenceItf->ImportPorts(request, indices, nullptr, 0, 1, 1, nullptr, 1, -1,
+                                              nullptr));
+  }
+  const int count = Count(reference);
+  std::vector<int> directional;
+  for (int i = 1; i <= count; ++i)
+    if (KOVIL3gGeomDirectionalPoint_var(PointAt(referenceItf, i)) != NULL_var)
+      directional.push_back(i);
+  ASSERT_EQ(2u, directional.size());
+  KOVIL3gGeomDirectionalPoint_var(PointAt(referenceItf, directional[0]))->SetLength(120.0);
+  KOVIL3gGeomDirectionalPoint_var(PointAt(referenceItf, directional[1]))->SetLength(40.0);
+  std::vector<double> before;
+  auto spec = Spec({});
+  for (int i = 1; i <= count; ++i) {
+    before.push_back(X(referenceItf, i));
+    spec.points.emplace_back(X(referenceItf, i), 0, 0);
+  }
+  KOVIPLMNavOccurrence_var route = Rigid(spec);
+  KOVIL3dRoute_var itf = route;
+  EXPECT_EQ(S_OK, itf->UpdatePortLinks(referenceItf, route, 1, count, route));
+  ASSERT_EQ(count, Count(route));
+  std::vector<double> after;
+  for (int i = 1; i <= count; ++i)
+    after.push_back(X(itf, i));
+  std::sort(before.begin(), before.end());
+  std::sort(after.begin(), after.end());
+  for (int i = 0; i < count; ++i)
+    EXPECT_NEAR(before[static_cast<std::size_t>(i)], after[static_cast<std::size_t>(i)], 1e-6)
+        << "point " << i + 1;
+}
+
 TEST_F(PortLinks, UpdateReplacesAPlainPointWhoseUpdateFails) {
   KOVIPLMNavOccurrence_var reference = Rigid(Spec(Along({0, 1000, 2000})));
   KOVIPLMNavOccurrence_var route = Rigid(Spec(Along({0, 1100, 2000})));
