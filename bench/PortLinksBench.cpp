@@ -13,6 +13,9 @@ namespace {
 
 using KOVStandIn::Builder;
 
+// The walk reads every point of both routes by its index.
+const KOVBench::Paired linksPair("PortLinks_UpdateOverAllNodes", "Baseline_VectorIndex");
+
 struct Scene : KOVBench::Plant {
   explicit Scene(int count) {
     Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);

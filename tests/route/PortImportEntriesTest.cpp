@@ -530,4 +530,24 @@ TEST_F(ImportEntry, AnAssignedPortThatIsNeitherAPortNorASupportImportsNothing) {
   EXPECT_EQ(2, count);
 }
 
+TEST_F(ImportEntry, AFailedSupportImportLeavesAFlexibleRoutesSlackAlone) {
+  KOVIPLMNavOccurrence_var route = Route({{0, 0, 0}, {200, 0, 0}, {900, 0, 0}}, true);
+  KOVIL3dRoute_var itf = route;
+  KOVRawCollint indices;
+  KOVStandIn::ResetCallCounts();
+  {
+    KOVStandIn::ScopedFault fault("KOVGetSupportServices::GetSupportServices",
+                                  KOVStandIn::FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, Import(route, 2, ShoePort(), 0, 1, indices));
+  }
+  EXPECT_EQ(0, indices.Size());
+  EXPECT_EQ(0, KOVStandIn::CallCount("KOVTevSpecServices::SetExtDoubleValue"));
+  int count = 0;
+  itf->GetNumberOfPoints(count);
+  EXPECT_EQ(3, count);
+  // The import that succeeds does write it.
+  EXPECT_EQ(S_OK, Import(route, 2, ShoePort(), 0, 1, indices));
+  EXPECT_LT(0, KOVStandIn::CallCount("KOVTevSpecServices::SetExtDoubleValue"));
+}
+
 }  // namespace

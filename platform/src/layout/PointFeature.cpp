@@ -1,6 +1,8 @@
 #include "layout/PointFeature.h"
 
+#include "KOVDictionary.h"
 #include "KOVIL3dPort.h"
+#include "KOVIVrqParm.h"
 #include "control/Faults.h"
 
 namespace KOVStandIn {
@@ -72,11 +74,80 @@ long PortPoint::GetOffset(double& offset, double& second, double& third) {
   return S_OK;
 }
 
+namespace {
+
+// The length of a directional point: a feature whose "Value" is millimetres. Bound to its class
+// as a knowledge parameter (KOVIVrqParm), it is a "LENGTH" in metres.
+class LengthFeature : public Feature {
+  KOV_DECLARE_CLASS(LengthFeature, Feature)
+
+ public:
+  LengthFeature() : Feature({"Length", "Parameter"}, KOVUnicodeString("Length")) {}
+};
+
+class LengthParameter : public KOVImplements<KOVIVrqParm> {
+  KOV_DECLARE_CLASS(LengthParameter, KOVBaseUnknown)
+
+ public:
+  KOVUnicodeString GetName() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::GetName");
+    Feature* own = Own();
+    return standInCall.Fails() || !own ? KOVUnicodeString() : own->GetName();
+  }
+  void SetName(const KOVUnicodeString& name) override {
+    if (Feature* own = Own())
+      own->SetName(name);
+  }
+  KOVUnicodeString GetTypeName() override { return KOVUnicodeString("LENGTH"); }
+  double Value() override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Value");
+    double millimetres = 0.0;
+    Feature* own = Own();
+    if (standInCall.Fails() || !own || FAILED(own->GetDouble("Value", millimetres)))
+      return 0.0;
+    return millimetres / 1000.0;
+  }
+  KOVUnicodeString Show() override {
+    double millimetres = 0.0;
+    Feature* own = Own();
+    if (!own || FAILED(own->GetDouble("Value", millimetres)))
+      return KOVUnicodeString();
+    return KOVUnicodeString(std::to_string(millimetres) + "mm");
+  }
+  int HasValue() override { return Own() ? 1 : 0; }
+  long Valuate(double metres) override {
+    KOVStandIn::StandInCall standInCall("KOVIVrqParm::Valuate");
+    Feature* own = Own();
+    if (standInCall.Fails() || !own)
+      return E_FAIL;
+    return own->SetDouble("Value", metres * 1000.0);
+  }
+  long Valuate(const KOVUnicodeString&) override { return E_FAIL; }
+  long ValuateFrom(KOVIVrqParm* other) override { return other ? Valuate(other->Value()) : E_FAIL; }
+  // A directional point always has a length.
+  long Unset() override { return E_FAIL; }
+
+ private:
+  Feature* Own() { return Feature::FromInterface(GetImpl()); }
+};
+
+KOVBaseUnknown* MakeLengthParameter() {
+  return static_cast<KOVIVrqParm*>(new LengthParameter);
+}
+
+struct LengthRegistration {
+  LengthRegistration() {
+    KOVFillDictionary("LengthFeature", IID_KOVIVrqParm, &MakeLengthParameter);
+  }
+} lengthRegistration;
+
+}  // namespace
+
 DirectionalPoint::DirectionalPoint(Feature* start, const KOVMathVector& direction, double length)
     : KOVImplementsOn(std::vector<std::string>{"L3gGeomDirectionalPoint", "Point"},
                       KOVUnicodeString("DirectionalPoint")),
       _direction(direction),
-      _length(new Feature({"Length", "Parameter"}, KOVUnicodeString("Length"))) {
+      _length(new LengthFeature) {
   _direction.Normalize();
   SetLink("StartPoint", start);
   _length->SetDouble("Value", length);

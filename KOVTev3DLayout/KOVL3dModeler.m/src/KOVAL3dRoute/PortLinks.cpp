@@ -502,7 +502,9 @@ long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var& referenceRoute,
               SUCCEEDED(IsDirPtFromSupport(referenceRoute, k + 2, is, parameter, same, fromIndirect,
                                            contextHeld)) &&
               is == 1) {
-            (fromIndirect == 1 ? sideB : sideA) = 1;
+            // The side after the support: B, or A for a support reached indirectly, as the side
+            // before is A, or B.
+            (fromIndirect == 1 ? sideA : sideB) = 1;
             parameterB = parameter;
             ++c;
             after = true;
