@@ -6,6 +6,7 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVL3dModelerExport.h"
+#include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVMathLine.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathPlane.h"
@@ -33,10 +34,18 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
   // at least one point was written, else S_FALSE; E_FAIL when the father cannot be moved.
   static long ManageReflection(const KOVPLMOccurrenceWrapper& source, KOVPLMOccurrenceWrapper& copy,
                                const KOVMathTransformation& mirror);
+  // Whether the route may be mirrored with its links (decision 1) or not (0): not when a main
+  // route it branches from, a master route it runs parallel to (with
+  // "KeepParallelLinksAfterSymmetry" defined), or a part, support or flagged entity it is
+  // connected to is not in the selection. E_INVALIDARG for an invalid wrapper; E_FAIL for no
+  // route, no connection interface, a failed query or no connection, all with the decision 1.
+  static long GetMirrorOperationRelatedDecision(const KOVPLMOccurrenceWrapper& route,
+                                                const KOVListValKOVBaseUnknown_var& selection,
+                                                unsigned char& decision);
   // The plane the part's ports lie in, carried by the positions above the part and given in
   // the frame of the part's occurrence. E_INVALIDARG for an invalid wrapper; E_FAIL without
-  // an occurrence, a discipline marker that says yes, a port selection, or planar ports (the
-  // plane is left as it was).
+  // an occurrence, a discipline marker that says yes, a port selection, planar ports, or a
+  // frame of the part's occurrence (the plane is left as it was).
   static long GetSymmetryPlane(const KOVPLMOccurrenceWrapper& part, KOVMathPlane& plane);
   // The plane through the origin of the support reference's first definition and the
   // origin's projections on that definition's second and third planes. E_INVALIDARG for an
@@ -57,6 +66,15 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
                                  KOVRawCollint& isolated, KOVRawCollint& computed);
   static long CheckIfParallelPointIsIsolated(const KOVBaseUnknown_var& point,
                                              unsigned char& isolated, KOVBaseUnknown_var& context);
+  // The routes at the route's two ends that it branches from (appended, first end first).
+  static long CheckIfBranchAndGetMainRoutes(KOVIPLMNavOccurrence_var& occurrence,
+                                            unsigned char& byPort, unsigned char& onCurve,
+                                            KOVListValKOVBaseUnknown_var& mainRoutes);
+  // Whether the route has parallel points and each examined one's master route is selected.
+  static long CheckIfParallelMasterRouteAreProcessed(const KOVIL3dRoute_var& route,
+                                                     const KOVListValKOVBaseUnknown_var& selection,
+                                                     unsigned char& parallel,
+                                                     unsigned char& processed);
   static long _CheckIfPlaner(KOVListValKOVMathPoint& points, KOVListValKOVMathLine& firstLines,
                              KOVListValKOVMathLine& secondLines, unsigned char& planar,
                              KOVMathPlane& plane);

@@ -2,6 +2,7 @@
 // Product services of the domain: imports of features across products and their sources.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMProducts.h"
+#include "KOVIPrdObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVUnicodeString.h"
 
@@ -41,6 +42,12 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // occurrence or anything that is no occurrence.
   static long GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUnknown* context,
                                    KOVBaseUnknown*& instance);
+  // The occurrence that stands for the second product in the root context of the first (one
+  // reference): the second itself when both are occurrences under one root, null with S_FALSE
+  // when their roots differ. E_INVALIDARG for a missing product; E_FAIL for a product that is
+  // no occurrence. The context is not read.
+  static long GetPrdObjOccInRootContext(KOVIPrdObject* product, KOVIPrdObject* inRoot,
+                                        KOVIPrdObject*& occurrence, KOVBaseUnknown* context);
   // The part features (appended) of the representation instances of a product occurrence
   // (its KOVIPLMRepInstances view). The filter is not read. E_INVALIDARG for null.
   static long ListPartsFromProduct(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& parts,

@@ -200,6 +200,9 @@ class KOV_PLATFORM_API Builder {
   static void SetTevPortKind(KOVBaseUnknown* port, int kind);
   // Every occurrence of the occurrence's type becomes a support.
   static void MakeSupport(KOVBaseUnknown* occurrence);
+  // Every occurrence of the occurrence's type becomes a PLM entity (KOVITevPLMEntity); this
+  // one's reference is flagged so or not.
+  static void SetPLMEntityFlag(KOVBaseUnknown* occurrence, bool flagged);
   // Feature flags of the variables manager, by domain and name; all start cleared.
   static void SetVariable(const std::string& domain, const std::string& flag, bool active);
   // The application's maintain-straight options (KOVIL3dSettings); both start off.

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "KOVError.h"
+#include "KOVIFluMovable.h"
+#include "KOVIL3dPart.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIMovable.h"
 #include "KOVIRPFPointCoord.h"
 #include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVTevPortServices.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
@@ -440,6 +445,201 @@ TEST_F(AssemblyPattern, MirrorFailuresLeaveWhatTheyTouchAsItWas) {
   }
 }
 
+// ------------------------------------------------------------------ mirror decision
+
+// "KeepParallelLinksAfterSymmetry" defined for the scope.
+struct KeepParallelLinks {
+  KeepParallelLinks() { setenv("KeepParallelLinksAfterSymmetry", "1", 1); }
+  ~KeepParallelLinks() { unsetenv("KeepParallelLinksAfterSymmetry"); }
+  KeepParallelLinks(const KeepParallelLinks&) = delete;
+  KeepParallelLinks& operator=(const KeepParallelLinks&) = delete;
+};
+
+// A main pipe along x with a branch port at x = 500, a branch pipe whose first point stands on
+// that port, and a far pipe whose first extremity port the branch's last point stands on.
+class MirrorDecision : public AssemblyPattern {
+ protected:
+  void SetUp() override {
+    AssemblyPattern::SetUp();
+    KOVStandIn::RouteSpec mainSpec = Spec({{0, 0, 0}, {1000, 0, 0}});
+    mainSpec.name = "Main";
+    main = Rigid(mainSpec);
+    KOVStandIn::PortSpec port;
+    port.name = "Branch";
+    port.origin = {500, 0, 0};
+    port.direction = {0, 1, 0};
+    ASSERT_NE(nullptr, Builder::AddPort(main, port, 3).get());
+    branch = NewBranch();
+    KOVStandIn::RouteSpec farSpec = Spec({{500, 800, 0}, {500, 1500, 0}});
+    farSpec.name = "Far";
+    far = Rigid(farSpec);
+    valve = PartWithPort("Valve");
+  }
+  KOVIPLMNavOccurrence_var NewBranch() {
+    KOVStandIn::RouteSpec branchSpec = Spec({{500, 0, 0}, {500, 800, 0}});
+    branchSpec.name = "Branch";
+    KOVIPLMNavOccurrence_var made = Rigid(branchSpec);
+    StandOnPort(made, 1, main, 1);
+    return made;
+  }
+  static KOVBaseUnknown_var PortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port) {
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(product, port, geometry);
+    return KOVTest::Held(geometry);
+  }
+  // Point index of the route becomes a port point on the other's port number (from 1).
+  static void StandOnPort(KOVBaseUnknown* route, int index, KOVBaseUnknown* other, int port) {
+    const KOVISpecObject_var copy = Builder::Import(
+        KOVISpecObject_var(PortGeometry(other, Builder::PortsOf(other)[port]).get()), other, route);
+    ASSERT_NE(nullptr, copy.get());
+    const KOVIL3dRoute_var layoutRoute(route);
+    ASSERT_EQ(S_OK, layoutRoute->ReplacePoint(Builder::PortPoint(route, copy), index,
+                                              KOVBaseUnknown_var(route), 1, 0));
+  }
+  // The branch's last point on the far pipe's first extremity port.
+  void JoinFar() {
+    ASSERT_EQ(2, Builder::AddExtremityPorts(far).Size());
+    StandOnPort(branch, 2, far, 1);
+  }
+  void ConnectTo(KOVBaseUnknown* other) {
+    const KOVIL3dRoute_var route(branch);
+    ASSERT_NE(nullptr,
+              Builder::Connect(branch, PointAt(route, 2), other, Builder::PortsOf(other)[1]).get());
+  }
+  // A part of its own type with one port, for the connections.
+  KOVIPLMNavOccurrence_var PartWithPort(const std::string& type) {
+    KOVStandIn::PortSpec port;
+    port.name = type + ".1";
+    return builder.PartWithPorts(root, type, type, {port});
+  }
+  // The occurrence answers no layout part interface from now on.
+  static KOVIPLMNavOccurrence_var NoPart(KOVIPLMNavOccurrence_var occurrence) {
+    KOVStandIn::Refuse(occurrence, IID_KOVIL3dPart);
+    return occurrence;
+  }
+  struct Answer {
+    long rc;
+    unsigned char decision;
+  };
+  Answer Decide(KOVBaseUnknown* route, const std::vector<KOVBaseUnknown*>& selected) {
+    KOVListValKOVBaseUnknown_var selection;
+    for (KOVBaseUnknown* object : selected)
+      selection.Append(KOVBaseUnknown_var(object));
+    Answer answer{E_UNEXPECTED, 9};
+    answer.rc = KOVL3dAssemblyPatternServices::GetMirrorOperationRelatedDecision(
+        KOVPLMOccurrenceWrapper(KOVIPLMNavOccurrence_var(route)), selection, answer.decision);
+    return answer;
+  }
+  KOVIPLMNavOccurrence_var main, branch, far, valve;
+};
+
+TEST_F(MirrorDecision, EveryMainRouteMustBeSelected) {
+  ConnectTo(valve);
+  struct Case {
+    const char* what;
+    bool joinFar;
+    std::vector<KOVBaseUnknown*> selection;
+    Answer expected;
+  };
+  const Case cases[] = {
+      {"main route out", false, {branch, valve}, {S_OK, 0}},
+      {"empty selection: nothing was looked up", false, {}, {E_FAIL, 0}},
+      {"main route in", false, {branch, main, valve}, {S_OK, 1}},
+      // The flag set at the first end makes the far pipe a main route too, though it has no
+      // branch port.
+      {"far pipe out", true, {branch, main, valve}, {S_OK, 0}},
+      {"both in", true, {valve, far, main, branch}, {S_OK, 1}},
+  };
+  for (const Case& c : cases) {
+    if (c.joinFar)
+      JoinFar();
+    const Answer answer = Decide(branch, c.selection);
+    EXPECT_EQ(c.expected.rc, answer.rc) << c.what;
+    EXPECT_EQ(c.expected.decision, answer.decision) << c.what;
+  }
+  // The main pipe itself is no branch: nothing at its ends stands on a branch port.
+  const Answer answer = Decide(main, {main});
+  EXPECT_EQ(E_FAIL, answer.rc) << "the main pipe has no connection";
+  EXPECT_EQ(1, answer.decision);
+}
+
+TEST_F(MirrorDecision, ConnectedPartsSupportsAndFlaggedEntitiesMustBeSelected) {
+  struct Case {
+    const char* what;
+    std::function<KOVIPLMNavOccurrence_var()> make;
+    bool select;
+    unsigned char decision;
+  };
+  const Case cases[] = {
+      {"a part out", [&] { return PartWithPort("Pump"); }, false, 0},
+      {"a part in", [&] { return PartWithPort("Pump"); }, true, 1},
+      {"a support out",
+       [&] {
+         KOVIPLMNavOccurrence_var shoe = NoPart(PartWithPort("Shoe"));
+         Builder::MakeSupport(shoe);
+         return shoe;
+       },
+       false, 0},
+      {"a flagged entity out",
+       [&] {
+         KOVIPLMNavOccurrence_var tag = NoPart(PartWithPort("Tag"));
+         Builder::SetPLMEntityFlag(tag, true);
+         return tag;
+       },
+       false, 0},
+      {"an entity not flagged out",
+       [&] {
+         KOVIPLMNavOccurrence_var note = NoPart(PartWithPort("Note"));
+         Builder::SetPLMEntityFlag(note, false);
+         return note;
+       },
+       false, 1},
+      {"neither part, support nor entity", [&] { return NoPart(PartWithPort("Sign")); }, false, 1},
+  };
+  for (const Case& c : cases) {
+    branch = NewBranch();
+    KOVIPLMNavOccurrence_var other = c.make();
+    ConnectTo(other);
+    std::vector<KOVBaseUnknown*> selection{branch, main};
+    if (c.select)
+      selection.push_back(other);
+    const Answer answer = Decide(branch, selection);
+    EXPECT_EQ(S_OK, answer.rc) << c.what;
+    EXPECT_EQ(c.decision, answer.decision) << c.what;
+  }
+}
+
+TEST_F(MirrorDecision, ConnectedRoutesOutsideTheSelectionDoNotCount) {
+  const KOVIL3dRoute_var branchRoute(branch);
+  const KOVIL3dRoute_var farRoute(far);
+  ASSERT_NE(nullptr,
+            Builder::Connect(branch, PointAt(branchRoute, 2), far, PointAt(farRoute, 1)).get());
+  const Answer answer = Decide(branch, {branch, main});
+  EXPECT_EQ(S_OK, answer.rc);
+  EXPECT_EQ(1, answer.decision);
+}
+
+TEST_F(MirrorDecision, WhatIsNoRouteOrHasNoConnectionKeepsTheDecision) {
+  KOVListValKOVBaseUnknown_var selection;
+  unsigned char decision = 9;
+  EXPECT_EQ(E_INVALIDARG, KOVL3dAssemblyPatternServices::GetMirrorOperationRelatedDecision(
+                              KOVPLMOccurrenceWrapper(), selection, decision));
+  EXPECT_EQ(1, decision);
+  const Answer part = Decide(valve, {valve});
+  EXPECT_EQ(E_FAIL, part.rc);
+  EXPECT_EQ(1, part.decision);
+  const Answer unconnected = Decide(branch, {branch, main});
+  EXPECT_EQ(E_FAIL, unconnected.rc);
+  EXPECT_EQ(1, unconnected.decision);
+  ConnectTo(valve);
+  {
+    ScopedFault fault("KOVITevConnectable::ListConnections", FaultKind::Fail);
+    const Answer failed = Decide(branch, {branch, main, valve});
+    EXPECT_EQ(E_FAIL, failed.rc);
+    EXPECT_EQ(1, failed.decision);
+  }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ symmetry plane of a support
@@ -573,4 +773,22 @@ TEST_F(AssemblyPattern, PartPlaneIsThePlaneOfItsPorts) {
   KOVIPLMNavOccurrence_var valve = Valve("Valve", "");
   EXPECT_EQ(E_FAIL,
             KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(valve), plane));
+}
+
+// Planar ports whose plane cannot be given in the frame of the part's occurrence (it has no
+// position): no plane, and a failure, not a success with the caller's plane untouched.
+TEST_F(AssemblyPattern, PartPlaneWithoutAFrameIsAFailure) {
+  KOVIPLMNavOccurrence_var part = builder.Part(root, "Tee", "Unplaced");
+  ASSERT_TRUE(Builder::SelectPorts(
+      part, {{0, 0, 0}, {10, 0, 0}},
+      {KOVMathLine({0, 0, 0}, {0, 1, 0}), KOVMathLine({10, 0, 0}, {10, 1, 0})},
+      {KOVMathLine({0, 0, 0}, {0, 0, 1}), KOVMathLine({10, 0, 0}, {10, 0, 1})}));
+  KOVStandIn::Refuse(part, IID_KOVIFluMovable);
+  KOVMathPlane plane({7, 7, 7}, KOVMathVector(1, 1, 0));
+  EXPECT_EQ(E_FAIL,
+            KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(part), plane));
+  EXPECT_TRUE(Within(KOVMathPoint(7, 7, 7), plane.GetOrigin(), 1e-9));
+  KOVStandIn::Answer(part, IID_KOVIFluMovable);
+  EXPECT_EQ(S_OK,
+            KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(part), plane));
 }

@@ -28,3 +28,30 @@ long KOVTevProdServices::GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUn
   instance->AddRef();
   return S_OK;
 }
+
+namespace {
+const Occurrence* RootOf(const Occurrence* occurrence) {
+  while (occurrence->Father())
+    occurrence = occurrence->Father();
+  return occurrence;
+}
+}  // namespace
+
+long KOVTevProdServices::GetPrdObjOccInRootContext(KOVIPrdObject* product, KOVIPrdObject* inRoot,
+                                                   KOVIPrdObject*& occurrence, KOVBaseUnknown*) {
+  occurrence = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetPrdObjOccInRootContext");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!product || !inRoot)
+    return E_INVALIDARG;
+  Occurrence* from = Occurrence::FromInterface(product);
+  Occurrence* seen = Occurrence::FromInterface(inRoot);
+  if (!from || !seen)
+    return E_FAIL;
+  if (RootOf(from) != RootOf(seen))
+    return S_FALSE;
+  occurrence = static_cast<KOVIPrdObject*>(seen);
+  occurrence->AddRef();
+  return standInCall.Done(S_OK, occurrence);
+}
