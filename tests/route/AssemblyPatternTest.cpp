@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,14 @@
 #include "KOVIFluMovable.h"
 #include "KOVIL3dPart.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIL3gParallelPoint.h"
+#include "KOVIMechanicalImportInternal.h"
 #include "KOVIMovable.h"
 #include "KOVIRPFPointCoord.h"
 #include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3gParallelPointData.h"
+#include "KOVListPtrKOVMathPoint.h"
 #include "KOVTevPortServices.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
@@ -40,6 +45,14 @@ using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
 using KOVStandIn::ScopedFault;
 using Probe = KOVL3dAssemblyPatternServicesProbe;
+
+// "KeepParallelLinksAfterSymmetry" defined for the scope.
+struct KeepParallelLinks {
+  KeepParallelLinks() { setenv("KeepParallelLinksAfterSymmetry", "1", 1); }
+  ~KeepParallelLinks() { unsetenv("KeepParallelLinksAfterSymmetry"); }
+  KeepParallelLinks(const KeepParallelLinks&) = delete;
+  KeepParallelLinks& operator=(const KeepParallelLinks&) = delete;
+};
 
 class AssemblyPattern : public KOVTest::RouteScene {
  protected:
@@ -69,6 +82,45 @@ class AssemblyPattern : public KOVTest::RouteScene {
     KOVMathPoint coordinates;
     KOVL3dGeometryServices::GetMathPoint(PointAt(route, index), coordinates);
     return coordinates;
+  }
+  // A pipe of three points whose points become parallel points following the master's three,
+  // chained after the given previous slave point when there is one.
+  KOVIPLMNavOccurrence_var Slave(KOVIPLMNavOccurrence* master, const std::string& name,
+                                 KOVISpecObject* previous = nullptr) {
+    KOVStandIn::RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+    spec.name = name;
+    spec.position = KOVTest::Translated(0, 0, 500);
+    KOVIPLMNavOccurrence_var slave = Rigid(spec);
+    const KOVIL3dRoute_var masterRoute(master);
+    const KOVIL3dRoute_var slaveRoute(slave);
+    KOVL3gParallelPointData data;
+    data.SetAlgoDetailsForParallelPoint(100.0, 1, 2);
+    KOVListValKOVBaseUnknown_var masterPoints, nextMasters, created;
+    std::vector<KOVMathPoint> at;
+    for (int i = 1; i <= 3; ++i) {
+      masterPoints.Append(KOVBaseUnknown_var(PointAt(masterRoute, i).get()));
+      if (i > 1)
+        nextMasters.Append(KOVBaseUnknown_var(PointAt(masterRoute, i).get()));
+      at.emplace_back(100.0 * i, 100.0, 0.0);
+    }
+    KOVListPtrKOVMathPoint coordinates;
+    for (KOVMathPoint& point : at)
+      coordinates.Append(&point);
+    EXPECT_EQ(S_OK,
+              slaveRoute->CreateParallelRoutePtsWithLink(masterRoute, &data, previous, coordinates,
+                                                         masterPoints, nextMasters, created));
+    EXPECT_EQ(3, created.Size());
+    const KOVStandIn::StandInScope standInScope;
+    for (int i = 1; i <= created.Size(); ++i)
+      Geometry(slave)->ReplacePoint(KOVISpecObject_var(created[i]), i, 0);
+    return slave;
+  }
+  // Cuts the link of the parallel point's current master reference.
+  static void CutMasterLink(KOVIL3dRoute* route, int index) {
+    KOVISpecObject* raw = nullptr;
+    KOVIL3gParallelPoint_var(PointAt(route, index))->GetCurrentMasterExtRef(raw);
+    const KOVISpecObject_var reference = KOVTest::Held(raw);
+    ASSERT_EQ(S_OK, KOVIMechanicalImportInternal_var(reference)->BreakImportLink());
   }
   static std::string Mode(KOVBaseUnknown* occurrence) {
     return Builder::AttributeText(occurrence, "V_ReferenceMode").value_or("<none>");
@@ -200,6 +252,62 @@ TEST_F(AssemblyPattern, PointOnACurveIsKeptWhileItsCurveIsAnImport) {
     EXPECT_EQ(imported, PointAt(copyRoute, 2) == before) << (imported ? "imported" : "own curve");
     if (!imported) {
       EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 2)).get());
+    }
+  }
+}
+
+// The duplicate of a parallel slave follows the same master. Without
+// "KeepParallelLinksAfterSymmetry" every parallel point becomes a coordinate point at the
+// source point's place; with it, only the points whose master cannot be traced back, and the
+// kept point just before such a point.
+TEST_F(AssemblyPattern, ParallelPointsOfADuplicateKeepTheirLinksOnlyWhenAskedAndTraced) {
+  struct Case {
+    const char* what;
+    bool keep;
+    int cut;                     // the point whose master link is cut, 0 none
+    std::vector<bool> replaced;  // for points 1 to 3
+  };
+  const Case cases[] = {
+      {"links not kept", false, 0, {true, true, true}},
+      {"links not kept, one cut", false, 3, {true, true, true}},
+      {"links kept", true, 0, {false, false, false}},
+      {"links kept, the third cut", true, 3, {false, true, true}},
+      {"links kept, the first cut", true, 1, {true, false, false}},
+  };
+  KOVStandIn::RouteSpec masterSpec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+  masterSpec.name = "Master";
+  KOVIPLMNavOccurrence_var master = Rigid(masterSpec);
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var source = Slave(master, "Source");
+    Builder::SetApplication(source, "KOVPiping");
+    Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
+    KOVIPLMNavOccurrence_var copy = Slave(master, "Copy");
+    const KOVIL3dRoute_var sourceRoute(source);
+    const KOVIL3dRoute_var copyRoute(copy);
+    if (c.cut)
+      CutMasterLink(copyRoute, c.cut);
+    std::vector<KOVISpecObject_var> before;
+    for (int i = 1; i <= 3; ++i)
+      before.push_back(PointAt(copyRoute, i));
+    KOVPLMOccurrenceWrapper duplicate(copy);
+    {
+      std::optional<KeepParallelLinks> keep;
+      if (c.keep)
+        keep.emplace();
+      EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                          KOVPLMOccurrenceWrapper(source), duplicate))
+          << c.what;
+    }
+    EXPECT_EQ("Reuse", Mode(copy)) << c.what;
+    for (int i = 1; i <= 3; ++i) {
+      const KOVISpecObject_var point = PointAt(copyRoute, i);
+      const std::size_t k = static_cast<std::size_t>(i - 1);
+      EXPECT_EQ(c.replaced[k], point != before[k]) << c.what << " point " << i;
+      if (!c.replaced[k])
+        continue;
+      EXPECT_NE(nullptr, KOVIRPFPointCoord_var(point).get()) << c.what << " point " << i;
+      EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, i), Coordinates(copyRoute, i)))
+          << c.what << " point " << i;
     }
   }
 }
@@ -447,14 +555,6 @@ TEST_F(AssemblyPattern, MirrorFailuresLeaveWhatTheyTouchAsItWas) {
 
 // ------------------------------------------------------------------ mirror decision
 
-// "KeepParallelLinksAfterSymmetry" defined for the scope.
-struct KeepParallelLinks {
-  KeepParallelLinks() { setenv("KeepParallelLinksAfterSymmetry", "1", 1); }
-  ~KeepParallelLinks() { unsetenv("KeepParallelLinksAfterSymmetry"); }
-  KeepParallelLinks(const KeepParallelLinks&) = delete;
-  KeepParallelLinks& operator=(const KeepParallelLinks&) = delete;
-};
-
 // A main pipe along x with a branch port at x = 500, a branch pipe whose first point stands on
 // that port, and a far pipe whose first extremity port the branch's last point stands on.
 class MirrorDecision : public AssemblyPattern {
@@ -606,6 +706,45 @@ TEST_F(MirrorDecision, ConnectedPartsSupportsAndFlaggedEntitiesMustBeSelected) {
     const Answer answer = Decide(branch, selection);
     EXPECT_EQ(S_OK, answer.rc) << c.what;
     EXPECT_EQ(c.decision, answer.decision) << c.what;
+  }
+}
+
+// A slave of the main pipe, connected to the selected valve. Its master must be selected only
+// when "KeepParallelLinksAfterSymmetry" is defined; a slave whose every point follows a
+// previous slave point has no point to trace, so its master never counts as selected.
+TEST_F(MirrorDecision, ParallelMastersCountOnlyWhenLinksAreKept) {
+  KOVStandIn::RouteSpec masterSpec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+  masterSpec.name = "Master";
+  KOVIPLMNavOccurrence_var master = Rigid(masterSpec);
+  KOVIPLMNavOccurrence_var slave = Slave(master, "Slave");
+  KOVIPLMNavOccurrence_var chained = Slave(master, "Chained", PointAt(KOVIL3dRoute_var(slave), 3));
+  for (KOVBaseUnknown* route : {slave.get(), chained.get()})
+    ASSERT_NE(nullptr, Builder::Connect(route, PointAt(KOVIL3dRoute_var(route), 3), valve,
+                                        Builder::PortsOf(valve)[1])
+                           .get());
+  struct Case {
+    const char* what;
+    bool keep;
+    KOVBaseUnknown* route;
+    bool masterSelected;
+    Answer expected;
+  };
+  const Case cases[] = {
+      {"links not kept, master out", false, slave, false, {S_OK, 1}},
+      {"links kept, master out: decided before any lookup", true, slave, false, {E_FAIL, 0}},
+      {"links kept, master in", true, slave, true, {S_OK, 1}},
+      {"links kept, every point chained", true, chained, true, {E_FAIL, 0}},
+  };
+  for (const Case& c : cases) {
+    std::optional<KeepParallelLinks> keep;
+    if (c.keep)
+      keep.emplace();
+    std::vector<KOVBaseUnknown*> selection{c.route, valve};
+    if (c.masterSelected)
+      selection.push_back(master);
+    const Answer answer = Decide(c.route, selection);
+    EXPECT_EQ(c.expected.rc, answer.rc) << c.what;
+    EXPECT_EQ(c.expected.decision, answer.decision) << c.what;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "KOVIL3gGeomRoute.h"
 #include "KOVL3dAssemblyPatternServices.h"
+#include "KOVTevPortServices.h"
 #include "control/Faults.h"
 #include "support/Held.h"
 #include "support/Values.h"
@@ -116,6 +117,58 @@ class MirrorRigidRoute : public Request {
 
 TEST_F(FaultSweep, ManageReflection) {
   Sweep(Make<MirrorRigidRoute>());
+}
+
+// A branch pipe standing on a main pipe's branch port and connected to a valve, all three
+// selected: the route may be mirrored with its links.
+class MirrorDecision : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    main = builder.RigidRoute(root, Spec("Main", {At(0, 0, 0), At(1000, 0, 0)}));
+    KOVStandIn::PortSpec port = Port("Branch", At(500, 0, 0), KOVMathVector(0, 1, 0));
+    Builder::AddPort(main, port, 3);
+    branch = builder.RigidRoute(root, Spec("Branch", {At(500, 0, 0), At(500, 800, 0)}));
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(main, Builder::PortsOf(main)[1], geometry);
+    const KOVISpecObject_var copy =
+        Builder::Import(KOVISpecObject_var(Held(geometry).get()), main, branch);
+    KOVIL3gGeomRoute_var branchGeometry(Builder::GeomRouteOf(branch).get());
+    const KOVStandIn::StandInScope standInScope;
+    branchGeometry->ReplacePoint(Builder::PortPoint(branch, copy), 1, 0);
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("V1", At(0, 0, 0), KOVMathVector(1, 0, 0))});
+    KOVISpecObject* last = nullptr;
+    branchGeometry->GetPoint(2, last);
+    Builder::Connect(branch, Held(last), valve, Builder::PortsOf(valve)[1]);
+  }
+  long Call() override {
+    KOVListValKOVBaseUnknown_var selection;
+    for (KOVBaseUnknown* object : {valve.get(), main.get(), branch.get()})
+      selection.Append(KOVBaseUnknown_var(object));
+    decision = 9;
+    return KOVL3dAssemblyPatternServices::GetMirrorOperationRelatedDecision(
+        KOVPLMOccurrenceWrapper(branch), selection, decision);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(branch, lines);
+    return lines;
+  }
+  bool Query() const override { return true; }
+  Lines Answer() override { return {"decision " + std::to_string(int(decision))}; }
+  // A root-context lookup that fails finds nothing, and the code held is the last lookup's:
+  // a later successful one answers "no" with success.
+  bool AnswerAllowed(const Lines& answer, const Lines&) const override {
+    return answer == Lines{"decision 0"};
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var main, branch, valve;
+  unsigned char decision = 9;
+};
+
+TEST_F(FaultSweep, GetMirrorOperationRelatedDecision) {
+  Sweep(Make<MirrorDecision>());
 }
 
 }  // namespace
