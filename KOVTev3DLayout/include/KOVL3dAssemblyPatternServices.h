@@ -5,6 +5,8 @@
 #include "KOVBaseUnknown.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVIRPFSpline.h"
+#include "KOVISpecObject.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVMathLine.h"
@@ -29,9 +31,11 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
   // 1: the duplicate reuses the source's reference; 0: it gets a new one made from it.
   static long GetRefRuleStatusForPart(const KOVPLMOccurrenceWrapper& occurrence, int& status);
   static long GetRefRuleStatusForRoute(const KOVPLMOccurrenceWrapper& occurrence, int& status);
-  // Carries a mirrored rigid copy's coordinate and parallel points and its orientation vector
-  // through the mirror, from the source's frame into the frame of the copy's father. S_OK when
-  // at least one point was written, else S_FALSE; E_FAIL when the father cannot be moved.
+  // Carries a mirrored copy's geometry through the mirror, from the source's frame into the
+  // frame of the copy's father: a rigid copy's coordinate and parallel points and orientation
+  // vector, a flexible copy's control points, tangents and local slack. S_OK when at least one
+  // point of a rigid copy was written, else S_FALSE; E_FAIL when the father cannot be moved;
+  // the failure of a flexible mirror.
   static long ManageReflection(const KOVPLMOccurrenceWrapper& source, KOVPLMOccurrenceWrapper& copy,
                                const KOVMathTransformation& mirror);
   // Whether the route may be mirrored with its links (decision 1) or not (0): not when a main
@@ -75,6 +79,15 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
                                                      const KOVListValKOVBaseUnknown_var& selection,
                                                      unsigned char& parallel,
                                                      unsigned char& processed);
+  // The flexible share of ManageReflection: the control points carried, their tangents
+  // rebuilt and their local slack copied.
+  static long ManageFlexiblePipe(KOVIPLMNavOccurrence_var& source, KOVIPLMNavOccurrence_var& copy,
+                                 const KOVMathTransformation& mirror,
+                                 KOVISpecObject_var& copyCurve);
+  static long UpdateCurveTangentAtPosition(int index, KOVIRPFSpline_var& source,
+                                           KOVIRPFSpline_var& copy, KOVBaseUnknown* context,
+                                           const KOVMathTransformation& carry);
+  static long CopySlackStatus(KOVIL3dRoute_var& source, KOVIL3dRoute_var& copy);
   static long _CheckIfPlaner(KOVListValKOVMathPoint& points, KOVListValKOVMathLine& firstLines,
                              KOVListValKOVMathLine& secondLines, unsigned char& planar,
                              KOVMathPlane& plane);

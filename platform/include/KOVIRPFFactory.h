@@ -2,6 +2,7 @@
 // Makes wireframe shape features in a part; a part's feature container answers it.
 #include "KOVBaseUnknown.h"
 #include "KOVISpecObject.h"
+#include "KOVIVrqParm.h"
 
 KOV_DECLARE_IID(KOVIRPFFactory);
 
@@ -17,6 +18,13 @@ class KOV_PLATFORM_API KOVIRPFFactory : public virtual KOVBaseUnknown {
   // A direction feature normal to the plane feature (one reference). Factories that make no
   // directions answer E_NOTIMPL.
   virtual long CreateDirection(KOVISpecObject* /*plane*/, KOVBaseUnknown*& direction) {
+    direction = nullptr;
+    return E_NOTIMPL;
+  }
+  // A direction feature whose components are the values of the three parameters (one
+  // reference). Factories that make no directions answer E_NOTIMPL.
+  virtual long CreateDirectionFromParameters(KOVIVrqParm* /*x*/, KOVIVrqParm* /*y*/,
+                                             KOVIVrqParm* /*z*/, KOVBaseUnknown*& direction) {
     direction = nullptr;
     return E_NOTIMPL;
   }

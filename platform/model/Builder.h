@@ -219,9 +219,11 @@ class KOV_PLATFORM_API Builder {
   // A port point standing on the point feature.
   static KOVISpecObject_var PortPoint(KOVBaseUnknown* routeOccurrence,
                                       const KOVISpecObject_var& underlying);
-  // A direction feature ("X", "Y", "Z"), as a flexible curve's tangents are.
+  // A direction feature ("X", "Y", "Z", KOVIRPFDirection), as a flexible curve's tangents are.
   static KOVISpecObject_var Direction(KOVBaseUnknown* routeOccurrence,
                                       const KOVMathVector& direction);
+  // The kind of geometry KOVGmoUtilitiesBody::GetGeometryType gives for the feature.
+  static void SetGeometryType(const KOVISpecObject_var& feature, int type);
   // The flexible route's control point (from 1) whose tangent is not to be oriented.
   static void KeepTangent(KOVBaseUnknown* routeOccurrence, int index);
   // The way the tangent imposed at the control point turns: 0 none imposed, 1 as set, -1

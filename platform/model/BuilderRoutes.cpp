@@ -1,5 +1,7 @@
 // The builder's route points of other kinds.
 #include "control/Faults.h"
+#include "geometry/GeoFactory.h"
+#include "geometry/Planes.h"
 #include "layout/GeomRoute.h"
 #include "model/Builder.h"
 
@@ -37,11 +39,7 @@ KOVISpecObject_var Builder::PortPoint(KOVBaseUnknown* routeOccurrence,
 KOVISpecObject_var Builder::Direction(KOVBaseUnknown* routeOccurrence,
                                       const KOVMathVector& direction) {
   const KOVStandIn::StandInScope standInScope;
-  auto* feature = new Feature({"Direction"}, KOVUnicodeString("Direction"));
-  feature->SetDouble("X", direction.GetX());
-  feature->SetDouble("Y", direction.GetY());
-  feature->SetDouble("Z", direction.GetZ());
-  return UnderRoute(routeOccurrence, feature);
+  return UnderRoute(routeOccurrence, new DirectionFeature(direction));
 }
 
 namespace {
@@ -50,6 +48,12 @@ Spline* FlexibleCurveOf(KOVBaseUnknown* routeOccurrence) {
   return geometry ? geometry->Flexible() : nullptr;
 }
 }  // namespace
+
+void Builder::SetGeometryType(const KOVISpecObject_var& feature, int type) {
+  const KOVStandIn::StandInScope standInScope;
+  if (Feature* model = Feature::FromInterface(feature))
+    model->SetInteger(kGeometryTypeAttribute, type);
+}
 
 void Builder::KeepTangent(KOVBaseUnknown* routeOccurrence, int index) {
   const KOVStandIn::StandInScope standInScope;

@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "KOVDictionary.h"
 #include "KOVError.h"
+#include "KOVIFluFlexCurveServices.h"
 #include "KOVIFluMovable.h"
 #include "KOVIL3dPart.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gParallelPoint.h"
 #include "KOVIMechanicalImportInternal.h"
 #include "KOVIMovable.h"
+#include "KOVIRPFDirection.h"
 #include "KOVIRPFPointCoord.h"
+#include "KOVIRPFSpline.h"
 #include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3gParallelPointData.h"
@@ -480,6 +484,133 @@ TEST_F(AssemblyPattern, MirroredRigidCopyTakesTheSourceReflectedIntoItsFatherFra
     KOVMathVector actual;
     Geometry(copy)->GetOrientation(mode, actual);
     EXPECT_NEAR(0.0, (expected - actual).SquareNorm(), 1e-12) << plane.name;
+  }
+}
+
+// ------------------------------------------------------------------ mirror of a flexible route
+
+KOVIRPFSpline_var CurveOf(KOVBaseUnknown* occurrence) {
+  KOVISpecObject_var curve;
+  KOVIL3dRoute_var(occurrence)->IsFlexibleRoute(curve);
+  return KOVIRPFSpline_var(curve);
+}
+
+// The direction of the tangent imposed at the control point, made unit; (0, 0, 0) for none.
+KOVMathVector TangentOf(KOVBaseUnknown* occurrence, int index) {
+  KOVISpecObject* raw = nullptr;
+  CurveOf(occurrence)->GetTangent(index, raw);
+  const KOVIRPFDirection_var direction(KOVTest::Held(raw));
+  double x = 0, y = 0, z = 0;
+  if (direction != NULL_var)
+    direction->GetComponents(x, y, z);
+  KOVMathVector v(x, y, z);
+  v.Normalize();
+  return v;
+}
+
+KOVIFluFlexCurveServices_var FlexServices() {
+  KOVIFluFlexCurveServices_var services;
+  void* raw = nullptr;
+  KOVInstantiateComponent("KOVEFluFlexCurveServices", IID_KOVIFluFlexCurveServices, &raw);
+  services.Attach(static_cast<KOVIFluFlexCurveServices*>(raw));
+  return services;
+}
+
+// The source, in a unit moved off the origin, has tangents imposed at control points 2 and 3
+// (the one at 3 not to be oriented) and a local slack record at point 2; the copy, in the
+// root, still describes it and has tangents of its own at control points 1 and 3. The control
+// points go through the mirror; a tangent the copy has is rebuilt from the copy curve's
+// direction with its first component negated; one it lacks is the source's carried through
+// the mirror; the tangent not to be oriented is inverted; the slack record is copied.
+TEST_F(AssemblyPattern, MirroredFlexibleCopyTakesItsPointsTangentsAndSlack) {
+  struct Plane {
+    const char* name;
+    KOVMathPoint on;
+    KOVMathVector normal;
+  };
+  const Plane planes[] = {{"x = 0", {0, 0, 0}, {1, 0, 0}},
+                          {"y = 300", {0, 300, 0}, {0, 1, 0}},
+                          {"oblique", {50, -20, 10}, {1, 1, 2}}};
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {500, 0, 0}, {500, 400, 0}, {500, 400, 300}};
+  const KOVMathVector sourceAt2(1, 1, 0), sourceAt3(0, 1, 1), copyAt1(1, 0, 0), copyAt3(0, 0, 1);
+  for (const Plane& plane : planes) {
+    KOVIPLMNavOccurrence_var unit =
+        builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+    KOVIPLMNavOccurrence_var source = builder.FlexibleRoute(unit, Spec(local));
+    KOVIPLMNavOccurrence_var copy = Flexible(Spec(local));
+    {
+      const KOVStandIn::StandInScope standInScope;
+      CurveOf(source)->SetTangent(2, Builder::Direction(source, sourceAt2));
+      CurveOf(source)->SetTangent(3, Builder::Direction(source, sourceAt3));
+      CurveOf(copy)->SetTangent(1, Builder::Direction(copy, copyAt1));
+      CurveOf(copy)->SetTangent(3, Builder::Direction(copy, copyAt3));
+    }
+    Builder::KeepTangent(source, 3);
+    ASSERT_EQ(S_OK, FlexServices()->SetFlexPointAttr(PointAt(KOVIL3dRoute_var(source), 2),
+                                                     "LocalSlack", 12.5));
+
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(S_FALSE,
+              KOVL3dAssemblyPatternServices::ManageReflection(
+                  KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection(plane.on, plane.normal)))
+        << plane.name;
+    const KOVIL3dRoute_var copyRoute(copy);
+    for (std::size_t i = 0; i < local.size(); ++i) {
+      const KOVMathPoint expected =
+          Reflected(local[i] + KOVMathVector(100, 50, 0), plane.on, plane.normal);
+      EXPECT_TRUE(Within(expected, Coordinates(copyRoute, static_cast<int>(i) + 1), 0.001))
+          << plane.name << " point " << i + 1;
+    }
+    const auto negatedX = [](KOVMathVector v) {
+      v.Normalize();
+      return KOVMathVector(-v.GetX(), v.GetY(), v.GetZ());
+    };
+    KOVMathVector normal = plane.normal;
+    normal.Normalize();
+    KOVMathVector reflectedAt2 = sourceAt2 - normal * (2.0 * (sourceAt2 * normal));
+    reflectedAt2.Normalize();
+    const std::pair<int, KOVMathVector> tangents[] = {
+        {1, negatedX(copyAt1)}, {2, reflectedAt2}, {3, negatedX(copyAt3)}};
+    for (const auto& [index, expected] : tangents)
+      EXPECT_NEAR(0.0, (expected - TangentOf(copy, index)).SquareNorm(), 1e-12)
+          << plane.name << " tangent " << index;
+    EXPECT_EQ(0, Builder::TangentSense(copy, 4)) << plane.name;
+    EXPECT_EQ(1, Builder::TangentSense(copy, 2)) << plane.name;
+    EXPECT_EQ(-1, Builder::TangentSense(copy, 3)) << plane.name;
+    KOVUnicodeString type;
+    double length = 0.0;
+    EXPECT_EQ(S_OK, FlexServices()->GetFlexPointAttr(PointAt(copyRoute, 2), type, length));
+    EXPECT_EQ("LocalSlack", type.ToUtf8());
+    EXPECT_EQ(12.5, length);
+    EXPECT_TRUE(FAILED(FlexServices()->GetFlexPointAttr(PointAt(copyRoute, 1), type, length)));
+  }
+}
+
+// A flexible mirror that cannot be made is told, not answered as a mirror with nothing to
+// count; the copy keeps its points.
+TEST_F(AssemblyPattern, FailedFlexibleMirrorIsReported) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {500, 0, 0}, {500, 400, 0}};
+  struct Case {
+    const char* what;
+    std::function<KOVIPLMNavOccurrence_var()> source;
+    long rc;
+  };
+  const Case cases[] = {
+      {"a rigid source", [&] { return Rigid(Spec(local)); }, E_FAIL},
+      {"a source of another count",
+       [&] {
+         return Flexible(Spec({{0, 0, 0}, {500, 0, 0}}));
+       },
+       E_INVALIDARG},
+  };
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var copy = Flexible(Spec(local));
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(c.rc, KOVL3dAssemblyPatternServices::ManageReflection(
+                        KOVPLMOccurrenceWrapper(c.source()), copyWrapper,
+                        Reflection({0, 300, 0}, {0, 1, 0})))
+        << c.what;
+    EXPECT_TRUE(Within(local[2], Coordinates(KOVIL3dRoute_var(copy), 3), 1e-9)) << c.what;
   }
 }
 

@@ -48,4 +48,17 @@ long ShapeFactory::CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direc
   return standInCall.Done(S_OK, direction);
 }
 
+long ShapeFactory::CreateDirectionFromParameters(KOVIVrqParm* x, KOVIVrqParm* y, KOVIVrqParm* z,
+                                                 KOVBaseUnknown*& direction) {
+  direction = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIRPFFactory::CreateDirectionFromParameters");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!x || !y || !z)
+    return E_INVALIDARG;
+  direction = static_cast<KOVISpecObject*>(
+      new DirectionFeature(KOVMathVector(x->Value(), y->Value(), z->Value())));
+  return standInCall.Done(S_OK, direction);
+}
+
 }  // namespace KOVStandIn

@@ -27,6 +27,9 @@ class ShapeFactory : public KOVImplements<KOVIRPFFactory> {
                   KOVBaseUnknown*& line) override;
   // The direction normal to a plane feature ("NX", "NY", "NZ"); E_INVALIDARG for another one.
   long CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direction) override;
+  // E_INVALIDARG for a missing parameter.
+  long CreateDirectionFromParameters(KOVIVrqParm* x, KOVIVrqParm* y, KOVIVrqParm* z,
+                                     KOVBaseUnknown*& direction) override;
 };
 
 }  // namespace KOVStandIn
