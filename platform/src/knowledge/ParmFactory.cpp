@@ -12,8 +12,7 @@ class ParmFactory : public KOVImplements<KOVIVrqParmFactory> {
   KOV_DECLARE_CLASS(ParmFactory, KOVBaseUnknown)
 
  public:
-  long CreateLength(const KOVUnicodeString& name, double value,
-                    KOVIVrqParm*& parameter) override {
+  long CreateLength(const KOVUnicodeString& name, double value, KOVIVrqParm*& parameter) override {
     parameter = nullptr;
     KOVStandIn::StandInCall standInCall("KOVIVrqParmFactory::CreateLength");
     if (standInCall.Fails())
