@@ -9,6 +9,7 @@
 #include "KOVISpecObject.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVISpecObject_var.h"
 #include "KOVListValKOVMathLine.h"
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathPlane.h"
@@ -35,9 +36,19 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
   // frame of the copy's father: a rigid copy's coordinate and parallel points and orientation
   // vector, a flexible copy's control points, tangents and local slack. S_OK when at least one
   // point of a rigid copy was written, else S_FALSE; E_FAIL when the father cannot be moved;
-  // the failure of a flexible mirror.
+  // the failure of a flexible mirror or of a rigid copy's branch ports (a copy without any is
+  // no failure).
   static long ManageReflection(const KOVPLMOccurrenceWrapper& source, KOVPLMOccurrenceWrapper& copy,
                                const KOVMathTransformation& mirror);
+  // Carries the branch points of a mirrored rigid copy's branch ports through M (the source's
+  // position, the mirror, the inverse of the copy father's position): each branch point on the
+  // route curve gets its own reference point carried, each branch point on a branch plane its
+  // offsets "Length_H" and "Length_V" and its directions from the copy's plane. E_FAIL for
+  // missing routes, containers or factories, a failed collection, unequal or empty lists of
+  // branch-plane features, or a source branch point on the curve without reference point.
+  static long ManageBranchPortsOnRigidRoute(KOVIPLMNavOccurrence_var& source,
+                                            KOVIPLMNavOccurrence_var& copy,
+                                            const KOVMathTransformation& carry);
   // Whether the route may be mirrored with its links (decision 1) or not (0): not when a main
   // route it branches from, a master route it runs parallel to (with
   // "KeepParallelLinksAfterSymmetry" defined), or a part, support or flagged entity it is
@@ -87,6 +98,15 @@ class ExportedByKOVL3dModeler KOVL3dAssemblyPatternServices {
   static long UpdateCurveTangentAtPosition(int index, KOVIRPFSpline_var& source,
                                            KOVIRPFSpline_var& copy, KOVBaseUnknown* context,
                                            const KOVMathTransformation& carry);
+  // The branch-plane features of the route's branch ports, found by name in each branch
+  // port's geometric set.
+  static long GetAllRigidBranchPlanePtInRoute(KOVIPLMNavOccurrence_var& route,
+                                              KOVListValKOVISpecObject_var& planePoints,
+                                              KOVListValKOVISpecObject_var& normalPlanes,
+                                              KOVListValKOVISpecObject_var& pointsOnCurve);
+  // ManageBranchPortsOnRigidRoute; withoutBranchPorts tells that neither route has any.
+  static long CarryBranchPorts(KOVIPLMNavOccurrence_var& source, KOVIPLMNavOccurrence_var& copy,
+                               const KOVMathTransformation& carry, bool& withoutBranchPorts);
   static long CopySlackStatus(KOVIL3dRoute_var& source, KOVIL3dRoute_var& copy);
   static long _CheckIfPlaner(KOVListValKOVMathPoint& points, KOVListValKOVMathLine& firstLines,
                              KOVListValKOVMathLine& secondLines, unsigned char& planar,

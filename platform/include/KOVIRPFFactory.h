@@ -15,8 +15,9 @@ class KOV_PLATFORM_API KOVIRPFFactory : public virtual KOVBaseUnknown {
   // lies on; lines in space take none. E_INVALIDARG with null for inputs that are no points.
   virtual long CreateLine(KOVISpecObject* first, KOVISpecObject* second, KOVISpecObject* support,
                           KOVBaseUnknown*& line) = 0;
-  // A direction feature normal to the plane feature (one reference). Factories that make no
-  // directions answer E_NOTIMPL.
+  // A direction feature normal to the plane feature (one reference); without a plane, the
+  // direction (1, 0, 0), to be given its components. Factories that make no directions answer
+  // E_NOTIMPL.
   virtual long CreateDirection(KOVISpecObject* /*plane*/, KOVBaseUnknown*& direction) {
     direction = nullptr;
     return E_NOTIMPL;

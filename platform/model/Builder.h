@@ -87,6 +87,27 @@ struct ElecSpec {
   std::vector<KOVBaseUnknown_var> segments;
 };
 
+// A branch port of a rigid route at the origin of its branch normal plane (normal and first
+// direction), with its branch point on the route curve resting on a reference point of its own
+// and its branch point on the plane standing at the plane point (route frame, millimetres).
+struct BranchPlaneSpec {
+  std::string name = "BranchPort";
+  KOVMathPoint origin;
+  KOVMathVector normal{0, 1, 0};
+  KOVMathVector first{1, 0, 0};
+  KOVMathPoint reference;
+  KOVMathPoint planePoint;
+};
+
+// What BranchPlane made: the port (kind 3), its geometric set and, in that set, the reference
+// point, the branch point on the curve ("...BranchPointOnCrv"), the branch normal plane
+// ("...BranchNormalPlane") and the branch point of the branch plane
+// ("...BranchPointOfBranchPlane").
+struct BranchPlaneFeatures {
+  KOVBaseUnknown_var port;
+  KOVISpecObject_var set, reference, onCurve, normalPlane, planePoint;
+};
+
 class KOV_PLATFORM_API Builder {
  public:
   explicit Builder(Model& model) : _model(model) {}
@@ -330,6 +351,10 @@ class KOV_PLATFORM_API Builder {
   // The route's point becomes a branch point, with the other route (not held) beside it.
   static bool AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,
                              KOVBaseUnknown* otherRoute = nullptr);
+  // A branch plane of the rigid route (BuilderBranchPlanes.cpp); the route's application
+  // sub-object KOVITevBranchPortsMgr lists its port. Empty when the route has no curve.
+  static BranchPlaneFeatures BranchPlane(KOVBaseUnknown* routeOccurrence,
+                                         const BranchPlaneSpec& spec);
   // An insulation route (KOVIL3dInsulationRoute) of the type and thickness (millimetres).
   static KOVBaseUnknown_var InsulationRoute(const std::string& type, double thickness);
   // Every occurrence of the occurrence's type becomes an insulation (KOVITevInsulation); the

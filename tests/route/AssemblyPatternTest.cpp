@@ -21,6 +21,7 @@
 #include "KOVIMovable.h"
 #include "KOVIRPFDirection.h"
 #include "KOVIRPFPointCoord.h"
+#include "KOVIRPFPointOnPlane.h"
 #include "KOVIRPFSpline.h"
 #include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dGeometryServices.h"
@@ -484,6 +485,102 @@ TEST_F(AssemblyPattern, MirroredRigidCopyTakesTheSourceReflectedIntoItsFatherFra
     KOVMathVector actual;
     Geometry(copy)->GetOrientation(mode, actual);
     EXPECT_NEAR(0.0, (expected - actual).SquareNorm(), 1e-12) << plane.name;
+  }
+}
+
+// A rigid pipe with two branch ports: at x = 400 a branch point on a branch plane normal to the
+// pipe, placed at u = 250, v = -40 of it, and a branch point on the curve resting on a
+// reference point of its own; at x = 600 one standing on its plane's origin. The copy, in
+// another unit, still describes the source but its branch planes are already mirrored. The
+// reference point goes through the mirror; the branch points get their plane coordinates on
+// the copy's plane in metres (the mirror turns the plane's second direction, so v changes
+// sign), 0.1 and 0.0 at the origin, and the copy plane's directions.
+TEST_F(AssemblyPattern, MirroredBranchPlanesTakeTheirPlaneCoordinates) {
+  struct Plane {
+    const char* name;
+    KOVMathPoint on;
+    KOVMathVector normal;
+  };
+  const Plane planes[] = {{"x = 0", {0, 0, 0}, {1, 0, 0}},
+                          {"y = 300", {0, 300, 0}, {0, 1, 0}},
+                          {"oblique", {50, -20, 10}, {1, 1, 2}}};
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}};
+  const KOVMathTransformation sourceAt = KOVTest::Translated(100, 50, 0);
+  const KOVMathTransformation copyAt = KOVTest::Translated(-30, 0, 70);
+  for (const Plane& plane : planes) {
+    const KOVMathTransformation mirror = Reflection(plane.on, plane.normal);
+    const KOVMathTransformation carry = copyAt.Inverse() * mirror * sourceAt;
+    KOVIPLMNavOccurrence_var sourceUnit = builder.Part(root, "Unit", "A", sourceAt);
+    KOVIPLMNavOccurrence_var copyUnit = builder.Part(root, "Unit", "B", copyAt);
+    KOVIPLMNavOccurrence_var source = builder.RigidRoute(sourceUnit, Spec(local));
+    KOVIPLMNavOccurrence_var copy = builder.RigidRoute(copyUnit, Spec(local));
+    KOVStandIn::BranchPlaneSpec first;
+    first.name = "BranchPort.1";
+    first.origin = {400, 0, 0};
+    first.normal = {1, 0, 0};
+    first.first = {0, 1, 0};
+    first.reference = {350, 0, 0};
+    first.planePoint = {400, 250, -40};
+    KOVStandIn::BranchPlaneSpec second = first;
+    second.name = "BranchPort.2";
+    second.origin = second.planePoint = {600, 0, 0};
+    second.reference = {650, 0, 0};
+    // The copy's planes as the mirror left them, in the copy's frame.
+    const auto mirrored = [&](KOVStandIn::BranchPlaneSpec spec) {
+      spec.origin = carry * spec.origin;
+      spec.normal = carry * spec.normal;
+      spec.first = carry * spec.first;
+      return spec;
+    };
+    ASSERT_NE(nullptr, Builder::BranchPlane(source, first).port.get());
+    ASSERT_NE(nullptr, Builder::BranchPlane(source, second).port.get());
+    const KOVStandIn::BranchPlaneFeatures copyFirst = Builder::BranchPlane(copy, mirrored(first));
+    const KOVStandIn::BranchPlaneFeatures copySecond = Builder::BranchPlane(copy, mirrored(second));
+
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::ManageReflection(KOVPLMOccurrenceWrapper(source),
+                                                                    copyWrapper, mirror))
+        << plane.name;
+    KOVMathPoint reference;
+    KOVL3dGeometryServices::GetMathPoint(copyFirst.reference, reference);
+    const KOVMathPoint expected =
+        Reflected(first.reference + KOVMathVector(100, 50, 0), plane.on, plane.normal) -
+        KOVMathVector(-30, 0, 70);
+    EXPECT_TRUE(Within(expected, reference, 0.001)) << plane.name;
+
+    struct Offsets {
+      const KOVStandIn::BranchPlaneFeatures* features;
+      double h, v;
+    };
+    const Offsets offsets[] = {{&copyFirst, 0.25, 0.04}, {&copySecond, 0.1, 0.0}};
+    for (const Offsets& o : offsets) {
+      const KOVIRPFPointOnPlane_var point(o.features->planePoint);
+      KOVIVrqParm* rawH = nullptr;
+      KOVIVrqParm* rawV = nullptr;
+      point->GetOffsets(rawH, rawV);
+      const KOVIVrqParm_var h = KOVTest::Held(rawH);
+      const KOVIVrqParm_var v = KOVTest::Held(rawV);
+      ASSERT_NE(nullptr, h.get()) << plane.name;
+      ASSERT_NE(nullptr, v.get()) << plane.name;
+      EXPECT_EQ("Length_H", h->GetName().ToUtf8());
+      EXPECT_EQ("Length_V", v->GetName().ToUtf8());
+      EXPECT_NEAR(o.h, h->Value(), 1e-9) << plane.name;
+      EXPECT_NEAR(o.v, v->Value(), 1e-9) << plane.name;
+      KOVISpecObject* rawDirection = nullptr;
+      KOVMathVector secondDirection;
+      point->GetDirections(rawDirection, secondDirection);
+      const KOVIRPFDirection_var direction(KOVTest::Held(rawDirection));
+      ASSERT_NE(nullptr, direction.get()) << plane.name;
+      double x = 0, y = 0, z = 0;
+      direction->GetComponents(x, y, z);
+      KOVMathVector firstExpected = carry * first.first;
+      firstExpected.Normalize();
+      EXPECT_NEAR(0.0, (firstExpected - KOVMathVector(x, y, z)).SquareNorm(), 1e-12) << plane.name;
+      KOVMathVector normalExpected = carry * first.normal;
+      normalExpected.Normalize();
+      EXPECT_NEAR(0.0, ((normalExpected ^ firstExpected) - secondDirection).SquareNorm(), 1e-12)
+          << plane.name;
+    }
   }
 }
 

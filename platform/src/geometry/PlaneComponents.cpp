@@ -37,6 +37,10 @@ long ShapeFactory::CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direc
   KOVStandIn::StandInCall standInCall("KOVIRPFFactory::CreateDirection");
   if (standInCall.Fails())
     return E_FAIL;
+  if (!plane) {
+    direction = static_cast<KOVISpecObject*>(new DirectionFeature(KOVMathVector(1, 0, 0)));
+    return standInCall.Done(S_OK, direction);
+  }
   Feature* feature = Feature::FromInterface(plane);
   if (!feature || !feature->HasType("Plane"))
     return E_INVALIDARG;

@@ -378,7 +378,13 @@ long KOVL3dAssemblyPatternServices::ManageReflection(const KOVPLMOccurrenceWrapp
 
   UpdateProduct(product);
   copyRoute->Update(nullptr);
+  // A copy without branch ports has none to carry; any other failure there is told.
+  bool withoutBranchPorts = false;
+  const long branches =
+      CarryBranchPorts(sourceOccurrence, copyOccurrence, carry, withoutBranchPorts);
   copyRoute->Update(nullptr);
   UpdateProduct(product);
+  if (FAILED(branches) && !withoutBranchPorts)
+    return branches;
   return result();
 }
