@@ -64,7 +64,7 @@ long KOVL3gFeatureServices::GetKOVPlane(KOVBaseUnknown* feature, KOVMathPlane& p
   const KOVMathVector origin = read("OX", "OY", "OZ");
   const KOVMathVector first = read("UX", "UY", "UZ");
   const KOVMathPoint at = KOVMathPoint(0, 0, 0) + origin;
-  plane = first.SquareNorm() > 0.0 ? KOVMathPlane(at, first, normal ^ first)
-                                   : KOVMathPlane(at, normal);
+  plane =
+      first.SquareNorm() > 0.0 ? KOVMathPlane(at, first, normal ^ first) : KOVMathPlane(at, normal);
   return S_OK;
 }
