@@ -711,6 +711,26 @@ TEST_F(AssemblyPattern, FailedFlexibleMirrorIsReported) {
   }
 }
 
+// A control point whose place cannot be read keeps it (it is not written at the carried
+// origin); the others go through the mirror.
+TEST_F(AssemblyPattern, FlexibleMirrorLeavesAPointItCannotReadAlone) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {500, 0, 0}, {500, 400, 0}};
+  KOVIPLMNavOccurrence_var source = Flexible(Spec(local));
+  KOVIPLMNavOccurrence_var copy = Flexible(Spec(local));
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  {
+    KOVStandIn::ArmFaultAfter("KOVITevPointServices::GetCoordinates", 1, FaultKind::Fail);
+    EXPECT_EQ(S_FALSE, KOVL3dAssemblyPatternServices::ManageReflection(
+                           KOVPLMOccurrenceWrapper(source), copyWrapper,
+                           Reflection({0, 300, 0}, {0, 1, 0})));
+    KOVStandIn::DisarmFault("KOVITevPointServices::GetCoordinates");
+  }
+  const KOVIL3dRoute_var copyRoute(copy);
+  EXPECT_TRUE(Within({0, 600, 0}, Coordinates(copyRoute, 1), 0.001));
+  EXPECT_TRUE(Within({500, 0, 0}, Coordinates(copyRoute, 2), 0.001));
+  EXPECT_TRUE(Within({500, 200, 0}, Coordinates(copyRoute, 3), 0.001));
+}
+
 TEST_F(AssemblyPattern, MirrorWritesNothingItCannotCarry) {
   const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}};
   KOVIPLMNavOccurrence_var source = Rigid(Spec(local));

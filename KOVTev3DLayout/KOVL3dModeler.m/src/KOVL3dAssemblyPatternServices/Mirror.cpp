@@ -271,8 +271,11 @@ long KOVL3dAssemblyPatternServices::ManageFlexiblePipe(KOVIPLMNavOccurrence_var&
     const long read = copyRoute->GetPoint(i, Into(point));
     if (FAILED(read) || point == NULL_var)
       continue;
+    // A point whose place cannot be read is not carried: it would be written at the carried
+    // origin.
     KOVMathPoint coordinates;
-    KOVL3dGeometryServices::GetMathPoint(point, coordinates, copy);
+    if (FAILED(KOVL3dGeometryServices::GetMathPoint(point, coordinates, copy)))
+      continue;
     const KOVIRPFPointCoord_var coordinate(point);
     if (coordinate == NULL_var)
       continue;
