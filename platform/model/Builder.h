@@ -97,6 +97,7 @@ struct BranchPlaneSpec {
   KOVMathVector first{1, 0, 0};
   KOVMathPoint reference;
   KOVMathPoint planePoint;
+  int referenceIndex = 0;  // from 1: the branch point on the curve rests on that route point
 };
 
 // What BranchPlane made: the port (kind 3), its geometric set and, in that set, the reference

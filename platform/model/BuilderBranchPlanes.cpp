@@ -65,8 +65,16 @@ BranchPlaneFeatures Builder::BranchPlane(KOVBaseUnknown* routeOccurrence,
   port->SetKind(3);
   made.port = KOVBaseUnknown_var(static_cast<KOVIPLMPort*>(port));
 
-  made.reference =
-      Put(set, new PointFeature(spec.reference, KOVUnicodeString()), spec.name + ".Reference");
+  if (spec.referenceIndex > 0) {
+    KOVISpecObject* routePoint = nullptr;
+    geometry->GetPoint(spec.referenceIndex, routePoint);
+    made.reference.Attach(routePoint);
+  } else {
+    made.reference =
+        Put(set, new PointFeature(spec.reference, KOVUnicodeString()), spec.name + ".Reference");
+  }
+  if (made.reference == NULL_var)
+    return made;
   made.onCurve = Put(set,
                      new KOVStandIn::PointOnCurve(Feature::FromInterface(curve),
                                                   Feature::FromInterface(made.reference), 0.0),

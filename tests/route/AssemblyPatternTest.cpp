@@ -584,6 +584,28 @@ TEST_F(AssemblyPattern, MirroredBranchPlanesTakeTheirPlaneCoordinates) {
   }
 }
 
+// A branch point on the curve resting on one of the route's own points leaves that point to
+// the route's share of the mirror: it is carried once.
+TEST_F(AssemblyPattern, BranchPointOnARoutePointIsCarriedOnce) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}};
+  KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
+  KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
+  KOVStandIn::BranchPlaneSpec spec;
+  spec.origin = spec.planePoint = {800, 0, 0};
+  spec.normal = {1, 0, 0};
+  spec.first = {0, 1, 0};
+  spec.referenceIndex = 2;
+  ASSERT_NE(nullptr, Builder::BranchPlane(source, spec).port.get());
+  spec.origin = spec.planePoint = {-800, 0, 0};
+  spec.normal = {-1, 0, 0};
+  ASSERT_NE(nullptr, Builder::BranchPlane(copy, spec).port.get());
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(S_OK,
+            KOVL3dAssemblyPatternServices::ManageReflection(
+                KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection({0, 0, 0}, {1, 0, 0})));
+  EXPECT_TRUE(Within({-800, 0, 0}, Coordinates(KOVIL3dRoute_var(copy), 2), 0.001));
+}
+
 // ------------------------------------------------------------------ mirror of a flexible route
 
 KOVIRPFSpline_var CurveOf(KOVBaseUnknown* occurrence) {
