@@ -16,6 +16,7 @@
 #include "KOVIFluMovable.h"
 #include "KOVIL3dPart.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomPortPoint.h"
 #include "KOVIL3gParallelPoint.h"
 #include "KOVIMechanicalImportInternal.h"
 #include "KOVIMovable.h"
@@ -126,6 +127,20 @@ class AssemblyPattern : public KOVTest::RouteScene {
     KOVIL3gParallelPoint_var(PointAt(route, index))->GetCurrentMasterExtRef(raw);
     const KOVISpecObject_var reference = KOVTest::Held(raw);
     ASSERT_EQ(S_OK, KOVIMechanicalImportInternal_var(reference)->BreakImportLink());
+  }
+  static KOVBaseUnknown_var PortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port) {
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(product, port, geometry);
+    return KOVTest::Held(geometry);
+  }
+  // Point index of the route becomes a port point on the other's port number (from 1).
+  static void StandOnPort(KOVBaseUnknown* route, int index, KOVBaseUnknown* other, int port) {
+    const KOVISpecObject_var copy = Builder::Import(
+        KOVISpecObject_var(PortGeometry(other, Builder::PortsOf(other)[port]).get()), other, route);
+    ASSERT_NE(nullptr, copy.get());
+    const KOVIL3dRoute_var layoutRoute(route);
+    ASSERT_EQ(S_OK, layoutRoute->ReplacePoint(Builder::PortPoint(route, copy), index,
+                                              KOVBaseUnknown_var(route), 1, 0));
   }
   static std::string Mode(KOVBaseUnknown* occurrence) {
     return Builder::AttributeText(occurrence, "V_ReferenceMode").value_or("<none>");
@@ -315,6 +330,41 @@ TEST_F(AssemblyPattern, ParallelPointsOfADuplicateKeepTheirLinksOnlyWhenAskedAnd
           << c.what << " point " << i;
     }
   }
+}
+
+// Both pipes run from one valve's port to another's. In the duplicate the link to the second
+// valve did not survive: that node becomes a coordinate point at the source's place, the node
+// still linked to the first valve stays.
+TEST_F(AssemblyPattern, PortNodeWhoseLinkIsCutBecomesACoordinatePoint) {
+  KOVStandIn::PortSpec port;
+  port.name = "V.1";
+  KOVIPLMNavOccurrence_var first = builder.PartWithPorts(root, "Valve", "First", {port});
+  KOVIPLMNavOccurrence_var second =
+      builder.PartWithPorts(root, "Valve", "Second", {port}, KOVTest::Translated(1000, 500, 0));
+  const auto pipe = [&] {
+    KOVIPLMNavOccurrence_var made =
+        Rigid(Spec({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {1000, 500, 0}}));
+    StandOnPort(made, 1, first, 1);
+    StandOnPort(made, 4, second, 1);
+    return made;
+  };
+  KOVIPLMNavOccurrence_var source = pipe();
+  KOVIPLMNavOccurrence_var copy = pipe();
+  const KOVIL3dRoute_var sourceRoute(source);
+  const KOVIL3dRoute_var copyRoute(copy);
+  KOVISpecObject* raw = nullptr;
+  KOVIL3gGeomPortPoint_var(PointAt(copyRoute, 4))->GetUnderlyingPoint(raw);
+  ASSERT_EQ(S_OK, KOVIMechanicalImportInternal_var(KOVTest::Held(raw))->BreakImportLink());
+  std::vector<KOVISpecObject_var> before;
+  for (int i = 1; i <= 4; ++i)
+    before.push_back(PointAt(copyRoute, i));
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(before[static_cast<std::size_t>(i - 1)], PointAt(copyRoute, i)) << "point " << i;
+  EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 4)).get());
+  EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, 4), Coordinates(copyRoute, 4)));
 }
 
 TEST_F(AssemblyPattern, FailedCoordinatePointLeavesTheNodeAndIsReported) {
@@ -851,20 +901,6 @@ class MirrorDecision : public AssemblyPattern {
     KOVIPLMNavOccurrence_var made = Rigid(branchSpec);
     StandOnPort(made, 1, main, 1);
     return made;
-  }
-  static KOVBaseUnknown_var PortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port) {
-    KOVBaseUnknown* geometry = nullptr;
-    KOVTevPortServices::GetPortGeometry(product, port, geometry);
-    return KOVTest::Held(geometry);
-  }
-  // Point index of the route becomes a port point on the other's port number (from 1).
-  static void StandOnPort(KOVBaseUnknown* route, int index, KOVBaseUnknown* other, int port) {
-    const KOVISpecObject_var copy = Builder::Import(
-        KOVISpecObject_var(PortGeometry(other, Builder::PortsOf(other)[port]).get()), other, route);
-    ASSERT_NE(nullptr, copy.get());
-    const KOVIL3dRoute_var layoutRoute(route);
-    ASSERT_EQ(S_OK, layoutRoute->ReplacePoint(Builder::PortPoint(route, copy), index,
-                                              KOVBaseUnknown_var(route), 1, 0));
   }
   // The branch's last point on the far pipe's first extremity port.
   void JoinFar() {
