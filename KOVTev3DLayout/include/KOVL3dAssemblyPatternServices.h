@@ -1,7 +1,8 @@
 #pragma once
 // The repair of routes and parts that the platform has duplicated or mirrored (assembly
-// patterns): the reference mode of a duplicate, the duplicate route's points whose links did
-// not survive the copy, and the plane a mirrored part's ports lie in. No state.
+// patterns): the reference mode of a duplicate and the duplicate route's points whose links did
+// not survive the copy; before a mirror, whether a route may keep its links and the symmetry
+// planes of parts and supports; after it, the mirrored route's geometry. No state.
 #include "KOVBaseUnknown.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMNavOccurrence.h"

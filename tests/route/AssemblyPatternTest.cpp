@@ -1,6 +1,6 @@
-// The assembly-pattern services after a duplicate: the reference mode and reference-rule status
-// of a duplicated part or route, the repair of a duplicate route's points, and the plane a
-// mirrored part's ports lie in.
+// The assembly-pattern services: the reference mode and reference-rule status of a duplicated
+// part or route, the repair of a duplicate route's points, the mirror decision, the symmetry
+// planes of parts and supports, and the mirror of rigid and flexible routes.
 #include <gtest/gtest.h>
 
 #include <cmath>
