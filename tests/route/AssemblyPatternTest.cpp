@@ -367,6 +367,47 @@ TEST_F(AssemblyPattern, PortNodeWhoseLinkIsCutBecomesACoordinatePoint) {
   EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, 4), Coordinates(copyRoute, 4)));
 }
 
+// The host's duplicate of a pipe between two valves, moved off the source: its port nodes
+// stand on copies whose links to the valves are cut, its translation is a coordinate point.
+// After the post-processing every point of the duplicate is a coordinate point where the
+// source's stands in its own frame, the one that was one already is kept, and the duplicate
+// has the source's reference mode.
+TEST_F(AssemblyPattern, HostDuplicateLosesItsLinksAndGetsCoordinatePoints) {
+  KOVStandIn::PortSpec port;
+  port.name = "V.1";
+  KOVIPLMNavOccurrence_var first = builder.PartWithPorts(root, "Valve", "First", {port});
+  KOVIPLMNavOccurrence_var second =
+      builder.PartWithPorts(root, "Valve", "Second", {port}, KOVTest::Translated(1000, 500, 0));
+  KOVIPLMNavOccurrence_var source =
+      Rigid(Spec({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {1000, 500, 0}}));
+  StandOnPort(source, 1, first, 1);
+  StandOnPort(source, 4, second, 1);
+  const KOVIL3dRoute_var sourceRoute(source);
+  {
+    KOVISpecObject_var moved = Builder::Translation(source, PointAt(sourceRoute, 2), {0, 500, 0});
+    const KOVStandIn::StandInScope standInScope;
+    Geometry(source)->ReplacePoint(moved, 3, 0);
+  }
+  Builder::SetApplication(source, "KOVPiping");
+  Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
+  KOVIPLMNavOccurrence_var copy =
+      builder.DuplicateRoute(root, source, KOVTest::Translated(0, 2000, 0));
+  ASSERT_NE(nullptr, copy.get());
+  const KOVIL3dRoute_var copyRoute(copy);
+  EXPECT_EQ(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 1)).get());
+  const KOVISpecObject_var kept = PointAt(copyRoute, 2);
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  EXPECT_EQ("Reuse", Mode(copy));
+  EXPECT_EQ(kept, PointAt(copyRoute, 2));
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, i)).get()) << "point " << i;
+    EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, i), Coordinates(copyRoute, i)))
+        << "point " << i;
+  }
+}
+
 TEST_F(AssemblyPattern, FailedCoordinatePointLeavesTheNodeAndIsReported) {
   KOVIPLMNavOccurrence_var source = PipeWithTranslation("Source", 400);
   KOVIPLMNavOccurrence_var copy = PipeWithTranslation("Copy", 700);
@@ -801,6 +842,63 @@ TEST_F(AssemblyPattern, FlexibleMirrorLeavesAPointItCannotReadAlone) {
   EXPECT_TRUE(Within({0, 600, 0}, Coordinates(copyRoute, 1), 0.001));
   EXPECT_TRUE(Within({500, 0, 0}, Coordinates(copyRoute, 2), 0.001));
   EXPECT_TRUE(Within({500, 200, 0}, Coordinates(copyRoute, 3), 0.001));
+}
+
+// The host's mirror copy of a pipe in a moved unit, made in another unit: its points go through
+// the oblique mirror into that unit's frame.
+TEST_F(AssemblyPattern, HostMirrorCopyIsCarriedIntoItsUnit) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 400}};
+  KOVIPLMNavOccurrence_var sourceUnit =
+      builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+  KOVIPLMNavOccurrence_var copyUnit =
+      builder.Part(root, "Unit", "B", KOVTest::Translated(-30, 0, 70));
+  KOVIPLMNavOccurrence_var source = builder.RigidRoute(sourceUnit, Spec(local));
+  KOVIPLMNavOccurrence_var copy = builder.MirrorRoute(copyUnit, source);
+  ASSERT_NE(nullptr, copy.get());
+  const KOVMathPoint on(50, -20, 10);
+  const KOVMathVector normal(1, 1, 2);
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::ManageReflection(
+                      KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection(on, normal)));
+  for (std::size_t i = 0; i < local.size(); ++i) {
+    const KOVMathPoint expected =
+        Reflected(local[i] + KOVMathVector(100, 50, 0), on, normal) - KOVMathVector(-30, 0, 70);
+    EXPECT_TRUE(
+        Within(expected, Coordinates(KOVIL3dRoute_var(copy), static_cast<int>(i) + 1), 0.001))
+        << "point " << i + 1;
+  }
+}
+
+// The host's mirror copy of a hose takes its tangent, the tangent's keeping and its slack
+// record; the mirror then rebuilds that tangent with its first component negated and inverts
+// it, the tangent being one not to be oriented.
+TEST_F(AssemblyPattern, HostMirrorCopyOfAHoseTakesItsTangentsAndSlack) {
+  KOVIPLMNavOccurrence_var source =
+      Flexible(Spec({{0, 0, 0}, {500, 0, 0}, {500, 400, 0}, {500, 400, 300}}));
+  {
+    const KOVStandIn::StandInScope standInScope;
+    CurveOf(source)->SetTangent(2, Builder::Direction(source, {1, 1, 0}));
+  }
+  Builder::KeepTangent(source, 2);
+  ASSERT_EQ(S_OK, FlexServices()->SetFlexPointAttr(PointAt(KOVIL3dRoute_var(source), 3),
+                                                   "LocalSlack", 7.0));
+  KOVIPLMNavOccurrence_var copy = builder.MirrorRoute(root, source);
+  ASSERT_NE(nullptr, copy.get());
+  const KOVMathVector diagonal = KOVMathVector(1, 1, 0) * (1.0 / std::sqrt(2.0));
+  EXPECT_NEAR(0.0, (diagonal - TangentOf(copy, 2)).SquareNorm(), 1e-12);
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(S_FALSE,
+            KOVL3dAssemblyPatternServices::ManageReflection(
+                KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection({0, 0, 0}, {1, 0, 0})));
+  EXPECT_NEAR(
+      0.0, (KOVMathVector(-diagonal.GetX(), diagonal.GetY(), 0) - TangentOf(copy, 2)).SquareNorm(),
+      1e-12);
+  EXPECT_EQ(-1, Builder::TangentSense(copy, 2));
+  KOVUnicodeString type;
+  double length = 0.0;
+  EXPECT_EQ(S_OK,
+            FlexServices()->GetFlexPointAttr(PointAt(KOVIL3dRoute_var(copy), 3), type, length));
+  EXPECT_EQ(7.0, length);
 }
 
 TEST_F(AssemblyPattern, MirrorWritesNothingItCannotCarry) {
