@@ -16,4 +16,8 @@ class KOV_PLATFORM_API KOVGmoUtilitiesBody {
   static KOVGeoFactory_var GetGeoFactory(KOVBaseUnknown* feature);
   // The first body of the feature's geometry, or null.
   static KOVBody_var GetFirstBody(KOVBaseUnknown* feature);
+  // The kind of geometry of the feature: the stand-in's numbering is 2 for a direction, 0 for
+  // anything else or nothing, unless the builder gave the feature a kind of its own. The mode
+  // is not read; the flag, when given, gets 1 when a kind was found.
+  static int GetGeometryType(KOVBaseUnknown* feature, int mode, unsigned char* found);
 };

@@ -17,8 +17,9 @@ class KOV_PLATFORM_API KOVIPrdObject : public virtual KOVBaseUnknown {
   virtual int IsReference() = 0;
   // The product above this one (one reference); E_FAIL with null for a reference or a root.
   virtual long GetFatherProduct(KOVBaseUnknown*& father) = 0;
-  // The product object this one stands for in the session (one reference): an occurrence
-  // gives itself, an instance its occurrence. E_FAIL with null for a reference.
-  virtual long GetRelatedObject(KOVBaseUnknown*& object) = 0;
+  // The product object this one stands for in the product tree, as the interface (one
+  // reference): an occurrence and a reference give themselves, an instance its occurrence.
+  // E_NOINTERFACE with null when that object does not answer the interface.
+  virtual long GetRelatedObject(const KOVIID& iid, void** object) = 0;
 };
 KOV_DECLARE_VAR(KOVIPrdObject);

@@ -9,5 +9,6 @@ class KOV_PLATFORM_API KOVIRPFDirection : public virtual KOVBaseUnknown {
 
  public:
   virtual long GetComponents(double& x, double& y, double& z) = 0;
+  virtual long SetComponents(double x, double y, double z) = 0;
 };
 KOV_DECLARE_VAR(KOVIRPFDirection);

@@ -4,6 +4,7 @@
 #include "KOVIL3gGeomRoute.h"
 #include "KOVISpecObject.h"
 #include "KOVListValKOVISpecObject_var.h"
+#include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
 
 class KOV_PLATFORM_API KOVL3gFeatureServices {
@@ -18,4 +19,8 @@ class KOV_PLATFORM_API KOVL3gFeatureServices {
                                                         KOVListValKOVISpecObject_var& elements);
   // Coordinates of a point feature in its own part's frame; written on success only.
   static long GetMathPointService(KOVBaseUnknown* point, KOVMathPoint& coordinates);
+  // The geometric plane of a plane feature, as the mathematical plane it stands on (origin,
+  // first and second directions) in its part's frame; written on success only. E_INVALIDARG
+  // for null; E_FAIL for a feature that is no plane.
+  static long GetKOVPlane(KOVBaseUnknown* feature, KOVMathPlane& plane);
 };

@@ -9,6 +9,9 @@ class KOV_PLATFORM_API KOVTevPortServices {
   // system feature, one reference; E_FAIL when the port is not the product's.
   static long GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
                               KOVBaseUnknown*& geometry);
+  // The port whose geometry the object is (one reference); E_FAIL with null for an object that
+  // is the geometry of no port.
+  static long GetPortByGeometry(KOVBaseUnknown* geometry, KOVBaseUnknown*& port);
   // Appends the ports the product (an occurrence or a reference) publishes, in order, of
   // every application; E_FAIL for an object that is no product.
   static long ListPorts(KOVBaseUnknown* product, KOVListValKOVBaseUnknown_var& ports);

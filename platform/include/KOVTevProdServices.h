@@ -48,12 +48,13 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // occurrence or anything that is no occurrence.
   static long GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUnknown* context,
                                    KOVBaseUnknown*& instance);
-  // The occurrence (one reference, a KOVIPLMNavOccurrence) of a product object seen from the
-  // context product: the object itself when it is an occurrence, the occurrence an instance
-  // stands for. E_INVALIDARG without an object; E_FAIL for anything else. The stand-in keeps
-  // one tree, so the context and the path are not read.
+  // The occurrence (one reference) that stands for a product object in the root context of
+  // the context product: the object itself when it is an occurrence, the occurrence an
+  // instance stands for; null with S_FALSE when that occurrence and the context sit under
+  // different roots. E_INVALIDARG for a missing context or object; E_FAIL for a product that
+  // is neither an occurrence nor an instance. The path is not read.
   static long GetPrdObjOccInRootContext(KOVIPrdObject* context, KOVIPrdObject* object,
-                                        KOVBaseUnknown*& occurrence, KOVBaseUnknown* path);
+                                        KOVIPrdObject*& occurrence, KOVBaseUnknown* path);
   // The part features (appended) of the representation instances of a product occurrence
   // (its KOVIPLMRepInstances view). The filter is not read. E_INVALIDARG for null.
   // The representation reference (the part's feature container, one reference) that the

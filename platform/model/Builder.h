@@ -123,6 +123,28 @@ struct BranchedRoute {
   std::vector<KOVIPLMNavOccurrence_var> branches;
 };
 
+// A branch port of a rigid route at the origin of its branch normal plane (normal and first
+// direction), with its branch point on the route curve resting on a reference point of its own
+// and its branch point on the plane standing at the plane point (route frame, millimetres).
+struct BranchPlaneSpec {
+  std::string name = "BranchPort";
+  KOVMathPoint origin;
+  KOVMathVector normal{0, 1, 0};
+  KOVMathVector first{1, 0, 0};
+  KOVMathPoint reference;
+  KOVMathPoint planePoint;
+  int referenceIndex = 0;  // from 1: the branch point on the curve rests on that route point
+};
+
+// What BranchPlane made: the port (kind 3), its geometric set and, in that set, the reference
+// point, the branch point on the curve ("...BranchPointOnCrv"), the branch normal plane
+// ("...BranchNormalPlane") and the branch point of the branch plane
+// ("...BranchPointOfBranchPlane").
+struct BranchPlaneFeatures {
+  KOVBaseUnknown_var port;
+  KOVISpecObject_var set, reference, onCurve, normalPlane, planePoint;
+};
+
 class KOV_PLATFORM_API Builder {
  public:
   explicit Builder(Model& model) : _model(model) {}
@@ -151,6 +173,21 @@ class KOV_PLATFORM_API Builder {
   KOVIPLMNavOccurrence_var FlexibleRoute(KOVIPLMNavOccurrence* father, const RouteSpec& spec);
   // The switch of KOVTevNewFlexMigration::GetVariableStatus (off in a fresh model).
   static void SetControlPointModel(bool on);
+
+  // Copies of a route as the host's duplicate and mirror leave them, before the duplicate and
+  // mirror services repair them (BuilderDuplicates.cpp): a route of the source's type,
+  // application, section and bend radius under the father, at the position, whose points stand
+  // where the source's do in its own frame. Port points and imported points become copies of
+  // the same features whose links are cut; points of other kinds (parallel points among them)
+  // become coordinate points. A flexible copy takes the source's tangents, their sense and
+  // keeping, and every point its local slack record. Branch planes are not copied. Null for a
+  // source that is no route with a geometric route.
+  KOVIPLMNavOccurrence_var DuplicateRoute(KOVIPLMNavOccurrence* father, KOVBaseUnknown* source,
+                                          const KOVMathTransformation& position,
+                                          const std::string& name = "Duplicate");
+  // The mirror's copy: at the identity in its father, still describing the source.
+  KOVIPLMNavOccurrence_var MirrorRoute(KOVIPLMNavOccurrence* father, KOVBaseUnknown* source,
+                                       const std::string& name = "Mirror");
 
   // A point feature at local coordinates in the part of the occurrence.
   static KOVISpecObject_var Point(KOVBaseUnknown* occurrence, const KOVMathPoint& local,
@@ -238,6 +275,9 @@ class KOV_PLATFORM_API Builder {
   static void SetTevPortKind(KOVBaseUnknown* port, int kind);
   // Every occurrence of the occurrence's type becomes a support.
   static void MakeSupport(KOVBaseUnknown* occurrence);
+  // Every occurrence of the occurrence's type becomes a PLM entity (KOVITevPLMEntity); this
+  // one's reference is flagged so or not.
+  static void SetPLMEntityFlag(KOVBaseUnknown* occurrence, bool flagged);
   // Feature flags of the variables manager, by domain and name; all start cleared.
   static void SetVariable(const std::string& domain, const std::string& flag, bool active);
   // The application's maintain-straight options (KOVIL3dSettings); both start off.
@@ -254,9 +294,11 @@ class KOV_PLATFORM_API Builder {
   // A port point standing on the point feature.
   static KOVISpecObject_var PortPoint(KOVBaseUnknown* routeOccurrence,
                                       const KOVISpecObject_var& underlying);
-  // A direction feature ("X", "Y", "Z"), as a flexible curve's tangents are.
+  // A direction feature ("X", "Y", "Z", KOVIRPFDirection), as a flexible curve's tangents are.
   static KOVISpecObject_var Direction(KOVBaseUnknown* routeOccurrence,
                                       const KOVMathVector& direction);
+  // The kind of geometry KOVGmoUtilitiesBody::GetGeometryType gives for the feature.
+  static void SetGeometryType(const KOVISpecObject_var& feature, int type);
   // The flexible route's control point (from 1) whose tangent is not to be oriented.
   static void KeepTangent(KOVBaseUnknown* routeOccurrence, int index);
   // The way the tangent imposed at the control point turns: 0 none imposed, 1 as set, -1
@@ -363,8 +405,8 @@ class KOV_PLATFORM_API Builder {
   // The route's extremity ports (kind 2, of its application) at its first and last points,
   // pointing out of the route, in that order. They do not follow later point edits.
   static KOVListValKOVBaseUnknown_var AddExtremityPorts(KOVBaseUnknown* routeOccurrence);
-  // A port made from the PortSpec, added to the occurrence's reference, of the kind (KOVITevPort);
-  // the occurrence's type then answers KOVITevPorts.
+  // A port made from the PortSpec, added to the occurrence's reference, of the kind
+  // (KOVITevPort); the occurrence's type then answers KOVITevPorts.
   static KOVBaseUnknown_var AddPort(KOVBaseUnknown* occurrence, const PortSpec& spec, int kind = 0);
   // The first of a port point's offsets (millimetres).
   static void SetPortPointOffset(const KOVISpecObject_var& portPoint, double offset);
@@ -398,6 +440,10 @@ class KOV_PLATFORM_API Builder {
   static void InsulationReference(KOVBaseUnknown* routeOccurrence, int index,
                                   KOVBaseUnknown* insulation,
                                   const KOVISpecObject_var& referencePoint, int side);
+  // A branch plane of the rigid route (BuilderBranchPlanes.cpp); the route's application
+  // sub-object KOVITevBranchPortsMgr lists its port. Empty when the route has no curve.
+  static BranchPlaneFeatures BranchPlane(KOVBaseUnknown* routeOccurrence,
+                                         const BranchPlaneSpec& spec);
   // An insulation route (KOVIL3dInsulationRoute) of the type and thickness (millimetres).
   static KOVBaseUnknown_var InsulationRoute(const std::string& type, double thickness);
   // Every occurrence of the occurrence's type becomes an insulation (KOVITevInsulation); the

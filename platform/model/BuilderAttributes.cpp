@@ -83,6 +83,16 @@ void Builder::MakeSupport(KOVBaseUnknown* occurrence) {
     BindSupportInterfaces(model->IsA());
 }
 
+void Builder::SetPLMEntityFlag(KOVBaseUnknown* occurrence, bool flagged) {
+  const KOVStandIn::StandInScope standInScope;
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  Feature* holder = model ? AttributeHolder(occurrence) : nullptr;
+  if (!holder)
+    return;
+  BindPLMEntityInterface(model->IsA());
+  holder->SetInteger(kPLMEntityFlagAttribute, flagged ? 1 : 0);
+}
+
 void Builder::SetSiteReferenceSystem(const KOVMathPoint& origin, int axes) {
   const KOVStandIn::StandInScope standInScope;
   SetSiteSystem(origin, axes);

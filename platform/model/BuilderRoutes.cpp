@@ -1,5 +1,6 @@
 // The builder's route points of other kinds.
 #include "control/Faults.h"
+#include "geometry/GeoFactory.h"
 #include "geometry/Planes.h"
 #include "layout/GeomRoute.h"
 #include "model/Builder.h"
@@ -47,6 +48,12 @@ Spline* FlexibleCurveOf(KOVBaseUnknown* routeOccurrence) {
   return geometry ? geometry->Flexible() : nullptr;
 }
 }  // namespace
+
+void Builder::SetGeometryType(const KOVISpecObject_var& feature, int type) {
+  const KOVStandIn::StandInScope standInScope;
+  if (Feature* model = Feature::FromInterface(feature))
+    model->SetInteger(kGeometryTypeAttribute, type);
+}
 
 void Builder::KeepTangent(KOVBaseUnknown* routeOccurrence, int index) {
   const KOVStandIn::StandInScope standInScope;

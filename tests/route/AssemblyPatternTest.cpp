@@ -1,18 +1,34 @@
-// The assembly-pattern services after a duplicate: the reference mode and reference-rule status
-// of a duplicated part or route, the repair of a duplicate route's points, and the plane a
-// mirrored part's ports lie in.
+// The assembly-pattern services: the reference mode and reference-rule status of a duplicated
+// part or route, the repair of a duplicate route's points, the mirror decision, the symmetry
+// planes of parts and supports, and the mirror of rigid and flexible routes.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "KOVDictionary.h"
 #include "KOVError.h"
+#include "KOVIFluFlexCurveServices.h"
+#include "KOVIFluMovable.h"
+#include "KOVIL3dPart.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomPortPoint.h"
+#include "KOVIL3gParallelPoint.h"
+#include "KOVIMechanicalImportInternal.h"
 #include "KOVIMovable.h"
+#include "KOVIRPFDirection.h"
 #include "KOVIRPFPointCoord.h"
+#include "KOVIRPFPointOnPlane.h"
+#include "KOVIRPFSpline.h"
 #include "KOVL3dAssemblyPatternServices.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3gParallelPointData.h"
+#include "KOVListPtrKOVMathPoint.h"
+#include "KOVTevPortServices.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
@@ -35,6 +51,14 @@ using KOVStandIn::Builder;
 using KOVStandIn::FaultKind;
 using KOVStandIn::ScopedFault;
 using Probe = KOVL3dAssemblyPatternServicesProbe;
+
+// "KeepParallelLinksAfterSymmetry" defined for the scope.
+struct KeepParallelLinks {
+  KeepParallelLinks() { setenv("KeepParallelLinksAfterSymmetry", "1", 1); }
+  ~KeepParallelLinks() { unsetenv("KeepParallelLinksAfterSymmetry"); }
+  KeepParallelLinks(const KeepParallelLinks&) = delete;
+  KeepParallelLinks& operator=(const KeepParallelLinks&) = delete;
+};
 
 class AssemblyPattern : public KOVTest::RouteScene {
  protected:
@@ -64,6 +88,59 @@ class AssemblyPattern : public KOVTest::RouteScene {
     KOVMathPoint coordinates;
     KOVL3dGeometryServices::GetMathPoint(PointAt(route, index), coordinates);
     return coordinates;
+  }
+  // A pipe of three points whose points become parallel points following the master's three,
+  // chained after the given previous slave point when there is one.
+  KOVIPLMNavOccurrence_var Slave(KOVIPLMNavOccurrence* master, const std::string& name,
+                                 KOVISpecObject* previous = nullptr) {
+    KOVStandIn::RouteSpec spec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+    spec.name = name;
+    spec.position = KOVTest::Translated(0, 0, 500);
+    KOVIPLMNavOccurrence_var slave = Rigid(spec);
+    const KOVIL3dRoute_var masterRoute(master);
+    const KOVIL3dRoute_var slaveRoute(slave);
+    KOVL3gParallelPointData data;
+    data.SetAlgoDetailsForParallelPoint(100.0, 1, 2);
+    KOVListValKOVBaseUnknown_var masterPoints, nextMasters, created;
+    std::vector<KOVMathPoint> at;
+    for (int i = 1; i <= 3; ++i) {
+      masterPoints.Append(KOVBaseUnknown_var(PointAt(masterRoute, i).get()));
+      if (i > 1)
+        nextMasters.Append(KOVBaseUnknown_var(PointAt(masterRoute, i).get()));
+      at.emplace_back(100.0 * i, 100.0, 0.0);
+    }
+    KOVListPtrKOVMathPoint coordinates;
+    for (KOVMathPoint& point : at)
+      coordinates.Append(&point);
+    EXPECT_EQ(S_OK,
+              slaveRoute->CreateParallelRoutePtsWithLink(masterRoute, &data, previous, coordinates,
+                                                         masterPoints, nextMasters, created));
+    EXPECT_EQ(3, created.Size());
+    const KOVStandIn::StandInScope standInScope;
+    for (int i = 1; i <= created.Size(); ++i)
+      Geometry(slave)->ReplacePoint(KOVISpecObject_var(created[i]), i, 0);
+    return slave;
+  }
+  // Cuts the link of the parallel point's current master reference.
+  static void CutMasterLink(KOVIL3dRoute* route, int index) {
+    KOVISpecObject* raw = nullptr;
+    KOVIL3gParallelPoint_var(PointAt(route, index))->GetCurrentMasterExtRef(raw);
+    const KOVISpecObject_var reference = KOVTest::Held(raw);
+    ASSERT_EQ(S_OK, KOVIMechanicalImportInternal_var(reference)->BreakImportLink());
+  }
+  static KOVBaseUnknown_var PortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port) {
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(product, port, geometry);
+    return KOVTest::Held(geometry);
+  }
+  // Point index of the route becomes a port point on the other's port number (from 1).
+  static void StandOnPort(KOVBaseUnknown* route, int index, KOVBaseUnknown* other, int port) {
+    const KOVISpecObject_var copy = Builder::Import(
+        KOVISpecObject_var(PortGeometry(other, Builder::PortsOf(other)[port]).get()), other, route);
+    ASSERT_NE(nullptr, copy.get());
+    const KOVIL3dRoute_var layoutRoute(route);
+    ASSERT_EQ(S_OK, layoutRoute->ReplacePoint(Builder::PortPoint(route, copy), index,
+                                              KOVBaseUnknown_var(route), 1, 0));
   }
   static std::string Mode(KOVBaseUnknown* occurrence) {
     return Builder::AttributeText(occurrence, "V_ReferenceMode").value_or("<none>");
@@ -196,6 +273,138 @@ TEST_F(AssemblyPattern, PointOnACurveIsKeptWhileItsCurveIsAnImport) {
     if (!imported) {
       EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 2)).get());
     }
+  }
+}
+
+// The duplicate of a parallel slave follows the same master. Without
+// "KeepParallelLinksAfterSymmetry" every parallel point becomes a coordinate point at the
+// source point's place; with it, only the points whose master cannot be traced back, and the
+// kept point just before such a point.
+TEST_F(AssemblyPattern, ParallelPointsOfADuplicateKeepTheirLinksOnlyWhenAskedAndTraced) {
+  struct Case {
+    const char* what;
+    bool keep;
+    int cut;                     // the point whose master link is cut, 0 none
+    std::vector<bool> replaced;  // for points 1 to 3
+  };
+  const Case cases[] = {
+      {"links not kept", false, 0, {true, true, true}},
+      {"links not kept, one cut", false, 3, {true, true, true}},
+      {"links kept", true, 0, {false, false, false}},
+      {"links kept, the third cut", true, 3, {false, true, true}},
+      {"links kept, the first cut", true, 1, {true, false, false}},
+  };
+  KOVStandIn::RouteSpec masterSpec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+  masterSpec.name = "Master";
+  KOVIPLMNavOccurrence_var master = Rigid(masterSpec);
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var source = Slave(master, "Source");
+    Builder::SetApplication(source, "KOVPiping");
+    Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
+    KOVIPLMNavOccurrence_var copy = Slave(master, "Copy");
+    const KOVIL3dRoute_var sourceRoute(source);
+    const KOVIL3dRoute_var copyRoute(copy);
+    if (c.cut)
+      CutMasterLink(copyRoute, c.cut);
+    std::vector<KOVISpecObject_var> before;
+    for (int i = 1; i <= 3; ++i)
+      before.push_back(PointAt(copyRoute, i));
+    KOVPLMOccurrenceWrapper duplicate(copy);
+    {
+      std::optional<KeepParallelLinks> keep;
+      if (c.keep)
+        keep.emplace();
+      EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                          KOVPLMOccurrenceWrapper(source), duplicate))
+          << c.what;
+    }
+    EXPECT_EQ("Reuse", Mode(copy)) << c.what;
+    for (int i = 1; i <= 3; ++i) {
+      const KOVISpecObject_var point = PointAt(copyRoute, i);
+      const std::size_t k = static_cast<std::size_t>(i - 1);
+      EXPECT_EQ(c.replaced[k], point != before[k]) << c.what << " point " << i;
+      if (!c.replaced[k])
+        continue;
+      EXPECT_NE(nullptr, KOVIRPFPointCoord_var(point).get()) << c.what << " point " << i;
+      EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, i), Coordinates(copyRoute, i)))
+          << c.what << " point " << i;
+    }
+  }
+}
+
+// Both pipes run from one valve's port to another's. In the duplicate the link to the second
+// valve did not survive: that node becomes a coordinate point at the source's place, the node
+// still linked to the first valve stays.
+TEST_F(AssemblyPattern, PortNodeWhoseLinkIsCutBecomesACoordinatePoint) {
+  KOVStandIn::PortSpec port;
+  port.name = "V.1";
+  KOVIPLMNavOccurrence_var first = builder.PartWithPorts(root, "Valve", "First", {port});
+  KOVIPLMNavOccurrence_var second =
+      builder.PartWithPorts(root, "Valve", "Second", {port}, KOVTest::Translated(1000, 500, 0));
+  const auto pipe = [&] {
+    KOVIPLMNavOccurrence_var made =
+        Rigid(Spec({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {1000, 500, 0}}));
+    StandOnPort(made, 1, first, 1);
+    StandOnPort(made, 4, second, 1);
+    return made;
+  };
+  KOVIPLMNavOccurrence_var source = pipe();
+  KOVIPLMNavOccurrence_var copy = pipe();
+  const KOVIL3dRoute_var sourceRoute(source);
+  const KOVIL3dRoute_var copyRoute(copy);
+  KOVISpecObject* raw = nullptr;
+  KOVIL3gGeomPortPoint_var(PointAt(copyRoute, 4))->GetUnderlyingPoint(raw);
+  ASSERT_EQ(S_OK, KOVIMechanicalImportInternal_var(KOVTest::Held(raw))->BreakImportLink());
+  std::vector<KOVISpecObject_var> before;
+  for (int i = 1; i <= 4; ++i)
+    before.push_back(PointAt(copyRoute, i));
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(before[static_cast<std::size_t>(i - 1)], PointAt(copyRoute, i)) << "point " << i;
+  EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 4)).get());
+  EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, 4), Coordinates(copyRoute, 4)));
+}
+
+// The host's duplicate of a pipe between two valves, moved off the source: its port nodes
+// stand on copies whose links to the valves are cut, its translation is a coordinate point.
+// After the post-processing every point of the duplicate is a coordinate point where the
+// source's stands in its own frame, the one that was one already is kept, and the duplicate
+// has the source's reference mode.
+TEST_F(AssemblyPattern, HostDuplicateLosesItsLinksAndGetsCoordinatePoints) {
+  KOVStandIn::PortSpec port;
+  port.name = "V.1";
+  KOVIPLMNavOccurrence_var first = builder.PartWithPorts(root, "Valve", "First", {port});
+  KOVIPLMNavOccurrence_var second =
+      builder.PartWithPorts(root, "Valve", "Second", {port}, KOVTest::Translated(1000, 500, 0));
+  KOVIPLMNavOccurrence_var source =
+      Rigid(Spec({{0, 0, 0}, {500, 0, 0}, {500, 500, 0}, {1000, 500, 0}}));
+  StandOnPort(source, 1, first, 1);
+  StandOnPort(source, 4, second, 1);
+  const KOVIL3dRoute_var sourceRoute(source);
+  {
+    KOVISpecObject_var moved = Builder::Translation(source, PointAt(sourceRoute, 2), {0, 500, 0});
+    const KOVStandIn::StandInScope standInScope;
+    Geometry(source)->ReplacePoint(moved, 3, 0);
+  }
+  Builder::SetApplication(source, "KOVPiping");
+  Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
+  KOVIPLMNavOccurrence_var copy =
+      builder.DuplicateRoute(root, source, KOVTest::Translated(0, 2000, 0));
+  ASSERT_NE(nullptr, copy.get());
+  const KOVIL3dRoute_var copyRoute(copy);
+  EXPECT_EQ(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 1)).get());
+  const KOVISpecObject_var kept = PointAt(copyRoute, 2);
+  KOVPLMOccurrenceWrapper duplicate(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                      KOVPLMOccurrenceWrapper(source), duplicate));
+  EXPECT_EQ("Reuse", Mode(copy));
+  EXPECT_EQ(kept, PointAt(copyRoute, 2));
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, i)).get()) << "point " << i;
+    EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, i), Coordinates(copyRoute, i)))
+        << "point " << i;
   }
 }
 
@@ -370,6 +579,328 @@ TEST_F(AssemblyPattern, MirroredRigidCopyTakesTheSourceReflectedIntoItsFatherFra
   }
 }
 
+// A rigid pipe with two branch ports: at x = 400 a branch point on a branch plane normal to the
+// pipe, placed at u = 250, v = -40 of it, and a branch point on the curve resting on a
+// reference point of its own; at x = 600 one standing on its plane's origin. The copy, in
+// another unit, still describes the source but its branch planes are already mirrored. The
+// reference point goes through the mirror; the branch points get their plane coordinates on
+// the copy's plane in metres (the mirror turns the plane's second direction, so v changes
+// sign), 0.1 and 0.0 at the origin, and the copy plane's directions.
+TEST_F(AssemblyPattern, MirroredBranchPlanesTakeTheirPlaneCoordinates) {
+  struct Plane {
+    const char* name;
+    KOVMathPoint on;
+    KOVMathVector normal;
+  };
+  const Plane planes[] = {{"x = 0", {0, 0, 0}, {1, 0, 0}},
+                          {"y = 300", {0, 300, 0}, {0, 1, 0}},
+                          {"oblique", {50, -20, 10}, {1, 1, 2}}};
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}};
+  const KOVMathTransformation sourceAt = KOVTest::Translated(100, 50, 0);
+  const KOVMathTransformation copyAt = KOVTest::Translated(-30, 0, 70);
+  for (const Plane& plane : planes) {
+    const KOVMathTransformation mirror = Reflection(plane.on, plane.normal);
+    const KOVMathTransformation carry = copyAt.Inverse() * mirror * sourceAt;
+    KOVIPLMNavOccurrence_var sourceUnit = builder.Part(root, "Unit", "A", sourceAt);
+    KOVIPLMNavOccurrence_var copyUnit = builder.Part(root, "Unit", "B", copyAt);
+    KOVIPLMNavOccurrence_var source = builder.RigidRoute(sourceUnit, Spec(local));
+    KOVIPLMNavOccurrence_var copy = builder.RigidRoute(copyUnit, Spec(local));
+    KOVStandIn::BranchPlaneSpec first;
+    first.name = "BranchPort.1";
+    first.origin = {400, 0, 0};
+    first.normal = {1, 0, 0};
+    first.first = {0, 1, 0};
+    first.reference = {350, 0, 0};
+    first.planePoint = {400, 250, -40};
+    KOVStandIn::BranchPlaneSpec second = first;
+    second.name = "BranchPort.2";
+    second.origin = second.planePoint = {600, 0, 0};
+    second.reference = {650, 0, 0};
+    // The copy's planes as the mirror left them, in the copy's frame.
+    const auto mirrored = [&](KOVStandIn::BranchPlaneSpec spec) {
+      spec.origin = carry * spec.origin;
+      spec.normal = carry * spec.normal;
+      spec.first = carry * spec.first;
+      return spec;
+    };
+    ASSERT_NE(nullptr, Builder::BranchPlane(source, first).port.get());
+    ASSERT_NE(nullptr, Builder::BranchPlane(source, second).port.get());
+    const KOVStandIn::BranchPlaneFeatures copyFirst = Builder::BranchPlane(copy, mirrored(first));
+    const KOVStandIn::BranchPlaneFeatures copySecond = Builder::BranchPlane(copy, mirrored(second));
+
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::ManageReflection(KOVPLMOccurrenceWrapper(source),
+                                                                    copyWrapper, mirror))
+        << plane.name;
+    KOVMathPoint reference;
+    KOVL3dGeometryServices::GetMathPoint(copyFirst.reference, reference);
+    const KOVMathPoint expected =
+        Reflected(first.reference + KOVMathVector(100, 50, 0), plane.on, plane.normal) -
+        KOVMathVector(-30, 0, 70);
+    EXPECT_TRUE(Within(expected, reference, 0.001)) << plane.name;
+
+    struct Offsets {
+      const KOVStandIn::BranchPlaneFeatures* features;
+      double h, v;
+    };
+    const Offsets offsets[] = {{&copyFirst, 0.25, 0.04}, {&copySecond, 0.1, 0.0}};
+    for (const Offsets& o : offsets) {
+      const KOVIRPFPointOnPlane_var point(o.features->planePoint);
+      KOVIVrqParm* rawH = nullptr;
+      KOVIVrqParm* rawV = nullptr;
+      point->GetOffsets(rawH, rawV);
+      const KOVIVrqParm_var h = KOVTest::Held(rawH);
+      const KOVIVrqParm_var v = KOVTest::Held(rawV);
+      ASSERT_NE(nullptr, h.get()) << plane.name;
+      ASSERT_NE(nullptr, v.get()) << plane.name;
+      EXPECT_EQ("Length_H", h->GetName().ToUtf8());
+      EXPECT_EQ("Length_V", v->GetName().ToUtf8());
+      EXPECT_NEAR(o.h, h->Value(), 1e-9) << plane.name;
+      EXPECT_NEAR(o.v, v->Value(), 1e-9) << plane.name;
+      KOVISpecObject* rawDirection = nullptr;
+      KOVMathVector secondDirection;
+      point->GetDirections(rawDirection, secondDirection);
+      const KOVIRPFDirection_var direction(KOVTest::Held(rawDirection));
+      ASSERT_NE(nullptr, direction.get()) << plane.name;
+      double x = 0, y = 0, z = 0;
+      direction->GetComponents(x, y, z);
+      KOVMathVector firstExpected = carry * first.first;
+      firstExpected.Normalize();
+      EXPECT_NEAR(0.0, (firstExpected - KOVMathVector(x, y, z)).SquareNorm(), 1e-12) << plane.name;
+      KOVMathVector normalExpected = carry * first.normal;
+      normalExpected.Normalize();
+      EXPECT_NEAR(0.0, ((normalExpected ^ firstExpected) - secondDirection).SquareNorm(), 1e-12)
+          << plane.name;
+    }
+  }
+}
+
+// A branch point on the curve resting on one of the route's own points leaves that point to
+// the route's share of the mirror: it is carried once.
+TEST_F(AssemblyPattern, BranchPointOnARoutePointIsCarriedOnce) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}};
+  KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
+  KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
+  KOVStandIn::BranchPlaneSpec spec;
+  spec.origin = spec.planePoint = {800, 0, 0};
+  spec.normal = {1, 0, 0};
+  spec.first = {0, 1, 0};
+  spec.referenceIndex = 2;
+  ASSERT_NE(nullptr, Builder::BranchPlane(source, spec).port.get());
+  spec.origin = spec.planePoint = {-800, 0, 0};
+  spec.normal = {-1, 0, 0};
+  ASSERT_NE(nullptr, Builder::BranchPlane(copy, spec).port.get());
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(S_OK,
+            KOVL3dAssemblyPatternServices::ManageReflection(
+                KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection({0, 0, 0}, {1, 0, 0})));
+  EXPECT_TRUE(Within({-800, 0, 0}, Coordinates(KOVIL3dRoute_var(copy), 2), 0.001));
+}
+
+// ------------------------------------------------------------------ mirror of a flexible route
+
+KOVIRPFSpline_var CurveOf(KOVBaseUnknown* occurrence) {
+  KOVISpecObject_var curve;
+  KOVIL3dRoute_var(occurrence)->IsFlexibleRoute(curve);
+  return KOVIRPFSpline_var(curve);
+}
+
+// The direction of the tangent imposed at the control point, made unit; (0, 0, 0) for none.
+KOVMathVector TangentOf(KOVBaseUnknown* occurrence, int index) {
+  KOVISpecObject* raw = nullptr;
+  CurveOf(occurrence)->GetTangent(index, raw);
+  const KOVIRPFDirection_var direction(KOVTest::Held(raw));
+  double x = 0, y = 0, z = 0;
+  if (direction != NULL_var)
+    direction->GetComponents(x, y, z);
+  KOVMathVector v(x, y, z);
+  v.Normalize();
+  return v;
+}
+
+KOVIFluFlexCurveServices_var FlexServices() {
+  KOVIFluFlexCurveServices_var services;
+  void* raw = nullptr;
+  KOVInstantiateComponent("KOVEFluFlexCurveServices", IID_KOVIFluFlexCurveServices, &raw);
+  services.Attach(static_cast<KOVIFluFlexCurveServices*>(raw));
+  return services;
+}
+
+// The source, in a unit moved off the origin, has tangents imposed at control points 2 and 3
+// (the one at 3 not to be oriented) and a local slack record at point 2; the copy, in the
+// root, still describes it and has tangents of its own at control points 1 and 3. The control
+// points go through the mirror; a tangent the copy has is rebuilt from the copy curve's
+// direction with its first component negated; one it lacks is the source's carried through
+// the mirror; the tangent not to be oriented is inverted; the slack record is copied.
+TEST_F(AssemblyPattern, MirroredFlexibleCopyTakesItsPointsTangentsAndSlack) {
+  struct Plane {
+    const char* name;
+    KOVMathPoint on;
+    KOVMathVector normal;
+  };
+  const Plane planes[] = {{"x = 0", {0, 0, 0}, {1, 0, 0}},
+                          {"y = 300", {0, 300, 0}, {0, 1, 0}},
+                          {"oblique", {50, -20, 10}, {1, 1, 2}}};
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {500, 0, 0}, {500, 400, 0}, {500, 400, 300}};
+  const KOVMathVector sourceAt2(1, 1, 0), sourceAt3(0, 1, 1), copyAt1(1, 0, 0), copyAt3(0, 0, 1);
+  for (const Plane& plane : planes) {
+    KOVIPLMNavOccurrence_var unit =
+        builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+    KOVIPLMNavOccurrence_var source = builder.FlexibleRoute(unit, Spec(local));
+    KOVIPLMNavOccurrence_var copy = Flexible(Spec(local));
+    {
+      const KOVStandIn::StandInScope standInScope;
+      CurveOf(source)->SetTangent(2, Builder::Direction(source, sourceAt2));
+      CurveOf(source)->SetTangent(3, Builder::Direction(source, sourceAt3));
+      CurveOf(copy)->SetTangent(1, Builder::Direction(copy, copyAt1));
+      CurveOf(copy)->SetTangent(3, Builder::Direction(copy, copyAt3));
+    }
+    Builder::KeepTangent(source, 3);
+    ASSERT_EQ(S_OK, FlexServices()->SetFlexPointAttr(PointAt(KOVIL3dRoute_var(source), 2),
+                                                     "LocalSlack", 12.5));
+
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(S_FALSE,
+              KOVL3dAssemblyPatternServices::ManageReflection(
+                  KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection(plane.on, plane.normal)))
+        << plane.name;
+    const KOVIL3dRoute_var copyRoute(copy);
+    for (std::size_t i = 0; i < local.size(); ++i) {
+      const KOVMathPoint expected =
+          Reflected(local[i] + KOVMathVector(100, 50, 0), plane.on, plane.normal);
+      EXPECT_TRUE(Within(expected, Coordinates(copyRoute, static_cast<int>(i) + 1), 0.001))
+          << plane.name << " point " << i + 1;
+    }
+    const auto negatedX = [](KOVMathVector v) {
+      v.Normalize();
+      return KOVMathVector(-v.GetX(), v.GetY(), v.GetZ());
+    };
+    KOVMathVector normal = plane.normal;
+    normal.Normalize();
+    KOVMathVector reflectedAt2 = sourceAt2 - normal * (2.0 * (sourceAt2 * normal));
+    reflectedAt2.Normalize();
+    const std::pair<int, KOVMathVector> tangents[] = {
+        {1, negatedX(copyAt1)}, {2, reflectedAt2}, {3, negatedX(copyAt3)}};
+    for (const auto& [index, expected] : tangents)
+      EXPECT_NEAR(0.0, (expected - TangentOf(copy, index)).SquareNorm(), 1e-12)
+          << plane.name << " tangent " << index;
+    EXPECT_EQ(0, Builder::TangentSense(copy, 4)) << plane.name;
+    EXPECT_EQ(1, Builder::TangentSense(copy, 2)) << plane.name;
+    EXPECT_EQ(-1, Builder::TangentSense(copy, 3)) << plane.name;
+    KOVUnicodeString type;
+    double length = 0.0;
+    EXPECT_EQ(S_OK, FlexServices()->GetFlexPointAttr(PointAt(copyRoute, 2), type, length));
+    EXPECT_EQ("LocalSlack", type.ToUtf8());
+    EXPECT_EQ(12.5, length);
+    EXPECT_TRUE(FAILED(FlexServices()->GetFlexPointAttr(PointAt(copyRoute, 1), type, length)));
+  }
+}
+
+// A flexible mirror that cannot be made is told, not answered as a mirror with nothing to
+// count; the copy keeps its points.
+TEST_F(AssemblyPattern, FailedFlexibleMirrorIsReported) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {500, 0, 0}, {500, 400, 0}};
+  struct Case {
+    const char* what;
+    std::function<KOVIPLMNavOccurrence_var()> source;
+    long rc;
+  };
+  const Case cases[] = {
+      {"a rigid source", [&] { return Rigid(Spec(local)); }, E_FAIL},
+      {"a source of another count",
+       [&] {
+         return Flexible(Spec({{0, 0, 0}, {500, 0, 0}}));
+       },
+       E_INVALIDARG},
+  };
+  for (const Case& c : cases) {
+    KOVIPLMNavOccurrence_var copy = Flexible(Spec(local));
+    KOVPLMOccurrenceWrapper copyWrapper(copy);
+    EXPECT_EQ(c.rc, KOVL3dAssemblyPatternServices::ManageReflection(
+                        KOVPLMOccurrenceWrapper(c.source()), copyWrapper,
+                        Reflection({0, 300, 0}, {0, 1, 0})))
+        << c.what;
+    EXPECT_TRUE(Within(local[2], Coordinates(KOVIL3dRoute_var(copy), 3), 1e-9)) << c.what;
+  }
+}
+
+// A control point whose place cannot be read keeps it (it is not written at the carried
+// origin); the others go through the mirror.
+TEST_F(AssemblyPattern, FlexibleMirrorLeavesAPointItCannotReadAlone) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {500, 0, 0}, {500, 400, 0}};
+  KOVIPLMNavOccurrence_var source = Flexible(Spec(local));
+  KOVIPLMNavOccurrence_var copy = Flexible(Spec(local));
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  {
+    KOVStandIn::ArmFaultAfter("KOVITevPointServices::GetCoordinates", 1, FaultKind::Fail);
+    EXPECT_EQ(S_FALSE, KOVL3dAssemblyPatternServices::ManageReflection(
+                           KOVPLMOccurrenceWrapper(source), copyWrapper,
+                           Reflection({0, 300, 0}, {0, 1, 0})));
+    KOVStandIn::DisarmFault("KOVITevPointServices::GetCoordinates");
+  }
+  const KOVIL3dRoute_var copyRoute(copy);
+  EXPECT_TRUE(Within({0, 600, 0}, Coordinates(copyRoute, 1), 0.001));
+  EXPECT_TRUE(Within({500, 0, 0}, Coordinates(copyRoute, 2), 0.001));
+  EXPECT_TRUE(Within({500, 200, 0}, Coordinates(copyRoute, 3), 0.001));
+}
+
+// The host's mirror copy of a pipe in a moved unit, made in another unit: its points go through
+// the oblique mirror into that unit's frame.
+TEST_F(AssemblyPattern, HostMirrorCopyIsCarriedIntoItsUnit) {
+  const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 400}};
+  KOVIPLMNavOccurrence_var sourceUnit =
+      builder.Part(root, "Unit", "A", KOVTest::Translated(100, 50, 0));
+  KOVIPLMNavOccurrence_var copyUnit =
+      builder.Part(root, "Unit", "B", KOVTest::Translated(-30, 0, 70));
+  KOVIPLMNavOccurrence_var source = builder.RigidRoute(sourceUnit, Spec(local));
+  KOVIPLMNavOccurrence_var copy = builder.MirrorRoute(copyUnit, source);
+  ASSERT_NE(nullptr, copy.get());
+  const KOVMathPoint on(50, -20, 10);
+  const KOVMathVector normal(1, 1, 2);
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::ManageReflection(
+                      KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection(on, normal)));
+  for (std::size_t i = 0; i < local.size(); ++i) {
+    const KOVMathPoint expected =
+        Reflected(local[i] + KOVMathVector(100, 50, 0), on, normal) - KOVMathVector(-30, 0, 70);
+    EXPECT_TRUE(
+        Within(expected, Coordinates(KOVIL3dRoute_var(copy), static_cast<int>(i) + 1), 0.001))
+        << "point " << i + 1;
+  }
+}
+
+// The host's mirror copy of a hose takes its tangent, the tangent's keeping and its slack
+// record; the mirror then rebuilds that tangent with its first component negated and inverts
+// it, the tangent being one not to be oriented.
+TEST_F(AssemblyPattern, HostMirrorCopyOfAHoseTakesItsTangentsAndSlack) {
+  KOVIPLMNavOccurrence_var source =
+      Flexible(Spec({{0, 0, 0}, {500, 0, 0}, {500, 400, 0}, {500, 400, 300}}));
+  {
+    const KOVStandIn::StandInScope standInScope;
+    CurveOf(source)->SetTangent(2, Builder::Direction(source, {1, 1, 0}));
+  }
+  Builder::KeepTangent(source, 2);
+  ASSERT_EQ(S_OK, FlexServices()->SetFlexPointAttr(PointAt(KOVIL3dRoute_var(source), 3),
+                                                   "LocalSlack", 7.0));
+  KOVIPLMNavOccurrence_var copy = builder.MirrorRoute(root, source);
+  ASSERT_NE(nullptr, copy.get());
+  const KOVMathVector diagonal = KOVMathVector(1, 1, 0) * (1.0 / std::sqrt(2.0));
+  EXPECT_NEAR(0.0, (diagonal - TangentOf(copy, 2)).SquareNorm(), 1e-12);
+  KOVPLMOccurrenceWrapper copyWrapper(copy);
+  EXPECT_EQ(S_FALSE,
+            KOVL3dAssemblyPatternServices::ManageReflection(
+                KOVPLMOccurrenceWrapper(source), copyWrapper, Reflection({0, 0, 0}, {1, 0, 0})));
+  EXPECT_NEAR(
+      0.0, (KOVMathVector(-diagonal.GetX(), diagonal.GetY(), 0) - TangentOf(copy, 2)).SquareNorm(),
+      1e-12);
+  EXPECT_EQ(-1, Builder::TangentSense(copy, 2));
+  KOVUnicodeString type;
+  double length = 0.0;
+  EXPECT_EQ(S_OK,
+            FlexServices()->GetFlexPointAttr(PointAt(KOVIL3dRoute_var(copy), 3), type, length));
+  EXPECT_EQ(7.0, length);
+}
+
 TEST_F(AssemblyPattern, MirrorWritesNothingItCannotCarry) {
   const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}};
   KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
@@ -437,6 +968,218 @@ TEST_F(AssemblyPattern, MirrorFailuresLeaveWhatTheyTouchAsItWas) {
     }
     Geometry(copy)->GetOrientation(mode, orientation);
     EXPECT_NEAR(0.0, (c.orientation - orientation).SquareNorm(), 1e-12) << c.call;
+  }
+}
+
+// ------------------------------------------------------------------ mirror decision
+
+// A main pipe along x with a branch port at x = 500, a branch pipe whose first point stands on
+// that port, and a far pipe whose first extremity port the branch's last point stands on.
+class MirrorDecision : public AssemblyPattern {
+ protected:
+  void SetUp() override {
+    AssemblyPattern::SetUp();
+    KOVStandIn::RouteSpec mainSpec = Spec({{0, 0, 0}, {1000, 0, 0}});
+    mainSpec.name = "Main";
+    main = Rigid(mainSpec);
+    KOVStandIn::PortSpec port;
+    port.name = "Branch";
+    port.origin = {500, 0, 0};
+    port.direction = {0, 1, 0};
+    ASSERT_NE(nullptr, Builder::AddPort(main, port, 3).get());
+    branch = NewBranch();
+    KOVStandIn::RouteSpec farSpec = Spec({{500, 800, 0}, {500, 1500, 0}});
+    farSpec.name = "Far";
+    far = Rigid(farSpec);
+    valve = PartWithPort("Valve");
+  }
+  KOVIPLMNavOccurrence_var NewBranch() {
+    KOVStandIn::RouteSpec branchSpec = Spec({{500, 0, 0}, {500, 800, 0}});
+    branchSpec.name = "Branch";
+    KOVIPLMNavOccurrence_var made = Rigid(branchSpec);
+    StandOnPort(made, 1, main, 1);
+    return made;
+  }
+  // The branch's last point on the far pipe's first extremity port.
+  void JoinFar() {
+    ASSERT_EQ(2, Builder::AddExtremityPorts(far).Size());
+    StandOnPort(branch, 2, far, 1);
+  }
+  void ConnectTo(KOVBaseUnknown* other) {
+    const KOVIL3dRoute_var route(branch);
+    ASSERT_NE(nullptr,
+              Builder::Connect(branch, PointAt(route, 2), other, Builder::PortsOf(other)[1]).get());
+  }
+  // A part of its own type with one port, for the connections.
+  KOVIPLMNavOccurrence_var PartWithPort(const std::string& type) {
+    KOVStandIn::PortSpec port;
+    port.name = type + ".1";
+    return builder.PartWithPorts(root, type, type, {port});
+  }
+  // The occurrence answers no layout part interface from now on.
+  static KOVIPLMNavOccurrence_var NoPart(KOVIPLMNavOccurrence_var occurrence) {
+    KOVStandIn::Refuse(occurrence, IID_KOVIL3dPart);
+    return occurrence;
+  }
+  struct Answer {
+    long rc;
+    unsigned char decision;
+  };
+  Answer Decide(KOVBaseUnknown* route, const std::vector<KOVBaseUnknown*>& selected) {
+    KOVListValKOVBaseUnknown_var selection;
+    for (KOVBaseUnknown* object : selected)
+      selection.Append(KOVBaseUnknown_var(object));
+    Answer answer{E_UNEXPECTED, 9};
+    answer.rc = KOVL3dAssemblyPatternServices::GetMirrorOperationRelatedDecision(
+        KOVPLMOccurrenceWrapper(KOVIPLMNavOccurrence_var(route)), selection, answer.decision);
+    return answer;
+  }
+  KOVIPLMNavOccurrence_var main, branch, far, valve;
+};
+
+TEST_F(MirrorDecision, EveryMainRouteMustBeSelected) {
+  ConnectTo(valve);
+  struct Case {
+    const char* what;
+    bool joinFar;
+    std::vector<KOVBaseUnknown*> selection;
+    Answer expected;
+  };
+  const Case cases[] = {
+      {"main route out", false, {branch, valve}, {S_OK, 0}},
+      {"empty selection: nothing was looked up", false, {}, {E_FAIL, 0}},
+      {"main route in", false, {branch, main, valve}, {S_OK, 1}},
+      // The flag set at the first end makes the far pipe a main route too, though it has no
+      // branch port.
+      {"far pipe out", true, {branch, main, valve}, {S_OK, 0}},
+      {"both in", true, {valve, far, main, branch}, {S_OK, 1}},
+  };
+  for (const Case& c : cases) {
+    if (c.joinFar)
+      JoinFar();
+    const Answer answer = Decide(branch, c.selection);
+    EXPECT_EQ(c.expected.rc, answer.rc) << c.what;
+    EXPECT_EQ(c.expected.decision, answer.decision) << c.what;
+  }
+  // The main pipe itself is no branch: nothing at its ends stands on a branch port.
+  const Answer answer = Decide(main, {main});
+  EXPECT_EQ(E_FAIL, answer.rc) << "the main pipe has no connection";
+  EXPECT_EQ(1, answer.decision);
+}
+
+TEST_F(MirrorDecision, ConnectedPartsSupportsAndFlaggedEntitiesMustBeSelected) {
+  struct Case {
+    const char* what;
+    std::function<KOVIPLMNavOccurrence_var()> make;
+    bool select;
+    unsigned char decision;
+  };
+  const Case cases[] = {
+      {"a part out", [&] { return PartWithPort("Pump"); }, false, 0},
+      {"a part in", [&] { return PartWithPort("Pump"); }, true, 1},
+      {"a support out",
+       [&] {
+         KOVIPLMNavOccurrence_var shoe = NoPart(PartWithPort("Shoe"));
+         Builder::MakeSupport(shoe);
+         return shoe;
+       },
+       false, 0},
+      {"a flagged entity out",
+       [&] {
+         KOVIPLMNavOccurrence_var tag = NoPart(PartWithPort("Tag"));
+         Builder::SetPLMEntityFlag(tag, true);
+         return tag;
+       },
+       false, 0},
+      {"an entity not flagged out",
+       [&] {
+         KOVIPLMNavOccurrence_var note = NoPart(PartWithPort("Note"));
+         Builder::SetPLMEntityFlag(note, false);
+         return note;
+       },
+       false, 1},
+      {"neither part, support nor entity", [&] { return NoPart(PartWithPort("Sign")); }, false, 1},
+  };
+  for (const Case& c : cases) {
+    branch = NewBranch();
+    KOVIPLMNavOccurrence_var other = c.make();
+    ConnectTo(other);
+    std::vector<KOVBaseUnknown*> selection{branch, main};
+    if (c.select)
+      selection.push_back(other);
+    const Answer answer = Decide(branch, selection);
+    EXPECT_EQ(S_OK, answer.rc) << c.what;
+    EXPECT_EQ(c.decision, answer.decision) << c.what;
+  }
+}
+
+// A slave of the main pipe, connected to the selected valve. Its master must be selected only
+// when "KeepParallelLinksAfterSymmetry" is defined; a slave whose every point follows a
+// previous slave point has no point to trace, so its master never counts as selected.
+TEST_F(MirrorDecision, ParallelMastersCountOnlyWhenLinksAreKept) {
+  KOVStandIn::RouteSpec masterSpec = Spec({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+  masterSpec.name = "Master";
+  KOVIPLMNavOccurrence_var master = Rigid(masterSpec);
+  KOVIPLMNavOccurrence_var slave = Slave(master, "Slave");
+  KOVIPLMNavOccurrence_var chained = Slave(master, "Chained", PointAt(KOVIL3dRoute_var(slave), 3));
+  for (KOVBaseUnknown* route : {slave.get(), chained.get()})
+    ASSERT_NE(nullptr, Builder::Connect(route, PointAt(KOVIL3dRoute_var(route), 3), valve,
+                                        Builder::PortsOf(valve)[1])
+                           .get());
+  struct Case {
+    const char* what;
+    bool keep;
+    KOVBaseUnknown* route;
+    bool masterSelected;
+    Answer expected;
+  };
+  const Case cases[] = {
+      {"links not kept, master out", false, slave, false, {S_OK, 1}},
+      {"links kept, master out: decided before any lookup", true, slave, false, {E_FAIL, 0}},
+      {"links kept, master in", true, slave, true, {S_OK, 1}},
+      {"links kept, every point chained", true, chained, true, {E_FAIL, 0}},
+  };
+  for (const Case& c : cases) {
+    std::optional<KeepParallelLinks> keep;
+    if (c.keep)
+      keep.emplace();
+    std::vector<KOVBaseUnknown*> selection{c.route, valve};
+    if (c.masterSelected)
+      selection.push_back(master);
+    const Answer answer = Decide(c.route, selection);
+    EXPECT_EQ(c.expected.rc, answer.rc) << c.what;
+    EXPECT_EQ(c.expected.decision, answer.decision) << c.what;
+  }
+}
+
+TEST_F(MirrorDecision, ConnectedRoutesOutsideTheSelectionDoNotCount) {
+  const KOVIL3dRoute_var branchRoute(branch);
+  const KOVIL3dRoute_var farRoute(far);
+  ASSERT_NE(nullptr,
+            Builder::Connect(branch, PointAt(branchRoute, 2), far, PointAt(farRoute, 1)).get());
+  const Answer answer = Decide(branch, {branch, main});
+  EXPECT_EQ(S_OK, answer.rc);
+  EXPECT_EQ(1, answer.decision);
+}
+
+TEST_F(MirrorDecision, WhatIsNoRouteOrHasNoConnectionKeepsTheDecision) {
+  KOVListValKOVBaseUnknown_var selection;
+  unsigned char decision = 9;
+  EXPECT_EQ(E_INVALIDARG, KOVL3dAssemblyPatternServices::GetMirrorOperationRelatedDecision(
+                              KOVPLMOccurrenceWrapper(), selection, decision));
+  EXPECT_EQ(1, decision);
+  const Answer part = Decide(valve, {valve});
+  EXPECT_EQ(E_FAIL, part.rc);
+  EXPECT_EQ(1, part.decision);
+  const Answer unconnected = Decide(branch, {branch, main});
+  EXPECT_EQ(E_FAIL, unconnected.rc);
+  EXPECT_EQ(1, unconnected.decision);
+  ConnectTo(valve);
+  {
+    ScopedFault fault("KOVITevConnectable::ListConnections", FaultKind::Fail);
+    const Answer failed = Decide(branch, {branch, main, valve});
+    EXPECT_EQ(E_FAIL, failed.rc);
+    EXPECT_EQ(1, failed.decision);
   }
 }
 
@@ -573,4 +1316,22 @@ TEST_F(AssemblyPattern, PartPlaneIsThePlaneOfItsPorts) {
   KOVIPLMNavOccurrence_var valve = Valve("Valve", "");
   EXPECT_EQ(E_FAIL,
             KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(valve), plane));
+}
+
+// Planar ports whose plane cannot be given in the frame of the part's occurrence (it has no
+// position): no plane, and a failure, not a success with the caller's plane untouched.
+TEST_F(AssemblyPattern, PartPlaneWithoutAFrameIsAFailure) {
+  KOVIPLMNavOccurrence_var part = builder.Part(root, "Tee", "Unplaced");
+  ASSERT_TRUE(Builder::SelectPorts(
+      part, {{0, 0, 0}, {10, 0, 0}},
+      {KOVMathLine({0, 0, 0}, {0, 1, 0}), KOVMathLine({10, 0, 0}, {10, 1, 0})},
+      {KOVMathLine({0, 0, 0}, {0, 0, 1}), KOVMathLine({10, 0, 0}, {10, 0, 1})}));
+  KOVStandIn::Refuse(part, IID_KOVIFluMovable);
+  KOVMathPlane plane({7, 7, 7}, KOVMathVector(1, 1, 0));
+  EXPECT_EQ(E_FAIL,
+            KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(part), plane));
+  EXPECT_TRUE(Within(KOVMathPoint(7, 7, 7), plane.GetOrigin(), 1e-9));
+  KOVStandIn::Answer(part, IID_KOVIFluMovable);
+  EXPECT_EQ(S_OK,
+            KOVL3dAssemblyPatternServices::GetSymmetryPlane(KOVPLMOccurrenceWrapper(part), plane));
 }

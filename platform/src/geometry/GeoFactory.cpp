@@ -129,3 +129,20 @@ KOVBody_var KOVGmoUtilitiesBody::GetFirstBody(KOVBaseUnknown* feature) {
   }
   return body;
 }
+
+int KOVGmoUtilitiesBody::GetGeometryType(KOVBaseUnknown* feature, int, unsigned char* found) {
+  if (found)
+    *found = 0;
+  KOVStandIn::StandInCall standInCall("KOVGmoUtilitiesBody::GetGeometryType");
+  if (standInCall.Fails())
+    return 0;
+  KOVStandIn::Feature* model = KOVStandIn::Feature::FromInterface(feature);
+  if (!model)
+    return 0;
+  int kind = 0;
+  if (FAILED(model->GetInteger(KOVStandIn::kGeometryTypeAttribute, kind)))
+    kind = model->HasType("Direction") ? 2 : 0;
+  if (found)
+    *found = kind != 0 ? 1 : 0;
+  return kind;
+}

@@ -9,6 +9,10 @@
 
 namespace KOVStandIn {
 
+// The integer attribute of a feature that gives its kind of geometry its own number
+// (KOVGmoUtilitiesBody::GetGeometryType).
+inline constexpr const char* kGeometryTypeAttribute = "GmoGeometryType";
+
 class Body;
 
 class GeoFactory : public KOVImplements<KOVGeoFactory> {

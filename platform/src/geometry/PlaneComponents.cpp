@@ -37,6 +37,10 @@ long ShapeFactory::CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direc
   KOVStandIn::StandInCall standInCall("KOVIRPFFactory::CreateDirection");
   if (standInCall.Fails())
     return E_FAIL;
+  if (!plane) {
+    direction = static_cast<KOVISpecObject*>(new DirectionFeature(KOVMathVector(1, 0, 0)));
+    return standInCall.Done(S_OK, direction);
+  }
   Feature* feature = Feature::FromInterface(plane);
   if (!feature || !feature->HasType("Plane"))
     return E_INVALIDARG;
@@ -45,6 +49,19 @@ long ShapeFactory::CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direc
   feature->GetDouble("NY", y);
   feature->GetDouble("NZ", z);
   direction = static_cast<KOVISpecObject*>(new DirectionFeature(KOVMathVector(x, y, z)));
+  return standInCall.Done(S_OK, direction);
+}
+
+long ShapeFactory::CreateDirectionFromParameters(KOVIVrqParm* x, KOVIVrqParm* y, KOVIVrqParm* z,
+                                                 KOVBaseUnknown*& direction) {
+  direction = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIRPFFactory::CreateDirectionFromParameters");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!x || !y || !z)
+    return E_INVALIDARG;
+  direction = static_cast<KOVISpecObject*>(
+      new DirectionFeature(KOVMathVector(x->Value(), y->Value(), z->Value())));
   return standInCall.Done(S_OK, direction);
 }
 

@@ -45,4 +45,14 @@ long DirectionFeature::GetComponents(double& x, double& y, double& z) {
   return S_OK;
 }
 
+long DirectionFeature::SetComponents(double x, double y, double z) {
+  KOVStandIn::StandInCall standInCall("KOVIRPFDirection::SetComponents");
+  if (standInCall.Fails())
+    return E_FAIL;
+  SetDouble("X", x);
+  SetDouble("Y", y);
+  SetDouble("Z", z);
+  return standInCall.Done(S_OK);
+}
+
 }  // namespace KOVStandIn

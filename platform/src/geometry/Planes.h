@@ -32,6 +32,7 @@ class DirectionFeature : public KOVImplementsOn<Feature, KOVIRPFDirection> {
  public:
   explicit DirectionFeature(const KOVMathVector& components);
   long GetComponents(double& x, double& y, double& z) override;
+  long SetComponents(double x, double y, double z) override;
 };
 
 }  // namespace KOVStandIn

@@ -1,16 +1,37 @@
 #include "geometry/Shapes.h"
 
 #include "KOVDictionary.h"
+#include "KOVIContainer.h"
 #include "control/Faults.h"
 #include "layout/PointFeature.h"
 #include "product/Product.h"
 
 namespace KOVStandIn {
 namespace {
-// Every part container answers the shape factory, as a feature container of the host does.
+// The container view of a part container.
+class ContainerView : public KOVImplements<KOVIContainer> {
+  KOV_DECLARE_CLASS(ContainerView, KOVBaseUnknown)
+
+ public:
+  int GetFeatureCount() override {
+    KOVStandIn::StandInCall standInCall("KOVIContainer::GetFeatureCount");
+    standInCall.Fails();  // raises when armed to; the answer has no failure of its own
+    auto* container = dynamic_cast<PartContainer*>(GetImpl());
+    KOVListValKOVBaseUnknown_var all;
+    if (container && container->Part())
+      container->Part()->GetAllChildren(nullptr, all);
+    return all.Size();
+  }
+};
+
+// Every part container answers the shape factory and the container view, as a feature
+// container of the host does.
 [[maybe_unused]] const bool registered = [] {
   KOVFillDictionary("PartContainer", IID_KOVIRPFFactory, []() -> KOVBaseUnknown* {
     return static_cast<KOVIRPFFactory*>(new ShapeFactory);
+  });
+  KOVFillDictionary("PartContainer", IID_KOVIContainer, []() -> KOVBaseUnknown* {
+    return static_cast<KOVIContainer*>(new ContainerView);
   });
   return true;
 }();

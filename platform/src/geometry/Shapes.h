@@ -25,8 +25,12 @@ class ShapeFactory : public KOVImplements<KOVIRPFFactory> {
   ShapeFactory() = default;
   long CreateLine(KOVISpecObject* first, KOVISpecObject* second, KOVISpecObject* support,
                   KOVBaseUnknown*& line) override;
-  // The direction normal to a plane feature ("NX", "NY", "NZ"); E_INVALIDARG for another one.
+  // The direction normal to a plane feature ("NX", "NY", "NZ"), or (1, 0, 0) without one;
+  // E_INVALIDARG for another feature.
   long CreateDirection(KOVISpecObject* plane, KOVBaseUnknown*& direction) override;
+  // E_INVALIDARG for a missing parameter.
+  long CreateDirectionFromParameters(KOVIVrqParm* x, KOVIVrqParm* y, KOVIVrqParm* z,
+                                     KOVBaseUnknown*& direction) override;
 };
 
 }  // namespace KOVStandIn

@@ -147,6 +147,7 @@ class GeomRoute
 
   // Model side.
   const std::vector<PointBase*>& Points() const { return _points; }
+  const Section& SectionRecord() const { return _section; }
   Spline* Flexible() const { return _flexible; }
   // Makes the route flexible: its curve runs through control point features.
   Spline* MakeFlexible();

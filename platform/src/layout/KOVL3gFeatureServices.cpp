@@ -41,3 +41,30 @@ long KOVL3gFeatureServices::GetMathPointService(KOVBaseUnknown* point, KOVMathPo
     coordinates = read;
   return rc;
 }
+
+long KOVL3gFeatureServices::GetKOVPlane(KOVBaseUnknown* feature, KOVMathPlane& plane) {
+  KOVStandIn::StandInCall standInCall("KOVL3gFeatureServices::GetKOVPlane");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!feature)
+    return E_INVALIDARG;
+  KOVStandIn::Feature* model = KOVStandIn::Feature::FromInterface(feature);
+  if (!model || !model->HasType("Plane"))
+    return E_FAIL;
+  // A plane feature keeps its normal ("NX", "NY", "NZ"), and may keep its origin ("OX", ...)
+  // and first direction ("UX", ...).
+  const auto read = [&](const char* x, const char* y, const char* z) {
+    double a = 0, b = 0, c = 0;
+    model->GetDouble(x, a);
+    model->GetDouble(y, b);
+    model->GetDouble(z, c);
+    return KOVMathVector(a, b, c);
+  };
+  const KOVMathVector normal = read("NX", "NY", "NZ");
+  const KOVMathVector origin = read("OX", "OY", "OZ");
+  const KOVMathVector first = read("UX", "UY", "UZ");
+  const KOVMathPoint at = KOVMathPoint(0, 0, 0) + origin;
+  plane =
+      first.SquareNorm() > 0.0 ? KOVMathPlane(at, first, normal ^ first) : KOVMathPlane(at, normal);
+  return S_OK;
+}

@@ -228,6 +228,54 @@ long PointOnPlane::GetReferencePoint(KOVISpecObject*& point) {
   return HandOut(Link("ReferencePoint"), point);
 }
 
+long PointOnPlane::GetOffsets(KOVIVrqParm*& first, KOVIVrqParm*& second) {
+  first = _first;
+  second = _second;
+  if (first)
+    first->AddRef();
+  if (second)
+    second->AddRef();
+  return S_OK;
+}
+
+long PointOnPlane::SetOffsets(KOVIVrqParm* first, KOVIVrqParm* second) {
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnPlane::SetOffsets");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!first || !second)
+    return E_INVALIDARG;
+  _first = first;
+  _second = second;
+  return standInCall.Done(S_OK);
+}
+
+long PointOnPlane::GetDirections(KOVISpecObject*& first, KOVMathVector& second) {
+  first = _direction;
+  if (first)
+    first->AddRef();
+  second = _secondDirection;
+  return S_OK;
+}
+
+long PointOnPlane::SetDirection(KOVISpecObject* direction) {
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnPlane::SetDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Feature* model = Feature::FromInterface(direction);
+  if (!model || !model->HasType("Direction"))
+    return E_INVALIDARG;
+  _direction = direction;
+  return standInCall.Done(S_OK);
+}
+
+long PointOnPlane::SetSecondDirection(const KOVMathVector& direction) {
+  KOVStandIn::StandInCall standInCall("KOVIRPFPointOnPlane::SetSecondDirection");
+  if (standInCall.Fails())
+    return E_FAIL;
+  _secondDirection = direction;
+  return standInCall.Done(S_OK);
+}
+
 // ---------------------------------------------------------------------------------- tangent
 
 PointTangent::PointTangent(Feature* curve, const KOVMathVector& direction)

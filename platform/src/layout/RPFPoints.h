@@ -88,6 +88,17 @@ class PointOnPlane : public KOVImplementsOn<PointBase, KOVIRPFPointOnPlane> {
   long Coordinates(KOVMathPoint& coordinates) override;
   long GetPlane(KOVISpecObject*& plane) override;
   long GetReferencePoint(KOVISpecObject*& point) override;
+  long GetOffsets(KOVIVrqParm*& first, KOVIVrqParm*& second) override;
+  long SetOffsets(KOVIVrqParm* first, KOVIVrqParm* second) override;
+  long GetDirections(KOVISpecObject*& first, KOVMathVector& second) override;
+  long SetDirection(KOVISpecObject* direction) override;
+  long SetSecondDirection(const KOVMathVector& direction) override;
+
+ private:
+  KOVIVrqParm_var _first;
+  KOVIVrqParm_var _second;
+  KOVISpecObject_var _direction;  // made for the point alone, held here
+  KOVMathVector _secondDirection{0, 1, 0};
 };
 
 class PointTangent : public KOVImplementsOn<PointBase, KOVIRPFPointTangent> {

@@ -29,21 +29,37 @@ long KOVTevProdServices::GetInstanceInContext(KOVBaseUnknown* product, KOVBaseUn
   return S_OK;
 }
 
-long KOVTevProdServices::GetPrdObjOccInRootContext(KOVIPrdObject*, KOVIPrdObject* object,
-                                                   KOVBaseUnknown*& occurrence, KOVBaseUnknown*) {
-  occurrence = nullptr;
-  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetPrdObjOccInRootContext");
-  if (standInCall.Fails())
-    return E_FAIL;
-  if (!object)
-    return E_INVALIDARG;
+namespace {
+const Occurrence* RootOf(const Occurrence* occurrence) {
+  while (occurrence->Father())
+    occurrence = occurrence->Father();
+  return occurrence;
+}
+// The occurrence a product object stands for: itself, or the one an instance stands for.
+Occurrence* StandsFor(KOVIPrdObject* object) {
   Occurrence* found = Occurrence::FromInterface(object);
   if (!found)
     if (auto* instance = dynamic_cast<Instance*>(object))
       found = instance->Of();
-  if (!found)
+  return found;
+}
+}  // namespace
+
+long KOVTevProdServices::GetPrdObjOccInRootContext(KOVIPrdObject* context, KOVIPrdObject* object,
+                                                   KOVIPrdObject*& occurrence, KOVBaseUnknown*) {
+  occurrence = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::GetPrdObjOccInRootContext");
+  if (standInCall.Fails())
     return E_FAIL;
-  occurrence = static_cast<KOVIPLMNavOccurrence*>(found);
+  if (!context || !object)
+    return E_INVALIDARG;
+  Occurrence* from = StandsFor(context);
+  Occurrence* found = StandsFor(object);
+  if (!from || !found)
+    return E_FAIL;
+  if (RootOf(from) != RootOf(found))
+    return S_FALSE;
+  occurrence = static_cast<KOVIPrdObject*>(found);
   occurrence->AddRef();
   return standInCall.Done(S_OK, occurrence);
 }

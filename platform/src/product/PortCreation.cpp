@@ -447,3 +447,23 @@ long KOVTevPortServices::ListPorts(KOVBaseUnknown* product, KOVListValKOVBaseUnk
     ports.Append(static_cast<KOVIPLMPort*>(port));
   return S_OK;
 }
+
+long KOVTevPortServices::GetPortByGeometry(KOVBaseUnknown* geometry, KOVBaseUnknown*& port) {
+  port = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevPortServices::GetPortByGeometry");
+  if (standInCall.Fails())
+    return E_FAIL;
+  auto* axis = geometry ? dynamic_cast<PortGeometry*>(geometry->GetImpl()) : nullptr;
+  KOVBaseUnknown* container = axis ? axis->Container() : nullptr;
+  auto* part = container ? dynamic_cast<PartContainer*>(container->GetImpl()) : nullptr;
+  Product* owner = part ? part->OwnerProduct() : nullptr;
+  if (!owner)
+    return E_FAIL;
+  for (Port* candidate : owner->Ports())
+    if (candidate->Geometry() == axis) {
+      port = static_cast<KOVIPLMPort*>(candidate);
+      port->AddRef();
+      return standInCall.Done(S_OK, port);
+    }
+  return E_FAIL;
+}

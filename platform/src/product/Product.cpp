@@ -133,6 +133,32 @@ long Product::GetReferenceProduct(KOVBaseUnknown*& reference) {
   return S_OK;
 }
 
+namespace {
+// The related product object of KOVIPrdObject::GetRelatedObject, as the interface.
+long RelatedAs(KOVBaseUnknown* related, const KOVIID& iid, void** object) {
+  if (!object)
+    return E_INVALIDARG;
+  *object = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetRelatedObject");
+  if (standInCall.Fails())
+    return E_FAIL;
+  const long rc = related->QueryInterface(iid, object);
+  return rc;
+}
+}  // namespace
+
+long Product::GetRelatedObject(const KOVIID& iid, void** object) {
+  return RelatedAs(static_cast<KOVIPrdObject*>(this), iid, object);
+}
+
+long Instance::GetRelatedObject(const KOVIID& iid, void** object) {
+  return _occurrence->GetRelatedObject(iid, object);
+}
+
+long Occurrence::GetRelatedObject(const KOVIID& iid, void** object) {
+  return RelatedAs(static_cast<KOVIPrdObject*>(this), iid, object);
+}
+
 long Product::GetFatherProduct(KOVBaseUnknown*& father) {
   father = nullptr;
   KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetFatherProduct");
@@ -601,32 +627,6 @@ long KOVPLMNavHelpers::GetRootOccurrence(KOVIPLMNavOccurrence* occurrence,
   root->AddRef();
   return S_OK;
 }
-
-namespace KOVStandIn {
-
-long Product::GetRelatedObject(KOVBaseUnknown*& object) {
-  object = nullptr;
-  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetRelatedObject");
-  if (standInCall.Fails())
-    return E_FAIL;
-  return E_FAIL;
-}
-
-long Instance::GetRelatedObject(KOVBaseUnknown*& object) {
-  return _occurrence->GetRelatedObject(object);
-}
-
-long Occurrence::GetRelatedObject(KOVBaseUnknown*& object) {
-  object = nullptr;
-  KOVStandIn::StandInCall standInCall("KOVIPrdObject::GetRelatedObject");
-  if (standInCall.Fails())
-    return E_FAIL;
-  object = static_cast<KOVIPLMNavOccurrence*>(this);
-  object->AddRef();
-  return standInCall.Done(S_OK, object);
-}
-
-}  // namespace KOVStandIn
 
 namespace KOVStandIn {
 

@@ -86,7 +86,7 @@ class Product
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
-  long GetRelatedObject(KOVBaseUnknown*& object) override;
+  long GetRelatedObject(const KOVIID& iid, void** object) override;
 
   long IsApplicationObject(int& yes) override;
   long GetApplicationName(KOVUnicodeString& name) override;
@@ -151,7 +151,7 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
-  long GetRelatedObject(KOVBaseUnknown*& object) override;
+  long GetRelatedObject(const KOVIID& iid, void** object) override;
 
   Occurrence* Of() const { return _occurrence; }
 
@@ -199,7 +199,7 @@ class Occurrence
   long GetReferenceProduct(KOVBaseUnknown*& reference) override;
   int IsReference() override;
   long GetFatherProduct(KOVBaseUnknown*& father) override;
-  long GetRelatedObject(KOVBaseUnknown*& object) override;
+  long GetRelatedObject(const KOVIID& iid, void** object) override;
 
   // KOVITevAppObject
   long GetApplicationName(KOVUnicodeString& name) override;

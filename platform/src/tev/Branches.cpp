@@ -116,13 +116,15 @@ void BindBranchPortsInterface(const std::string& type) {
 }
 
 bool AddBranchPort(KOVBaseUnknown* reference, KOVBaseUnknown* object, KOVISpecObject* pointOnCurve,
-                   KOVISpecObject* objectPoint, const KOVMathPoint& position) {
+                   KOVISpecObject* objectPoint, const KOVMathPoint& position,
+                   KOVBaseUnknown* given) {
   KOVITevBranchPortsMgr_var manager(reference);
   auto* ports = manager ? dynamic_cast<BranchPorts*>(manager.get()) : nullptr;
   if (!ports)
     return false;
-  KOVBaseUnknown_var port;
-  port.Attach(static_cast<KOVITevPort*>(new BranchPort));
+  KOVBaseUnknown_var port(given);
+  if (port == NULL_var)
+    port.Attach(static_cast<KOVITevPort*>(new BranchPort));
   ports->Add({port, OccurrenceHandle(Occurrence::FromInterface(object)),
               KOVISpecObject_var(pointOnCurve), KOVISpecObject_var(objectPoint), position});
   return true;

@@ -22,9 +22,11 @@ class PointOnCurve;
 void BindBranchPortsInterface(const std::string& type);
 // A new branch port of the route's reference with the object (an occurrence, seen and not
 // held) attached there, the main route's point on curve it stands on and the point of the
-// object on it (may be null); false when the reference answers no KOVITevBranchPortsMgr.
+// object on it (may be null); false when the reference answers no KOVITevBranchPortsMgr. The
+// port is the one given (a port of the reference), else a bare port of kind 3.
 bool AddBranchPort(KOVBaseUnknown* reference, KOVBaseUnknown* object, KOVISpecObject* pointOnCurve,
-                   KOVISpecObject* objectPoint, const KOVMathPoint& position);
+                   KOVISpecObject* objectPoint, const KOVMathPoint& position,
+                   KOVBaseUnknown* port = nullptr);
 // The objects at the branch ports of the route occurrence's reference, one entry per port;
 // with routesOnly, the entries that are no route are null.
 void ObjectsAtBranchPorts(Occurrence* route, KOVListValKOVBaseUnknown_var& objects,

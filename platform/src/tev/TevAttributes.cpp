@@ -7,6 +7,7 @@
 #include "KOVITevExtAttribute.h"
 #include "KOVITevObject.h"
 #include "KOVITevPLMAttrAccess.h"
+#include "KOVITevPLMEntity.h"
 #include "KOVITevPort.h"
 #include "KOVIVrqInst.h"
 #include "KOVIVrqObject.h"
@@ -369,6 +370,25 @@ class Equipment : public KOVImplements<KOVITevEquipment> {
 KOVBaseUnknown* MakeAttributeExtension() {
   return static_cast<KOVITevAttribute*>(new AttributeAccess);
 }
+class EntityAccess : public KOVImplements<KOVITevPLMEntity> {
+  KOV_DECLARE_CLASS(EntityAccess, KOVBaseUnknown)
+
+ public:
+  unsigned char IsFlaggedEntity() override {
+    KOVStandIn::StandInCall standInCall("KOVITevPLMEntity::IsFlaggedEntity");
+    standInCall.Fails();  // raises when armed to; the answer has no failure of its own
+    Feature* holder = AttributeHolder(GetImpl());
+    int flag = 0;
+    if (holder && SUCCEEDED(holder->GetInteger(kPLMEntityFlagAttribute, flag)))
+      return flag ? 1 : 0;
+    return 0;
+  }
+};
+
+KOVBaseUnknown* MakeEntityExtension() {
+  return static_cast<KOVITevPLMEntity*>(new EntityAccess);
+}
+
 KOVBaseUnknown* MakeSupportExtension() {
   return static_cast<KOVITevPLMAttrAccess*>(new SupportAccess);
 }
@@ -411,6 +431,10 @@ void BindKnowledgeInterface(const char* type) {
 void BindSupportInterfaces(const char* type) {
   KOVFillDictionary(type, IID_KOVITevPLMAttrAccess, MakeSupportExtension);
   KOVFillDictionary(type, IID_KOVISptSupportDefinitionOcc, MakeSupportExtension);
+}
+
+void BindPLMEntityInterface(const char* type) {
+  KOVFillDictionary(type, IID_KOVITevPLMEntity, MakeEntityExtension);
 }
 
 }  // namespace KOVStandIn

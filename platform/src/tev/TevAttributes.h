@@ -25,6 +25,10 @@ void BindKnowledgeInterface(const char* type);
 // Occurrences of the type are supports: they answer KOVISptSupportDefinitionOcc and
 // KOVITevPLMAttrAccess.
 void BindSupportInterfaces(const char* type);
+// Occurrences of the type are PLM entities (KOVITevPLMEntity); each is flagged as the integer
+// attribute kPLMEntityFlagAttribute of its reference's part says (unset: not flagged).
+void BindPLMEntityInterface(const char* type);
+inline constexpr const char* kPLMEntityFlagAttribute = "TevPLMEntityFlag";
 
 // The integer attribute of a port's geometry that makes it an attachment port.
 inline constexpr const char* kAttachmentPortAttribute = "TevAttachmentPort";

@@ -315,7 +315,7 @@ long KOVAL3dRoute::ManageMergePortLinks(const KOVIPLMNavOccurrence_var& mergedRo
         // instance stands for.
         KOVIPLMNavOccurrence_var supportOccurrence = parts.sourceProduct;
         if (supportOccurrence == NULL_var) {
-          KOVBaseUnknown_var found;
+          KOVIPrdObject_var found;
           KOVTevProdServices::GetPrdObjOccInRootContext(KOVIPrdObject_var(mergedRouteOccurrence),
                                                         parts.sourceProduct, Into(found), nullptr);
           supportOccurrence = found;
@@ -527,7 +527,7 @@ long KOVAL3dRoute::UpdatePortLinks(const KOVIL3dRoute_var& referenceRoute,
           placed->GetDefinition(Into<KOVBaseUnknown>(definition));
         if (!SupportElementIsFeature(definition, position))
           continue;
-        KOVBaseUnknown_var found;
+        KOVIPrdObject_var found;
         result = KOVTevProdServices::GetPrdObjOccInRootContext(KOVIPrdObject_var(referenceRoute),
                                                                support, Into(found), nullptr);
         const KOVIPLMNavOccurrence_var supportOccurrence = found;

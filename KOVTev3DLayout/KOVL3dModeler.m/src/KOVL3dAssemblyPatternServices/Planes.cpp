@@ -160,7 +160,10 @@ long KOVL3dAssemblyPatternServices::GetSymmetryPlane(const KOVPLMOccurrenceWrapp
   _CheckIfPlaner(points, firstLines, secondLines, planar, through);
   if (!planar)
     return E_FAIL;
-  KOVL3dGeometryServices::ConvertGlobalToLocal(PositionAbove(occurrence) * through, occurrence,
-                                               plane);
+  // A plane that cannot be given in the part's frame is no symmetry plane of the part: the
+  // output is left as it was and the failure told.
+  if (FAILED(KOVL3dGeometryServices::ConvertGlobalToLocal(PositionAbove(occurrence) * through,
+                                                          occurrence, plane)))
+    return E_FAIL;
   return S_OK;
 }

@@ -279,9 +279,8 @@ long KOVL3dRouteServices::BuildNewRoute(Split& split, int start, int& lastExamin
   KOVIPrdObject_var active = Query<KOVIPrdObject>(split.activeOccurrence);
   if (active == NULL_var)
     return E_FAIL;
-  KOVBaseUnknown_var related;
-  active->GetRelatedObject(Into(related));
-  KOVIPLMNavOccurrence_var activePath = KOVIPrdObject_var(related);
+  KOVIPLMNavOccurrence_var activePath;
+  active->GetRelatedObject(IID_KOVIPLMNavOccurrence, Into(activePath));
   KOVIPLMNavOccurrence_var fatherOccurrence = Query<KOVIPLMNavOccurrence>(split.father);
   if (activePath == NULL_var || fatherOccurrence == NULL_var)
     return E_FAIL;
