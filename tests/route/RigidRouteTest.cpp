@@ -93,6 +93,30 @@ TEST_F(RigidRoute, FailedGetPointLeavesNoStalePointer) {
   EXPECT_EQ(nullptr, point);
 }
 
+// A point that cannot be read fails the whole listing, so that no caller takes the list's
+// positions for the route's indices; the readings built on the list fail with it.
+TEST_F(RigidRoute, APointThatCannotBeReadFailsTheListing) {
+  KOVIL3dRoute_var route = Corner();
+  KOVListValKOVISpecObject_var points;
+  KOVRawColldouble angles;
+  for (const int passes : {0, 1, 2}) {
+    SCOPED_TRACE(passes);
+    KOVStandIn::ArmFaultAfter("KOVIL3gGeomRoute::GetPoint", passes, FaultKind::Fail,
+                              KOVStandIn::FaultCount::Once);
+    EXPECT_EQ(E_FAIL, route->GetAllPoints(points));
+    EXPECT_EQ(2, points.Size());
+    KOVStandIn::ArmFaultAfter("KOVIL3gGeomRoute::GetPoint", passes, FaultKind::Fail,
+                              KOVStandIn::FaultCount::Once);
+    EXPECT_EQ(E_FAIL, route->GetNodeBendAngles(angles));
+    KOVStandIn::ArmFaultAfter("KOVIL3gGeomRoute::GetPoint", passes, FaultKind::Fail,
+                              KOVStandIn::FaultCount::Once);
+    EXPECT_EQ(E_FAIL, route->GetSegmentStraightLengths(angles));
+    KOVStandIn::DisarmFault("KOVIL3gGeomRoute::GetPoint");
+  }
+  EXPECT_EQ(S_OK, route->GetAllPoints(points));
+  EXPECT_EQ(3, points.Size());
+}
+
 // ------------------------------------------------------------------------------------- edits
 
 TEST_F(RigidRoute, AddPointTellsTheInsulationOnlyOfAnAddedPoint) {

@@ -339,9 +339,9 @@ long KOVAL3dRouteRigid::GetOnlyManufacturingPoints(KOVListValKOVISpecObject_var&
 long KOVAL3dRouteRigid::GetNodeBendAngles(KOVRawColldouble& angles) {
   angles.RemoveAll();
   KOVListValKOVISpecObject_var all;
-  GetAllPoints(all);
   std::vector<KOVMathPoint> p;
-  if (all.Size() < 2 || FAILED(Positions(all, p)))
+  // A listing with a point left out would give its angles to the wrong nodes.
+  if (FAILED(GetAllPoints(all)) || all.Size() < 2 || FAILED(Positions(all, p)))
     return E_FAIL;
   const std::size_t n = p.size();
   for (std::size_t i = 0; i < n; ++i)
@@ -352,8 +352,7 @@ long KOVAL3dRouteRigid::GetNodeBendAngles(KOVRawColldouble& angles) {
 long KOVAL3dRouteRigid::GetSegmentStraightLengths(KOVRawColldouble& lengths) {
   lengths.RemoveAll();
   KOVListValKOVISpecObject_var all;
-  GetAllPoints(all);
-  if (all.Size() < 2)
+  if (FAILED(GetAllPoints(all)) || all.Size() < 2)
     return E_FAIL;
   return Guarded([&]() -> long {
     KOVIL3gGeomRoute_var geometry = Geometry();

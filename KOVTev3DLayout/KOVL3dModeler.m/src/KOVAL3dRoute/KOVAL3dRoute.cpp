@@ -36,12 +36,16 @@ long KOVAL3dRoute::CollectPoints(KOVListValKOVISpecObject_var& points,
                                  const std::function<long(int&)>& count,
                                  const std::function<long(int, KOVISpecObject*&)>& pointAt) {
   points.RemoveAll();
+  // A point that cannot be read leaves a gap in the list, so that the list's positions no
+  // longer name the route's indices: the first failed read is the answer, not the last read's.
   return Guarded([&](long& held) -> long {
     int n = 0;
     held = count(n);
     for (int i = 1; i <= n; ++i) {
       KOVISpecObject_var point;
-      held = pointAt(i, Into(point));
+      const long read = pointAt(i, Into(point));
+      if (SUCCEEDED(held))
+        held = read;
       if (point != NULL_var)
         points.Append(point);
     }
