@@ -278,7 +278,7 @@ TEST_F(AssemblyPattern, PointOnACurveIsKeptWhileItsCurveIsAnImport) {
   }
 }
 
-// The duplicate of a parallel slave follows the same master. Without
+// The host's duplicate of a parallel slave, moved off it, keeps its links to the master. Without
 // "KeepParallelLinksAfterSymmetry" every parallel point becomes a coordinate point at the
 // source point's place; with it, only the points whose master cannot be traced back, and the
 // kept point just before such a point.
@@ -303,7 +303,8 @@ TEST_F(AssemblyPattern, ParallelPointsOfADuplicateKeepTheirLinksOnlyWhenAskedAnd
     KOVIPLMNavOccurrence_var source = Slave(master, "Source");
     Builder::SetApplication(source, "KOVPiping");
     Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
-    KOVIPLMNavOccurrence_var copy = Slave(master, "Copy");
+    KOVIPLMNavOccurrence_var copy =
+        builder.DuplicateRoute(root, source, KOVTest::Translated(0, 2000, 0), "Copy", {master});
     const KOVIL3dRoute_var sourceRoute(source);
     const KOVIL3dRoute_var copyRoute(copy);
     if (c.cut)
@@ -818,16 +819,15 @@ TEST_F(AssemblyPattern, MirroredBranchPlanesTakeTheirPlaneCoordinates) {
 TEST_F(AssemblyPattern, BranchPointOnARoutePointIsCarriedOnce) {
   const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}};
   KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
-  KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
   KOVStandIn::BranchPlaneSpec spec;
   spec.origin = spec.planePoint = {800, 0, 0};
   spec.normal = {1, 0, 0};
   spec.first = {0, 1, 0};
   spec.referenceIndex = 2;
   ASSERT_NE(nullptr, Builder::BranchPlane(source, spec).port.get());
-  spec.origin = spec.planePoint = {-800, 0, 0};
-  spec.normal = {-1, 0, 0};
-  ASSERT_NE(nullptr, Builder::BranchPlane(copy, spec).port.get());
+  KOVIPLMNavOccurrence_var copy = builder.MirrorRoute(root, source);
+  ASSERT_NE(nullptr, copy.get());
+  ASSERT_EQ(Builder::PortsOf(source).Size(), Builder::PortsOf(copy).Size());
   KOVPLMOccurrenceWrapper copyWrapper(copy);
   EXPECT_EQ(S_OK,
             KOVL3dAssemblyPatternServices::ManageReflection(
