@@ -175,19 +175,22 @@ class KOV_PLATFORM_API Builder {
   static void SetControlPointModel(bool on);
 
   // Copies of a route as the host's duplicate and mirror leave them, before the duplicate and
-  // mirror services repair them (BuilderDuplicates.cpp): a route of the source's type,
-  // application, section and bend radius under the father, at the position, whose points stand
-  // where the source's do in its own frame. Port points and imported points become copies of
-  // the same features whose links are cut; points of other kinds (parallel points among them)
-  // become coordinate points. A flexible copy takes the source's tangents, their sense and
-  // keeping, and every point its local slack record. Branch planes are not copied. Null for a
-  // source that is no route with a geometric route.
+  // mirror services repair them (BuilderDuplicates.cpp): a deep copy under the father, at the
+  // position, of the source's type, application, section and bend radius, whose points keep
+  // their kinds and stand where the source's do in its own frame. Port points, imported points,
+  // parallel points and points on curves refer to copies of what the source's refer to; the
+  // copies of imports have their links cut, except those from the products in keptLinks. A
+  // rigid copy takes the source's branch planes; a flexible copy its tangents, their sense and
+  // keeping, and every point its local slack record. Null for a source that is no route with a
+  // geometric route.
   KOVIPLMNavOccurrence_var DuplicateRoute(KOVIPLMNavOccurrence* father, KOVBaseUnknown* source,
                                           const KOVMathTransformation& position,
-                                          const std::string& name = "Duplicate");
+                                          const std::string& name = "Duplicate",
+                                          const std::vector<KOVBaseUnknown*>& keptLinks = {});
   // The mirror's copy: at the identity in its father, still describing the source.
   KOVIPLMNavOccurrence_var MirrorRoute(KOVIPLMNavOccurrence* father, KOVBaseUnknown* source,
-                                       const std::string& name = "Mirror");
+                                       const std::string& name = "Mirror",
+                                       const std::vector<KOVBaseUnknown*>& keptLinks = {});
 
   // A point feature at local coordinates in the part of the occurrence.
   static KOVISpecObject_var Point(KOVBaseUnknown* occurrence, const KOVMathPoint& local,

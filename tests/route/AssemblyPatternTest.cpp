@@ -3,6 +3,7 @@
 // planes of parts and supports, and the mirror of rigid and flexible routes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "KOVIMovable.h"
 #include "KOVIRPFDirection.h"
 #include "KOVIRPFPointCoord.h"
+#include "KOVIRPFPointOnCurve.h"
 #include "KOVIRPFPointOnPlane.h"
 #include "KOVIRPFSpline.h"
 #include "KOVL3dAssemblyPatternServices.h"
@@ -276,7 +278,7 @@ TEST_F(AssemblyPattern, PointOnACurveIsKeptWhileItsCurveIsAnImport) {
   }
 }
 
-// The duplicate of a parallel slave follows the same master. Without
+// The host's duplicate of a parallel slave, moved off it, keeps its links to the master. Without
 // "KeepParallelLinksAfterSymmetry" every parallel point becomes a coordinate point at the
 // source point's place; with it, only the points whose master cannot be traced back, and the
 // kept point just before such a point.
@@ -301,7 +303,8 @@ TEST_F(AssemblyPattern, ParallelPointsOfADuplicateKeepTheirLinksOnlyWhenAskedAnd
     KOVIPLMNavOccurrence_var source = Slave(master, "Source");
     Builder::SetApplication(source, "KOVPiping");
     Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
-    KOVIPLMNavOccurrence_var copy = Slave(master, "Copy");
+    KOVIPLMNavOccurrence_var copy =
+        builder.DuplicateRoute(root, source, KOVTest::Translated(0, 2000, 0), "Copy", {master});
     const KOVIL3dRoute_var sourceRoute(source);
     const KOVIL3dRoute_var copyRoute(copy);
     if (c.cut)
@@ -405,6 +408,142 @@ TEST_F(AssemblyPattern, HostDuplicateLosesItsLinksAndGetsCoordinatePoints) {
     EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, i)).get()) << "point " << i;
     EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, i), Coordinates(copyRoute, i)))
         << "point " << i;
+  }
+}
+
+// The host's duplicate of one pipe, moved off the source, whose points are: 1 and 8 on the
+// ports of two valves, 2 a branch point on a main route's curve, 3 and 4 on a shoe's support
+// elements, 5 and 6 parallel points following a master route, 7 a coordinate point. The copy's
+// points keep their kinds; its links to the products it keeps survive, the others are cut.
+// After the repair a node whose link is cut (the branch point's curve included) is a
+// coordinate point at the source's place; a parallel point keeps its link only with
+// "KeepParallelLinksAfterSymmetry" and its master traced, the point before an untraced one
+// going with it; the reference mode is copied.
+TEST_F(AssemblyPattern, DuplicateOfARouteWithEveryKindOfNode) {
+  KOVStandIn::PortSpec port;
+  port.name = "V.1";
+  KOVIPLMNavOccurrence_var first = builder.PartWithPorts(root, "Valve", "First", {port});
+  KOVIPLMNavOccurrence_var second =
+      builder.PartWithPorts(root, "Valve", "Second", {port}, KOVTest::Translated(1000, 500, 0));
+  KOVStandIn::RouteSpec mainSpec = Spec({{250, -500, 0}, {250, 500, 0}});
+  mainSpec.name = "Main";
+  KOVIPLMNavOccurrence_var main = Rigid(mainSpec);
+  KOVStandIn::RouteSpec masterSpec = Spec({{600, 0, 0}, {700, 0, 0}, {800, 0, 0}});
+  masterSpec.name = "Master";
+  KOVIPLMNavOccurrence_var master = Rigid(masterSpec);
+  KOVIPLMNavOccurrence_var shoe =
+      builder.Part(root, "Shoe", "Shoe", KOVTest::Translated(500, 0, 0));
+  const std::vector<KOVISpecObject_var> elements{Builder::SupportElement(shoe, {0, 0, 0}, "A"),
+                                                 Builder::SupportElement(shoe, {0, 100, 0}, "B")};
+
+  KOVStandIn::RouteSpec spec = Spec({{0, 0, 0},
+                                     {250, 0, 0},
+                                     {500, 0, 0},
+                                     {500, 100, 0},
+                                     {600, 100, 0},
+                                     {700, 100, 0},
+                                     {800, 300, 0},
+                                     {1000, 500, 0}});
+  spec.name = "Source";
+  KOVIPLMNavOccurrence_var source = Rigid(spec);
+  const KOVIL3dRoute_var sourceRoute(source);
+  StandOnPort(source, 1, first, 1);
+  StandOnPort(source, 8, second, 1);
+  const KOVIL3dRoute_var mainRoute(main);
+  KOVISpecObject* rawCurve = nullptr;
+  Geometry(main)->GetRouteCurve(rawCurve);
+  const KOVISpecObject_var onMain =
+      Builder::PointOnCurve(source, Builder::Import(KOVTest::Held(rawCurve), main, source),
+                            Builder::Import(PointAt(mainRoute, 1), main, source), 0.5);
+  {
+    const KOVStandIn::StandInScope standInScope;
+    Geometry(source)->ReplacePoint(onMain, 2, 0);
+  }
+  for (int i = 3; i <= 4; ++i)
+    ASSERT_EQ(S_OK, sourceRoute->ReplacePoint(
+                        Builder::Import(elements[static_cast<std::size_t>(i - 3)], shoe, source), i,
+                        KOVBaseUnknown_var(source), 1, 0));
+  {
+    const KOVIL3dRoute_var masterRoute(master);
+    KOVL3gParallelPointData data;
+    data.SetAlgoDetailsForParallelPoint(100.0, 1, 2);
+    KOVListValKOVBaseUnknown_var masterPoints, nextMasters, created;
+    masterPoints.Append(KOVBaseUnknown_var(PointAt(masterRoute, 1).get()));
+    masterPoints.Append(KOVBaseUnknown_var(PointAt(masterRoute, 2).get()));
+    nextMasters.Append(KOVBaseUnknown_var(PointAt(masterRoute, 2).get()));
+    KOVMathPoint at[] = {{600, 100, 0}, {700, 100, 0}};
+    KOVListPtrKOVMathPoint coordinates;
+    coordinates.Append(&at[0]);
+    coordinates.Append(&at[1]);
+    ASSERT_EQ(S_OK,
+              sourceRoute->CreateParallelRoutePtsWithLink(masterRoute, &data, nullptr, coordinates,
+                                                          masterPoints, nextMasters, created));
+    ASSERT_EQ(2, created.Size());
+    const KOVStandIn::StandInScope standInScope;
+    Geometry(source)->ReplacePoint(KOVISpecObject_var(created[1]), 5, 0);
+    Geometry(source)->ReplacePoint(KOVISpecObject_var(created[2]), 6, 0);
+  }
+  Builder::SetApplication(source, "KOVPiping");
+  Builder::SetAttribute(source, "V_ReferenceMode", "Reuse");
+
+  struct Case {
+    const char* what;
+    bool linksKept;     // the copy keeps its links to all but the second valve
+    bool keepParallel;  // "KeepParallelLinksAfterSymmetry"
+    bool cutMaster6;    // the master link of point 6 is cut after the copy
+    std::vector<int> replaced;
+  };
+  const Case cases[] = {
+      {"links cut", false, false, false, {1, 2, 3, 4, 5, 6, 8}},
+      {"links cut, parallel links asked", false, true, false, {1, 2, 3, 4, 5, 6, 8}},
+      {"links kept", true, false, false, {5, 6, 8}},
+      {"links kept, parallel links asked", true, true, false, {8}},
+      {"links kept, parallel links asked, master of 6 cut", true, true, true, {5, 6, 8}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<KOVBaseUnknown*> kept =
+        c.linksKept ? std::vector<KOVBaseUnknown*>{first, main, shoe, master}
+                    : std::vector<KOVBaseUnknown*>{};
+    KOVIPLMNavOccurrence_var copy =
+        builder.DuplicateRoute(root, source, KOVTest::Translated(0, 2000, 0), "Copy", kept);
+    ASSERT_NE(nullptr, copy.get()) << c.what;
+    const KOVIL3dRoute_var copyRoute(copy);
+    // The copy's points are of the source's kinds.
+    for (int i : {1, 8})
+      EXPECT_NE(nullptr, KOVIL3gGeomPortPoint_var(PointAt(copyRoute, i)).get()) << c.what << i;
+    EXPECT_NE(nullptr, KOVIRPFPointOnCurve_var(PointAt(copyRoute, 2)).get()) << c.what;
+    for (int i : {3, 4})  // a cut copy is no import any more
+      EXPECT_EQ(c.linksKept, KOVIMechanicalImportInternal_var(PointAt(copyRoute, i)) != NULL_var)
+          << c.what << i;
+    for (int i : {5, 6})
+      EXPECT_NE(nullptr, KOVIL3gParallelPoint_var(PointAt(copyRoute, i)).get()) << c.what << i;
+    EXPECT_NE(nullptr, KOVIRPFPointCoord_var(PointAt(copyRoute, 7)).get()) << c.what;
+    if (c.cutMaster6)
+      CutMasterLink(copyRoute, 6);
+    std::vector<KOVISpecObject_var> before;
+    for (int i = 1; i <= 8; ++i)
+      before.push_back(PointAt(copyRoute, i));
+    KOVPLMOccurrenceWrapper duplicate(copy);
+    {
+      std::optional<KeepParallelLinks> keep;
+      if (c.keepParallel)
+        keep.emplace();
+      EXPECT_EQ(S_OK, KOVL3dAssemblyPatternServices::DuplicateRelatedPostProcessing(
+                          KOVPLMOccurrenceWrapper(source), duplicate))
+          << c.what;
+    }
+    EXPECT_EQ("Reuse", Mode(copy)) << c.what;
+    for (int i = 1; i <= 8; ++i) {
+      const bool replaced = std::find(c.replaced.begin(), c.replaced.end(), i) != c.replaced.end();
+      const KOVISpecObject_var point = PointAt(copyRoute, i);
+      EXPECT_EQ(replaced, point != before[static_cast<std::size_t>(i - 1)])
+          << c.what << " point " << i;
+      if (!replaced)
+        continue;
+      EXPECT_NE(nullptr, KOVIRPFPointCoord_var(point).get()) << c.what << " point " << i;
+      EXPECT_TRUE(KOVTest::Near(Coordinates(sourceRoute, i), Coordinates(copyRoute, i)))
+          << c.what << " point " << i;
+    }
   }
 }
 
@@ -680,16 +819,15 @@ TEST_F(AssemblyPattern, MirroredBranchPlanesTakeTheirPlaneCoordinates) {
 TEST_F(AssemblyPattern, BranchPointOnARoutePointIsCarriedOnce) {
   const std::vector<KOVMathPoint> local{{0, 0, 0}, {800, 0, 0}, {800, 600, 0}};
   KOVIPLMNavOccurrence_var source = Rigid(Spec(local));
-  KOVIPLMNavOccurrence_var copy = Rigid(Spec(local));
   KOVStandIn::BranchPlaneSpec spec;
   spec.origin = spec.planePoint = {800, 0, 0};
   spec.normal = {1, 0, 0};
   spec.first = {0, 1, 0};
   spec.referenceIndex = 2;
   ASSERT_NE(nullptr, Builder::BranchPlane(source, spec).port.get());
-  spec.origin = spec.planePoint = {-800, 0, 0};
-  spec.normal = {-1, 0, 0};
-  ASSERT_NE(nullptr, Builder::BranchPlane(copy, spec).port.get());
+  KOVIPLMNavOccurrence_var copy = builder.MirrorRoute(root, source);
+  ASSERT_NE(nullptr, copy.get());
+  ASSERT_EQ(Builder::PortsOf(source).Size(), Builder::PortsOf(copy).Size());
   KOVPLMOccurrenceWrapper copyWrapper(copy);
   EXPECT_EQ(S_OK,
             KOVL3dAssemblyPatternServices::ManageReflection(

@@ -38,6 +38,22 @@ ParallelPoint::ParallelPoint(const KOVMathPoint& coordinates, const KOVL3gParall
   link(SlaveSectionLink, slaveSection);
 }
 
+ParallelPoint* ParallelPoint::CopyWith(
+    const std::function<Feature*(const char*, Feature*)>& relink) const {
+  auto* made = new ParallelPoint(_coordinates, KOVL3gParallelPointData());
+  made->_offset = _offset;
+  made->_firstMode = _firstMode;
+  made->_secondMode = _secondMode;
+  made->_masterCoordinates = _masterCoordinates;
+  made->_zDirection = _zDirection;
+  for (const char* name : {CurrentMasterLink, NextMasterLink, PreviousSlaveLink, MasterCurveLink,
+                           MasterSectionLink, SlaveSectionLink})
+    if (Feature* linked = Link(name))
+      if (Feature* target = relink(name, linked))
+        made->SetLink(name, target);
+  return made;
+}
+
 long ParallelPoint::Coordinates(KOVMathPoint& coordinates) {
   coordinates = _coordinates;
   return S_OK;

@@ -2,6 +2,8 @@
 // The stand-in's parallel point: it keeps its own coordinates (the modeler's offset
 // construction from the master is not reproduced) and links the features of the record it
 // was made from. The previous slave point is the link "PrevSlavePtParallelRoute".
+#include <functional>
+
 #include "KOVIL3gParallelPoint.h"
 #include "KOVL3gParallelPointData.h"
 #include "layout/PointFeature.h"
@@ -34,6 +36,10 @@ class ParallelPoint : public KOVImplementsOn<PointBase, KOVIL3gParallelPoint> {
   // The record's master coordinates and Z direction, as given.
   const KOVRawColldouble& MasterCoordinates() const { return _masterCoordinates; }
   const KOVRawColldouble& ZDirection() const { return _zDirection; }
+
+  // A new point of the same record whose links go to what relink gives for each linked
+  // feature (by link name); a link relink gives null for is left out.
+  ParallelPoint* CopyWith(const std::function<Feature*(const char*, Feature*)>& relink) const;
 
  private:
   long Linked(const char* name, KOVISpecObject*& feature);
