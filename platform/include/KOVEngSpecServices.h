@@ -10,4 +10,7 @@ class KOV_PLATFORM_API KOVEngSpecServices {
   // The object a feature's spec attribute holds (one reference); E_FAIL with null when the
   // feature has no such attribute.
   static long GetSpecAttr(KOVBaseUnknown* feature, const char* name, KOVBaseUnknown*& value);
+  // Sets the feature's unsigned char attribute of the name (made when the feature has none);
+  // E_FAIL for no feature or name.
+  static long SetSpecAttr(KOVBaseUnknown* feature, const char* name, unsigned char value);
 };

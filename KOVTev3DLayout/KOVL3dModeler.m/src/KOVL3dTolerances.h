@@ -55,4 +55,10 @@ inline constexpr double kHolePortAngleToleranceRad = 0.175;
 inline constexpr double kPlaneDistanceToleranceMm = 0.001;
 inline constexpr double kPlaneAngleToleranceRad = 0.001;
 
+// A new route point stands at a part's port when its distance to the port, less the raceway
+// gap, is below this.
+inline constexpr double kSplitPointToleranceMm = 0.0001;
+// The default tangent length at a flexible route's end, as a ratio of its outside diameter.
+inline constexpr double kDirectionalLengthPerDiameter = 1.1;
+
 }  // namespace KOVL3d

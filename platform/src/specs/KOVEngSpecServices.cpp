@@ -36,3 +36,14 @@ long KOVEngSpecServices::GetSpecAttr(KOVBaseUnknown* feature, const char* name,
   value->AddRef();
   return standInCall.Done(S_OK, value);
 }
+
+long KOVEngSpecServices::SetSpecAttr(KOVBaseUnknown* feature, const char* name,
+                                     unsigned char value) {
+  KOVStandIn::StandInCall standInCall("KOVEngSpecServices::SetSpecAttr");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVStandIn::Feature* model = KOVStandIn::Feature::FromInterface(feature);
+  if (!model || !name)
+    return E_FAIL;
+  return standInCall.Done(model->SetInteger(name, value));
+}
