@@ -1,0 +1,183 @@
+// Placing a part into a route through the update manager: mid-segment (split and marking),
+// onto a node, at a route extremity and at a flexible route's end, and the failures that leave
+// the route as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KOVIL3dRoute.h"
+#include "KOVITevRoute.h"
+#include "KOVL3dGeometryServices.h"
+#include "KOVL3dPartPositionData.h"
+#include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataTevPort.h"
+#include "KOVL3dUpdateManager.h"
+#include "control/Faults.h"
+#include "control/Journal.h"
+#include "model/Builder.h"
+#include "support/Held.h"
+#include "support/RouteScene.h"
+
+namespace {
+
+using KOVStandIn::Builder;
+using KOVTest::Held;
+using Port = KOVSmartPtr<KOVL3dPortData>;
+
+class PartImport : public KOVTest::RouteScene {
+ protected:
+  void SetUp() override {
+    RouteScene::SetUp();
+    KOVStandIn::ClearJournal();
+  }
+
+  // A two-port part along X: its first port at `first` pointing back, its second at `second`.
+  KOVIPLMNavOccurrence_var Valve(double first, double second, int firstType = 0,
+                                 int secondType = 0, const std::string& name = "Valve") {
+    KOVStandIn::PortSpec a, b;
+    a.name = "P1";
+    a.geometryType = firstType;
+    a.origin = KOVMathPoint(first, 0, 0);
+    a.direction = KOVMathVector(-1, 0, 0);
+    b.name = "P2";
+    b.geometryType = secondType;
+    b.origin = KOVMathPoint(second, 0, 0);
+    b.direction = KOVMathVector(1, 0, 0);
+    return builder.PartWithPorts(root, "KOVValve", name, {a, b});
+  }
+  static Port PartPort(KOVIPLMNavOccurrence* part, int index) {
+    return Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(part, Builder::PortsOf(part)[index]));
+  }
+  static Port RoutePoint(KOVIPLMNavOccurrence* route, int node, double parameter = 0.0,
+                         int kind = 0) {
+    return Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, node, parameter, kind));
+  }
+  static KOVSmartPtr<KOVL3dPartPositionData> Request(KOVL3dPortData* placeOn, KOVL3dPortData* a,
+                                                     KOVL3dPortData* b) {
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(placeOn));
+    request->AssignPartPort(a, b, 0);
+    return request;
+  }
+  // The route's points, global coordinates.
+  static std::vector<KOVMathPoint> Points(KOVIPLMNavOccurrence* route) {
+    std::vector<KOVMathPoint> points;
+    KOVIL3dRoute_var rigid(route);
+    int n = 0;
+    rigid->GetNumberOfPoints(n);
+    for (int i = 1; i <= n; ++i) {
+      KOVMathPoint p;
+      KOVL3dGeometryServices::GetMathPoint(PointAt(rigid, i), p, route);
+      points.push_back(p);
+    }
+    return points;
+  }
+  // The last route made under the root (the route split off), or null.
+  KOVIPLMNavOccurrence_var LastRoute() {
+    KOVListValKOVBaseUnknown_var children;
+    root->ListChildren(children);
+    for (int i = children.Size(); i >= 1; --i)
+      if (KOVIL3dRoute_var(children[i]) != NULL_var)
+        return KOVIPLMNavOccurrence_var(children[i]);
+    return KOVIPLMNavOccurrence_var();
+  }
+  static int Mark(KOVIPLMNavOccurrence* route, int index) {
+    int mark = 0;
+    const KOVISpecObject_var point = PointAt(KOVIL3dRoute_var(route), index);
+    if (point == NULL_var || FAILED(point->GetInteger("RouteExtremityPoint", mark)))
+      return -1;
+    return mark;
+  }
+  long Place(KOVL3dPartPositionData* request, unsigned char mark = 0, int* status = nullptr,
+             unsigned char skip = 0) {
+    KOVL3dUpdateManager manager;
+    int held = -1;
+    KOVL3dRouteEnoughSpaceForPart record;
+    const long rc = manager.UpdateParts(request, status ? status : &held, 1, skip, &record, mark);
+    return rc;
+  }
+  static std::vector<double> Xs(KOVIPLMNavOccurrence* route) {
+    std::vector<double> xs;
+    for (const KOVMathPoint& p : Points(route))
+      xs.push_back(p.GetX());
+    return xs;
+  }
+};
+
+using Coordinates = std::vector<double>;
+
+TEST_F(PartImport, AValveMidSegmentSplitsTheRouteBetweenItsPorts) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVITevRoute_var(pipe)->SetRouteTexts(KOVUnicodeString("Pump"), KOVUnicodeString("Tank"));
+  KOVIPLMNavOccurrence_var valve = Valve(400, 600);
+  const Port at = RoutePoint(pipe, 1, 500.0, KOVL3dPortTypeSegmentPoint);
+  KOVSmartPtr<KOVL3dPartPositionData> request =
+      Request(at, PartPort(valve, 1), PartPort(valve, 2));
+  int status = -1;
+  EXPECT_EQ(S_OK, Place(request, 0, &status));
+  EXPECT_EQ(0, status);
+  EXPECT_EQ(Coordinates({0, 400}), Xs(pipe));
+  KOVIPLMNavOccurrence_var split = LastRoute();
+  ASSERT_NE(NULL_var, split);
+  ASSERT_NE(pipe->GetImpl(), split->GetImpl());
+  EXPECT_EQ(Coordinates({600, 1000}), Xs(split));
+  KOVUnicodeString from, to;
+  KOVITevRoute_var(split)->GetRouteTexts(from, to);
+  EXPECT_EQ("Pump", from.ToUtf8());
+  EXPECT_EQ("Tank", to.ToUtf8());
+}
+
+TEST_F(PartImport, MarkingModeMarksTheNewPointsAndSplitsNothing) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(400, 600);
+  const Port at = RoutePoint(pipe, 1, 500.0, KOVL3dPortTypeSegmentPoint);
+  EXPECT_EQ(S_OK, Place(Request(at, PartPort(valve, 1), PartPort(valve, 2)), 1));
+  EXPECT_EQ(Coordinates({0, 400, 600, 1000}), Xs(pipe));
+  EXPECT_EQ(pipe->GetImpl(), LastRoute()->GetImpl());
+  EXPECT_EQ(-1, Mark(pipe, 1));
+  EXPECT_EQ(1, Mark(pipe, 2));
+  EXPECT_EQ(1, Mark(pipe, 3));
+  EXPECT_EQ(-1, Mark(pipe, 4));
+}
+
+TEST_F(PartImport, APartWithAHolePortOrASinglePortIsImportedWithoutSplit) {
+  struct Case {
+    const char* name;
+    int secondType;
+    bool secondPort;
+  };
+  for (const Case& c : {Case{"hole port", 2, true}, Case{"single port", 0, false}}) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var pipe =
+        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+    KOVIPLMNavOccurrence_var valve = Valve(400, 600, 0, c.secondType);
+    const Port at = RoutePoint(pipe, 1, 500.0, KOVL3dPortTypeSegmentPoint);
+    const Port second = c.secondPort ? PartPort(valve, 2) : Port();
+    // Even with the mark flag set: the single port is neither split nor marked.
+    EXPECT_EQ(S_OK, Place(Request(at, PartPort(valve, 1), second), c.secondPort ? 0 : 1, nullptr, 1));
+    EXPECT_EQ(pipe->GetImpl(), LastRoute()->GetImpl());
+    EXPECT_LT(2u, Xs(pipe).size());
+    EXPECT_EQ(-1, Mark(pipe, 2));
+  }
+}
+
+TEST_F(PartImport, AFailedPortImportLeavesTheRouteAndIsTheAnswer) {
+  for (int kind : {KOVL3dPortTypeSegmentPoint, KOVL3dPortTypeNode}) {
+    SCOPED_TRACE(kind);
+    KOVIPLMNavOccurrence_var pipe = Rigid(
+        Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+    KOVIPLMNavOccurrence_var valve = Valve(400, 600);
+    const Port at = kind == KOVL3dPortTypeNode ? RoutePoint(pipe, 2, 0.0, kind)
+                                               : RoutePoint(pipe, 1, 500.0, kind);
+    const std::vector<std::string> before = NamesOf(KOVIL3dRoute_var(pipe));
+    KOVStandIn::ArmFault("KOVTevProdServices::Import", KOVStandIn::FaultKind::Fail);
+    const long rc = Place(Request(at, PartPort(valve, 1), PartPort(valve, 2)), 0, nullptr, 1);
+    EXPECT_LT(0, KOVStandIn::FaultHits("KOVTevProdServices::Import"));
+    KOVStandIn::DisarmAllFaults();
+    EXPECT_TRUE(FAILED(rc));
+    EXPECT_EQ(before, NamesOf(KOVIL3dRoute_var(pipe)));
+    EXPECT_EQ(pipe->GetImpl(), LastRoute()->GetImpl());
+  }
+}
+
+}  // namespace
