@@ -46,6 +46,17 @@ class PartImport : public KOVTest::RouteScene {
     b.direction = KOVMathVector(1, 0, 0);
     return builder.PartWithPorts(root, "KOVValve", name, {a, b});
   }
+  // An elbow at the bend of (0,0,0)-(1000,0,0)-(1000,1000,0): ports at 900 on X and 100 on Y.
+  KOVIPLMNavOccurrence_var Elbow() {
+    KOVStandIn::PortSpec a, b;
+    a.name = "P1";
+    a.origin = KOVMathPoint(900, 0, 0);
+    a.direction = KOVMathVector(-1, 0, 0);
+    b.name = "P2";
+    b.origin = KOVMathPoint(1000, 100, 0);
+    b.direction = KOVMathVector(0, 1, 0);
+    return builder.PartWithPorts(root, "KOVElbow", "Elbow", {a, b});
+  }
   static Port PartPort(KOVIPLMNavOccurrence* part, int index) {
     return Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(part, Builder::PortsOf(part)[index]));
   }
@@ -178,6 +189,91 @@ TEST_F(PartImport, AFailedPortImportLeavesTheRouteAndIsTheAnswer) {
     EXPECT_EQ(before, NamesOf(KOVIL3dRoute_var(pipe)));
     EXPECT_EQ(pipe->GetImpl(), LastRoute()->GetImpl());
   }
+}
+
+TEST_F(PartImport, APartOnABendTakesTheNodesPlaceAndSplitsTheRoute) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+  KOVIPLMNavOccurrence_var elbow = Elbow();
+  const Port at = RoutePoint(pipe, 2, 0.0, KOVL3dPortTypeNode);
+  EXPECT_EQ(S_OK, Place(Request(at, PartPort(elbow, 1), PartPort(elbow, 2)), 0, nullptr, 1));
+  const std::vector<KOVMathPoint> kept = Points(pipe);
+  ASSERT_EQ(2u, kept.size());
+  EXPECT_NEAR(900.0, kept[1].GetX(), 1e-9);
+  const std::vector<KOVMathPoint> split = Points(LastRoute());
+  ASSERT_EQ(2u, split.size());
+  EXPECT_NEAR(100.0, split[0].GetY(), 1e-9);
+  EXPECT_NEAR(1000.0, split[1].GetY(), 1e-9);
+}
+
+TEST_F(PartImport, ANodeImportAtARouteEndDoesNothingBeyondTheSpaceCheck) {
+  for (int node : {1, 3}) {
+    SCOPED_TRACE(node);
+    KOVIPLMNavOccurrence_var pipe = Rigid(
+        Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+    KOVIPLMNavOccurrence_var elbow = Elbow();
+    const std::vector<std::string> before = NamesOf(KOVIL3dRoute_var(pipe));
+    const Port at = RoutePoint(pipe, node, 0.0, KOVL3dPortTypeNode);
+    EXPECT_EQ(S_OK, Place(Request(at, PartPort(elbow, 1), PartPort(elbow, 2)), 0, nullptr, 1));
+    EXPECT_EQ(before, NamesOf(KOVIL3dRoute_var(pipe)));
+  }
+}
+
+TEST_F(PartImport, APartAtARouteEndTakesTheEndPointAlong) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(1100, 1300);
+  const Port end = RoutePoint(pipe, 2);
+  ASSERT_EQ(KOVL3dPortTypeExtremityNode, end->PortType());
+  EXPECT_EQ(S_OK, Place(Request(end, PartPort(valve, 1), nullptr), 0, nullptr, 1));
+  EXPECT_EQ(Coordinates({0, 1100}), Xs(pipe));
+
+  // A failed import leaves the end where it was and is the answer.
+  KOVIPLMNavOccurrence_var other = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVStandIn::ArmFault("KOVTevProdServices::Import", KOVStandIn::FaultKind::Fail);
+  const long rc = Place(Request(RoutePoint(other, 2), PartPort(valve, 1), nullptr), 0, nullptr, 1);
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_TRUE(FAILED(rc));
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(other));
+}
+
+TEST_F(PartImport, APartBetweenARouteEndAndAPartPortIsImportedAndConnectedInBothOrders) {
+  for (bool routeFirst : {true, false}) {
+    SCOPED_TRACE(routeFirst ? "(6, 5)" : "(5, 6)");
+    KOVIPLMNavOccurrence_var pipe =
+        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+    KOVIPLMNavOccurrence_var valve = Valve(1100, 1300);
+    KOVStandIn::PortSpec flangePort;
+    flangePort.name = "F";
+    flangePort.origin = KOVMathPoint(1300, 0, 0);
+    flangePort.direction = KOVMathVector(-1, 0, 0);
+    KOVIPLMNavOccurrence_var flange = builder.PartWithPorts(root, "KOVFlange", "Flange", {flangePort});
+    const Port end = RoutePoint(pipe, 2);
+    const Port onFlange = PartPort(flange, 1);
+    KOVSmartPtr<KOVL3dPartPositionData> request =
+        Held(new KOVL3dPartPositionData(routeFirst ? end.get() : onFlange.get()));
+    request->AddPlaceOnPort(routeFirst ? onFlange : end);
+    request->AssignPartPort(PartPort(valve, routeFirst ? 1 : 2), nullptr, 0);
+    request->AssignPartPort(PartPort(valve, routeFirst ? 2 : 1), nullptr, 0);
+    EXPECT_EQ(S_OK, Place(request, 0, nullptr, 1));
+    EXPECT_EQ(Coordinates({0, 1100}), Xs(pipe));
+    EXPECT_NE(NULL_var, Builder::ConnectionBetween(valve, Builder::PortsOf(valve)[2], flange,
+                                                   Builder::PortsOf(flange)[1]));
+  }
+}
+
+TEST_F(PartImport, AnExtremityRequestOfOtherShapeIsRefusedWithoutChange) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(1100, 1300);
+  KOVIPLMNavOccurrence_var other = Valve(1300, 1500, 0, 0, "Other");
+  const Port end = RoutePoint(pipe, 2);
+  // One assignment for two place-on ports.
+  KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+  request->AddPlaceOnPort(PartPort(other, 1));
+  request->AssignPartPort(PartPort(valve, 1), nullptr, 0);
+  EXPECT_EQ(E_FAIL, Place(request, 0, nullptr, 1));
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(pipe));
+  EXPECT_EQ(NULL_var, Builder::ConnectionBetween(valve, Builder::PortsOf(valve)[2], other,
+                                                 Builder::PortsOf(other)[1]));
 }
 
 }  // namespace
