@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "KOVIFluFlexibleRouteOcc.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIYokControlPoint.h"
+#include "KOVIYokRoutingElement.h"
 #include "KOVITevRoute.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPartPositionData.h"
@@ -274,6 +278,82 @@ TEST_F(PartImport, AnExtremityRequestOfOtherShapeIsRefusedWithoutChange) {
   EXPECT_EQ(Coordinates({0, 1000}), Xs(pipe));
   EXPECT_EQ(NULL_var, Builder::ConnectionBetween(valve, Builder::PortsOf(valve)[2], other,
                                                  Builder::PortsOf(other)[1]));
+}
+
+// The routing element types of a control-point route's start and end.
+std::vector<std::string> EndTypes(KOVIPLMNavOccurrence* hose) {
+  KOVIFluFlexibleRouteReference* raw = nullptr;
+  KOVIFluFlexibleRouteOcc_var(hose)->GetFlexibleRouteReference(raw);
+  KOVIFluFlexibleRouteReference_var reference = Held(raw);
+  std::vector<std::string> types;
+  for (bool start : {true, false}) {
+    KOVIYokControlPoint* point = nullptr;
+    start ? reference->GetStartControlPoint(point) : reference->GetEndControlPoint(point);
+    KOVIYokControlPoint_var held = Held(point);
+    KOVIYokRoutingElement* element = nullptr;
+    held->GetRoutingElement(element);
+    KOVIYokRoutingElement_var heldElement = Held(element);
+    KOVUnicodeString name;
+    heldElement->GetRoutingElementType(name);
+    types.push_back(name.ToUtf8());
+  }
+  return types;
+}
+
+TEST_F(PartImport, APartAtAControlPointRoutesEndGetsItsRoutingElement) {
+  Builder::SetControlPointModel(true);
+  KOVStandIn::RouteSpec spec =
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 300, 0)});
+  spec.controlPoints = true;
+  spec.section.diameter = 50.0;
+  struct Case {
+    const char* name;
+    int node;
+    int portType;
+    unsigned char adjust;
+    std::vector<std::string> types;
+    std::vector<std::vector<std::string>> proxy;
+  };
+  const std::vector<Case> cases = {
+      {"start, plain port", 1, 0, 0, {"Port", "PassingPoint"}, {{"none"}}},
+      {"end, plain port, default length", 3, 0, 1, {"PassingPoint", "Port"}, {{"0.055"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVStandIn::ClearJournal();
+    KOVIPLMNavOccurrence_var hose = Flexible(spec);
+    KOVIPLMNavOccurrence_var valve = Valve(-100, -300, c.portType);
+    KOVL3dUpdateManager manager;
+    int status = -1;
+    KOVL3dRouteEnoughSpaceForPart record;
+    const Port end = RoutePoint(hose, c.node, 0.0, KOVL3dPortTypeExtremityNode);
+    EXPECT_EQ(S_OK, manager.UpdateParts(Request(end, PartPort(valve, 1), nullptr), &status,
+                                        c.adjust, 1, &record, 0));
+    EXPECT_EQ(c.types, EndTypes(hose));
+    EXPECT_EQ(c.proxy, JournalOf("KOVYokProxyCNXPort::Init"));
+  }
+}
+
+TEST_F(PartImport, AnInnerControlPointTakesNoPartAndSaysSo) {
+  Builder::SetControlPointModel(true);
+  KOVStandIn::RouteSpec spec =
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 300, 0)});
+  spec.controlPoints = true;
+  KOVIPLMNavOccurrence_var hose = Flexible(spec);
+  KOVIPLMNavOccurrence_var valve = Valve(-100, -300);
+  const Port inner = RoutePoint(hose, 2, 0.0, KOVL3dPortTypeExtremityNode);
+  EXPECT_EQ(E_FAIL, Place(Request(inner, PartPort(valve, 1), nullptr), 0, nullptr, 1));
+  EXPECT_EQ((std::vector<std::string>{"PassingPoint", "PassingPoint"}), EndTypes(hose));
+}
+
+TEST_F(PartImport, APartAtARoutePointFlexibleRoutesEndIsImportedThroughItsPoints) {
+  KOVIPLMNavOccurrence_var hose =
+      Flexible(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(1100, 1300);
+  EXPECT_EQ(S_OK, Place(Request(RoutePoint(hose, 3), PartPort(valve, 1), nullptr), 0, nullptr, 1));
+  const std::vector<KOVMathPoint> points = Points(hose);
+  ASSERT_FALSE(points.empty());
+  EXPECT_NEAR(1100.0, points.back().GetX(), 1e-6);
 }
 
 }  // namespace
