@@ -25,11 +25,16 @@ long KOVL3dUpdateManager::CheckSpaceForImport(KOVL3dPortDataRoutePoint* routePoi
 }
 
 long KOVL3dUpdateManager::MarkNewPoints(KOVIL3dRoute* route, const KOVRawCollint& newIndices) {
+  // Every point is marked that can be; a mark that could not be set is the answer, so that a
+  // route missing one is never reported as marked.
   long rc = S_OK;
   for (int k = 1; k <= newIndices.Size(); ++k) {
     const KOVISpecObject_var point = KOVL3d::PointAt(route, newIndices[k]);
-    if (point != NULL_var)
-      rc = KOVEngSpecServices::SetSpecAttr(point, "RouteExtremityPoint", 1);
+    const long marked =
+        point != NULL_var ? KOVEngSpecServices::SetSpecAttr(point, "RouteExtremityPoint", 1)
+                          : E_FAIL;
+    if (FAILED(marked) && SUCCEEDED(rc))
+      rc = marked;
   }
   return rc;
 }
