@@ -23,9 +23,46 @@
 #include "support/Held.h"
 #include "support/RouteScene.h"
 
+// The tests' view of the imports' steps.
+struct KOVL3dUpdateManagerImportProbe {
+  static long SplitIndices(KOVL3dUpdateManager& manager, KOVL3dPortData* a, KOVL3dPortData* b,
+                           KOVL3dPortData* point, KOVRawCollint& indices, int& low, int& high,
+                           double gap) {
+    return manager.CalculateSplitIndices(dynamic_cast<KOVL3dPortDataTevPort*>(a),
+                                         dynamic_cast<KOVL3dPortDataTevPort*>(b),
+                                         dynamic_cast<KOVL3dPortDataRoutePoint*>(point), indices,
+                                         low, high, gap);
+  }
+  static long Reversal(KOVL3dUpdateManager& manager, KOVL3dPartPositionData* request,
+                       KOVIL3dRoute* route, int& reversal) {
+    return manager.CheckIfToReverseAlignment(request, route, reversal);
+  }
+  static long Inward(KOVL3dUpdateManager& manager, KOVL3dPortData* point, KOVIL3dRoute* route,
+                     int& index) {
+    KOVL3dPortDataRoutePoint* inward = nullptr;
+    const long rc = manager.ChangeImportIndexForNegativeOffsetCase(
+        dynamic_cast<KOVL3dPortDataRoutePoint*>(point), route, inward);
+    index = inward ? inward->NodeIndex() : 0;
+    if (inward)
+      inward->Release();
+    return rc;
+  }
+  static long DefaultLength(KOVL3dUpdateManager& manager, KOVL3dPortData* point,
+                            KOVSmartPtr<KOVIVrqParm>& length) {
+    return manager.m_GetDefaultDirectionalLenth(dynamic_cast<KOVL3dPortDataRoutePoint*>(point),
+                                                length);
+  }
+  static long Refer(KOVL3dUpdateManager& manager, KOVIL3dRoute* route, int index,
+                    const KOVListValKOVBaseUnknown_var& points,
+                    const KOVListValKOVBaseUnknown_var& routes) {
+    return manager.ReferPtOnCurveToNewRoutePoint(route, index, points, routes);
+  }
+};
+
 namespace {
 
 using KOVStandIn::Builder;
+using Probe = KOVL3dUpdateManagerImportProbe;
 using KOVTest::Held;
 using Port = KOVSmartPtr<KOVL3dPortData>;
 
@@ -354,6 +391,133 @@ TEST_F(PartImport, APartAtARoutePointFlexibleRoutesEndIsImportedThroughItsPoints
   const std::vector<KOVMathPoint> points = Points(hose);
   ASSERT_FALSE(points.empty());
   EXPECT_NEAR(1100.0, points.back().GetX(), 1e-6);
+}
+
+TEST_F(PartImport, TheSplitPointsLieTheGapAwayFromThePorts) {
+  // Points at 0, 370, 400, 600, 630, 1000: the ports at 400 and 600, the gap 30 mm.
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(370, 0, 0),
+                                              KOVMathPoint(400, 0, 0), KOVMathPoint(600, 0, 0),
+                                              KOVMathPoint(630, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(400, 600);
+  const Port a = PartPort(valve, 1), b = PartPort(valve, 2);
+  const Port point = RoutePoint(pipe, 1, 0.0, KOVL3dPortTypeNode);
+  KOVL3dUpdateManager manager;
+  struct Case {
+    const char* name;
+    std::vector<int> indices;
+    double gap;
+    long rc;
+    int low, high;
+  };
+  const std::vector<Case> cases = {
+      {"at the ports", {3, 4}, 0.0, S_OK, 3, 4},
+      // A point nearer to the port than the gap is not taken.
+      {"the gap away", {3, 4, 2, 5}, 0.03, S_OK, 2, 5},
+      {"the later match wins", {2, 3, 4}, 0.0, S_OK, 3, 4},
+      {"no point at a port", {1, 6}, 0.0, S_OK, 0, 0},
+      {"one index", {3}, 0.0, E_INVALIDARG, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVRawCollint indices;
+    for (int index : c.indices)
+      indices.Append(index);
+    int low = -1, high = -1;
+    EXPECT_EQ(c.rc, Probe::SplitIndices(manager, a, b, point, indices, low, high, c.gap));
+    EXPECT_EQ(c.low, low);
+    EXPECT_EQ(c.high, high);
+  }
+  // A route of three points is never split.
+  KOVIPLMNavOccurrence_var shortPipe = Rigid(
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(400, 0, 0), KOVMathPoint(600, 0, 0)}));
+  KOVRawCollint indices;
+  indices.Append(2);
+  indices.Append(3);
+  int low = -1, high = -1;
+  EXPECT_EQ(E_INVALIDARG, Probe::SplitIndices(manager, a, b, RoutePoint(shortPipe, 1), indices,
+                                              low, high, 0.0));
+}
+
+TEST_F(PartImport, ATwoPointPortAgainstTheSegmentIsReversed) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  // The first port points back along -X (against the segment), the second along +X.
+  KOVIPLMNavOccurrence_var valve = Valve(400, 600, 2, 2);
+  const Port at = RoutePoint(pipe, 1, 500.0, KOVL3dPortTypeSegmentPoint);
+  KOVL3dUpdateManager manager;
+  for (int port : {1, 2}) {
+    SCOPED_TRACE(port);
+    int reversal = 0;
+    EXPECT_EQ(S_OK, Probe::Reversal(manager, Request(at, PartPort(valve, port), nullptr),
+                                    KOVIL3dRoute_var(pipe), reversal));
+    EXPECT_EQ(port == 1 ? 1 : -1, reversal);
+  }
+  // A plain port is not looked at; a place-on point that is no segment point is refused.
+  int reversal = 0;
+  KOVIPLMNavOccurrence_var plain = Valve(400, 600, 0, 0, "Plain");
+  EXPECT_EQ(S_OK, Probe::Reversal(manager, Request(at, PartPort(plain, 1), nullptr),
+                                  KOVIL3dRoute_var(pipe), reversal));
+  EXPECT_EQ(-1, reversal);
+  EXPECT_EQ(E_FAIL, Probe::Reversal(manager, Request(RoutePoint(pipe, 2), PartPort(valve, 1),
+                                                     nullptr),
+                                    KOVIL3dRoute_var(pipe), reversal));
+  EXPECT_EQ(E_INVALIDARG, Probe::Reversal(manager, nullptr, KOVIL3dRoute_var(pipe), reversal));
+}
+
+TEST_F(PartImport, TheInwardPointOfANegativeOffsetImport) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var single = Rigid(Spec({KOVMathPoint(0, 0, 0)}));
+  KOVL3dUpdateManager manager;
+  struct Case {
+    KOVIPLMNavOccurrence* route;
+    int node;
+    long rc;
+    int inward;
+  };
+  for (const Case& c : {Case{pipe, 1, S_OK, 2}, Case{pipe, 3, S_OK, 2}, Case{pipe, 2, S_OK, 2},
+                        Case{pipe, 4, E_FAIL, 0}, Case{single, 1, E_FAIL, 0}}) {
+    SCOPED_TRACE(c.node);
+    int inward = -1;
+    EXPECT_EQ(c.rc, Probe::Inward(manager, RoutePoint(c.route, c.node), KOVIL3dRoute_var(c.route),
+                                  inward));
+    EXPECT_EQ(c.inward, inward);
+  }
+  int inward = -1;
+  EXPECT_EQ(E_INVALIDARG, Probe::Inward(manager, nullptr, KOVIL3dRoute_var(pipe), inward));
+}
+
+TEST_F(PartImport, TheDefaultDirectionalLengthNeedsAFlexibleRoute) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVL3dUpdateManager manager;
+  KOVSmartPtr<KOVIVrqParm> length;
+  // A rigid route has none: traced, and no parameter.
+  EXPECT_EQ(S_OK, Probe::DefaultLength(manager, RoutePoint(pipe, 1), length));
+  EXPECT_FALSE(length);
+  KOVStandIn::RouteSpec spec = Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)});
+  spec.controlPoints = true;
+  spec.section.diameter = 50.0;
+  KOVIPLMNavOccurrence_var hose = Flexible(spec);
+  EXPECT_EQ(S_OK, Probe::DefaultLength(manager, RoutePoint(hose, 1), length));
+  ASSERT_TRUE(length);
+  EXPECT_EQ("DirectionalLength", length->GetName().ToUtf8());
+  EXPECT_NEAR(0.055, length->Value(), 1e-12);
+  // A parameter held already, or no route point: refused.
+  EXPECT_EQ(E_INVALIDARG, Probe::DefaultLength(manager, RoutePoint(hose, 1), length));
+  KOVSmartPtr<KOVIVrqParm> none;
+  EXPECT_EQ(E_INVALIDARG, Probe::DefaultLength(manager, nullptr, none));
+}
+
+TEST_F(PartImport, ReferencesGoOntoANewPointOnlyFromListsInStep) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVL3dUpdateManager manager;
+  KOVListValKOVBaseUnknown_var points, routes;
+  points.Append(KOVBaseUnknown_var(PointAt(KOVIL3dRoute_var(pipe), 1)));
+  EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, points, routes));
+  routes.Append(KOVBaseUnknown_var());
+  // An empty owner is passed over.
+  EXPECT_EQ(S_OK, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, points, routes));
+  EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 3, points, routes));
+  EXPECT_EQ(E_FAIL, Probe::Refer(manager, nullptr, 1, points, routes));
 }
 
 }  // namespace
