@@ -67,7 +67,7 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // --- end of placement ---
 
  private:
-  friend struct KOVL3dUpdateManagerProbe;  // the tests' view of the dispatch and space check
+  friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
   friend struct KOVL3dUpdateManagerImportProbe;  // and of the imports' steps
 
   long CheckIfPtIsReferredByRigidBranchOrGridPart(KOVBaseUnknown* mainRoute, KOVISpecObject* point,

@@ -391,8 +391,8 @@ class KOV_PLATFORM_API Builder {
   static bool AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related);
 
  private:
-  std::function<KOVBaseUnknown*(KOVBaseUnknown*, int, int)> SplitterOf(
-      KOVIPLMNavOccurrence* father, const RouteSpec& spec);
+  std::function<KOVBaseUnknown*(KOVBaseUnknown*, int, int)> SplitterOf(KOVIPLMNavOccurrence* father,
+                                                                       const RouteSpec& spec);
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
                                  bool flexible);
   Model& _model;

@@ -9,9 +9,9 @@
 #include "KOVIFluFlexibleRouteOcc.h"
 #include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
+#include "KOVITevRoute.h"
 #include "KOVIYokControlPoint.h"
 #include "KOVIYokRoutingElement.h"
-#include "KOVITevRoute.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortDataRoutePoint.h"
@@ -28,10 +28,9 @@ struct KOVL3dUpdateManagerImportProbe {
   static long SplitIndices(KOVL3dUpdateManager& manager, KOVL3dPortData* a, KOVL3dPortData* b,
                            KOVL3dPortData* point, KOVRawCollint& indices, int& low, int& high,
                            double gap) {
-    return manager.CalculateSplitIndices(dynamic_cast<KOVL3dPortDataTevPort*>(a),
-                                         dynamic_cast<KOVL3dPortDataTevPort*>(b),
-                                         dynamic_cast<KOVL3dPortDataRoutePoint*>(point), indices,
-                                         low, high, gap);
+    return manager.CalculateSplitIndices(
+        dynamic_cast<KOVL3dPortDataTevPort*>(a), dynamic_cast<KOVL3dPortDataTevPort*>(b),
+        dynamic_cast<KOVL3dPortDataRoutePoint*>(point), indices, low, high, gap);
   }
   static long Reversal(KOVL3dUpdateManager& manager, KOVL3dPartPositionData* request,
                        KOVIL3dRoute* route, int& reversal) {
@@ -74,8 +73,8 @@ class PartImport : public KOVTest::RouteScene {
   }
 
   // A two-port part along X: its first port at `first` pointing back, its second at `second`.
-  KOVIPLMNavOccurrence_var Valve(double first, double second, int firstType = 0,
-                                 int secondType = 0, const std::string& name = "Valve") {
+  KOVIPLMNavOccurrence_var Valve(double first, double second, int firstType = 0, int secondType = 0,
+                                 const std::string& name = "Valve") {
     KOVStandIn::PortSpec a, b;
     a.name = "P1";
     a.geometryType = firstType;
@@ -163,8 +162,7 @@ TEST_F(PartImport, AValveMidSegmentSplitsTheRouteBetweenItsPorts) {
   KOVITevRoute_var(pipe)->SetRouteTexts(KOVUnicodeString("Pump"), KOVUnicodeString("Tank"));
   KOVIPLMNavOccurrence_var valve = Valve(400, 600);
   const Port at = RoutePoint(pipe, 1, 500.0, KOVL3dPortTypeSegmentPoint);
-  KOVSmartPtr<KOVL3dPartPositionData> request =
-      Request(at, PartPort(valve, 1), PartPort(valve, 2));
+  KOVSmartPtr<KOVL3dPartPositionData> request = Request(at, PartPort(valve, 1), PartPort(valve, 2));
   int status = -1;
   EXPECT_EQ(S_OK, Place(request, 0, &status));
   EXPECT_EQ(0, status);
@@ -200,13 +198,13 @@ TEST_F(PartImport, APartWithAHolePortOrASinglePortIsImportedWithoutSplit) {
   };
   for (const Case& c : {Case{"hole port", 2, true}, Case{"single port", 0, false}}) {
     SCOPED_TRACE(c.name);
-    KOVIPLMNavOccurrence_var pipe =
-        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
     KOVIPLMNavOccurrence_var valve = Valve(400, 600, 0, c.secondType);
     const Port at = RoutePoint(pipe, 1, 500.0, KOVL3dPortTypeSegmentPoint);
     const Port second = c.secondPort ? PartPort(valve, 2) : Port();
     // Even with the mark flag set: the single port is neither split nor marked.
-    EXPECT_EQ(S_OK, Place(Request(at, PartPort(valve, 1), second), c.secondPort ? 0 : 1, nullptr, 1));
+    EXPECT_EQ(S_OK,
+              Place(Request(at, PartPort(valve, 1), second), c.secondPort ? 0 : 1, nullptr, 1));
     EXPECT_EQ(pipe->GetImpl(), LastRoute()->GetImpl());
     EXPECT_LT(2u, Xs(pipe).size());
     EXPECT_EQ(-1, Mark(pipe, 2));
@@ -216,8 +214,8 @@ TEST_F(PartImport, APartWithAHolePortOrASinglePortIsImportedWithoutSplit) {
 TEST_F(PartImport, AFailedPortImportLeavesTheRouteAndIsTheAnswer) {
   for (int kind : {KOVL3dPortTypeSegmentPoint, KOVL3dPortTypeNode}) {
     SCOPED_TRACE(kind);
-    KOVIPLMNavOccurrence_var pipe = Rigid(
-        Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+    KOVIPLMNavOccurrence_var pipe =
+        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
     KOVIPLMNavOccurrence_var valve = Valve(400, 600);
     const Port at = kind == KOVL3dPortTypeNode ? RoutePoint(pipe, 2, 0.0, kind)
                                                : RoutePoint(pipe, 1, 500.0, kind);
@@ -233,8 +231,8 @@ TEST_F(PartImport, AFailedPortImportLeavesTheRouteAndIsTheAnswer) {
 }
 
 TEST_F(PartImport, APartOnABendTakesTheNodesPlaceAndSplitsTheRoute) {
-  KOVIPLMNavOccurrence_var pipe = Rigid(
-      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+  KOVIPLMNavOccurrence_var pipe =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
   KOVIPLMNavOccurrence_var elbow = Elbow();
   const Port at = RoutePoint(pipe, 2, 0.0, KOVL3dPortTypeNode);
   EXPECT_EQ(S_OK, Place(Request(at, PartPort(elbow, 1), PartPort(elbow, 2)), 0, nullptr, 1));
@@ -250,8 +248,8 @@ TEST_F(PartImport, APartOnABendTakesTheNodesPlaceAndSplitsTheRoute) {
 TEST_F(PartImport, ANodeImportAtARouteEndDoesNothingBeyondTheSpaceCheck) {
   for (int node : {1, 3}) {
     SCOPED_TRACE(node);
-    KOVIPLMNavOccurrence_var pipe = Rigid(
-        Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+    KOVIPLMNavOccurrence_var pipe =
+        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
     KOVIPLMNavOccurrence_var elbow = Elbow();
     const std::vector<std::string> before = NamesOf(KOVIL3dRoute_var(pipe));
     const Port at = RoutePoint(pipe, node, 0.0, KOVL3dPortTypeNode);
@@ -280,14 +278,14 @@ TEST_F(PartImport, APartAtARouteEndTakesTheEndPointAlong) {
 TEST_F(PartImport, APartBetweenARouteEndAndAPartPortIsImportedAndConnectedInBothOrders) {
   for (bool routeFirst : {true, false}) {
     SCOPED_TRACE(routeFirst ? "(6, 5)" : "(5, 6)");
-    KOVIPLMNavOccurrence_var pipe =
-        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
     KOVIPLMNavOccurrence_var valve = Valve(1100, 1300);
     KOVStandIn::PortSpec flangePort;
     flangePort.name = "F";
     flangePort.origin = KOVMathPoint(1300, 0, 0);
     flangePort.direction = KOVMathVector(-1, 0, 0);
-    KOVIPLMNavOccurrence_var flange = builder.PartWithPorts(root, "KOVFlange", "Flange", {flangePort});
+    KOVIPLMNavOccurrence_var flange =
+        builder.PartWithPorts(root, "KOVFlange", "Flange", {flangePort});
     const Port end = RoutePoint(pipe, 2);
     const Port onFlange = PartPort(flange, 1);
     KOVSmartPtr<KOVL3dPartPositionData> request =
@@ -395,9 +393,9 @@ TEST_F(PartImport, APartAtARoutePointFlexibleRoutesEndIsImportedThroughItsPoints
 
 TEST_F(PartImport, TheSplitPointsLieTheGapAwayFromThePorts) {
   // Points at 0, 370, 400, 600, 630, 1000: the ports at 400 and 600, the gap 30 mm.
-  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(370, 0, 0),
-                                              KOVMathPoint(400, 0, 0), KOVMathPoint(600, 0, 0),
-                                              KOVMathPoint(630, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var pipe =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(370, 0, 0), KOVMathPoint(400, 0, 0),
+                  KOVMathPoint(600, 0, 0), KOVMathPoint(630, 0, 0), KOVMathPoint(1000, 0, 0)}));
   KOVIPLMNavOccurrence_var valve = Valve(400, 600);
   const Port a = PartPort(valve, 1), b = PartPort(valve, 2);
   const Port point = RoutePoint(pipe, 1, 0.0, KOVL3dPortTypeNode);
@@ -428,14 +426,14 @@ TEST_F(PartImport, TheSplitPointsLieTheGapAwayFromThePorts) {
     EXPECT_EQ(c.high, high);
   }
   // A route of three points is never split.
-  KOVIPLMNavOccurrence_var shortPipe = Rigid(
-      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(400, 0, 0), KOVMathPoint(600, 0, 0)}));
+  KOVIPLMNavOccurrence_var shortPipe =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(400, 0, 0), KOVMathPoint(600, 0, 0)}));
   KOVRawCollint indices;
   indices.Append(2);
   indices.Append(3);
   int low = -1, high = -1;
-  EXPECT_EQ(E_INVALIDARG, Probe::SplitIndices(manager, a, b, RoutePoint(shortPipe, 1), indices,
-                                              low, high, 0.0));
+  EXPECT_EQ(E_INVALIDARG,
+            Probe::SplitIndices(manager, a, b, RoutePoint(shortPipe, 1), indices, low, high, 0.0));
 }
 
 TEST_F(PartImport, ATwoPointPortAgainstTheSegmentIsReversed) {
@@ -457,15 +455,15 @@ TEST_F(PartImport, ATwoPointPortAgainstTheSegmentIsReversed) {
   EXPECT_EQ(S_OK, Probe::Reversal(manager, Request(at, PartPort(plain, 1), nullptr),
                                   KOVIL3dRoute_var(pipe), reversal));
   EXPECT_EQ(-1, reversal);
-  EXPECT_EQ(E_FAIL, Probe::Reversal(manager, Request(RoutePoint(pipe, 2), PartPort(valve, 1),
-                                                     nullptr),
-                                    KOVIL3dRoute_var(pipe), reversal));
+  EXPECT_EQ(E_FAIL,
+            Probe::Reversal(manager, Request(RoutePoint(pipe, 2), PartPort(valve, 1), nullptr),
+                            KOVIL3dRoute_var(pipe), reversal));
   EXPECT_EQ(E_INVALIDARG, Probe::Reversal(manager, nullptr, KOVIL3dRoute_var(pipe), reversal));
 }
 
 TEST_F(PartImport, TheInwardPointOfANegativeOffsetImport) {
-  KOVIPLMNavOccurrence_var pipe = Rigid(
-      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var pipe =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 0, 0)}));
   KOVIPLMNavOccurrence_var single = Rigid(Spec({KOVMathPoint(0, 0, 0)}));
   KOVL3dUpdateManager manager;
   struct Case {

@@ -216,7 +216,8 @@ class PlaceValveAtRouteEnd : public Request {
                                    Port("B", At(1300, 0, 0), KOVMathVector(1, 0, 0))});
   }
   long Call() override {
-    KOVSmartPtr<KOVL3dPortData> end = Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 2, 0.0));
+    KOVSmartPtr<KOVL3dPortData> end =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 2, 0.0));
     KOVSmartPtr<KOVL3dPortData> a =
         Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1]));
     KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));

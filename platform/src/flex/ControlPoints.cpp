@@ -432,7 +432,7 @@ long KOVYokProxyRESupport::Init(KOVBaseUnknown* root, KOVBaseUnknown* extremity,
     return E_INVALIDARG;
   Initialized(support);
   KOVStandIn::Record("KOVYokProxyRESupport::Init", {TangentLength(withLengths, firstLength),
-                                         TangentLength(withLengths, secondLength)});
+                                                    TangentLength(withLengths, secondLength)});
   return S_OK;
 }
 

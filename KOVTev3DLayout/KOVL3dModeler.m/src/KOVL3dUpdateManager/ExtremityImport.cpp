@@ -40,8 +40,8 @@ KOVSmartPtr<KOVL3dPartPositionData> OneLocationRequest(KOVL3dPortData* placeOn,
 
 }  // namespace
 
-long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData* request,
-                                                   int routeIndex, int partIndex) {
+long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData* request, int routeIndex,
+                                                   int partIndex) {
   if (!request || routeIndex == 0 || partIndex == 0)
     return E_FAIL;
   if (request->NumberPlaceOnPorts() != 2 || request->NumberAssignments() != 2)
@@ -204,8 +204,8 @@ long KOVL3dUpdateManager::CheckForSingleHolePort(KOVL3dPartPositionData* request
   return S_OK;
 }
 
-long KOVL3dUpdateManager::CheckIfHolePortIsPlacedOnNegativePartPort(
-    KOVL3dPartPositionData* request, unsigned char& negative) {
+long KOVL3dUpdateManager::CheckIfHolePortIsPlacedOnNegativePartPort(KOVL3dPartPositionData* request,
+                                                                    unsigned char& negative) {
   negative = 0;
   if (!request)
     return E_INVALIDARG;

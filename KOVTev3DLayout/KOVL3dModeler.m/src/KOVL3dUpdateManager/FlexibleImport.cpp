@@ -114,7 +114,7 @@ long KOVL3dUpdateManager::ImportIntoFlexRoute(KOVL3dPartPositionData* request,
     return E_FAIL;
   }
   rc = extremity->SetDescribedObject(controlPoint->IsEqual(start) ? startFeature.get()
-                                                                   : endFeature.get());
+                                                                  : endFeature.get());
   if (FAILED(rc))
     return rc;
   KOVIYokRoutingElement_var current;
@@ -177,9 +177,9 @@ long KOVL3dUpdateManager::ImportIntoFlexRoute(KOVL3dPartPositionData* request,
       if (!offset)
         return rc;
       const auto made = KOVL3d::Adopt(new KOVYokProxyCNXTwoPointsPort);
-      rc = made->Init(port, offset, extremity, geometry->TestOffsetPoint() != S_OK ? 1 : 0,
-                      withLength, KOVYokProxyCommon::Along, KOVYokProxyCommon::Both,
-                      tangentLength1);
+      rc =
+          made->Init(port, offset, extremity, geometry->TestOffsetPoint() != S_OK ? 1 : 0,
+                     withLength, KOVYokProxyCommon::Along, KOVYokProxyCommon::Both, tangentLength1);
       if (FAILED(rc))
         return rc;
       proxy = made;
@@ -234,9 +234,9 @@ long KOVL3dUpdateManager::m_GetDefaultDirectionalLenth(KOVL3dPortDataRoutePoint*
     Trace("(((HRESULT)(hr)) < 0) || !srVrqDiameter", __LINE__, method);
     return S_OK;
   }
-  length = KOVL3d::Adopt(KOVParmDictionary::CreateLength(
-      KOVUnicodeString("DirectionalLength"),
-      diameter->Value() * KOVL3d::kDirectionalLengthPerDiameter));
+  length = KOVL3d::Adopt(
+      KOVParmDictionary::CreateLength(KOVUnicodeString("DirectionalLength"),
+                                      diameter->Value() * KOVL3d::kDirectionalLengthPerDiameter));
   if (!length) {
     Trace("!osrVrqParmLength", __LINE__, method);
     return E_FAIL;
@@ -255,9 +255,10 @@ long KOVL3dUpdateManager::ImportAtFlexibleExtremity(KOVL3dPartPositionData* requ
   unsigned char isStart = 0, isEnd = 0;
   if (controlPoint == NULL_var || helper == NULL_var ||
       FAILED(helper->IsExtremityCP(controlPoint, isStart, isEnd)) || (!isStart && !isEnd)) {
-    Trace("(((HRESULT)(qiFlexRouteOccHelper->IsExtremityCP(srCurrentCP, bIsStartCP, bIsEndCP))) "
-          ">= 0) && (bIsStartCP || bIsEndCP)",
-          __LINE__, "ImportIntoRouteExtremity");
+    Trace(
+        "(((HRESULT)(qiFlexRouteOccHelper->IsExtremityCP(srCurrentCP, bIsStartCP, bIsEndCP))) "
+        ">= 0) && (bIsStartCP || bIsEndCP)",
+        __LINE__, "ImportIntoRouteExtremity");
     // Nothing was imported: the placement must not go on as if it had been.
     return E_FAIL;
   }

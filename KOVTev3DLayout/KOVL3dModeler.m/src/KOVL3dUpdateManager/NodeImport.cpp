@@ -109,8 +109,8 @@ long KOVL3dUpdateManager::ImportOntoRouteNode(KOVL3dPartPositionData* request,
   const Lengths lengths = ReducedLengths(_SpaceData);
   KOVRawCollint newIndices;
   const int keepStraight = _MarkExtremities ? 2 : 0;
-  rc = route->ImportPorts(newRequest, newIndices, lengths.side1, 0, 0, keepStraight, nullptr, 1,
-                          -1, lengths.side2);
+  rc = route->ImportPorts(newRequest, newIndices, lengths.side1, 0, 0, keepStraight, nullptr, 1, -1,
+                          lengths.side2);
   if (FAILED(rc)) {
     // The node comes back where it was: a failed import leaves the route as it stood.
     PutBack(route, i, removed);

@@ -1,5 +1,6 @@
-// The workers of the placement dispatch that are not built yet. Each reports the unexpected call (with the indices it was given) and answers
-// E_NOTIMPL, so that a placement reaching one fails visibly and changes nothing.
+// The workers of the placement dispatch that are not built yet. Each reports the unexpected call
+// (with the indices it was given) and answers E_NOTIMPL, so that a placement reaching one fails
+// visibly and changes nothing.
 #include <string>
 
 #include "KOVL3dUpdateManager.h"

@@ -2,12 +2,12 @@
 // ports became, both routes are rebuilt and the new one takes the old one's texts. Also the
 // moves of branch references onto the new route points.
 #include "ImportSteps.h"
-#include "KOVL3dGuarded.h"
 #include "KOVIPLMProducts.h"
 #include "KOVIRPFPointOnCurve.h"
 #include "KOVIStructureAnalyse.h"
 #include "KOVITevRoute.h"
 #include "KOVL3dGeometryServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dUpdateManager.h"
 #include "KOVL3dUpdatePartServices.h"
 #include "KOVTevProdServices.h"
@@ -20,8 +20,7 @@ long KOVL3dUpdateManager::SplitRoute(KOVL3dPortDataTevPort* firstPort,
                                      KOVL3dPortDataTevPort* secondPort,
                                      KOVL3dPortDataRoutePoint* placeOn, KOVRawCollint& newIndices,
                                      int* lowIndex, int* highIndex, double const& gap) {
-  if (!firstPort || !secondPort || !placeOn || (!lowIndex != !highIndex) ||
-      newIndices.Size() < 2)
+  if (!firstPort || !secondPort || !placeOn || (!lowIndex != !highIndex) || newIndices.Size() < 2)
     return E_INVALIDARG;
   const KOVIPLMNavOccurrence_var occurrence = ContextOf(placeOn);
   if (occurrence == NULL_var)
@@ -84,8 +83,7 @@ long KOVL3dUpdateManager::ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int
   return S_OK;
 }
 
-long KOVL3dUpdateManager::ReplaceBranchExtremity(KOVIL3dRoute_var branch,
-                                                 KOVBaseUnknown* oldPoint,
+long KOVL3dUpdateManager::ReplaceBranchExtremity(KOVIL3dRoute_var branch, KOVBaseUnknown* oldPoint,
                                                  KOVBaseUnknown* newPoint,
                                                  KOVBaseUnknown* mainRoute) {
   if (branch == NULL_var || !oldPoint || !newPoint || !mainRoute)

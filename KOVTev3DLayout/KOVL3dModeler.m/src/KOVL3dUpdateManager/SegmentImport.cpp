@@ -30,9 +30,9 @@ long KOVL3dUpdateManager::MarkNewPoints(KOVIL3dRoute* route, const KOVRawCollint
   long rc = S_OK;
   for (int k = 1; k <= newIndices.Size(); ++k) {
     const KOVISpecObject_var point = KOVL3d::PointAt(route, newIndices[k]);
-    const long marked =
-        point != NULL_var ? KOVEngSpecServices::SetSpecAttr(point, "RouteExtremityPoint", 1)
-                          : E_FAIL;
+    const long marked = point != NULL_var
+                            ? KOVEngSpecServices::SetSpecAttr(point, "RouteExtremityPoint", 1)
+                            : E_FAIL;
     if (FAILED(marked) && SUCCEEDED(rc))
       rc = marked;
   }
