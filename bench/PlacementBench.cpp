@@ -13,19 +13,21 @@ namespace {
 
 using KOVStandIn::Builder;
 
+KOVStandIn::PortSpec PortAt(const std::string& name, double x, double direction) {
+  KOVStandIn::PortSpec port;
+  port.name = name;
+  port.origin = KOVMathPoint(x, 0, 0);
+  port.direction = KOVMathVector(direction, 0, 0);
+  return port;
+}
+
 struct Scene : KOVBench::RouteScene {
   explicit Scene(int count) : RouteScene(KOVBench::Straight(count)) {
     // The valve sits in the middle segment, 30 mm from each of its ends.
     const int segment = count / 2;
     const double start = 100.0 * (segment - 1);
-    KOVStandIn::PortSpec a, b;
-    a.name = "A";
-    a.origin = KOVMathPoint(start + 30.0, 0, 0);
-    a.direction = KOVMathVector(-1, 0, 0);
-    b.name = "B";
-    b.origin = KOVMathPoint(start + 70.0, 0, 0);
-    b.direction = KOVMathVector(1, 0, 0);
-    valve = builder.PartWithPorts(root, "Valve", "Valve", {a, b});
+    valve = builder.PartWithPorts(
+        root, "Valve", "Valve", {PortAt("A", start + 30.0, -1.0), PortAt("B", start + 70.0, 1.0)});
     at = KOVBench::Held<KOVL3dPortData>(
         new KOVL3dPortDataRoutePoint(occurrence, segment, 50.0, KOVL3dPortTypeSegmentPoint));
     const KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(valve);
