@@ -79,6 +79,9 @@ class PartImport : public KOVTest::RouteScene {
     a.name = "P1";
     a.geometryType = firstType;
     a.origin = KOVMathPoint(first, 0, 0);
+    // The types with an offset point get one 10 mm behind the port.
+    a.withOffset = firstType == 3 || firstType == 4;
+    a.offset = KOVMathPoint(first + 10.0, 0, 0);
     a.direction = KOVMathVector(-1, 0, 0);
     b.name = "P2";
     b.geometryType = secondType;
@@ -348,10 +351,18 @@ TEST_F(PartImport, APartAtAControlPointRoutesEndGetsItsRoutingElement) {
     unsigned char adjust;
     std::vector<std::string> types;
     std::vector<std::vector<std::string>> proxy;
+    const char* proxyCall = "KOVYokProxyCNXPort::Init";
   };
   const std::vector<Case> cases = {
       {"start, plain port", 1, 0, 0, {"Port", "PassingPoint"}, {{"none"}}},
       {"end, plain port, default length", 3, 0, 1, {"PassingPoint", "Port"}, {{"0.055"}}},
+      {"start, two-point port",
+       1,
+       4,
+       0,
+       {"TwoPointsPort", "PassingPoint"},
+       {{"none"}},
+       "KOVYokProxyCNXTwoPointsPort::Init"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -365,7 +376,7 @@ TEST_F(PartImport, APartAtAControlPointRoutesEndGetsItsRoutingElement) {
     EXPECT_EQ(S_OK, manager.UpdateParts(Request(end, PartPort(valve, 1), nullptr), &status,
                                         c.adjust, 1, &record, 0));
     EXPECT_EQ(c.types, EndTypes(hose));
-    EXPECT_EQ(c.proxy, JournalOf("KOVYokProxyCNXPort::Init"));
+    EXPECT_EQ(c.proxy, JournalOf(c.proxyCall));
   }
 }
 
