@@ -16,7 +16,9 @@
 #include "KOVL3dRouteEnoughSpaceForPart.h"
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVISpecObject_var.h"
 #include "KOVListValKOVMathPoint.h"
+#include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
 #include "KOVRawCollint.h"
 
@@ -61,6 +63,15 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                         KOVListValKOVMathPoint* positions);
   // Connects the part port of the request's first assignment to the flexible route's start or
   // end control point under the control-point model; the lengths are the tangent lengths.
+  // Whether a segment beyond the start point runs along the plane's normal (found: its index).
+  unsigned char CheckIfNonParallelRouteSegmentExist(KOVBaseUnknown_var const& route,
+                                                    KOVMathPlane& plane, int& index, int& start,
+                                                    int& found);
+  // Projects the route's coordinate points onto planes through the port axis when the route
+  // beyond an eccentric part's bend leaves the axis' plane.
+  long UpdateRouteforSkewPlanarCase(KOVBaseUnknown_var const& route, KOVL3dPortData* otherPort,
+                                    KOVL3dPortData* endPort, KOVListValKOVISpecObject_var& points,
+                                    int const& index, int const& start, int& found);
   long ImportIntoFlexRoute(KOVL3dPartPositionData* request,
                            KOVL3dPortDataRoutePoint* routeExtremity, KOVIVrqParm* tangentLength1,
                            KOVIVrqParm* tangentLength2);
@@ -171,6 +182,13 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                  KOVL3dPortDataRoutePoint* routeExtremity, KOVIVrqParm* length);
   long m_GetDefaultDirectionalLenth(KOVL3dPortDataRoutePoint* routePoint,
                                     KOVSmartPtr<KOVIVrqParm>& length);
+  // Eccentric parts at a route end: the route leaves the part on the end port's axis.
+  long ManageEccentricPartPlacement(KOVBaseUnknown_var const& route, KOVL3dPortData* otherPort,
+                                    KOVL3dPortData* endPort);
+  long GetRouteIndexToReplace(KOVBaseUnknown_var const& route, KOVMathPoint const& position,
+                              int& index);
+  long AdjustNextBendPtIfInSamePlane(KOVBaseUnknown_var const& route, KOVL3dPortData* otherPort,
+                                     KOVL3dPortData* endPort, int& index, unsigned char& moved);
   long ReplaceBranchExtremity(KOVIL3dRoute_var branch, KOVBaseUnknown* oldPoint,
                               KOVBaseUnknown* newPoint, KOVBaseUnknown* mainRoute);
   long ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int index,

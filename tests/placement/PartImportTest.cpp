@@ -51,6 +51,15 @@ struct KOVL3dUpdateManagerImportProbe {
     return manager.m_GetDefaultDirectionalLenth(dynamic_cast<KOVL3dPortDataRoutePoint*>(point),
                                                 length);
   }
+  static long Manage(KOVL3dUpdateManager& manager, KOVBaseUnknown* route, KOVL3dPortData* other,
+                     KOVL3dPortData* end) {
+    return manager.ManageEccentricPartPlacement(KOVBaseUnknown_var(route), other, end);
+  }
+  static long Adjust(KOVL3dUpdateManager& manager, KOVBaseUnknown* route, KOVL3dPortData* other,
+                     KOVL3dPortData* end, int index, unsigned char& moved) {
+    return manager.AdjustNextBendPtIfInSamePlane(KOVBaseUnknown_var(route), other, end, index,
+                                                 moved);
+  }
   static long Refer(KOVL3dUpdateManager& manager, KOVIL3dRoute* route, int index,
                     const KOVListValKOVBaseUnknown_var& points,
                     const KOVListValKOVBaseUnknown_var& routes) {
@@ -527,6 +536,62 @@ TEST_F(PartImport, ReferencesGoOntoANewPointOnlyFromListsInStep) {
   EXPECT_EQ(S_OK, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, points, routes));
   EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 3, points, routes));
   EXPECT_EQ(E_FAIL, Probe::Refer(manager, nullptr, 1, points, routes));
+}
+
+// An eccentric reducer before a route along X that bends to Y at x 1000: the port at the route
+// lies 20 mm off the route's axis.
+struct Eccentric {
+  KOVIPLMNavOccurrence_var route, reducer;
+  Port other, end;
+};
+
+TEST_F(PartImport, AnEccentricPartBringsTheRouteOntoItsPortAxisUpToTheBend) {
+  auto make = [&](double offset) {
+    Eccentric made;
+    made.route = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0),
+                             KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)}));
+    KOVStandIn::PortSpec a, b;
+    a.name = "Big";
+    a.origin = KOVMathPoint(-200, 0, 0);
+    a.direction = KOVMathVector(-1, 0, 0);
+    b.name = "Small";
+    b.origin = KOVMathPoint(0, offset, 0);
+    b.direction = KOVMathVector(1, 0, 0);
+    made.reducer = builder.PartWithPorts(root, "KOVReducer", "Reducer", {a, b});
+    made.other = PartPort(made.reducer, 1);
+    made.other->SetOffset(offset);
+    made.end = PartPort(made.reducer, 2);
+    return made;
+  };
+  KOVL3dUpdateManager manager;
+  {
+    SCOPED_TRACE("eccentric");
+    Eccentric e = make(20.0);
+    unsigned char moved = 0;
+    EXPECT_EQ(S_OK, Probe::Adjust(manager, e.route, e.other, e.end, 1, moved));
+    EXPECT_EQ(1, moved);
+    const std::vector<KOVMathPoint> points = Points(e.route);
+    ASSERT_EQ(4u, points.size());
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(20.0, points[static_cast<std::size_t>(i)].GetY(), 1e-6) << i;
+    EXPECT_NEAR(1000.0, points[2].GetX(), 1e-6);
+    EXPECT_NEAR(1000.0, points[3].GetY(), 1e-6);
+    // An index that is no route end changes nothing.
+    EXPECT_EQ(S_OK, Probe::Adjust(manager, e.route, e.other, e.end, 2, moved));
+    EXPECT_EQ(0, moved);
+    EXPECT_EQ(Coordinates({0, 500, 1000, 1000}), Xs(e.route));
+  }
+  {
+    SCOPED_TRACE("concentric");
+    Eccentric c = make(0.0);
+    EXPECT_EQ(S_OK, Probe::Manage(manager, c.route, c.other, c.end));
+    const std::vector<KOVMathPoint> points = Points(c.route);
+    for (const KOVMathPoint& p : points)
+      EXPECT_NEAR(0.0, p.GetY() * (p.GetX() < 999.0 ? 1.0 : 0.0), 1e-9);
+  }
+  unsigned char moved = 0;
+  EXPECT_EQ(E_INVALIDARG, Probe::Adjust(manager, nullptr, nullptr, nullptr, 1, moved));
+  EXPECT_EQ(E_INVALIDARG, Probe::Manage(manager, nullptr, nullptr, nullptr));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "KOVL3dConnectionServices.h"
 #include "KOVL3dUpdateManager.h"
 #include "KOVTevNewFlexMigration.h"
+#include "KOVUbrVariablesManager.h"
 
 using KOVL3d::Into;
 using KOVL3d::Query;
@@ -44,6 +45,7 @@ long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData* reque
                                                    int partIndex) {
   if (!request || routeIndex == 0 || partIndex == 0)
     return E_FAIL;
+  const bool eccentric = KOVUbrVariablesManager::IsActive("Calderic", "LA_QMR_PlaceEccentric") == 1;
   if (request->NumberPlaceOnPorts() != 2 || request->NumberAssignments() != 2)
     return E_FAIL;
   const Port routeEnd = PlaceOnPort(request, routeIndex);
@@ -155,8 +157,16 @@ long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData* reque
   long rc = E_FAIL;
   if (SUCCEEDED(importResult) && SUCCEEDED(partSideResult))
     rc = route->Update(nullptr);
-  if (_SpaceStatus == 0)
+  if (_SpaceStatus == 0) {
+    // The route leaves an eccentric part on its port's axis; that never turns a failed import
+    // or connection into a success.
+    if (eccentric &&
+        SUCCEEDED(ManageEccentricPartPlacement(KOVL3d::QueryBase(route), partPair.first,
+                                               routePair.first)) &&
+        SUCCEEDED(rc))
+      rc = route->Update(nullptr);
     ManageForBranchCases(route, routeSide);
+  }
   return rc;
 }
 

@@ -6,20 +6,50 @@
 #include "KOVIRPFPointOnCurve.h"
 #include "KOVIStructureAnalyse.h"
 #include "KOVITevRoute.h"
+#include "KOVL3dAttributeServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dGuarded.h"
+#include "KOVL3dMathServices.h"
 #include "KOVL3dUpdateManager.h"
 #include "KOVL3dUpdatePartServices.h"
 #include "KOVTevProdServices.h"
+#include "KOVUbrVariablesManager.h"
 
 using KOVL3d::Into;
 using KOVL3d::Query;
 using namespace KOVL3dImport;
 
+namespace {
+
+// The end of the route (1 or its point count) at the port: 1 when neither end is there, 0 when
+// the route or the port's position cannot be read.
+int EndAt(const KOVBaseUnknown_var& route, KOVL3dPortData* port) {
+  const KOVIL3dRoute_var rigid = Query<KOVIL3dRoute>(route);
+  KOVListValKOVISpecObject_var points;
+  KOVMathPoint position;
+  if (rigid == NULL_var || FAILED(port->GetPortPosition(position)) ||
+      FAILED(rigid->GetAllPoints(points)) || points.Size() == 0)
+    return 0;
+  for (int i : {1, points.Size()}) {
+    KOVMathPoint at;
+    if (points[i] == NULL_var)
+      return 0;
+    unsigned char same = 0;
+    if (SUCCEEDED(KOVL3dGeometryServices::GetMathPoint(points[i], at, route)))
+      KOVL3dMathServices::CheckIfPointsAreSame(at, position, same, KOVL3d::kPointToleranceMm);
+    if (same == 1)
+      return i;
+  }
+  return 1;
+}
+
+}  // namespace
+
 long KOVL3dUpdateManager::SplitRoute(KOVL3dPortDataTevPort* firstPort,
                                      KOVL3dPortDataTevPort* secondPort,
                                      KOVL3dPortDataRoutePoint* placeOn, KOVRawCollint& newIndices,
                                      int* lowIndex, int* highIndex, double const& gap) {
+  const bool eccentric = KOVUbrVariablesManager::IsActive("Calderic", "LA_QMR_PlaceEccentric") == 1;
   if (!firstPort || !secondPort || !placeOn || (!lowIndex != !highIndex) || newIndices.Size() < 2)
     return E_INVALIDARG;
   const KOVIPLMNavOccurrence_var occurrence = ContextOf(placeOn);
@@ -56,7 +86,23 @@ long KOVL3dUpdateManager::SplitRoute(KOVL3dPortDataTevPort* firstPort,
       return rc;
   }
   const KOVITevRoute_var splitDomain = Query<KOVITevRoute>(newRoute);
-  return splitDomain != NULL_var ? splitDomain->SetRouteTexts(from, to) : E_FAIL;
+  rc = splitDomain != NULL_var ? splitDomain->SetRouteTexts(from, to) : E_FAIL;
+
+  // An eccentric part: each route leaves it on the axis of the port at its end.
+  double offset = 0.0;
+  firstPort->GetOffset(offset);
+  if (!eccentric || KOVL3dAttributeServices::IsInTolerance(offset, 0.0, KOVL3d::kPointDeltaMm,
+                                                           KOVL3d::kToleranceRatio) == 1)
+    return rc;
+  int end = EndAt(newRoute, secondPort);
+  unsigned char moved = 0;
+  if (end > 0)
+    AdjustNextBendPtIfInSamePlane(newRoute, firstPort, secondPort, end, moved);
+  end = EndAt(KOVL3d::QueryBase(occurrence), firstPort);
+  if (end == 0)
+    return E_FAIL;
+  return AdjustNextBendPtIfInSamePlane(KOVL3d::QueryBase(occurrence), secondPort, firstPort, end,
+                                       moved);
 }
 
 long KOVL3dUpdateManager::ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int index,
