@@ -594,4 +594,44 @@ TEST_F(PartImport, AnEccentricPartBringsTheRouteOntoItsPortAxisUpToTheBend) {
   EXPECT_EQ(E_INVALIDARG, Probe::Manage(manager, nullptr, nullptr, nullptr));
 }
 
+TEST_F(PartImport, WithTheFeatureFlagAnEccentricPartAtARouteEndStraightensTheRoute) {
+  for (bool flag : {false, true}) {
+    SCOPED_TRACE(flag ? "flag on" : "flag off");
+    Builder::SetVariable("Calderic", "LA_QMR_PlaceEccentric", flag);
+    KOVIPLMNavOccurrence_var pipe =
+        Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 0, 0),
+                    KOVMathPoint(1000, 1000, 0)}));
+    KOVStandIn::PortSpec big, small, out;
+    big.name = "Big";
+    big.origin = KOVMathPoint(-200, 0, 0);
+    big.direction = KOVMathVector(-1, 0, 0);
+    small.name = "Small";
+    small.origin = KOVMathPoint(0, 20, 0);
+    small.direction = KOVMathVector(1, 0, 0);
+    KOVIPLMNavOccurrence_var reducer =
+        builder.PartWithPorts(root, "KOVReducer", "Reducer", {big, small});
+    out.name = "Out";
+    out.origin = KOVMathPoint(-200, 0, 0);
+    out.direction = KOVMathVector(1, 0, 0);
+    KOVIPLMNavOccurrence_var pump = builder.PartWithPorts(root, "KOVPump", "Pump", {out});
+    const Port end = RoutePoint(pipe, 1);
+    const Port onPump = PartPort(pump, 1);
+    const Port bigPort = PartPort(reducer, 1);
+    bigPort->SetOffset(20.0);
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AddPlaceOnPort(onPump);
+    request->AssignPartPort(PartPort(reducer, 2), nullptr, 0);
+    request->AssignPartPort(bigPort, nullptr, 0);
+    EXPECT_EQ(S_OK, Place(request, 0, nullptr, 1));
+    const std::vector<KOVMathPoint> points = Points(pipe);
+    ASSERT_EQ(4u, points.size());
+    EXPECT_NEAR(20.0, points[0].GetY(), 1e-6);
+    EXPECT_NEAR(flag ? 20.0 : 0.0, points[1].GetY(), 1e-6);
+    EXPECT_NEAR(flag ? 20.0 : 0.0, points[2].GetY(), 1e-6);
+    EXPECT_NE(NULL_var, Builder::ConnectionBetween(reducer, Builder::PortsOf(reducer)[1], pump,
+                                                   Builder::PortsOf(pump)[1]));
+  }
+  Builder::SetVariable("Calderic", "LA_QMR_PlaceEccentric", false);
+}
+
 }  // namespace

@@ -180,7 +180,12 @@ long KOVL3dUpdateManager::AdjustNextBendPtIfInSamePlane(KOVBaseUnknown_var const
   for (int i = index; i >= 1 && i <= n; i += step) {
     if (points[i] == NULL_var)
       return E_FAIL;
-    const Kind kind = KindOf(points[i], occurrence);
+    Kind kind = KindOf(points[i], occurrence);
+    // The route end that follows the part's port stands at it, whatever feature it is.
+    KOVMathPoint at;
+    if (i == index && kind == Kind::Other && SUCCEEDED(position(i, at)) &&
+        at.DistanceTo(portPosition) < KOVL3d::kPointToleranceMm)
+      kind = Kind::Skipped;
     if (kind == Kind::Skipped) {
       if (KOVIL3gGeomDirectionalPoint_var(points[i]) != NULL_var)
         position(i, lastDirectional);

@@ -161,8 +161,8 @@ long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData* reque
     // The route leaves an eccentric part on its port's axis; that never turns a failed import
     // or connection into a success.
     if (eccentric &&
-        SUCCEEDED(ManageEccentricPartPlacement(KOVL3d::QueryBase(route), partPair.first,
-                                               routePair.first)) &&
+        SUCCEEDED(ManageEccentricPartPlacement(KOVL3d::QueryBase(ContextOf(routeEnd)),
+                                               partPair.first, routePair.first)) &&
         SUCCEEDED(rc))
       rc = route->Update(nullptr);
     ManageForBranchCases(route, routeSide);

@@ -98,11 +98,11 @@ long KOVL3dUpdateManager::SplitRoute(KOVL3dPortDataTevPort* firstPort,
   unsigned char moved = 0;
   if (end > 0)
     AdjustNextBendPtIfInSamePlane(newRoute, firstPort, secondPort, end, moved);
-  end = EndAt(KOVL3d::QueryBase(occurrence), firstPort);
+  end = EndAt(KOVBaseUnknown_var(occurrence.get()), firstPort);
   if (end == 0)
     return E_FAIL;
-  return AdjustNextBendPtIfInSamePlane(KOVL3d::QueryBase(occurrence), secondPort, firstPort, end,
-                                       moved);
+  return AdjustNextBendPtIfInSamePlane(KOVBaseUnknown_var(occurrence.get()), secondPort, firstPort,
+                                       end, moved);
 }
 
 long KOVL3dUpdateManager::ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int index,
