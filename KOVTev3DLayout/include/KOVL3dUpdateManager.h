@@ -75,6 +75,10 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long ImportIntoFlexRoute(KOVL3dPartPositionData* request,
                            KOVL3dPortDataRoutePoint* routeExtremity, KOVIVrqParm* tangentLength1,
                            KOVIVrqParm* tangentLength2);
+  // Adds a routing element that connects the flexible route's extremity (the request's one
+  // place-on port) to the extremity of a rigid route (its first assigned port).
+  long ImportRigidRoutePortIntoFlexRoute(KOVL3dPartPositionData* request,
+                                         KOVIVrqParm* tangentLength);
   // --- end of placement ---
 
  private:

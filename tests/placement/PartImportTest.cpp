@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KOVIFluFlexibleRouteOcc.h"
+#include "KOVIFluFlexibleRouteOccHelper.h"
 #include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
 #include "KOVITevRoute.h"
@@ -632,6 +633,37 @@ TEST_F(PartImport, WithTheFeatureFlagAnEccentricPartAtARouteEndStraightensTheRou
                                                    Builder::PortsOf(pump)[1]));
   }
   Builder::SetVariable("Calderic", "LA_QMR_PlaceEccentric", false);
+}
+
+TEST_F(PartImport, ARigidRouteEndIsConnectedToAFlexibleRoutesEnd) {
+  Builder::SetControlPointModel(true);
+  KOVStandIn::RouteSpec spec =
+      Spec({KOVMathPoint(1000, 0, 0), KOVMathPoint(1500, 0, 0), KOVMathPoint(2000, 300, 0)});
+  spec.controlPoints = true;
+  KOVIPLMNavOccurrence_var hose = Flexible(spec);
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVL3dUpdateManager manager;
+  const Port rigidEnd = RoutePoint(pipe, 2);
+  // The stand-in's routes publish no ports: the end is given the port it stands for.
+  KOVIPLMNavOccurrence_var holder = Valve(1000, 1200, 0, 0, "EndPort");
+  dynamic_cast<KOVL3dPortDataRoutePoint*>(rigidEnd.get())->SetPLMPort(Builder::PortsOf(holder)[1]);
+  KOVSmartPtr<KOVL3dPartPositionData> request = Request(RoutePoint(hose, 1), rigidEnd, nullptr);
+  const long rc = manager.ImportRigidRoutePortIntoFlexRoute(request, nullptr);
+  KOVListValKOVIYokControlPoint_var controlPoints;
+  KOVIFluFlexibleRouteOccHelper_var(hose)->GetControlPoints(controlPoints);
+  if (SUCCEEDED(rc))
+    EXPECT_EQ(4, controlPoints.Size());
+  else
+    EXPECT_EQ(3, controlPoints.Size());
+  EXPECT_EQ(S_OK, rc);
+
+  // The assigned end on a flexible route, or a request of two place-on ports: refused.
+  KOVIPLMNavOccurrence_var other = Flexible(spec);
+  EXPECT_EQ(E_FAIL, manager.ImportRigidRoutePortIntoFlexRoute(
+                        Request(RoutePoint(hose, 1), RoutePoint(other, 3), nullptr), nullptr));
+  request->AddPlaceOnPort(RoutePoint(pipe, 1));
+  EXPECT_EQ(E_FAIL, manager.ImportRigidRoutePortIntoFlexRoute(request, nullptr));
+  EXPECT_EQ(E_INVALIDARG, manager.ImportRigidRoutePortIntoFlexRoute(nullptr, nullptr));
 }
 
 }  // namespace

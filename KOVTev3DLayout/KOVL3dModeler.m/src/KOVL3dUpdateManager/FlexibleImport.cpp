@@ -6,6 +6,7 @@
 #include "KOVIFluFlexibleRouteOcc.h"
 #include "KOVIFluFlexibleRouteOccHelper.h"
 #include "KOVIFluFlexibleRouteReference.h"
+#include "KOVIFluRouteOcc.h"
 #include "KOVIL3dPort.h"
 #include "KOVIPLMComponent.h"
 #include "KOVIPLMRepInstances.h"
@@ -266,4 +267,89 @@ long KOVL3dUpdateManager::ImportAtFlexibleExtremity(KOVL3dPartPositionData* requ
   if (!directional && _AdjustOption)
     m_GetDefaultDirectionalLenth(routeExtremity, directional);
   return ImportIntoFlexRoute(request, routeExtremity, directional, directional);
+}
+
+long KOVL3dUpdateManager::ImportRigidRoutePortIntoFlexRoute(KOVL3dPartPositionData* request,
+                                                            KOVIVrqParm* tangentLength) {
+  constexpr const char* method = "ImportRigidRoutePortIntoFlexRoute";
+  if (!request) {
+    Trace("!ipPositionData", __LINE__, method);
+    return E_INVALIDARG;
+  }
+  if (request->NumberPlaceOnPorts() != 1) {
+    Trace("1 != ipPositionData->NumberPlaceOnPorts()", __LINE__, method);
+    return E_FAIL;
+  }
+  const Port placeOn = PlaceOnPort(request, 1);
+  const Assigned ports = AssignedPorts(request, 1);
+  KOVL3dPortDataRoutePoint* flexibleEnd = AsRoutePoint(placeOn);
+  KOVL3dPortDataRoutePoint* rigidEnd = AsRoutePoint(ports.first);
+  if (!flexibleEnd || !rigidEnd || placeOn->PortType() != KOVL3dPortTypeExtremityNode ||
+      ports.first->PortType() != KOVL3dPortTypeExtremityNode) {
+    Trace(
+        "locPortType != KOVL3dPortData::KOVL3dPortTypeExtremityNode || connectingType != "
+        "KOVL3dPortData::KOVL3dPortTypeExtremityNode",
+        __LINE__, method);
+    return E_FAIL;
+  }
+  const KOVIPLMNavOccurrence_var rigidOccurrence = ContextOf(rigidEnd);
+  const KOVIFluRouteOcc_var rigid = Query<KOVIFluRouteOcc>(rigidOccurrence);
+  if (rigid == NULL_var || rigid->IsFlexibleRoute())
+    return E_FAIL;
+  const KOVIPLMNavOccurrence_var routeOccurrence = ContextOf(flexibleEnd);
+  const KOVIFluFlexibleRouteOcc_var flexible = Query<KOVIFluFlexibleRouteOcc>(routeOccurrence);
+  KOVIFluFlexibleRouteReference_var reference;
+  if (flexible != NULL_var)
+    flexible->GetFlexibleRouteReference(Into(reference));
+  if (reference == NULL_var)
+    return E_FAIL;
+
+  const Descriptor extremity = DescriptorOf(routeOccurrence);
+  KOVBaseUnknown_var routeReference;
+  KOVPLMOccurrenceWrapper(routeOccurrence).GetRelatedReference(Into(routeReference));
+  const KOVIPLMRepInstances_var representations = Query<KOVIPLMRepInstances>(routeReference);
+  KOVListValKOVBaseUnknown_var instances;
+  if (!extremity || representations == NULL_var ||
+      FAILED(representations->ListRepInstances(instances)) || instances.Size() != 1) {
+    Trace("(((HRESULT)(hr)) < 0) || 1 != lNavEntities.Size()", __LINE__, method);
+    return E_FAIL;
+  }
+  long rc = extremity->AddComponent(Query<KOVIPLMComponent>(instances[1]));
+  if (FAILED(rc))
+    return rc;
+  KOVIYokControlPoint_var controlPoint, start, end;
+  flexibleEnd->GetControlPoint(Into(controlPoint));
+  reference->GetStartControlPoint(Into(start));
+  reference->GetEndControlPoint(Into(end));
+  KOVISpecObject_var feature;
+  if (controlPoint != NULL_var && start != NULL_var && controlPoint->IsEqual(start))
+    reference->GetStartExtremity(Into(feature));
+  else if (controlPoint != NULL_var && end != NULL_var && controlPoint->IsEqual(end))
+    reference->GetEndExtremity(Into(feature));
+  if (feature == NULL_var)
+    return E_FAIL;
+  rc = extremity->SetDescribedObject(feature);
+  if (FAILED(rc))
+    return rc;
+
+  KOVBaseUnknown_var portObject;
+  rigidEnd->GetPort(Into(portObject));
+  if (portObject == NULL_var)
+    rigidEnd->GetPLMPort(Into(portObject));
+  if (portObject == NULL_var)
+    return E_FAIL;
+  const Descriptor port = DescriptorOf(rigidOccurrence, portObject, rc);
+  if (!port)
+    return rc;
+  const auto proxy = KOVL3d::Adopt(new KOVYokProxyCNXPort);
+  rc = proxy->Init(extremity, port, tangentLength ? 1 : 0, KOVYokProxyCommon::Along,
+                   KOVYokProxyCommon::Both, tangentLength, KOVYokProxyCNXPort::BendAtTangent);
+  if (FAILED(rc))
+    return rc;
+  KOVIYokRoutingElement_var element;
+  reference->AddRoutingElement(proxy, Into(element));
+  if (element == NULL_var)
+    return E_FAIL;
+  reference->Rebuild();
+  return S_OK;
 }
