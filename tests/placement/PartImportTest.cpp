@@ -61,6 +61,13 @@ struct KOVL3dUpdateManagerImportProbe {
     return manager.AdjustNextBendPtIfInSamePlane(KOVBaseUnknown_var(route), other, end, index,
                                                  moved);
   }
+  static long Skew(KOVL3dUpdateManager& manager, KOVBaseUnknown* route, KOVL3dPortData* other,
+                   KOVL3dPortData* end, int index, int start, int& found) {
+    KOVListValKOVISpecObject_var points;
+    KOVIL3dRoute_var(route)->GetAllPoints(points);
+    return manager.UpdateRouteforSkewPlanarCase(KOVBaseUnknown_var(route), other, end, points,
+                                                index, start, found);
+  }
   static long Refer(KOVL3dUpdateManager& manager, KOVIL3dRoute* route, int index,
                     const KOVListValKOVBaseUnknown_var& points,
                     const KOVListValKOVBaseUnknown_var& routes) {
@@ -664,6 +671,40 @@ TEST_F(PartImport, ARigidRouteEndIsConnectedToAFlexibleRoutesEnd) {
   request->AddPlaceOnPort(RoutePoint(pipe, 1));
   EXPECT_EQ(E_FAIL, manager.ImportRigidRoutePortIntoFlexRoute(request, nullptr));
   EXPECT_EQ(E_INVALIDARG, manager.ImportRigidRoutePortIntoFlexRoute(nullptr, nullptr));
+}
+
+TEST_F(PartImport, TheSkewCorrectionRefusesWhatItCannotProject) {
+  KOVIPLMNavOccurrence_var pipe =
+      Rigid(Spec({KOVMathPoint(0, 20, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 0, 0),
+                  KOVMathPoint(1000, 0, 1000)}));
+  KOVStandIn::PortSpec big, small;
+  big.name = "Big";
+  big.origin = KOVMathPoint(-200, 0, 0);
+  big.direction = KOVMathVector(-1, 0, 0);
+  small.name = "Small";
+  small.origin = KOVMathPoint(0, 20, 0);
+  small.direction = KOVMathVector(1, 0, 0);
+  KOVIPLMNavOccurrence_var reducer = builder.PartWithPorts(root, "KOVReducer", "R", {big, small});
+  const Port other = PartPort(reducer, 1), end = PartPort(reducer, 2);
+  KOVL3dUpdateManager manager;
+  const Coordinates before = Xs(pipe);
+  struct Case {
+    const char* name;
+    int index, start, found;
+    long rc;
+  };
+  for (const Case& c : {Case{"start outside the points", 1, 9, 4, E_INVALIDARG},
+                        Case{"found outside the points", 1, 3, 0, E_INVALIDARG},
+                        Case{"segment along the port", 1, 2, 4, E_FAIL},
+                        // Only coordinate points: no point to start writing from.
+                        Case{"nothing to start from", 1, 3, 4, E_FAIL}}) {
+    SCOPED_TRACE(c.name);
+    int found = c.found;
+    EXPECT_EQ(c.rc, Probe::Skew(manager, pipe, other, end, c.index, c.start, found));
+    EXPECT_EQ(before, Xs(pipe));
+  }
+  int found = 4;
+  EXPECT_EQ(E_INVALIDARG, Probe::Skew(manager, pipe, nullptr, end, 1, 3, found));
 }
 
 }  // namespace

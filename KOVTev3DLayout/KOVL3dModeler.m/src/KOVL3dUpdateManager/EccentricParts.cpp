@@ -3,11 +3,13 @@
 // goes to where that axis meets the following segment, and the straight points before it are
 // projected onto the axis.
 #include <cmath>
+#include <vector>
 
 #include "ImportSteps.h"
 #include "KOVIL3gGeomComputedPoint.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
 #include "KOVIRPFPointCoord.h"
+#include "KOVITevObject.h"
 #include "KOVL3dAttributeServices.h"
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dMathServices.h"
@@ -328,4 +330,129 @@ unsigned char KOVL3dUpdateManager::CheckIfNonParallelRouteSegmentExist(
     }
   }
   return 0;
+}
+
+long KOVL3dUpdateManager::UpdateRouteforSkewPlanarCase(
+    KOVBaseUnknown_var const& route, KOVL3dPortData* otherPort, KOVL3dPortData* endPort,
+    KOVListValKOVISpecObject_var& points, int const& index, int const& start, int& found) {
+  const int n = points.Size();
+  auto inRange = [n](int value) { return value >= 1 && value <= n; };
+  if (route == NULL_var || !otherPort || !endPort || !inRange(index) || !inRange(start) ||
+      !inRange(found))
+    return E_INVALIDARG;
+  const KOVIPLMNavOccurrence_var occurrence = Query<KOVIPLMNavOccurrence>(route);
+  const KOVIL3dRoute_var rigid = Query<KOVIL3dRoute>(route);
+  if (occurrence == NULL_var || rigid == NULL_var)
+    return E_FAIL;
+  KOVISpecObject_var geometricRoute;
+  rigid->GetGeomRoute(geometricRoute);
+  if (geometricRoute == NULL_var)
+    return E_INVALIDARG;
+  if (KOVIL3gGeomRoute_var(geometricRoute) == NULL_var)
+    return E_FAIL;
+  const KOVIPLMNavOccurrence_var endContext = ContextOf(endPort);
+  const KOVIPLMNavOccurrence_var otherContext = ContextOf(otherPort);
+  KOVMathPoint endPosition, otherPosition;
+  KOVMathDirection endAlignment, alignmentInOther;
+  if (endContext == NULL_var || otherContext == NULL_var ||
+      FAILED(endPort->GetPortPosition(endPosition)) ||
+      FAILED(endPort->GetPortAlignment(endAlignment)) ||
+      FAILED(otherPort->GetPortPosition(otherPosition)) ||
+      FAILED(endPort->GetPortAlignment(alignmentInOther, otherContext)))
+    return E_FAIL;
+  const KOVITevObject_var technological = Query<KOVITevObject>(endContext);
+  KOVUnicodeString application;
+  if (technological == NULL_var || FAILED(technological->GetApplicationName(application)))
+    return E_FAIL;
+  // Only round sections get the first projection; the sketch sections of HVAC routes tell
+  // their shape, which the stand-in's geometry does not: they count as round.
+  const bool round =
+      KOVL3d::Identical(application, "KOVPiping") || KOVL3d::Identical(application, "KOVHVAC");
+
+  // The k-th point along the direction of the walk.
+  auto entry = [&](int k) { return index == 1 ? k : n + 1 - k; };
+  auto coordinatePoint = [&](int k) {
+    return inRange(entry(k)) && KOVIRPFPointCoord_var(points[entry(k)]) != NULL_var;
+  };
+  auto positionOf = [&](int k, KOVMathPoint& at) {
+    return inRange(entry(k)) && points[entry(k)] != NULL_var
+               ? KOVL3dGeometryServices::GetMathPoint(points[entry(k)], at, occurrence)
+               : E_FAIL;
+  };
+  if (start + 1 > n || !coordinatePoint(start) || !coordinatePoint(start + 1))
+    return E_FAIL;
+  KOVMathPoint b, a;
+  if (FAILED(positionOf(start, b)) || FAILED(positionOf(start + 1, a)))
+    return E_FAIL;
+  const KOVMathVector segment = a - b;
+  const KOVMathVector axis = KOVL3d::Unit(endAlignment);
+  if (KOVL3d::Parallel(segment, axis))
+    return E_FAIL;
+
+  // The positions to write, all read before anything moves.
+  struct Write {
+    int k;
+    KOVMathPoint at;
+  };
+  std::vector<Write> writes;
+  int restart = -1;
+  if (round) {
+    const KOVMathPlane first(otherPosition, axis, segment);
+    const KOVMathPlane second(endPosition, axis, first.GetNormal());
+    std::vector<KOVMathPoint> projected;
+    for (int k = 2; k <= start; ++k) {
+      KOVMathPoint at;
+      if (points[entry(k)] == NULL_var)
+        return E_FAIL;
+      if (!coordinatePoint(k)) {
+        restart = k;
+        continue;
+      }
+      if (FAILED(positionOf(k, at)))
+        return E_FAIL;
+      projected.push_back(second.Project(at));
+    }
+    // The points are written from the one after the last non-coordinate point on; a list
+    // without one names no point to start from and is refused.
+    if (!projected.empty() && restart < 1)
+      return E_FAIL;
+    for (std::size_t j = 0; j < projected.size() && restart + 1 + static_cast<int>(j) <= n; ++j)
+      writes.push_back({restart + 1 + static_cast<int>(j), projected[j]});
+  }
+  const KOVMathPlane third(endPosition, axis, segment);
+  if (index != 1)
+    found = n + 1 - found;
+  std::vector<KOVMathPoint> projected;
+  int from = restart;
+  for (int k = 2; k <= found - 1; ++k) {
+    if (points[entry(k)] == NULL_var || points[entry(k - 1)] == NULL_var)
+      return E_FAIL;
+    if (!coordinatePoint(k))
+      continue;
+    KOVMathPoint at;
+    if (FAILED(positionOf(k, at)))
+      return E_FAIL;
+    projected.push_back(third.Project(at));
+    if (!coordinatePoint(k - 1) && from < 1)
+      from = k;
+  }
+  if (!projected.empty() && from < 1)
+    return E_FAIL;
+  for (std::size_t j = 0; j < projected.size() && from + static_cast<int>(j) <= n; ++j)
+    writes.push_back({from + static_cast<int>(j), projected[j]});
+
+  // Every position written names a coordinate point, or nothing is written.
+  for (const Write& write : writes)
+    if (!coordinatePoint(write.k))
+      return E_FAIL;
+  for (const Write& write : writes) {
+    KOVMathPoint local;
+    const KOVIRPFPointCoord_var coordinates = points[entry(write.k)];
+    if (coordinates == NULL_var ||
+        FAILED(KOVL3dGeometryServices::ConvertGlobalToLocal(write.at, occurrence, local)) ||
+        FAILED(coordinates->SetCoordinates(local)))
+      return E_FAIL;
+  }
+  rigid->Update(nullptr);
+  return S_OK;
 }

@@ -50,10 +50,3 @@ long KOVL3dUpdateManager::InsertAtBranchJunction(KOVL3dPartPositionData*, int se
       "InsertAtBranchJunction" + Indices({segmentIndex, firstExtremityIndex, secondExtremityIndex}),
       __LINE__);
 }
-
-long KOVL3dUpdateManager::UpdateRouteforSkewPlanarCase(KOVBaseUnknown_var const&, KOVL3dPortData*,
-                                                       KOVL3dPortData*,
-                                                       KOVListValKOVISpecObject_var&, int const&,
-                                                       int const&, int&) {
-  return NotBuilt("UpdateRouteforSkewPlanarCase", __LINE__);
-}
