@@ -241,6 +241,83 @@ class PlaceValveAtRouteEnd : public Request {
   KOVIPLMNavOccurrence_var route, valve;
 };
 
+// A valve placed between a pipe's end and a pump's outlet: its port goes onto the pipe's end
+// and its other port is connected to the pump.
+class PlaceValveBetweenRouteEndAndPart : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    route = builder.RigidRoute(root, Spec("Pipe", {At(0, 0, 0), At(1000, 0, 0)}));
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(1100, 0, 0), KOVMathVector(-1, 0, 0)),
+                                   Port("B", At(1300, 0, 0), KOVMathVector(1, 0, 0))});
+    pump = builder.PartWithPorts(root, "Equipment", "Pump",
+                                 {Port("In", At(1300, 0, 0), KOVMathVector(-1, 0, 0))});
+    ends = {{"valve.B", valve.get(), Builder::PortsOf(valve)[2]},
+            {"pump.In", pump.get(), Builder::PortsOf(pump)[1]}};
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> end =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 2, 0.0));
+    KOVSmartPtr<KOVL3dPortData> onPump =
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(pump, ends[1].port));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AddPlaceOnPort(onPump);
+    request->AssignPartPort(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1])), nullptr,
+        0);
+    request->AssignPartPort(Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ends[0].port)),
+                            nullptr, 0);
+    KOVL3dUpdateManager manager;
+    int status = 9;
+    KOVL3dRouteEnoughSpaceForPart record;
+    return manager.UpdateParts(request, &status, 1, 1, &record, 0);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(route, lines);
+    Connections(ends, lines);
+    return lines;
+  }
+  // The import and the connection each stand once made.
+  bool StepsStand() const override { return true; }
+  // The route's port import passes over the pieces it cannot read.
+  bool SkipsSilently() const override { return true; }
+  Lines Loose(const Lines& lines) const override {
+    return Without(Without(lines, "gap "), "clocking ");
+  }
+  // The valve's port on the pipe's end, not connected to the pump.
+  int Partials() const override { return 1; }
+  long Partial(int) override {
+    KOVSmartPtr<KOVL3dPortData> end =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 2, 0.0));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AssignPartPort(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1])), nullptr,
+        0);
+    KOVRawCollint indices;
+    return KOVIL3dRoute_var(route)->ImportPorts(request, indices, nullptr, 1, 0, 0, nullptr, 1, -1,
+                                                nullptr);
+  }
+  // The route's port import and the connection services pass over the pieces they cannot read
+  // (the connection services answer a raised error with S_OK and no connection).
+  bool GoesOnPast(const std::string& call) const override {
+    for (const char* prefix :
+         {"KOVIL3dPort::", "KOVIL3gGeomRoute::", "KOVIPrtContainer::", "KOVISpecObject::",
+          "KOVL3dPartPositionData::", "KOVITevConnectionFactory::", "KOVGetEnv",
+          "KOVITevObject::", "KOVL3dPortData", "KOVTevPortServices::"})
+      if (call.rfind(prefix, 0) == 0)
+        return true;
+    return false;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var route, valve, pump;
+  std::vector<End> ends;
+};
+
+TEST_F(FaultSweep, PlaceValveBetweenRouteEndAndPart) {
+  Sweep(Make<PlaceValveBetweenRouteEndAndPart>());
+}
 TEST_F(FaultSweep, PlaceValveMidSegmentSplit) {
   Sweep(Make<PlaceValveMidSegment>());
 }
