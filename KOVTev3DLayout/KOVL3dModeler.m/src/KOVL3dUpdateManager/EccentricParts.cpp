@@ -236,7 +236,7 @@ long KOVL3dUpdateManager::AdjustNextBendPtIfInSamePlane(KOVBaseUnknown_var const
       return E_FAIL;
     const double reach = 2.0 * portPosition.DistanceTo(p);
     KOVMathPoint meeting;
-    if (Meet(portPosition, axis, p, q, reach, 1.0, meeting)) {
+    if (Meet(portPosition, axis, p, q, reach, KOVL3d::kAxisMeetingToleranceMm, meeting)) {
       double radius = 0.0;
       if (FAILED(rigid->GetPointRadius(i, radius)))
         rigid->GetDefaultRadius(radius);
