@@ -7,6 +7,7 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVISpecObject.h"
+#include "KOVIVrqParm.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
@@ -15,7 +16,9 @@
 #include "KOVL3dRouteEnoughSpaceForPart.h"
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVISpecObject_var.h"
 #include "KOVListValKOVMathPoint.h"
+#include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
 #include "KOVRawCollint.h"
 
@@ -58,10 +61,29 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                         KOVListValKOVBaseUnknown_var& referencingPoints,
                                         KOVListValKOVBaseUnknown_var& branchRoutes,
                                         KOVListValKOVMathPoint* positions);
+  // Connects the part port of the request's first assignment to the flexible route's start or
+  // end control point under the control-point model; the lengths are the tangent lengths.
+  // Whether a segment beyond the start point runs along the plane's normal (found: its index).
+  unsigned char CheckIfNonParallelRouteSegmentExist(KOVBaseUnknown_var const& route,
+                                                    KOVMathPlane& plane, int& index, int& start,
+                                                    int& found);
+  // Projects the route's coordinate points onto planes through the port axis when the route
+  // beyond an eccentric part's bend leaves the axis' plane.
+  long UpdateRouteforSkewPlanarCase(KOVBaseUnknown_var const& route, KOVL3dPortData* otherPort,
+                                    KOVL3dPortData* endPort, KOVListValKOVISpecObject_var& points,
+                                    int const& index, int const& start, int& found);
+  long ImportIntoFlexRoute(KOVL3dPartPositionData* request,
+                           KOVL3dPortDataRoutePoint* routeExtremity, KOVIVrqParm* tangentLength1,
+                           KOVIVrqParm* tangentLength2);
+  // Adds a routing element that connects the flexible route's extremity (the request's one
+  // place-on port) to the extremity of a rigid route (its first assigned port).
+  long ImportRigidRoutePortIntoFlexRoute(KOVL3dPartPositionData* request,
+                                         KOVIVrqParm* tangentLength);
   // --- end of placement ---
 
  private:
-  friend struct KOVL3dUpdateManagerProbe;  // the tests' view of the dispatch and space check
+  friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
+  friend struct KOVL3dUpdateManagerImportProbe;  // and of the imports' steps
 
   long CheckIfPtIsReferredByRigidBranchOrGridPart(KOVBaseUnknown* mainRoute, KOVISpecObject* point,
                                                   unsigned char& found,
@@ -130,6 +152,52 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long InsertAtJunction(KOVL3dPartPositionData* request, int firstIndex, int secondIndex);
   long InsertAtBranchJunction(KOVL3dPartPositionData* request, int segmentIndex,
                               int firstExtremityIndex, int secondExtremityIndex);
+
+  // --- Imports ---
+  // The part's ports become points of the route at a segment point or an inner node; with
+  // both ports plain the route is split between them, with the mark flag they are marked.
+  long CalculateSplitIndices(KOVL3dPortDataTevPort* firstPort, KOVL3dPortDataTevPort* secondPort,
+                             KOVL3dPortDataRoutePoint* routePoint, KOVRawCollint& newIndices,
+                             int& lowIndex, int& highIndex, double gap);
+  long CheckIfToReverseAlignment(KOVL3dPartPositionData* request, KOVIL3dRoute* route,
+                                 int& reversal);
+  long CheckIfToReverseAlignmentforHole2Port(KOVL3dPartPositionData* request, KOVIL3dRoute* route,
+                                             int& reversal);
+  // The space check of an import: status 0 without a check; a negative code when it fails.
+  long CheckSpaceForImport(KOVL3dPortDataRoutePoint* routePoint, KOVIL3dRoute* route,
+                           KOVL3dPortData* firstPort, KOVL3dPortData* secondPort);
+  // Marks the new points of the route as route extremities ("RouteExtremityPoint" 1).
+  long MarkNewPoints(KOVIL3dRoute* route, const KOVRawCollint& newIndices);
+  // Splits the route between the two points the part's ports became.
+  long SplitRoute(KOVL3dPortDataTevPort* firstPort, KOVL3dPortDataTevPort* secondPort,
+                  KOVL3dPortDataRoutePoint* placeOn, KOVRawCollint& newIndices, int* lowIndex,
+                  int* highIndex, double const& gap);
+  // A part between a route extremity and another part's port, or at a route extremity alone.
+  long ChangeImportIndexForNegativeOffsetCase(KOVL3dPortDataRoutePoint* routePoint,
+                                              KOVIL3dRoute* route,
+                                              KOVL3dPortDataRoutePoint*& inwardPoint);
+  long CheckForSingleHolePort(KOVL3dPartPositionData* request, KOVUnicodeString& applicationName,
+                              unsigned char& single);
+  long CheckIfHolePortIsPlacedOnNegativePartPort(KOVL3dPartPositionData* request,
+                                                 unsigned char& negative);
+  // The import at a flexible extremity under the control-point model, with the directional
+  // length found for it; E_FAIL (traced) when the place-on point is no extremity control point.
+  long ImportAtFlexibleExtremity(KOVL3dPartPositionData* request,
+                                 KOVL3dPortDataRoutePoint* routeExtremity, KOVIVrqParm* length);
+  long m_GetDefaultDirectionalLenth(KOVL3dPortDataRoutePoint* routePoint,
+                                    KOVSmartPtr<KOVIVrqParm>& length);
+  // Eccentric parts at a route end: the route leaves the part on the end port's axis.
+  long ManageEccentricPartPlacement(KOVBaseUnknown_var const& route, KOVL3dPortData* otherPort,
+                                    KOVL3dPortData* endPort);
+  long GetRouteIndexToReplace(KOVBaseUnknown_var const& route, KOVMathPoint const& position,
+                              int& index);
+  long AdjustNextBendPtIfInSamePlane(KOVBaseUnknown_var const& route, KOVL3dPortData* otherPort,
+                                     KOVL3dPortData* endPort, int& index, unsigned char& moved);
+  long ReplaceBranchExtremity(KOVIL3dRoute_var branch, KOVBaseUnknown* oldPoint,
+                              KOVBaseUnknown* newPoint, KOVBaseUnknown* mainRoute);
+  long ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int index,
+                                     KOVListValKOVBaseUnknown_var points,
+                                     KOVListValKOVBaseUnknown_var routes);
 
   // --- Space check ---
   // Whether the straight stretch around the place-on point holds the part and leaves long

@@ -3,6 +3,7 @@
 // its branch ports carry.
 #include "KOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVUnicodeString.h"
 
 KOV_DECLARE_IID(KOVITevRoute);
 
@@ -22,5 +23,14 @@ class KOV_PLATFORM_API KOVITevRoute : public virtual KOVBaseUnknown {
   // something else is), with 0 whatever is attached (a branch route or a grid part).
   virtual long ListObjectsAtBranchPorts(KOVListValKOVBaseUnknown_var& objects,
                                         unsigned char routesOnly) = 0;
+  // The route's two texts (its from- and to-designations), which a route split off it takes.
+  virtual long GetRouteTexts(KOVUnicodeString& from, KOVUnicodeString& to) = 0;
+  virtual long SetRouteTexts(const KOVUnicodeString& from, const KOVUnicodeString& to) = 0;
+  // Cuts the route between the points of the two indices (lower, upper): the route keeps its
+  // points up to the lower one, a new route beside it (one reference, handed out) takes those
+  // from the upper one. E_FAIL with nothing changed for indices outside 2..n-1 or not in order,
+  // or a route that cannot be split.
+  virtual long SplitRoute(const KOVUnicodeString& name, int lower, int upper,
+                          KOVBaseUnknown*& newRoute) = 0;
 };
 KOV_DECLARE_VAR(KOVITevRoute);

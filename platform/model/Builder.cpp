@@ -136,6 +136,8 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
     }
   }
   geometry->Refresh();
+  if (!spline)
+    SetRouteSplitter(route, SplitterOf(father, spec));
   if (spline && spec.controlPoints) {
     std::vector<KOVISpecObject_var> splinePoints;
     for (PointBase* point : spline->ControlPoints())
@@ -144,6 +146,40 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
                           spec.section.diameter);
   }
   return route;
+}
+
+// A rigid route keeps its points up to the lower index; a new route of the same kind beside it,
+// in the same frame, takes the coordinates of the points from the upper index on.
+RouteSplitter Builder::SplitterOf(KOVIPLMNavOccurrence* father, const RouteSpec& spec) {
+  RouteSpec kept = spec;
+  kept.points.clear();
+  Model* model = &_model;
+  // The father is seen, not held: it holds the route, whose split holds this.
+  KOVIPLMNavOccurrence* seen = father;
+  return [model, seen, kept](KOVBaseUnknown* route, int lower, int upper) -> KOVBaseUnknown* {
+    const KOVStandIn::StandInScope standInScope;
+    KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(route));
+    int n = 0;
+    if (geometry == NULL_var || FAILED(geometry->GetNumberOfPoints(n)) || lower < 2 ||
+        upper > n - 1 || lower > upper)
+      return nullptr;
+    RouteSpec split = kept;
+    split.name = kept.name + "." + std::to_string(upper);
+    for (int i = upper; i <= n; ++i) {
+      KOVMathPoint coordinates;
+      geometry->GetPointData(i, coordinates);
+      split.points.push_back(coordinates);
+    }
+    for (int i = n; i > lower; --i)
+      geometry->RemovePoint(i, 0);
+    geometry->Refresh();
+    Builder builder(*model);
+    KOVIPLMNavOccurrence_var made = builder.RigidRoute(seen, split);
+    KOVIPLMNavOccurrence* out = made.get();
+    if (out)
+      out->AddRef();
+    return out;
+  };
 }
 
 void Builder::SetControlPointModel(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // Builds scenes in a Model for tests, benchmarks and examples: product trees of occurrences,
 // parts, and rigid and flexible routes with their geometric route features.
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -459,6 +460,8 @@ class KOV_PLATFORM_API Builder {
   static bool AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related);
 
  private:
+  std::function<KOVBaseUnknown*(KOVBaseUnknown*, int, int)> SplitterOf(KOVIPLMNavOccurrence* father,
+                                                                       const RouteSpec& spec);
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,
                                  bool flexible);
   Model& _model;

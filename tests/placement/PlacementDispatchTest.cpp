@@ -106,13 +106,15 @@ TEST_F(Placement, TheKindsOfThePlaceOnPortsChooseTheWorker) {
     std::vector<std::string> reported;
   };
   const std::vector<Case> cases = {
-      {"extremity", {end}, E_NOTIMPL, {"ImportIntoRouteExtremity(route point)"}},
-      {"node", {node}, E_NOTIMPL, {"ImportOntoRouteNode(route point)"}},
-      {"segment", {segment}, E_NOTIMPL, {"ImportIntoRouteSegment(route point)"}},
+      // The imports refuse a request without a part port: the extremity and segment imports
+      // at once, the node import in its space check.
+      {"extremity", {end}, E_FAIL, {}},
+      {"node", {node}, E_INVALIDARG, {}},
+      {"segment", {segment}, E_FAIL, {}},
       {"whole object", {whole}, S_OK, {}},
       {"support port", {support}, S_OK, {}},
-      {"part, extremity", {part, end}, E_NOTIMPL, {"ImportIntoRouteExtremity(2, 1)"}},
-      {"extremity, part", {end, part}, E_NOTIMPL, {"ImportIntoRouteExtremity(1, 2)"}},
+      {"part, extremity", {part, end}, E_FAIL, {}},
+      {"extremity, part", {end, part}, E_FAIL, {}},
       {"extremity, extremity", {end, end}, E_NOTIMPL, {"InsertBetweenRouteExtremity(1, 2)"}},
       {"extremity, segment", {end, segment}, E_NOTIMPL, {"InsertBranch(1, 2)"}},
       {"segment, segment", {segment, segment}, E_NOTIMPL, {"InsertAtJunction(1, 2)"}},
@@ -190,10 +192,11 @@ TEST_F(Placement, ThePlaceOnPointIsFoundAmongTheControlPointsUnderTheirModel) {
       const Port point = RoutePoint(hose, node, 0.0, KOVL3dPortTypeNode);
       KOVSmartPtr<KOVL3dPartPositionData> request = Request({point});
       KOVL3dUpdateManager manager;
-      EXPECT_EQ(E_NOTIMPL, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
-      std::vector<std::string> reported{"ImportOntoRouteNode(route point)"};
+      // The node import is reached and refuses the request without a part port.
+      EXPECT_EQ(E_INVALIDARG, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
+      std::vector<std::string> reported;
       if (on && node == 5)
-        reported.insert(reported.begin(), "srCurrentCP");
+        reported.push_back("srCurrentCP");
       EXPECT_EQ(reported, Reported());
     }
   }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "KOVIL3dRoute.h"
+#include "KOVIL3gGeomRoute.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
@@ -90,6 +92,241 @@ class PlacementRefused : public Request {
   long rc = S_OK;
 };
 
+// The routes under the root, their points and the marks on them.
+void Routes(KOVIPLMNavOccurrence* root, Lines& lines) {
+  KOVListValKOVBaseUnknown_var children;
+  root->ListChildren(children);
+  for (const KOVBaseUnknown_var& child : children) {
+    if (KOVIL3dRoute_var(child) == NULL_var)
+      continue;
+    lines.push_back("route " + Name(child));
+    RoutePoints(child, lines);
+    KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(child).get());
+    int count = 0;
+    geometry->GetNumberOfPoints(count);
+    for (int i = 1; i <= count; ++i) {
+      KOVISpecObject* point = nullptr;
+      geometry->GetPoint(i, point);
+      KOVISpecObject_var held = Held(point);
+      int mark = 0;
+      const bool marked = SUCCEEDED(held->GetInteger("RouteExtremityPoint", mark));
+      lines.push_back("mark " + std::to_string(i) + " " + (marked ? std::to_string(mark) : "-"));
+    }
+  }
+}
+
+// A valve placed in the middle of a pipe, split or marked: its ports become points of the
+// pipe, which is then cut between them (or the two points are marked).
+class PlaceValveMidSegment : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    _root = root;
+    route = builder.RigidRoute(root, Spec("Pipe", {At(0, 0, 0), At(1000, 0, 0)}));
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(400, 0, 0), KOVMathVector(-1, 0, 0)),
+                                   Port("B", At(600, 0, 0), KOVMathVector(1, 0, 0))});
+  }
+  KOVSmartPtr<KOVL3dPartPositionData> MakeRequest(int only = 0) {
+    KOVSmartPtr<KOVL3dPortData> at = Held<KOVL3dPortData>(
+        new KOVL3dPortDataRoutePoint(route, 1, 500.0, KOVL3dPortTypeSegmentPoint));
+    KOVSmartPtr<KOVL3dPortData> a =
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1]));
+    KOVSmartPtr<KOVL3dPortData> b =
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[2]));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(at));
+    if (only == 0)
+      request->AssignPartPort(a, b, 0);
+    else
+      request->AssignPartPort(only == 1 ? a : b, nullptr, 0);
+    return request;
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPartPositionData> request = MakeRequest();
+    KOVL3dUpdateManager manager;
+    int status = 9;
+    KOVL3dRouteEnoughSpaceForPart record;
+    return manager.UpdateParts(request, &status, 1, 0, &record, _mark);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Routes(_root, lines);
+    return lines;
+  }
+  // The import, the split and the marks each stand once made.
+  bool StepsStand() const override { return true; }
+  // The route's port import passes over the pieces it cannot read.
+  bool SkipsSilently() const override { return true; }
+  // The ports imported, neither split nor marked; in marking mode also with one of the two
+  // marks; in split mode also one port alone, where the route's import stops after the first.
+  int Partials() const override { return 3; }
+  long Partial(int k) override {
+    KOVSmartPtr<KOVL3dPartPositionData> request = MakeRequest(_mark ? 0 : k);
+    KOVRawCollint indices;
+    KOVIL3dRoute_var rigid(route);
+    const long rc = rigid->ImportPorts(request, indices, nullptr, 0, 0, _mark ? 2 : 0, nullptr,
+                                       _mark ? 1 : 0, -1, nullptr);
+    if (_mark && k >= 1 && k <= indices.Size()) {
+      KOVISpecObject* point = nullptr;
+      rigid->GetPoint(indices[k], point);
+      KOVISpecObject_var held = Held(point);
+      held->SetInteger("RouteExtremityPoint", 1);
+    }
+    return rc;
+  }
+  // A port whose kind cannot be read is imported without a split (the update follows), and
+  // a domain route that gives no new route leaves the update's answer; the route's port import
+  // passes over what it cannot read.
+  bool GoesOnPast(const std::string& call) const override {
+    for (const char* passed :
+         {"KOVIL3dPort::GetGeometryPortType", "KOVL3dPortDataTevPort::GetGeometryPort",
+          "KOVTevPortServices::GetPortGeometry", "KOVL3dPortData::GetPort",
+          "KOVL3dPortData::GetPortContext", "KOVL3dPortData::PortType",
+          "KOVL3dPortDataRoutePoint::NodeIndex", "KOVL3dPartPositionData::GetAssignedPartPorts",
+          "KOVL3dPartPositionData::NumberAssignments", "KOVIPrtContainer::GetPart",
+          "KOVISpecObject::GetFeatContainer", "KOVISpecObject::GetFather",
+          "KOVITevRoute::SplitRoute"})
+      if (call == passed)
+        return true;
+    return false;
+  }
+
+ private:
+  unsigned char _mark = 0;
+
+ protected:
+  void SetMark() { _mark = 1; }
+
+ private:
+  KOVIPLMNavOccurrence* _root = nullptr;
+  KOVIPLMNavOccurrence_var route, valve;
+};
+
+class PlaceValveMidSegmentMarked : public PlaceValveMidSegment {
+ public:
+  PlaceValveMidSegmentMarked() { SetMark(); }
+};
+
+// A valve placed at a pipe's end: the end point follows its port.
+class PlaceValveAtRouteEnd : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    route = builder.RigidRoute(root, Spec("Pipe", {At(0, 0, 0), At(1000, 0, 0)}));
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(1100, 0, 0), KOVMathVector(-1, 0, 0)),
+                                   Port("B", At(1300, 0, 0), KOVMathVector(1, 0, 0))});
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> end =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 2, 0.0));
+    KOVSmartPtr<KOVL3dPortData> a =
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1]));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AssignPartPort(a, nullptr, 0);
+    KOVL3dUpdateManager manager;
+    int status = 9;
+    KOVL3dRouteEnoughSpaceForPart record;
+    return manager.UpdateParts(request, &status, 1, 1, &record, 0);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(route, lines);
+    return lines;
+  }
+  bool StepsStand() const override { return true; }
+  // The route's port import passes over the pieces it cannot read, and an end point whose
+  // index cannot be read takes nothing.
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  KOVIPLMNavOccurrence_var route, valve;
+};
+
+// A valve placed between a pipe's end and a pump's outlet: its port goes onto the pipe's end
+// and its other port is connected to the pump.
+class PlaceValveBetweenRouteEndAndPart : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    route = builder.RigidRoute(root, Spec("Pipe", {At(0, 0, 0), At(1000, 0, 0)}));
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(1100, 0, 0), KOVMathVector(-1, 0, 0)),
+                                   Port("B", At(1300, 0, 0), KOVMathVector(1, 0, 0))});
+    pump = builder.PartWithPorts(root, "Equipment", "Pump",
+                                 {Port("In", At(1300, 0, 0), KOVMathVector(-1, 0, 0))});
+    ends = {{"valve.B", valve.get(), Builder::PortsOf(valve)[2]},
+            {"pump.In", pump.get(), Builder::PortsOf(pump)[1]}};
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> end =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 2, 0.0));
+    KOVSmartPtr<KOVL3dPortData> onPump =
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(pump, ends[1].port));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AddPlaceOnPort(onPump);
+    request->AssignPartPort(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1])), nullptr,
+        0);
+    request->AssignPartPort(Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ends[0].port)),
+                            nullptr, 0);
+    KOVL3dUpdateManager manager;
+    int status = 9;
+    KOVL3dRouteEnoughSpaceForPart record;
+    return manager.UpdateParts(request, &status, 1, 1, &record, 0);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(route, lines);
+    Connections(ends, lines);
+    return lines;
+  }
+  // The import and the connection each stand once made.
+  bool StepsStand() const override { return true; }
+  // The route's port import passes over the pieces it cannot read.
+  bool SkipsSilently() const override { return true; }
+  Lines Loose(const Lines& lines) const override {
+    return Without(Without(lines, "gap "), "clocking ");
+  }
+  // The valve's port on the pipe's end, not connected to the pump.
+  int Partials() const override { return 1; }
+  long Partial(int) override {
+    KOVSmartPtr<KOVL3dPortData> end =
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(route, 2, 0.0));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AssignPartPort(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1])), nullptr,
+        0);
+    KOVRawCollint indices;
+    return KOVIL3dRoute_var(route)->ImportPorts(request, indices, nullptr, 1, 0, 0, nullptr, 1, -1,
+                                                nullptr);
+  }
+  // The route's port import and the connection services pass over the pieces they cannot read
+  // (the connection services answer a raised error with S_OK and no connection).
+  bool GoesOnPast(const std::string& call) const override {
+    for (const char* prefix :
+         {"KOVIL3dPort::", "KOVIL3gGeomRoute::", "KOVIPrtContainer::", "KOVISpecObject::",
+          "KOVL3dPartPositionData::", "KOVITevConnectionFactory::", "KOVGetEnv",
+          "KOVITevObject::", "KOVL3dPortData", "KOVTevPortServices::"})
+      if (call.rfind(prefix, 0) == 0)
+        return true;
+    return false;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var route, valve, pump;
+  std::vector<End> ends;
+};
+
+TEST_F(FaultSweep, PlaceValveBetweenRouteEndAndPart) {
+  Sweep(Make<PlaceValveBetweenRouteEndAndPart>());
+}
+TEST_F(FaultSweep, PlaceValveMidSegmentSplit) {
+  Sweep(Make<PlaceValveMidSegment>());
+}
+TEST_F(FaultSweep, PlaceValveMidSegmentMarked) {
+  Sweep(Make<PlaceValveMidSegmentMarked>());
+}
+TEST_F(FaultSweep, PlaceValveAtRouteEnd) {
+  Sweep(Make<PlaceValveAtRouteEnd>());
+}
 TEST_F(FaultSweep, PlacePartOnPart) {
   Sweep(Make<PlacePartOnPart>());
 }

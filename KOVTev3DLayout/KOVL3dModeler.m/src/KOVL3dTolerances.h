@@ -61,5 +61,12 @@ inline constexpr double kPlaneAngleToleranceRad = 0.001;
 // resolution tells lengths apart to this.
 inline constexpr double kStraightCurvaturePerMm = 1e-6;
 inline constexpr double kDefaultResolutionMm = 0.001;
+// A new route point stands at a part's port when its distance to the port, less the raceway
+// gap, is below this.
+inline constexpr double kSplitPointToleranceMm = 0.0001;
+// An eccentric part's port axis meets the segment after the bend when they pass this close.
+inline constexpr double kAxisMeetingToleranceMm = 1.0;
+// The default tangent length at a flexible route's end, as a ratio of its outside diameter.
+inline constexpr double kDirectionalLengthPerDiameter = 1.1;
 
 }  // namespace KOVL3d

@@ -1,6 +1,7 @@
 #include "flex/ControlPoints.h"
 
 #include <map>
+#include <sstream>
 #include <vector>
 
 #include "KOVDictionary.h"
@@ -392,6 +393,19 @@ const char* KOVYok::Enumere::RoutingElementTypeName(RoutingElementTypeEnum type)
   return "";
 }
 
+namespace {
+
+// What a proxy was told of a tangent length, for the journal: "none" or its value in metres.
+std::string TangentLength(unsigned char given, KOVIVrqParm* length) {
+  if (!given || !length)
+    return "none";
+  std::ostringstream text;
+  text << length->Value();
+  return text.str();
+}
+
+}  // namespace
+
 long KOVYokProxyCNXPort::Init(KOVBaseUnknown* extremity, KOVBaseUnknown* port,
                               unsigned char withLength, KOVYokPortDirection, KOVYokPortDirection,
                               KOVIVrqParm* length, KOVYokDirPointBendMode) {
@@ -401,6 +415,7 @@ long KOVYokProxyCNXPort::Init(KOVBaseUnknown* extremity, KOVBaseUnknown* port,
   if (!extremity || !port || (withLength && !length))
     return E_INVALIDARG;
   Initialized(port);
+  KOVStandIn::Record("KOVYokProxyCNXPort::Init", {TangentLength(withLength, length)});
   return S_OK;
 }
 
@@ -418,6 +433,7 @@ long KOVYokProxyCNXTwoPointsPort::Init(KOVBaseUnknown* port, KOVBaseUnknown* off
   if (!port || !offset || !extremity || (withLength && !length))
     return E_INVALIDARG;
   Initialized(port);
+  KOVStandIn::Record("KOVYokProxyCNXTwoPointsPort::Init", {TangentLength(withLength, length)});
   return S_OK;
 }
 
@@ -435,6 +451,8 @@ long KOVYokProxyRESupport::Init(KOVBaseUnknown* root, KOVBaseUnknown* extremity,
   if (!root || !extremity || !support || (withLengths && (!firstLength || !secondLength)))
     return E_INVALIDARG;
   Initialized(support);
+  KOVStandIn::Record("KOVYokProxyRESupport::Init", {TangentLength(withLengths, firstLength),
+                                                    TangentLength(withLengths, secondLength)});
   return S_OK;
 }
 

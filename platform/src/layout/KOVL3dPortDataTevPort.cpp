@@ -43,12 +43,13 @@ long KOVL3dPortDataTevPort::GetGeometryPort(KOVIL3dPort*& geometry) {
 long KOVL3dPortDataTevPort::GetGeometryPortType(KOVL3gGeomPortTypeEnum& type) {
   type = KOVL3gGeomPortNone;
   KOVIL3dPort* geometry = nullptr;
-  long rc = GetGeometryPort(geometry);
+  const long rc = GetGeometryPort(geometry);
   if (FAILED(rc))
     return rc;
-  rc = geometry->GetGeometryPortType(type);
+  // Held, so that an error raised by the port does not leave it referenced.
+  KOVIL3dPort_var held(geometry);
   geometry->Release();
-  return rc;
+  return held->GetGeometryPortType(type);
 }
 
 int KOVL3dPortDataTevPort::IsNegativeOffsetPort() {
@@ -58,9 +59,9 @@ int KOVL3dPortDataTevPort::IsNegativeOffsetPort() {
   KOVIL3dPort* geometry = nullptr;
   if (FAILED(GetGeometryPort(geometry)))
     return 0;
-  const long rc = geometry->TestOffsetPoint();
+  KOVIL3dPort_var held(geometry);
   geometry->Release();
-  return rc == S_OK ? 1 : 0;
+  return held->TestOffsetPoint() == S_OK ? 1 : 0;
 }
 
 long KOVL3dPortDataTevPort::LocalOrientation(KOVMathVector& orientation) {

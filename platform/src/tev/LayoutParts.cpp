@@ -263,6 +263,38 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     return S_OK;
   }
 
+  long GetRouteTexts(KOVUnicodeString& from, KOVUnicodeString& to) override {
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::GetRouteTexts");
+    if (standInCall.Fails())
+      return E_FAIL;
+    from = _from;
+    to = _to;
+    return S_OK;
+  }
+
+  long SetRouteTexts(const KOVUnicodeString& from, const KOVUnicodeString& to) override {
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::SetRouteTexts");
+    if (standInCall.Fails())
+      return E_FAIL;
+    _from = from;
+    _to = to;
+    return S_OK;
+  }
+
+  long SplitRoute(const KOVUnicodeString&, int lower, int upper,
+                  KOVBaseUnknown*& newRoute) override {
+    newRoute = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::SplitRoute");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!_splitter || lower > upper)
+      return E_FAIL;
+    newRoute = _splitter(GetImpl(), lower, upper);
+    return standInCall.Done(newRoute ? S_OK : E_FAIL, newRoute);
+  }
+
+  void SetSplitter(RouteSplitter splitter) { _splitter = std::move(splitter); }
+
   // The branch route is anchored on this one: its points on curve rest on this route's points.
   void Anchor(KOVBaseUnknown* branch) { _anchored.emplace_back(Occurrence::FromInterface(branch)); }
 
@@ -280,6 +312,9 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
   };
   std::vector<Branch> _branches;
   std::vector<OccurrenceHandle> _anchored;  // seen, not held, like the other routes
+  KOVUnicodeString _from;
+  KOVUnicodeString _to;
+  RouteSplitter _splitter;
 };
 
 class Insulation : public KOVImplements<KOVITevInsulation> {
@@ -390,6 +425,15 @@ bool AnchorBranch(KOVBaseUnknown* route, KOVBaseUnknown* branch) {
   if (!branches || !Occurrence::FromInterface(branch))
     return false;
   branches->Anchor(branch);
+  return true;
+}
+
+bool SetRouteSplitter(KOVBaseUnknown* route, RouteSplitter splitter) {
+  KOVITevRoute_var tev(route);
+  auto* held = tev ? dynamic_cast<TevRoute*>(tev.get()) : nullptr;
+  if (!held)
+    return false;
+  held->SetSplitter(std::move(splitter));
   return true;
 }
 

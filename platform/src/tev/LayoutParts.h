@@ -3,6 +3,7 @@
 // groups such as logical lines it belongs to (KOVITevGroupable), the branch points and branches
 // of a route (KOVITevRoute) and insulation routes. They are extensions bound to the types of the
 // builder's parts and routes.
+#include <functional>
 #include <string>
 
 #include "KOVBaseUnknown.h"
@@ -41,5 +42,11 @@ bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown
 // the route's points its points on curve rest on among its branch points, as they stand when
 // asked. False when the route answers no KOVITevRoute or the branch is no occurrence.
 bool AnchorBranch(KOVBaseUnknown* route, KOVBaseUnknown* branch);
+
+// How the route is cut in two (KOVITevRoute::SplitRoute): given the route and the lower and
+// upper index, the new route (one reference) or null when it cannot be split.
+using RouteSplitter = std::function<KOVBaseUnknown*(KOVBaseUnknown* route, int lower, int upper)>;
+// False when the route answers no KOVITevRoute.
+bool SetRouteSplitter(KOVBaseUnknown* route, RouteSplitter splitter);
 
 }  // namespace KOVStandIn

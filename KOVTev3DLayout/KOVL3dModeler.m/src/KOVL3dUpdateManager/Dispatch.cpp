@@ -4,6 +4,7 @@
 #include "KOVIFluFlexibleRouteOccHelper.h"
 #include "KOVIL3dRoute.h"
 #include "KOVL3dConnectionServices.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dLocation.h"
 #include "KOVL3dPortServices.h"
@@ -61,13 +62,16 @@ long KOVL3dUpdateManager::UpdateParts(KOVL3dPartPositionData* request, int* stat
   const int count = location.NumberLocationPorts();
   if (count == 0)
     return E_FAIL;
-  long rc = E_FAIL;
-  if (count == 1)
-    rc = PlacedOnLocation();
-  else if (count == 2)
-    rc = PlacedOn2Locations();
-  else if (count == 3)
-    rc = PlacedOn3Locations();
+  // A platform error raised by a worker ends the placement here, with what it changed left.
+  const long rc = KOVL3d::Guarded(E_UNEXPECTED, [&]() -> long {
+    if (count == 1)
+      return PlacedOnLocation();
+    if (count == 2)
+      return PlacedOn2Locations();
+    if (count == 3)
+      return PlacedOn3Locations();
+    return E_FAIL;
+  });
   if (status)
     *status = _SpaceStatus;
   if (spaceData)

@@ -1,6 +1,6 @@
-// The workers of the placement dispatch that are not built yet, and the branch search they
-// rely on. Each reports the unexpected call (with the indices it was given) and answers
-// E_NOTIMPL, so that a placement reaching one fails visibly and changes nothing.
+// The workers of the placement dispatch that are not built yet. Each reports the unexpected call
+// (with the indices it was given) and answers E_NOTIMPL, so that a placement reaching one fails
+// visibly and changes nothing.
 #include <string>
 
 #include "KOVL3dUpdateManager.h"
@@ -22,25 +22,6 @@ std::string Indices(std::initializer_list<int> indices) {
 }
 
 }  // namespace
-
-long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData*,
-                                                   KOVL3dPortDataRoutePoint*) {
-  return NotBuilt("ImportIntoRouteExtremity(route point)", __LINE__);
-}
-
-long KOVL3dUpdateManager::ImportIntoRouteExtremity(KOVL3dPartPositionData*, int routeIndex,
-                                                   int partIndex) {
-  return NotBuilt("ImportIntoRouteExtremity" + Indices({routeIndex, partIndex}), __LINE__);
-}
-
-long KOVL3dUpdateManager::ImportOntoRouteNode(KOVL3dPartPositionData*, KOVL3dPortDataRoutePoint*) {
-  return NotBuilt("ImportOntoRouteNode(route point)", __LINE__);
-}
-
-long KOVL3dUpdateManager::ImportIntoRouteSegment(KOVL3dPartPositionData*,
-                                                 KOVL3dPortDataRoutePoint*) {
-  return NotBuilt("ImportIntoRouteSegment(route point)", __LINE__);
-}
 
 long KOVL3dUpdateManager::InsertBetweenParts(KOVL3dPartPositionData*, KOVL3dPortDataTevPort*,
                                              KOVL3dPortDataTevPort*) {
