@@ -1,6 +1,6 @@
-// Flex points and tangents of a flexible curve: the segment record of a control point, the
-// tangents imposed at control points, the route's direction at one, and the bodies and points
-// of features as the bend-radius measure reads them.
+// The flexible-curve services, their core: the segment record of a control point, the tangents
+// imposed at control points, the route's direction at one, and the bodies and points of
+// features as the bend-radius measure reads them.
 #include "KOVL3dFlexCurveServices.h"
 
 #include "KOVIFluMovable.h"

@@ -1,3 +1,5 @@
+// The route services, their core: a rigid route's extremity nodes and the ports there, each
+// found from the other by position.
 #include "KOVL3dRouteServices.h"
 
 #include "KOVIL3dRoute.h"
