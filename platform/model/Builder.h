@@ -42,7 +42,9 @@ struct RouteSpec {
   std::string application = "KOVPiping";
   std::string alias;      // the application's typed object, with this alias; empty: none
   std::string geomAlias;  // alias of the geometric route feature; empty: none
-  bool insulated = false;
+  // The route answers KOVIL3dInsulatedRoute, as the application's route classes do; false: a
+  // route of a class that keeps no insulation.
+  bool insulated = true;
   bool withGeometry = true;  // false: a route product without a geometric route
   // A flexible route of the control-point model: its occurrence gives a flexible-route
   // reference with one control point (a passing point) per given point. Else the model of

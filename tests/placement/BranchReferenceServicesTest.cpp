@@ -514,6 +514,7 @@ TEST_F(BranchReferences, InsulationCorrectionAnchorsForwardOnTheSegmentStartAndB
   // A route that is not insulated changes nothing.
   KOVStandIn::RouteSpec bare = Spec({{0, 0, 0}, {1000, 0, 0}});
   bare.name = "Bare";
+  bare.insulated = false;
   EXPECT_EQ(S_OK, KOVL3dUpdatePartServices::CorrectInsulationReferencePoints(
                       KOVIL3dRoute_var(Rigid(bare))));
 }

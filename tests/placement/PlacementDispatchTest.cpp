@@ -36,6 +36,15 @@ struct KOVL3dUpdateManagerProbe {
     return manager._SpaceData;
   }
   static int Status(const KOVL3dUpdateManager& manager) { return manager._SpaceStatus; }
+  // The request the manager hands on to its workers.
+  static KOVL3dPartPositionData* Handed(const KOVL3dUpdateManager& manager) {
+    return manager._PositionData;
+  }
+  // The worker of a part placed at a route end, called as the dispatch would call it.
+  static long ImportAtRouteEnd(KOVL3dUpdateManager& manager, KOVL3dPartPositionData* request,
+                               int routeIndex, int partIndex) {
+    return manager.ImportIntoRouteExtremity(request, routeIndex, partIndex);
+  }
 };
 
 namespace {
@@ -134,6 +143,73 @@ TEST_F(Placement, TheKindsOfThePlaceOnPortsChooseTheWorker) {
     KOVL3dUpdateManager manager;
     EXPECT_EQ(c.rc, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
     EXPECT_EQ(c.reported, Reported());
+  }
+}
+
+// A part placed at a route end, its port and the route end in either order: the dispatch hands
+// its own copy of the request, ports in the caller's order, to the route-end worker with the
+// route end's index on the route side and the part port's on the part side. Its outcome (answer,
+// calls made, route left) is the worker's with those sides and not the one with them swapped.
+TEST_F(Placement, APartAtARouteEndGoesToTheRouteEndWorkerWithTheSidesOfItsPorts) {
+  struct Outcome {
+    long rc = S_OK;
+    std::vector<std::string> calls;
+    int points = 0;
+    bool operator==(const Outcome&) const = default;
+  };
+  // Each run on a route and a valve of its own, built alike: the valve's first port on the
+  // route's last point, facing the route.
+  const auto run = [&](bool partFirst, const auto& call) {
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+    KOVIPLMNavOccurrence_var valve = Valve(1000, 1300);
+    const Port part = PartPort(valve, 1);
+    const Port end = RoutePoint(pipe, 2);
+    KOVSmartPtr<KOVL3dPartPositionData> request =
+        partFirst ? Request({part, end}) : Request({end, part});
+    KOVStandIn::ClearJournal();
+    KOVL3dUpdateManager manager;
+    Outcome outcome;
+    outcome.rc = call(manager, request.get());
+    for (const KOVStandIn::JournalEntry& entry : KOVStandIn::Journal()) {
+      std::string line = entry.call;
+      for (const std::string& argument : entry.arguments)
+        line += " " + argument;
+      outcome.calls.push_back(line);
+    }
+    KOVIL3dRoute_var(pipe)->GetNumberOfPoints(outcome.points);
+    return outcome;
+  };
+  for (const bool partFirst : {true, false}) {
+    SCOPED_TRACE(partFirst ? "part port, route end" : "route end, part port");
+    const int routeSide = partFirst ? 2 : 1;
+    const int partSide = 3 - routeSide;
+    const Outcome dispatched =
+        run(partFirst, [&](KOVL3dUpdateManager& manager, KOVL3dPartPositionData* request) {
+          const long rc = manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0);
+          KOVL3dPartPositionData* handed = Probe::Handed(manager);
+          EXPECT_NE(request, handed);
+          if (handed) {
+            const auto placeOn = [](KOVL3dPartPositionData* positions, int index) {
+              KOVL3dPortData* port = nullptr;
+              positions->GetPlaceOnPort(index, port);
+              return Held(port);
+            };
+            for (int i = 1; i <= 2; ++i)
+              EXPECT_EQ(placeOn(request, i).get(), placeOn(handed, i).get()) << i;
+            EXPECT_NE(nullptr,
+                      dynamic_cast<KOVL3dPortDataRoutePoint*>(placeOn(handed, routeSide).get()));
+          }
+          return rc;
+        });
+    const auto worker = [&](int route, int part) {
+      // On the manager as the placement entry leaves it: its own copy, adjusting on.
+      return [=](KOVL3dUpdateManager& manager, KOVL3dPartPositionData* request) {
+        Probe::Own(manager, request, 1);
+        return Probe::ImportAtRouteEnd(manager, Probe::Handed(manager), route, part);
+      };
+    };
+    EXPECT_EQ(run(partFirst, worker(routeSide, partSide)), dispatched);
+    EXPECT_NE(run(partFirst, worker(partSide, routeSide)), dispatched);
   }
 }
 

@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Adapter, WithoutGeometryANonInsulatedObjectGivesSuccess) {
   RouteSpec spec = StraightRun();
   spec.withGeometry = false;
+  spec.insulated = false;
   KOVIPLMNavOccurrence_var occurrence = Rigid(spec);
   KOVIL3dRoute_var route = occurrence;
   EXPECT_EQ(S_OK, route->Update(occurrence));
@@ -317,7 +318,9 @@ TEST_F(Adapter, UpdateInsulatesOnlyTheObjectItIsGiven) {
   RouteSpec spec = StraightRun();
   spec.insulated = true;
   KOVIPLMNavOccurrence_var insulated = Rigid(spec);
-  KOVIPLMNavOccurrence_var plain = Rigid(Spec("Other", {{0, 0, 0}, {0, 500, 0}}));
+  RouteSpec bare = Spec("Other", {{0, 0, 0}, {0, 500, 0}});
+  bare.insulated = false;
+  KOVIPLMNavOccurrence_var plain = Rigid(bare);
   KOVIL3dRoute_var route = insulated;
 
   EXPECT_EQ(S_OK, route->Update(nullptr));

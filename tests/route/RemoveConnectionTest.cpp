@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "KOVAL3dRoute.h"
@@ -58,8 +59,8 @@ class RemoveConnection : public KOVTest::RouteScene {
  public:
   // The table's cases build their scenes with these.
   void Route(std::vector<KOVMathPoint> points, bool flexible = false) {
-    KOVStandIn::RouteSpec spec = Spec(std::move(points));
-    spec.insulated = true;  // the context of a removal answers the insulated route
+    // An ordinary sample route: its context answers the insulated route, as a removal needs.
+    const KOVStandIn::RouteSpec spec = Spec(std::move(points));
     occurrence = flexible ? Flexible(spec) : Rigid(spec);
     route = occurrence;
   }
@@ -279,10 +280,15 @@ TEST_F(RemoveConnection, RefusesBadInputAndContextsThatAreNoInsulatedRoutes) {
   PutPort(Part(0, {200, 0, 0}), 3);
   EXPECT_EQ(E_INVALIDARG, route->RemoveConnection(0, occurrence));
   EXPECT_EQ(E_INVALIDARG, route->RemoveConnection(3, nullptr));
+  // A route of a class that keeps no insulation is no context for the removal.
   KOVStandIn::RouteSpec bare = Spec({{0, 0, 500}, {100, 0, 500}});
   bare.name = "Bare";
+  bare.insulated = false;
   EXPECT_EQ(E_FAIL, route->RemoveConnection(3, Rigid(bare)));
   EXPECT_EQ(7, NamesOf(route).size());
+  // The sample route itself is one.
+  EXPECT_EQ(S_OK, route->RemoveConnection(3, occurrence));
+  EXPECT_EQ(6, NamesOf(route).size());
 }
 
 TEST_F(RemoveConnection, AnEndBuiltOnAnotherRoutesEndBecomesAPlainPointAndTheOldOneIsDeleted) {
@@ -299,13 +305,45 @@ TEST_F(RemoveConnection, AnEndBuiltOnAnotherRoutesEndBecomesAPlainPointAndTheOld
   EXPECT_EQ(nullptr, Held(end->GetFather()).get());
 }
 
+// Two route ends joined by a connection alone: neither point has a link to cut, so each side
+// has the other remove its end. The other route removes its own end without asking back, and
+// both ends become plain points in place, no longer connected.
+TEST_F(RemoveConnection, RouteEndsJoinedByAConnectionAloneAreBothDetachedOnce) {
+  Straight();
+  KOVStandIn::RouteSpec spec = Spec({{600, 0, 0}, {900, 0, 0}});
+  spec.name = "Other";
+  const KOVIPLMNavOccurrence_var other = Rigid(spec);
+  const KOVIL3dRoute_var otherRoute = other;
+  const KOVISpecObject_var end = PointAt(route, 7);
+  const KOVISpecObject_var otherEnd = PointAt(otherRoute, 1);
+  ASSERT_TRUE(Builder::Connect(occurrence, end, other, otherEnd) != NULL_var);
+
+  EXPECT_EQ(S_OK, route->RemoveConnection(7, occurrence));
+  for (const auto& [joined, index, old] :
+       {std::tuple{route, 7, end}, std::tuple{otherRoute, 1, otherEnd}}) {
+    const KOVISpecObject_var now = PointAt(joined, index);
+    EXPECT_EQ(0, KOVComCmp(now, old));
+    EXPECT_EQ(Kind::Plain, KindOf(now));
+    KOVBaseUnknown_var connected;
+    int connectedIndex = 0;
+    EXPECT_FALSE(SUCCEEDED(joined->IsConnected(
+                     index, connected, connectedIndex, 0,
+                     KOVComCmp(joined, route) ? occurrence.get() : other.get(), nullptr)) &&
+                 connected != NULL_var);
+  }
+  KOVMathPoint at;
+  KOVL3dGeometryServices::GetMathPoint(PointAt(route, 7), at);
+  EXPECT_TRUE(Near({600, 0, 0}, at));
+  KOVL3dGeometryServices::GetMathPoint(PointAt(otherRoute, 1), at);
+  EXPECT_TRUE(Near({600, 0, 0}, at));
+}
+
 // At a branch point built on another route's end, the other route's point is the one detached:
 // it is replaced in that route, and nothing of it comes into this one.
 TEST_F(RemoveConnection, AtABranchPointTheConnectedRoutesPointIsReplacedInItsOwnRoute) {
   Straight();
   KOVStandIn::RouteSpec spec = Spec({{-300, 0, 0}, {0, 0, 0}});
   spec.name = "Other";
-  spec.insulated = true;
   const KOVIPLMNavOccurrence_var other = Rigid(spec);
   const KOVIL3dRoute_var otherRoute = other;
   const KOVISpecObject_var otherEnd = PointAt(otherRoute, 2);

@@ -315,9 +315,18 @@ TEST_F(MarkedRoute, TheRunsBetweenMarkedPointsBecomeRoutesWithWhatHangsOnThem) {
   EXPECT_TRUE(KOVComCmp(connected, out.routes[3]));
   EXPECT_EQ(5, connectedIndex);
 
-  // The old route is read, not changed.
+  // The old route keeps its points where they were. Only its end changes: the other route,
+  // moved onto the last new route, was detached from it there, and the old route's end point
+  // that held the connection gave way to a plain point at its place.
   ExpectPositions(before, main);
-  EXPECT_EQ(oldNames, NamesOf(KOVIL3dRoute_var(main)));
+  std::vector<std::string> detached = oldNames;
+  detached.back() = "Point";
+  EXPECT_EQ(detached, NamesOf(KOVIL3dRoute_var(main)));
+  KOVBaseUnknown_var stillConnected;
+  int stillIndex = 0;
+  EXPECT_FALSE(SUCCEEDED(KOVIL3dRoute_var(main)->IsConnected(12, stillConnected, stillIndex, 1,
+                                                             main, nullptr)) &&
+               KOVComCmp(stillConnected, next));
 }
 
 TEST_F(RouteSplit, AnExtremityPointIsNeededAmongTwoOrMorePoints) {

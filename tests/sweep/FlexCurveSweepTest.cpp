@@ -1,5 +1,5 @@
 // The fault sweep of the flexible-curve services: the making of a curve, its build data and
-// legacy data, and the minimum bend radius of a built curve.
+// legacy data (written and read back), and the minimum bend radius of a built curve.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -90,6 +90,46 @@ class SetZ9FLEXCurveData : public CurveRequest {
   }
 };
 
+// The legacy data read back. Each read that fails leaves its default (or, for the accuracy
+// and the flexibility index, the value the curve itself holds) and the query still answers. A
+// material name that cannot be shown is no known material (index 0), and a value read gives
+// no result of its own (a failed one reads 0).
+class GetZ9FLEXCurveData : public CurveRequest {
+ public:
+  long Call() override {
+    int accuracy = 0, index = 0;
+    double temperature = 0.0, pressure = 0.0;
+    const long rc =
+        KOVL3dFlexCurveServices::GetZ9FLEXCurveData(curve, accuracy, index, temperature, pressure);
+    answer = {"accuracy " + std::to_string(accuracy), "index " + std::to_string(index),
+              "temperature " + Shown(temperature), "pressure " + Shown(pressure)};
+    return rc;
+  }
+  bool Query() const override { return true; }
+  Lines Answer() override { return answer; }
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    if (given.size() != clean.size())
+      return false;
+    const Lines indices = {clean[0].substr(clean[0].find(' ') + 1),
+                           clean[1].substr(clean[1].find(' ') + 1), "3", "0"};
+    const std::vector<Lines> fallbacks = {indices, indices, {"273", "0"}, {"0"}};
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      if (given[i] == clean[i])
+        continue;
+      const std::string label = clean[i].substr(0, clean[i].find(' ') + 1);
+      bool known = false;
+      for (const std::string& value : fallbacks[i])
+        known = known || given[i] == label + value;
+      if (!known)
+        return false;
+    }
+    return true;
+  }
+
+ private:
+  Lines answer;
+};
+
 class ComputeMinimumBendRadius : public CurveRequest {
  public:
   void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
@@ -120,6 +160,9 @@ TEST_F(FaultSweep, SetFlexCurveData) {
 }
 TEST_F(FaultSweep, SetZ9FLEXCurveData) {
   Sweep(Make<SetZ9FLEXCurveData>());
+}
+TEST_F(FaultSweep, GetZ9FLEXCurveData) {
+  Sweep(Make<GetZ9FLEXCurveData>());
 }
 TEST_F(FaultSweep, ComputeMinimumBendRadius) {
   Sweep(Make<ComputeMinimumBendRadius>());

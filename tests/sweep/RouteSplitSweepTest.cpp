@@ -66,6 +66,10 @@ class SplitAtExtremityPoints : public Request {
   bool GoesOnPast(const std::string& point) const override {
     return point == "KOVOmbLifeCycleRootsBag::InsertRoot";
   }
+  // The other route, moved onto the last new route, is detached from the old route's end, whose
+  // point gives way to a plain one; a success that abandoned that route leaves the end as it
+  // was.
+  bool SkipsSilently() const override { return true; }
 
  private:
   KOVIPLMNavOccurrence* plant = nullptr;

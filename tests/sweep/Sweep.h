@@ -108,7 +108,7 @@ class Request {
 KOVMathPoint At(double x, double y, double z);
 
 KOVStandIn::RouteSpec Spec(const std::string& name, std::vector<KOVMathPoint> points,
-                           bool insulated = false);
+                           bool insulated = true);
 
 KOVStandIn::PortSpec Port(const std::string& name, const KOVMathPoint& origin,
                           const KOVMathVector& direction,

@@ -32,6 +32,16 @@ using KOVL3d::Query;
 
 namespace {
 
+// Set while a route-to-route removal has the connected route remove its own end (for the
+// scope of the one call, whatever way it ends).
+thread_local bool askedByConnectedRoute = false;
+struct AskingConnectedRoute {
+  AskingConnectedRoute() { askedByConnectedRoute = true; }
+  ~AskingConnectedRoute() { askedByConnectedRoute = false; }
+  AskingConnectedRoute(const AskingConnectedRoute&) = delete;
+  AskingConnectedRoute& operator=(const AskingConnectedRoute&) = delete;
+};
+
 // The kinds of a node's points, in the order their passes run.
 constexpr int kDirectionalPoint = 1;
 constexpr int kPortPoint = 2;
@@ -243,10 +253,15 @@ long KOVAL3dRoute::RemoveRouteToRouteConnection(const int& nodeIndex, KOVBaseUnk
   if (plain == NULL_var)
     return E_FAIL;
 
-  if (FAILED(KOVL3dPortServices::BreakLink(oldPoint)) && connected != NULL_var) {
+  // A point whose link cannot be cut is detached from the other side: the connected route
+  // removes its own end of the connection. That removal does not ask back, or two route ends
+  // whose links cannot be cut would hand the removal to each other without end.
+  if (FAILED(KOVL3dPortServices::BreakLink(oldPoint)) && connected != NULL_var &&
+      !askedByConnectedRoute) {
     const KOVBaseUnknown_var base = KOVL3d::QueryBase(connected);
     if (base == NULL_var || other == NULL_var)
       return E_FAIL;
+    const AskingConnectedRoute asking;
     other->RemoveConnection(connectedIndex, base);
   }
   if (FAILED(target->ReplacePoint(plain, targetIndex, targetContext, 1, 0)))
