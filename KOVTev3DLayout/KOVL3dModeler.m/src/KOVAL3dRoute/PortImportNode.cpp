@@ -216,12 +216,12 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
     KOVIL3gGeomEngPointCoord_var coordinate = run.existing;
     return coordinate != NULL_var && SUCCEEDED(coordinate->SetReference(run.importedA));
   };
+  // A node point the port did not take leaves the port off the route: the import has failed.
+  bool placed = true;
   if (!supportCase) {
     if (plain) {
-      if (run.reuse)
-        repoint();
-      else
-        ReplacePoint(P, run.node, run.routeOccurrence, 1, 0);
+      placed = run.reuse ? repoint()
+                         : SUCCEEDED(ReplacePoint(P, run.node, run.routeOccurrence, 1, 0));
       Add(run.list, D1);
     } else if (!behind()) {
       if (run.reuse)
@@ -236,7 +236,7 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
   if (plain) {
     ManageTangencyOnPoint(run.flexibleCurve, run.portA, run.occurrenceA, run.routeOccurrence,
                           run.node);
-    run.status = S_OK;
+    run.status = placed ? S_OK : E_FAIL;
     run.mode = 0;
     if (run.node > 1 && !run.supportMoved)
       --run.node;
