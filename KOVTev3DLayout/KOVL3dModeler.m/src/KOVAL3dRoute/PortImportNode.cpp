@@ -220,8 +220,8 @@ void KOVAL3dRoute::ImportOntoNode(PortImportRun& run) {
   bool placed = true;
   if (!supportCase) {
     if (plain) {
-      placed = run.reuse ? repoint()
-                         : SUCCEEDED(ReplacePoint(P, run.node, run.routeOccurrence, 1, 0));
+      placed =
+          run.reuse ? repoint() : SUCCEEDED(ReplacePoint(P, run.node, run.routeOccurrence, 1, 0));
       Add(run.list, D1);
     } else if (!behind()) {
       if (run.reuse)

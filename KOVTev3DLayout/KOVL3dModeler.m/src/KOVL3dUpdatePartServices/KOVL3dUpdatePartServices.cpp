@@ -2,6 +2,8 @@
 // points on curve that tie a branch route, or an insulation, to a route point, with the offset
 // recomputed so that they stay where they are; and the pass-throughs to the platform's branch
 // services.
+#include "KOVL3dUpdatePartServices.h"
+
 #include "KOVFluBranchServices.h"
 #include "KOVIL3dInsulatedRoute.h"
 #include "KOVIL3dInsulationRoute.h"
@@ -16,7 +18,6 @@
 #include "KOVL3dIdioms.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dUpdateManager.h"
-#include "KOVL3dUpdatePartServices.h"
 #include "KOVMathLine.h"
 #include "KOVTevProdServices.h"
 
