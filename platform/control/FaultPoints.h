@@ -220,6 +220,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVITevPRMTable::GetRole",
     "KOVITevPRMTable::GetRowCount",
     "KOVITevPhysReference::GetRepresentation",
+    "KOVITevPhysical::GetOwner",
     "KOVITevPhysical::GetSpecification",
     "KOVITevPipingObj::IsPipingObject",
     "KOVITevPointServices::GetCoordinates",

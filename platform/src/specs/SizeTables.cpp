@@ -297,6 +297,20 @@ class Physical : public KOVImplements<KOVITevPhysical> {
       }
     return E_FAIL;
   }
+
+  long GetOwner(KOVBaseUnknown*& owner, KOVBaseUnknown*) override {
+    owner = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevPhysical::GetOwner");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (_owner != NULL_var) {
+      owner = _owner.get();
+      owner->AddRef();
+    }
+    return S_OK;
+  }
+
+  KOVBaseUnknown_var _owner;
 };
 
 KOVBaseUnknown* MakePhysicalView() {
@@ -331,6 +345,15 @@ const AppResource* ExistingResource(const std::string& application) {
 
 void BindPhysicalInterface(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevPhysical, MakePhysicalView);
+}
+
+bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner) {
+  KOVITevPhysical_var physical(object);
+  auto* model = physical ? dynamic_cast<Physical*>(physical.get()) : nullptr;
+  if (!model)
+    return false;
+  model->_owner = owner;
+  return true;
 }
 
 }  // namespace KOVStandIn

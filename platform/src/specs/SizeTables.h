@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "KOVBaseUnknown.h"
+
 namespace KOVStandIn {
 
 struct SizeTableData {
@@ -26,6 +28,9 @@ struct AppResource {
 
 // Occurrences of the type answer KOVITevPhysical.
 void BindPhysicalInterface(const std::string& type);
+// The object's physical view gives the owner (held) from now on; false when the object answers
+// no physical view of the stand-in.
+bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner);
 // The resource of the application, made empty on first use; the application component then
 // answers KOVITevSpecResource.
 AppResource& ResourceOf(const std::string& application);
