@@ -83,6 +83,24 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
   // Removes the entry at the position (from 1, within the list).
   void RemoveAt(KOVListValKOVBaseUnknown_var& list, int position);
 
+  // What a walk reads of an object, read the first time the walk meets it: the model does not
+  // change while a walk runs, and most objects are met from each of their neighbours.
+  struct ObjectFacts {
+    bool technological = false;  // answers KOVITevObject
+    bool named = false;          // gave its application name
+    KOVUnicodeString application;
+    bool route = false;
+    bool equipment = false;
+    bool insulation = false;
+    bool support = false;  // a support occurrence or definition
+    bool groupRead = false;
+    long groupResult = 0;
+    KOVBaseUnknown_var group;  // the owner, read when first asked
+  };
+  ObjectFacts& FactsOf(KOVBaseUnknown* object);
+  // The group that owns the object: E_FAIL without a physical view or when the query fails.
+  long GroupOf(KOVBaseUnknown* object, KOVBaseUnknown_var& group);
+
   // Whether the object has more than two ports in its application (a route answers 0).
   long HasMoreThanTwoPorts(KOVBaseUnknown* object, unsigned char& answer);
 
@@ -124,6 +142,7 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
   const Index* IndexOf(const KOVListValKOVBaseUnknown_var& list) const;
 
   std::vector<Index> _indexes;
+  std::unordered_map<KOVBaseUnknown*, ObjectFacts> _facts;  // by identity, for one walk
   std::unordered_set<KOVBaseUnknown*> _ignored;  // identities of _ListOfPartsToIgnore
   bool _platformErrorInWalk = false;
 };

@@ -87,6 +87,21 @@ struct ElecSpec {
   std::vector<KOVBaseUnknown_var> segments;
 };
 
+// A spool rule table: the application's resource keys "MainSpecification" (the main
+// specification resource) and "SpoolRule" (the table's name) are set, and the table is held in
+// the specification named, with its size, line option and the end-style category of the ports
+// and route points listed (every other one has the default category).
+struct SpoolRuleSpec {
+  std::string application = "KOVPiping";
+  std::string mainSpecification = "PipingSpecifications";
+  std::string spoolRule = "SpoolRuleTable";
+  std::string specification = "A1";
+  int size = 1;
+  unsigned char lineOption = 0;
+  int defaultCategory = 1;
+  std::vector<std::pair<KOVBaseUnknown_var, int>> categories;
+};
+
 class KOV_PLATFORM_API Builder {
  public:
   explicit Builder(Model& model) : _model(model) {}
@@ -376,6 +391,11 @@ class KOV_PLATFORM_API Builder {
   // The object's physical view gives the group as its owner (null: none); false when the object
   // has no physical view of the stand-in.
   static bool SetGroup(KOVBaseUnknown* object, KOVBaseUnknown* group);
+  // Sets up the spool rule table (replacing one of the same specification and name).
+  static void SpoolRules(const SpoolRuleSpec& spec);
+  // Within the main specification resource, the object's physical view gives the
+  // specification of that name; false when the object has no physical view of the stand-in.
+  static bool SetSpecification(KOVBaseUnknown* object, const std::string& specification);
 
  private:
   KOVIPLMNavOccurrence_var Route(KOVIPLMNavOccurrence* father, const RouteSpec& spec,

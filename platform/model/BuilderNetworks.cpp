@@ -183,4 +183,29 @@ bool Builder::SetGroup(KOVBaseUnknown* object, KOVBaseUnknown* group) {
   return SetPhysicalOwner(object, group);
 }
 
+void Builder::SpoolRules(const SpoolRuleSpec& spec) {
+  const KOVStandIn::StandInScope standInScope;
+  AppResource& resource = ResourceOf(spec.application);
+  resource.keys["MainSpecification"] = spec.mainSpecification;
+  resource.keys["SpoolRule"] = spec.spoolRule;
+  SpoolRuleData data;
+  data.specification = spec.specification;
+  data.name = spec.spoolRule;
+  data.size = spec.size;
+  data.lineOption = spec.lineOption;
+  data.defaultCategory = spec.defaultCategory;
+  for (const auto& [object, category] : spec.categories)
+    if (object != NULL_var)
+      data.categories.emplace_back(object->GetImpl(), category);
+  std::erase_if(resource.spoolRules, [&](const SpoolRuleData& held) {
+    return held.specification == data.specification && held.name == data.name;
+  });
+  resource.spoolRules.push_back(std::move(data));
+}
+
+bool Builder::SetSpecification(KOVBaseUnknown* object, const std::string& specification) {
+  const KOVStandIn::StandInScope standInScope;
+  return SetPhysicalSpecification(object, specification);
+}
+
 }  // namespace KOVStandIn

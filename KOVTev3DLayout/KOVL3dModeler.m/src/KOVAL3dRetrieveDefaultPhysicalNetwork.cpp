@@ -16,25 +16,6 @@ using namespace KOVL3d;
 
 namespace {
 
-bool IsEquipment(KOVITevObject* tev) {
-  return SubObject<KOVITevEquipment>(tev, KOVUnicodeString()) != NULL_var;
-}
-
-// The group that owns the object: E_FAIL without a physical view or when the query fails; an
-// object without an owner has no group.
-long GroupOf(KOVBaseUnknown* object, KOVBaseUnknown_var& group) {
-  group = NULL_var;
-  const KOVITevPhysical_var physical = Query<KOVITevPhysical>(object);
-  if (physical == NULL_var)
-    return E_FAIL;
-  KOVBaseUnknown_var owner;
-  const long rc = physical->GetOwner(Into(owner), nullptr);
-  if (FAILED(rc))
-    return E_FAIL;
-  group = owner;
-  return S_OK;
-}
-
 bool SameGroup(const KOVBaseUnknown_var& a, const KOVBaseUnknown_var& b) {
   return Identity(a.get()) == Identity(b.get());
 }
@@ -97,7 +78,8 @@ long KOVAL3dRetrieveDefaultPhysicalNetwork::ClassifyConnectedObject(
   if (!connected || !current)
     return E_INVALIDARG;
 
-  if (Query<KOVITevInsulation>(connected) != NULL_var) {
+  const ObjectFacts& connectedFacts = FactsOf(connected);
+  if (connectedFacts.insulation) {
     stop = connected;
     AppendTo(attached, connected);
     AppendTo(_ListOfInsulations, connected);
@@ -105,24 +87,20 @@ long KOVAL3dRetrieveDefaultPhysicalNetwork::ClassifyConnectedObject(
     stoppedInsulations.Append(connected);
     return S_OK;
   }
-  if (Query<KOVISptSupportDefinitionOcc>(connected) != NULL_var ||
-      Query<KOVISptSupportDefinition>(connected) != NULL_var) {
+  if (connectedFacts.support) {
     stop = connected;
     AppendTo(attached, connected);
     return S_OK;
   }
 
-  const KOVITevObject_var connectedTev = Query<KOVITevObject>(connected);
-  const KOVITevObject_var currentTev = Query<KOVITevObject>(current);
-  if (connectedTev == NULL_var || currentTev == NULL_var)
+  const ObjectFacts& currentFacts = FactsOf(current);
+  if (!connectedFacts.technological || !currentFacts.technological)
     return E_FAIL;
-  KOVUnicodeString application;
-  connectedTev->GetApplicationName(application);
-  const bool connectedEquipment = IsEquipment(connectedTev.get());
-  const bool currentEquipment = IsEquipment(currentTev.get());
-  const bool currentRoute = Query<KOVIL3dRoute>(current) != NULL_var;
+  const bool connectedEquipment = connectedFacts.equipment;
+  const bool currentEquipment = currentFacts.equipment;
+  const bool currentRoute = currentFacts.route;
 
-  if (application.IsNull())
+  if (connectedFacts.application.IsNull())
     stop = connected;
   if (connectedEquipment && !currentRoute) {
     if (!IsListed(members, current))

@@ -2,7 +2,12 @@
 // the walk, the default answers of its hooks and the identity indexes of the walk's lists.
 #include "KOVAL3dRetrievePhysicalNetwork.h"
 
+#include "KOVISptSupportDefinition.h"
+#include "KOVISptSupportDefinitionOcc.h"
+#include "KOVITevEquipment.h"
+#include "KOVITevInsulation.h"
 #include "KOVITevObject.h"
+#include "KOVITevPhysical.h"
 #include "KOVITevPorts.h"
 #include "KOVL3dIdioms.h"
 
@@ -19,6 +24,7 @@ KOVAL3dRetrievePhysicalNetwork::~KOVAL3dRetrievePhysicalNetwork() {
   _ListOfTerminalParts.RemoveAll();
   _ListOfPartsToIgnore.RemoveAll();
   _ListOfEquipmentToRemove.RemoveAll();
+  _facts.clear();
   _hUnkSelectedPart = NULL_var;
 }
 
@@ -96,6 +102,46 @@ long KOVAL3dRetrievePhysicalNetwork::HasMoreThanTwoPorts(KOVBaseUnknown* object,
     answer = listed.Size() > 2 ? 1 : 0;
   }
   return S_OK;
+}
+
+// ---- What a walk knows of the objects it meets
+
+KOVAL3dRetrievePhysicalNetwork::ObjectFacts& KOVAL3dRetrievePhysicalNetwork::FactsOf(
+    KOVBaseUnknown* object) {
+  KOVBaseUnknown* identity = Identity(object);
+  auto [it, made] = _facts.try_emplace(identity);
+  ObjectFacts& facts = it->second;
+  if (!made)
+    return facts;
+  if (const KOVITevObject_var tev = Query<KOVITevObject>(identity); tev != NULL_var) {
+    facts.technological = true;
+    facts.named = SUCCEEDED(tev->GetApplicationName(facts.application));
+    facts.equipment = SubObject<KOVITevEquipment>(tev.get(), KOVUnicodeString()) != NULL_var;
+  }
+  facts.route = Query<KOVIL3dRoute>(identity) != NULL_var;
+  facts.insulation = Query<KOVITevInsulation>(identity) != NULL_var;
+  facts.support = Query<KOVISptSupportDefinitionOcc>(identity) != NULL_var ||
+                  Query<KOVISptSupportDefinition>(identity) != NULL_var;
+  return facts;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::GroupOf(KOVBaseUnknown* object, KOVBaseUnknown_var& group) {
+  group = NULL_var;
+  ObjectFacts& facts = FactsOf(object);
+  if (!facts.groupRead) {
+    facts.groupRead = true;
+    facts.groupResult = E_FAIL;
+    if (const KOVITevPhysical_var physical = Query<KOVITevPhysical>(object); physical != NULL_var) {
+      KOVBaseUnknown_var owner;
+      const long rc = physical->GetOwner(Into(owner), nullptr);
+      if (SUCCEEDED(rc)) {
+        facts.groupResult = S_OK;
+        facts.group = owner;
+      }
+    }
+  }
+  group = facts.group;
+  return facts.groupResult;
 }
 
 // ---- Identity indexes

@@ -100,6 +100,7 @@ long KOVAL3dRetrievePhysicalNetwork::GetAllConnectedParts(
   DropIndexes();
   for (Index& index : _indexes)
     index.counts.clear();
+  _facts.clear();
   _platformErrorInWalk = false;
 
   if (!start || mode < 1 || mode > 5 || (stopAtOtherGroup == 1 && stayInStartGroup == 1))
@@ -177,6 +178,7 @@ long KOVAL3dRetrievePhysicalNetwork::GetAllConnectedParts(
   options.stayInStartGroup = stayInStartGroup ? 1 : 0;
   if (FAILED(InitializeRetrieval(start, startPort, referencePort, &options))) {
     DropIndexes();
+    _facts.clear();
     return E_FAIL;
   }
 
@@ -188,6 +190,7 @@ long KOVAL3dRetrievePhysicalNetwork::GetAllConnectedParts(
     RemoveFrom(members, equipment.get());
   _ListOfEquipmentToRemove.RemoveAll();
   DropIndexes();
+  _facts.clear();
 
   // A platform error in the walk of one object lost that object's neighbours: the network is
   // not whole, whatever the rest of the walk gave.
@@ -238,13 +241,12 @@ long KOVAL3dRetrievePhysicalNetwork::Walk(KOVBaseUnknown* usePort, KOVBaseUnknow
       }
       KOVBaseUnknown* childUse = nullptr;
       KOVBaseUnknown* childExclude = nullptr;
-      if (Query<KOVIL3dRoute>(connected) == NULL_var) {
-        const KOVITevObject_var tev = Query<KOVITevObject>(connected);
-        if (tev == NULL_var) {
+      if (const ObjectFacts& facts = FactsOf(connected); !facts.route) {
+        if (!facts.technological) {
           failed = true;
           return S_OK;
         }
-        if (IsEquipment(tev.get())) {
+        if (facts.equipment) {
           childUse = connectedPort;
         } else if (!connectedPort) {
           failed = true;
@@ -285,12 +287,11 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
     return E_INVALIDARG;
   constexpr long kRaised = 2;
   const long rc = Guarded(kRaised, [&]() -> long {
-    const KOVITevObject_var tev = Query<KOVITevObject>(current);
-    KOVUnicodeString application;
-    if (tev == NULL_var || FAILED(tev->GetApplicationName(application)))
+    const ObjectFacts& facts = FactsOf(current);
+    if (!facts.technological || !facts.named)
       return E_FAIL;
-    const bool foreign = application.Compare(_ApplicationName) != 2;
-    const bool equipment = foreign && IsEquipment(tev.get());
+    const bool foreign = facts.application.Compare(_ApplicationName) != 2;
+    const bool equipment = foreign && facts.equipment;
     if (foreign && !equipment)
       return S_OK;
 
@@ -303,7 +304,8 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
         AppendTo(_ListOfEquipmentToRemove, current);
     }
 
-    const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(current);
+    const KOVIL3dRoute_var route =
+        facts.route ? Query<KOVIL3dRoute>(current) : KOVIL3dRoute_var();
     Frame frame;
     frame.current = current;
     frame.route = route != NULL_var;
@@ -377,7 +379,7 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
           if (previous && Identity(other) == Identity(previous)) {
             stop = other;
           } else if ((_RetrievalMode == 2 || _RetrievalMode == 3 || _RetrievalMode == 5) &&
-                     Query<KOVIL3dRoute>(other) != NULL_var) {
+                     FactsOf(other).route) {
             unsigned char joined = 0;
             if (FAILED(IsBranchConnectionBetweenRoutes(current, other, joined, 0)))
               return E_FAIL;
