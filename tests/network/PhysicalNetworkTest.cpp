@@ -296,6 +296,14 @@ TEST_F(PhysicalNetwork, APlatformErrorInOneObjectFailsTheWalkAndKeepsWhatWasFoun
   EXPECT_EQ(S_OK, Walk(plain, chain[1]).rc);
 }
 
+TEST_F(PhysicalNetwork, AnApplicationNameThatCannotBeReadFailsTheWalk) {
+  KOVListValKOVBaseUnknown_var chain = B().Chain(Root(), 4);
+  // Past the start's own reads, a neighbour's name cannot be read: the network is not whole.
+  KOVStandIn::ArmFaultAfter("KOVITevObject::GetApplicationName", 2, KOVStandIn::FaultKind::Fail,
+                            KOVStandIn::FaultCount::Always);
+  EXPECT_EQ(E_FAIL, Walk(plain, chain[1]).rc);
+}
+
 // The walk runs on a thread whose stack holds no recursion as deep as the chain is long.
 TEST_F(PhysicalNetwork, ALongChainIsWalkedOnASmallStack) {
   constexpr int kParts = 20000;

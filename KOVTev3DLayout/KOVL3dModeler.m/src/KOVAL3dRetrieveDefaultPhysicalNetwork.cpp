@@ -96,6 +96,10 @@ long KOVAL3dRetrieveDefaultPhysicalNetwork::ClassifyConnectedObject(
   const ObjectFacts& currentFacts = FactsOf(current);
   if (!connectedFacts.technological || !currentFacts.technological)
     return E_FAIL;
+  // A name that could not be read is no empty name: stopping there would answer S_OK over a
+  // network cut short.
+  if (!connectedFacts.named)
+    return E_FAIL;
   const bool connectedEquipment = connectedFacts.equipment;
   const bool currentEquipment = currentFacts.equipment;
   const bool currentRoute = currentFacts.route;
