@@ -36,10 +36,9 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
                             unsigned char unused, KOVListValKOVBaseUnknown_var& members,
                             KOVListValKOVBaseUnknown_var& extremities,
                             KOVListValKOVBaseUnknown_var& attached,
-                            KOVListValKOVBaseUnknown_var& equipmentSide,
-                            KOVL3dPortData* startPort, KOVL3dPortData* referencePort,
-                            unsigned char stopAtOtherGroup, unsigned char stayInStartGroup,
-                            unsigned char ignoreShape) override;
+                            KOVListValKOVBaseUnknown_var& equipmentSide, KOVL3dPortData* startPort,
+                            KOVL3dPortData* referencePort, unsigned char stopAtOtherGroup,
+                            unsigned char stayInStartGroup, unsigned char ignoreShape) override;
   long GetListOfInsulations(KOVListValKOVBaseUnknown_var& insulations) override;
   long GetListOfTerminalParts(KOVListValKOVBaseUnknown_var& parts) override;
   long GetListOfExtremityPartsWithBehavCombination(KOVListValKOVBaseUnknown_var& parts,
@@ -121,9 +120,9 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
     std::unordered_map<KOVBaseUnknown*, int> counts;
   };
 
-  long Walk(KOVBaseUnknown* usePort, KOVBaseUnknown* start,
-            KOVListValKOVBaseUnknown_var& members, KOVListValKOVBaseUnknown_var& extremities,
-            KOVListValKOVBaseUnknown_var& attached, KOVListValKOVBaseUnknown_var& equipmentSide);
+  long Walk(KOVBaseUnknown* usePort, KOVBaseUnknown* start, KOVListValKOVBaseUnknown_var& members,
+            KOVListValKOVBaseUnknown_var& extremities, KOVListValKOVBaseUnknown_var& attached,
+            KOVListValKOVBaseUnknown_var& equipmentSide);
   // The walk of one object up to its second pass: a frame pushed when it has connections to
   // follow.
   long EnterObject(KOVBaseUnknown* usePort, KOVBaseUnknown* current, KOVBaseUnknown* excludePort,
@@ -143,6 +142,6 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
 
   std::vector<Index> _indexes;
   std::unordered_map<KOVBaseUnknown*, ObjectFacts> _facts;  // by identity, for one walk
-  std::unordered_set<KOVBaseUnknown*> _ignored;  // identities of _ListOfPartsToIgnore
+  std::unordered_set<KOVBaseUnknown*> _ignored;             // identities of _ListOfPartsToIgnore
   bool _platformErrorInWalk = false;
 };

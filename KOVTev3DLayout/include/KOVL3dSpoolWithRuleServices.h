@@ -59,8 +59,7 @@ class ExportedByKOVL3dModeler KOVL3dSpoolWithRuleServices {
                                   KOVEL3dObjectBehavCombination& combination);
   // The object's line identifier, its first group (one reference for the caller). S_OK with
   // isSet 0 for an object in no group; E_INVALIDARG for a null object or a lineId already set.
-  static long GetLineIdIfSet(KOVBaseUnknown* object, KOVBaseUnknown*& lineId,
-                             unsigned char& isSet);
+  static long GetLineIdIfSet(KOVBaseUnknown* object, KOVBaseUnknown*& lineId, unsigned char& isSet);
   static long IsObjSuppOrEquip(KOVBaseUnknown_var& object, unsigned char& isSupport,
                                unsigned char& isEquipment);
 };

@@ -20,15 +20,12 @@ class KOV_PLATFORM_API KOVIL3dRetrieveNetwork : public virtual KOVBaseUnknown {
   // The walk: mode, start object, include-start, an unused byte, the four output lists, the
   // start port and the reference port (either may be null), stop-at-other-group,
   // stay-in-start-group and ignore-shape.
-  virtual long GetAllConnectedParts(const int& mode, KOVBaseUnknown* start,
-                                    unsigned char includeStart, unsigned char unused,
-                                    KOVListValKOVBaseUnknown_var& members,
-                                    KOVListValKOVBaseUnknown_var& extremities,
-                                    KOVListValKOVBaseUnknown_var& attached,
-                                    KOVListValKOVBaseUnknown_var& equipmentSide,
-                                    KOVL3dPortData* startPort, KOVL3dPortData* referencePort,
-                                    unsigned char stopAtOtherGroup, unsigned char stayInStartGroup,
-                                    unsigned char ignoreShape) = 0;
+  virtual long GetAllConnectedParts(
+      const int& mode, KOVBaseUnknown* start, unsigned char includeStart, unsigned char unused,
+      KOVListValKOVBaseUnknown_var& members, KOVListValKOVBaseUnknown_var& extremities,
+      KOVListValKOVBaseUnknown_var& attached, KOVListValKOVBaseUnknown_var& equipmentSide,
+      KOVL3dPortData* startPort, KOVL3dPortData* referencePort, unsigned char stopAtOtherGroup,
+      unsigned char stayInStartGroup, unsigned char ignoreShape) = 0;
   virtual long GetListOfInsulations(KOVListValKOVBaseUnknown_var& insulations) = 0;
   virtual long GetListOfTerminalParts(KOVListValKOVBaseUnknown_var& parts) = 0;
   virtual long GetListOfExtremityPartsWithBehavCombination(KOVListValKOVBaseUnknown_var& parts,

@@ -377,15 +377,13 @@ class KOV_PLATFORM_API Builder {
   KOVListValKOVBaseUnknown_var TeeTree(KOVIPLMNavOccurrence* father, int depth);
   // A header of tees in a row (port 2 of one to port 1 of the next), each tee's port 3 leading
   // to a branch chain of that many pipes. Objects in the order they were made.
-  KOVListValKOVBaseUnknown_var Header(KOVIPLMNavOccurrence* father, int branches,
-                                      int branchLength);
+  KOVListValKOVBaseUnknown_var Header(KOVIPLMNavOccurrence* father, int branches, int branchLength);
   // An insulation of the part (KOVITevInsulation), listed among its related objects and, when
   // asked, also connected at the part's port of that number.
   KOVIPLMNavOccurrence_var Insulate(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part,
                                     int connectedAtPort = 0);
   // A support (KOVISptSupportDefinitionOcc) connected at the part's port of that number.
-  KOVIPLMNavOccurrence_var SupportAt(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part,
-                                     int port);
+  KOVIPLMNavOccurrence_var SupportAt(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part, int port);
   // A group (or spool) that network parts can belong to.
   static KOVBaseUnknown_var Group(const std::string& name);
   // The object's physical view gives the group as its owner (null: none); false when the object

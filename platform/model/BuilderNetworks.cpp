@@ -47,12 +47,13 @@ void BindNetworkType(const std::string& type) {
 
 }  // namespace
 
-KOVIPLMNavOccurrence_var Builder::NetworkPart(KOVIPLMNavOccurrence* father,
-                                              const std::string& type, const std::string& name,
-                                              int ports, const std::string& application) {
+KOVIPLMNavOccurrence_var Builder::NetworkPart(KOVIPLMNavOccurrence* father, const std::string& type,
+                                              const std::string& name, int ports,
+                                              const std::string& application) {
   const KOVStandIn::StandInScope standInScope;
   BindNetworkType(type);
-  KOVIPLMNavOccurrence_var part = PartWithPorts(father, type, name, PortsAlongX(ports, application));
+  KOVIPLMNavOccurrence_var part =
+      PartWithPorts(father, type, name, PortsAlongX(ports, application));
   if (Occurrence* occurrence = Occurrence::FromInterface(part))
     occurrence->SetApplication(KOVUnicodeString(application));
   return part;
@@ -62,8 +63,8 @@ KOVIPLMNavOccurrence_var Builder::EquipmentWithNozzles(KOVIPLMNavOccurrence* fat
                                                        const std::string& name, int nozzles,
                                                        const std::string& application) {
   const KOVStandIn::StandInScope standInScope;
-  KOVIPLMNavOccurrence_var equipment = NetworkPart(father, "NetworkEquipment", name, nozzles,
-                                                   application);
+  KOVIPLMNavOccurrence_var equipment =
+      NetworkPart(father, "NetworkEquipment", name, nozzles, application);
   if (Occurrence* occurrence = Occurrence::FromInterface(equipment))
     occurrence->SetApplication(KOVUnicodeString("KOVEquipment"));
   return equipment;

@@ -64,21 +64,17 @@ TEST_F(PhysicalNetwork, RefusedCallsLeaveEmptyOutputs) {
     KOVBaseUnknown* start;
     unsigned char stopAtOtherGroup, stayInStartGroup;
   } cases[] = {
-      {"null start", 1, nullptr, 0, 0},
-      {"mode 0", 0, chain[1].get(), 0, 0},
-      {"mode 6", 6, chain[1].get(), 0, 0},
-      {"both group options", 1, chain[1].get(), 1, 1},
-      {"support start", 1, support.get(), 0, 0},
-      {"equipment start", 1, pump.get(), 0, 0},
+      {"null start", 1, nullptr, 0, 0},          {"mode 0", 0, chain[1].get(), 0, 0},
+      {"mode 6", 6, chain[1].get(), 0, 0},       {"both group options", 1, chain[1].get(), 1, 1},
+      {"support start", 1, support.get(), 0, 0}, {"equipment start", 1, pump.get(), 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     KOVListValKOVBaseUnknown_var members{chain[2]}, extremities{chain[2]}, attached{chain[2]},
         equipmentSide{chain[2]};
-    EXPECT_EQ(E_INVALIDARG,
-              plain->GetAllConnectedParts(c.mode, c.start, 1, 0, members, extremities, attached,
-                                          equipmentSide, nullptr, nullptr, c.stopAtOtherGroup,
-                                          c.stayInStartGroup, 0));
+    EXPECT_EQ(E_INVALIDARG, plain->GetAllConnectedParts(c.mode, c.start, 1, 0, members, extremities,
+                                                        attached, equipmentSide, nullptr, nullptr,
+                                                        c.stopAtOtherGroup, c.stayInStartGroup, 0));
     EXPECT_EQ(0, members.Size() + extremities.Size() + attached.Size() + equipmentSide.Size());
   }
 }
@@ -87,8 +83,8 @@ TEST_F(PhysicalNetwork, StartPortOfAnotherObjectOrOfTheWrongKindIsRefused) {
   KOVListValKOVBaseUnknown_var chain = B().Chain(Root(), 3);
   KOVIPLMNavOccurrence_var second = chain[2];
   KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(chain[1]);
-  KOVL3dPortDataTevPort* port = new KOVL3dPortDataTevPort(KOVIPLMNavOccurrence_var(chain[1]).get(),
-                                                          ports[2].get());
+  KOVL3dPortDataTevPort* port =
+      new KOVL3dPortDataTevPort(KOVIPLMNavOccurrence_var(chain[1]).get(), ports[2].get());
   Call call;
   call.startPort = port;
   EXPECT_EQ(E_INVALIDARG, Walk(plain, second, call).rc);
@@ -98,8 +94,8 @@ TEST_F(PhysicalNetwork, StartPortOfAnotherObjectOrOfTheWrongKindIsRefused) {
             Walk(plain, chain[1], call).members);
   port->Release();
   // Through its free port 1 it reaches nothing.
-  KOVL3dPortDataTevPort* free = new KOVL3dPortDataTevPort(
-      KOVIPLMNavOccurrence_var(chain[1]).get(), ports[1].get());
+  KOVL3dPortDataTevPort* free =
+      new KOVL3dPortDataTevPort(KOVIPLMNavOccurrence_var(chain[1]).get(), ports[1].get());
   call.startPort = free;
   EXPECT_EQ((std::vector<std::string>{"NetworkPipe1"}), Walk(plain, chain[1], call).members);
   free->Release();
@@ -217,9 +213,7 @@ TEST_F(PhysicalNetwork, BranchPartsStopTheWalkInModesTwoAndThree) {
     Call call;
     call.mode = mode;
     const WalkResult result = Walk(plain, tree[2], call);
-    EXPECT_EQ((std::vector<std::string>{"Pipe2", "Insulation", "Tee1",
-                                        "Tee3"}),
-              result.members);
+    EXPECT_EQ((std::vector<std::string>{"Pipe2", "Insulation", "Tee1", "Tee3"}), result.members);
     EXPECT_EQ((std::vector<std::string>{"Tee1", "Tee3"}), result.extremities);
   }
   Call call;

@@ -23,8 +23,8 @@ class SpoolRules : public KOVTest::NetworkScene {
 
   // A part of specification A1 with a port of each category, the table giving them.
   KOVIPLMNavOccurrence_var PartOfCategories(const std::vector<int>& categories, int size = 1) {
-    KOVIPLMNavOccurrence_var part = B().NetworkPart(
-        Root(), "SpoolPart", "Part", static_cast<int>(categories.size()));
+    KOVIPLMNavOccurrence_var part =
+        B().NetworkPart(Root(), "SpoolPart", "Part", static_cast<int>(categories.size()));
     Builder::SetSpecification(part, "A1");
     KOVStandIn::SpoolRuleSpec spec;
     spec.size = size;
@@ -54,8 +54,8 @@ TEST_F(SpoolRules, BehaviourAndCombinationFollowTheCategoriesOfThePorts) {
     ASSERT_EQ(S_OK, Services::GetSpoolRuleTable(part, table));
     auto behaviour = Services::KOVL3dBehavior2;
     auto combination = Services::KOVL3dForbidInput;
-    EXPECT_EQ(c.rc, Services::GetBehaviorOfObjectForAllEndStyles(part, table, behaviour,
-                                                                 combination));
+    EXPECT_EQ(c.rc,
+              Services::GetBehaviorOfObjectForAllEndStyles(part, table, behaviour, combination));
     EXPECT_EQ(c.behaviour, behaviour);
     EXPECT_EQ(c.combination, combination);
   }
@@ -70,8 +70,8 @@ TEST_F(SpoolRules, ATableWithoutRulesIsNoTable) {
   KOVITevSpoolRuleTable_var empty;
   auto behaviour = Services::KOVL3dBehaviorNone;
   auto combination = Services::KOVL3dCombinationNone;
-  EXPECT_EQ(E_FAIL, Services::GetBehaviorOfObjectForAllEndStyles(part, empty, behaviour,
-                                                                  combination));
+  EXPECT_EQ(E_FAIL,
+            Services::GetBehaviorOfObjectForAllEndStyles(part, empty, behaviour, combination));
 }
 
 TEST_F(SpoolRules, TheLookupOfTheTable) {
@@ -128,15 +128,14 @@ TEST_F(SpoolRules, NavigationNeedsInputPortsTheSameLineAndAPassableNext) {
     SCOPED_TRACE(c.name);
     unsigned char canNavigate = 7;
     auto combination = Services::KOVL3dAllFourth;
-    EXPECT_EQ(S_OK, Services::GetNavigationStatus(current, c.currentPort, c.nextObject,
-                                                  c.nextPort, c.lineId, table, canNavigate,
-                                                  combination));
+    EXPECT_EQ(S_OK, Services::GetNavigationStatus(current, c.currentPort, c.nextObject, c.nextPort,
+                                                  c.lineId, table, canNavigate, combination));
     EXPECT_EQ(c.canNavigate, canNavigate);
   }
   unsigned char canNavigate = 0;
   auto combination = Services::KOVL3dCombinationNone;
-  EXPECT_EQ(E_INVALIDARG, Services::GetNavigationStatus(current, nullptr, next, nextPorts[1],
-                                                        line, table, canNavigate, combination));
+  EXPECT_EQ(E_INVALIDARG, Services::GetNavigationStatus(current, nullptr, next, nextPorts[1], line,
+                                                        table, canNavigate, combination));
   KOVITevSpoolRuleTable_var none;
   EXPECT_EQ(E_FAIL, Services::GetNavigationStatus(current, currentPorts[2], next, nextPorts[1],
                                                   line, none, canNavigate, combination));

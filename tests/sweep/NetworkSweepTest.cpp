@@ -35,9 +35,9 @@ class PhysicalWalk : public Request {
   }
   long Call() override {
     KOVListValKOVBaseUnknown_var members, extremities, attached, equipmentSide, insulations;
-    const long rc = retriever->GetAllConnectedParts(1, chain[2], 1, 0, members, extremities,
-                                                    attached, equipmentSide, nullptr, nullptr,
-                                                    0, 0, 0);
+    const long rc =
+        retriever->GetAllConnectedParts(1, chain[2], 1, 0, members, extremities, attached,
+                                        equipmentSide, nullptr, nullptr, 0, 0, 0);
     retriever->GetListOfInsulations(insulations);
     answer = {Joined("members", KOVTest::Names(members)),
               Joined("extremities", KOVTest::Names(extremities)),

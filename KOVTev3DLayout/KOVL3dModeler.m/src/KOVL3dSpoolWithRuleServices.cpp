@@ -96,8 +96,7 @@ long KOVL3dSpoolWithRuleServices::GetSpoolRuleTable(KOVBaseUnknown* object,
   KOVUnicodeString application;
   if (tev == NULL_var || FAILED(tev->GetApplicationName(application)) || application.IsNull())
     return E_FAIL;
-  const KOVITevSpecResource_var resource =
-      ApplicationComponent<KOVITevSpecResource>(application);
+  const KOVITevSpecResource_var resource = ApplicationComponent<KOVITevSpecResource>(application);
   if (resource == NULL_var)
     return S_OK;
   KOVUnicodeString mainSpecification;
@@ -112,11 +111,11 @@ long KOVL3dSpoolWithRuleServices::GetSpoolRuleTable(KOVBaseUnknown* object,
   // A test switch names the specification whose table is used in place of the object's own.
   const char* named = KOVGetEnv("PipeSpecName_For_Tst_SpoolNewRuleTable");
   if (named && *named && std::string(named) != "Use Rule table set for line Id Spec")
-    specification = Adopt(new KOVTevPRMSpecification(KOVUnicodeString(named), KOVUnicodeString(),
-                                                     resource.get()));
-  else if (specification == NULL_var || specification->GetName().IsNull())
     specification = Adopt(
-        new KOVTevPRMSpecification(KOVUnicodeString(), KOVUnicodeString(), resource.get()));
+        new KOVTevPRMSpecification(KOVUnicodeString(named), KOVUnicodeString(), resource.get()));
+  else if (specification == NULL_var || specification->GetName().IsNull())
+    specification =
+        Adopt(new KOVTevPRMSpecification(KOVUnicodeString(), KOVUnicodeString(), resource.get()));
 
   KOVUnicodeString spoolRule;
   if (FAILED(resource->GetKeyValue(KOVUnicodeString("SpoolRule"), spoolRule)))
@@ -212,8 +211,8 @@ long KOVL3dSpoolWithRuleServices::GetNavigationStatus(
   return S_OK;
 }
 
-long KOVL3dSpoolWithRuleServices::GetLineIdIfSet(KOVBaseUnknown* object,
-                                                 KOVBaseUnknown*& lineId, unsigned char& isSet) {
+long KOVL3dSpoolWithRuleServices::GetLineIdIfSet(KOVBaseUnknown* object, KOVBaseUnknown*& lineId,
+                                                 unsigned char& isSet) {
   isSet = 0;
   if (!object || lineId)
     return E_INVALIDARG;

@@ -7,9 +7,9 @@
 #include "KOVDictionary.h"
 #include "KOVIFluPhysicalContext.h"
 #include "KOVITevPhysical.h"
-#include "KOVITevSpoolRuleTable.h"
 #include "KOVITevRowFilter.h"
 #include "KOVITevSpecResource.h"
+#include "KOVITevSpoolRuleTable.h"
 #include "KOVIVrqParm.h"
 #include "KOVTevPRMSpecification.h"
 #include "control/Faults.h"
@@ -375,8 +375,8 @@ class Physical : public KOVImplements<KOVITevPhysical> {
     // given.
     auto main = resource->keys.find("MainSpecification");
     if (_hasSpecification && main != resource->keys.end() && main->second == name.ToUtf8()) {
-      specification = new KOVTevPRMSpecification(KOVUnicodeString(_specification),
-                                                 KOVUnicodeString(), nullptr);
+      specification =
+          new KOVTevPRMSpecification(KOVUnicodeString(_specification), KOVUnicodeString(), nullptr);
       return S_OK;
     }
     return E_FAIL;

@@ -205,8 +205,8 @@ long KOVAL3dRetrievePhysicalNetwork::Walk(KOVBaseUnknown* usePort, KOVBaseUnknow
                                           KOVListValKOVBaseUnknown_var& attached,
                                           KOVListValKOVBaseUnknown_var& equipmentSide) {
   std::vector<Frame> stack;
-  const long entered = EnterObject(usePort, start, nullptr, nullptr, members, extremities,
-                                   attached, equipmentSide, stack);
+  const long entered = EnterObject(usePort, start, nullptr, nullptr, members, extremities, attached,
+                                   equipmentSide, stack);
   if (FAILED(entered))
     return entered;
 
@@ -231,8 +231,7 @@ long KOVAL3dRetrievePhysicalNetwork::Walk(KOVBaseUnknown* usePort, KOVBaseUnknow
         return S_OK;
       }
       if (frame.next >= 2 && !frame.route)
-        RemoveUselessMembers(members, attached,
-                             frame.start ? KOVBaseUnknown_var() : frame.current);
+        RemoveUselessMembers(members, attached, frame.start ? KOVBaseUnknown_var() : frame.current);
       KOVBaseUnknown* connected = frame.connected[frame.next];
       KOVBaseUnknown* connectedPort = frame.ports[frame.next];
       if (!connected) {
@@ -304,8 +303,7 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
         AppendTo(_ListOfEquipmentToRemove, current);
     }
 
-    const KOVIL3dRoute_var route =
-        facts.route ? Query<KOVIL3dRoute>(current) : KOVIL3dRoute_var();
+    const KOVIL3dRoute_var route = facts.route ? Query<KOVIL3dRoute>(current) : KOVIL3dRoute_var();
     Frame frame;
     frame.current = current;
     frame.route = route != NULL_var;
