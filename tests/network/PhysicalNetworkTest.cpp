@@ -47,7 +47,8 @@ class PhysicalNetwork : public KOVTest::NetworkScene {
 };
 
 TEST_F(PhysicalNetwork, TheRegisteredLateTypesGiveRetrievers) {
-  for (const char* lateType : {"KOVL3dRetrieveNetwork", "KOVL3dRetrieveNetworkForIsoGen"}) {
+  for (const char* lateType : {"KOVL3dRetrieveNetwork", "KOVL3dRetrieveNetworkForIsoGen",
+                               "KOVL3dRetrieveNetworkForSourceToDestination"}) {
     SCOPED_TRACE(lateType);
     EXPECT_NE(NULL_var, Retriever(lateType));
   }
