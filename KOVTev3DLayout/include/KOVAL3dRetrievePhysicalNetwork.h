@@ -85,9 +85,10 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
   // What a walk reads of an object, read the first time the walk meets it: the model does not
   // change while a walk runs, and most objects are met from each of their neighbours.
   struct ObjectFacts {
-    bool technological = false;  // answers KOVITevObject
-    bool named = false;          // gave its application name
-    KOVUnicodeString application;
+    bool technological = false;    // answers KOVITevObject
+    bool named = false;            // gave its application name
+    bool unnamed = false;          // gave an empty one
+    bool walkApplication = false;  // the walk's application
     bool route = false;
     bool equipment = false;
     bool insulation = false;
@@ -115,6 +116,7 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
 
  private:
   struct Frame;
+  class Frames;
   struct Index {
     const KOVListValKOVBaseUnknown_var* list = nullptr;
     std::unordered_map<KOVBaseUnknown*, int> counts;
@@ -129,7 +131,7 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
                    KOVBaseUnknown* previous, KOVListValKOVBaseUnknown_var& members,
                    KOVListValKOVBaseUnknown_var& extremities,
                    KOVListValKOVBaseUnknown_var& attached,
-                   KOVListValKOVBaseUnknown_var& equipmentSide, std::vector<Frame>& stack);
+                   KOVListValKOVBaseUnknown_var& equipmentSide, Frames& stack);
   long IsBranchConnectionBetweenRoutes(KOVBaseUnknown* route1, KOVBaseUnknown* route2,
                                        unsigned char& joined, unsigned char secondPass);
   long GetRouteExtremityPortAtPoint(KOVBaseUnknown_var& route, KOVBaseUnknown_var& point,

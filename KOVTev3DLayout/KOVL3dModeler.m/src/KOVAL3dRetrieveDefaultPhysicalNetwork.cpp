@@ -104,7 +104,7 @@ long KOVAL3dRetrieveDefaultPhysicalNetwork::ClassifyConnectedObject(
   const bool currentEquipment = currentFacts.equipment;
   const bool currentRoute = currentFacts.route;
 
-  if (connectedFacts.application.IsNull())
+  if (connectedFacts.unnamed)
     stop = connected;
   if (connectedEquipment && !currentRoute) {
     if (!IsListed(members, current))

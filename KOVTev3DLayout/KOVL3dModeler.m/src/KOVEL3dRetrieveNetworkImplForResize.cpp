@@ -196,7 +196,7 @@ long KOVEL3dRetrieveNetworkImplForResize::ClassifyConnectedObject(
   if (!connectedFacts.technological || !connectedFacts.named)
     return E_FAIL;
   if (!connectedFacts.equipment) {
-    if (connectedFacts.application.IsNull())
+    if (connectedFacts.unnamed)
       stop = connected;
   } else if (!currentRoute) {
     if (!RemoveFrom(members, current))

@@ -115,7 +115,10 @@ KOVAL3dRetrievePhysicalNetwork::ObjectFacts& KOVAL3dRetrievePhysicalNetwork::Fac
     return facts;
   if (const KOVITevObject_var tev = Query<KOVITevObject>(identity); tev != NULL_var) {
     facts.technological = true;
-    facts.named = SUCCEEDED(tev->GetApplicationName(facts.application));
+    KOVUnicodeString application;
+    facts.named = SUCCEEDED(tev->GetApplicationName(application));
+    facts.unnamed = application.IsNull();
+    facts.walkApplication = application.Compare(_ApplicationName) == 2;
     facts.equipment = SubObject<KOVITevEquipment>(tev.get(), KOVUnicodeString()) != NULL_var;
   }
   facts.route = Query<KOVIL3dRoute>(identity) != NULL_var;

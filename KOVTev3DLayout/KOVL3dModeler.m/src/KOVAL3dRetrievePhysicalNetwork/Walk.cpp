@@ -1,6 +1,7 @@
 // The physical walk: GetAllConnectedParts and the walk of each object reached, in the order of
 // a depth-first recursion over the connections, run on an explicit stack of frames.
 #include <algorithm>
+#include <memory>
 
 #include "KOVAL3dRetrievePhysicalNetwork.h"
 #include "KOVIL3dRoute.h"
@@ -82,6 +83,36 @@ struct KOVAL3dRetrievePhysicalNetwork::Frame {
   bool start = false;
   KOVListPtrKOVBaseUnknown own, connected, ports;
   int next = 1;
+};
+
+// The frames of a walk. Slots are kept once made, so that the lists of a frame that ended
+// keep their room for the next object's connections; a slot's address does not change.
+class KOVAL3dRetrievePhysicalNetwork::Frames {
+ public:
+  bool Empty() const { return _size == 0; }
+  std::size_t Size() const { return _size; }
+  Frame& Top() { return *_slots[_size - 1]; }
+  // The slot above the top, for the object being entered; on the stack once Push is called.
+  Frame& Next() {
+    if (_slots.size() == _size)
+      _slots.push_back(std::make_unique<Frame>());
+    Frame& frame = *_slots[_size];
+    frame.route = frame.start = false;
+    frame.next = 1;
+    frame.own.RemoveAll();
+    frame.connected.RemoveAll();
+    frame.ports.RemoveAll();
+    return frame;
+  }
+  void Push() { ++_size; }
+  void Pop() {
+    --_size;
+    _slots[_size]->current = NULL_var;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Frame>> _slots;
+  std::size_t _size = 0;
 };
 
 long KOVAL3dRetrievePhysicalNetwork::GetAllConnectedParts(
@@ -204,7 +235,7 @@ long KOVAL3dRetrievePhysicalNetwork::Walk(KOVBaseUnknown* usePort, KOVBaseUnknow
                                           KOVListValKOVBaseUnknown_var& extremities,
                                           KOVListValKOVBaseUnknown_var& attached,
                                           KOVListValKOVBaseUnknown_var& equipmentSide) {
-  std::vector<Frame> stack;
+  Frames stack;
   const long entered = EnterObject(usePort, start, nullptr, nullptr, members, extremities, attached,
                                    equipmentSide, stack);
   if (FAILED(entered))
@@ -214,12 +245,12 @@ long KOVAL3dRetrievePhysicalNetwork::Walk(KOVBaseUnknown* usePort, KOVBaseUnknow
   // to is entered at once and, when it has connections of its own to follow, its frame goes
   // on top. A failure anywhere ends every level with E_FAIL, as a failed recursive call does.
   constexpr long kRaised = 2;  // no code of the walk's: a platform error was raised
-  while (!stack.empty()) {
-    const std::size_t top = stack.size() - 1;
+  while (!stack.Empty()) {
     bool done = false;
     bool failed = false;
+    bool popped = false;
     const long step = Guarded(kRaised, [&]() -> long {
-      Frame& frame = stack[top];
+      Frame& frame = stack.Top();
       if (frame.next > frame.own.Size()) {
         done = true;
         return S_OK;
@@ -256,8 +287,13 @@ long KOVAL3dRetrievePhysicalNetwork::Walk(KOVBaseUnknown* usePort, KOVBaseUnknow
       }
       ++frame.next;
       const KOVBaseUnknown_var previous = frame.current;
-      // The frame reference is not used past this call: the object's own frame, when it has
-      // connections to follow, goes on top of the stack.
+      // After its last connection nothing is left of the object's walk: its frame goes now,
+      // so that a chain keeps one frame however long it is.
+      if (frame.next > frame.own.Size()) {
+        stack.Pop();
+        popped = true;
+      }
+      // The object entered has its own frame put on top when it has connections to follow.
       if (FAILED(EnterObject(childUse, connected, childExclude, previous.get(), members,
                              extremities, attached, equipmentSide, stack)))
         failed = true;
@@ -266,13 +302,14 @@ long KOVAL3dRetrievePhysicalNetwork::Walk(KOVBaseUnknown* usePort, KOVBaseUnknow
     if (step == kRaised) {
       // The error ends this object's walk, which answers S_OK to the object that entered it.
       _platformErrorInWalk = true;
-      stack.pop_back();
+      if (!popped)
+        stack.Pop();
       continue;
     }
     if (failed)
       return E_FAIL;
     if (done)
-      stack.pop_back();
+      stack.Pop();
   }
   return S_OK;
 }
@@ -281,7 +318,7 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
     KOVBaseUnknown* usePort, KOVBaseUnknown* current, KOVBaseUnknown* excludePort,
     KOVBaseUnknown* previous, KOVListValKOVBaseUnknown_var& members,
     KOVListValKOVBaseUnknown_var& extremities, KOVListValKOVBaseUnknown_var& attached,
-    KOVListValKOVBaseUnknown_var& equipmentSide, std::vector<Frame>& stack) {
+    KOVListValKOVBaseUnknown_var& equipmentSide, Frames& stack) {
   if (!current)
     return E_INVALIDARG;
   constexpr long kRaised = 2;
@@ -289,7 +326,7 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
     const ObjectFacts& facts = FactsOf(current);
     if (!facts.technological || !facts.named)
       return E_FAIL;
-    const bool foreign = facts.application.Compare(_ApplicationName) != 2;
+    const bool foreign = !facts.walkApplication;
     const bool equipment = foreign && facts.equipment;
     if (foreign && !equipment)
       return S_OK;
@@ -304,7 +341,7 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
     }
 
     const KOVIL3dRoute_var route = facts.route ? Query<KOVIL3dRoute>(current) : KOVIL3dRoute_var();
-    Frame frame;
+    Frame& frame = stack.Next();
     frame.current = current;
     frame.route = route != NULL_var;
     frame.start = isStart;
@@ -425,7 +462,9 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
     CollectInsulationsOfPart(left, current, route, insulations.list, attached);
 
     if (own.Size() > 0)
-      stack.push_back(std::move(frame));
+      stack.Push();
+    else
+      frame.current = NULL_var;
     return S_OK;
   });
   if (rc == kRaised) {
