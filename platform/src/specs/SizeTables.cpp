@@ -153,6 +153,15 @@ class SpoolRuleTable : public KOVImplements<KOVITevSpoolRuleTable> {
     category = CategoryOf(point);
     return S_OK;
   }
+  long GetTechnologyCategory(const KOVUnicodeString& technology, int& category) override {
+    category = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetTechnologyCategory");
+    if (standInCall.Fails())
+      return E_FAIL;
+    auto it = _data.technologies.find(technology.ToUtf8());
+    category = it == _data.technologies.end() ? 1 : it->second;
+    return S_OK;
+  }
   long GetSize(int& size) override {
     size = 0;
     KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetSize");

@@ -29,6 +29,7 @@ struct SpoolRuleData {
   unsigned char lineOption = 0;
   int defaultCategory = 1;
   std::vector<std::pair<KOVBaseUnknown*, int>> categories;
+  std::map<std::string, int> technologies;  // category of a connection technology; else 1
 };
 
 struct AppResource {
