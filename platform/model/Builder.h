@@ -390,6 +390,8 @@ class KOV_PLATFORM_API Builder {
   // The object's physical view gives the group as its owner (null: none); false when the object
   // has no physical view of the stand-in.
   static bool SetGroup(KOVBaseUnknown* object, KOVBaseUnknown* group);
+  // The object's physical view gives the related object (not held; null: none).
+  static bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related);
   // The weld algorithm gives the technology for the connection joining port i of a to port j
   // of b (false when there is none), and, with fastener bundles, between the two occurrences.
   static bool SetConnectionTechnology(KOVBaseUnknown* a, int i, KOVBaseUnknown* b, int j,

@@ -181,6 +181,11 @@ KOVBaseUnknown_var Builder::Group(const std::string& name) {
   return group;
 }
 
+bool Builder::SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related) {
+  const KOVStandIn::StandInScope standInScope;
+  return KOVStandIn::SetPhysicalRelated(object, related);
+}
+
 bool Builder::SetGroup(KOVBaseUnknown* object, KOVBaseUnknown* group) {
   const KOVStandIn::StandInScope standInScope;
   return SetPhysicalOwner(object, group);

@@ -403,7 +403,20 @@ class Physical : public KOVImplements<KOVITevPhysical> {
     return S_OK;
   }
 
+  long GetRelatedObject(KOVBaseUnknown*& related) override {
+    related = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevPhysical::GetRelatedObject");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (_related) {
+      related = _related;
+      related->AddRef();
+    }
+    return S_OK;
+  }
+
   KOVBaseUnknown_var _owner;
+  KOVBaseUnknown* _related = nullptr;  // not held: a model object that outlives the walk
   bool _hasSpecification = false;
   std::string _specification;
 };
@@ -449,6 +462,15 @@ bool SetPhysicalSpecification(KOVBaseUnknown* object, const std::string& specifi
     return false;
   model->_hasSpecification = true;
   model->_specification = specification;
+  return true;
+}
+
+bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related) {
+  KOVITevPhysical_var physical(object);
+  auto* model = physical ? dynamic_cast<Physical*>(physical.get()) : nullptr;
+  if (!model)
+    return false;
+  model->_related = related ? related->GetImpl() : nullptr;
   return true;
 }
 
