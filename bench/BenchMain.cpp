@@ -18,6 +18,11 @@ std::map<std::string, std::string>& Baselines() {
   return baselines;
 }
 
+std::map<std::string, std::string>& Floors() {
+  static std::map<std::string, std::string> floors;
+  return floors;
+}
+
 struct Kept {
   std::string key;
   std::shared_ptr<void> scene;
@@ -88,9 +93,39 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-64s %12.1f %12.1f %8.2f %10s\n", family.c_str(), times.at(kSmall) * 1e9,
                   times.at(kLarge) * 1e9, ratio, baseline.c_str());
     }
+    PrintFloors();
   }
 
  private:
+  // Per-element time over the floor's at 10^3, 10^4 and 10^5, and 10^5 : 10^3 of the benchmark.
+  void PrintFloors() const {
+    if (Floors().empty())
+      return;
+    std::printf("\nPer-element time over the floor's at 10^3, 10^4, 10^5; own 10^5 : 10^3\n");
+    std::printf("%-40s %10s %10s %10s %12s\n", "benchmark", "10^3", "10^4", "10^5", "10^5:10^3");
+    for (const auto& [benchmark, floor] : Floors()) {
+      auto own = _times.find(benchmark);
+      auto base = _times.find(floor);
+      if (own == _times.end() || base == _times.end())
+        continue;
+      std::printf("%-40s", benchmark.c_str());
+      for (long size : {1000L, 10000L, 100000L}) {
+        auto a = own->second.find(size);
+        auto b = base->second.find(size);
+        if (a == own->second.end() || b == base->second.end() || b->second <= 0.0)
+          std::printf(" %10s", "-");
+        else
+          std::printf(" %10.2f", a->second / b->second);
+      }
+      auto first = own->second.find(1000L);
+      auto last = own->second.find(100000L);
+      if (first == own->second.end() || last == own->second.end() || first->second <= 0.0)
+        std::printf(" %12s\n", "-");
+      else
+        std::printf(" %12.2f\n", last->second / first->second);
+    }
+  }
+
   bool Ratio(const std::string& family, double& ratio) const {
     auto found = _times.find(family);
     if (found == _times.end())
@@ -110,6 +145,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 void PairWithBaseline(const std::string& benchmark, const std::string& baseline) {
   Baselines()[benchmark] = baseline;
+}
+
+void PairWithFloor(const std::string& benchmark, const std::string& floor) {
+  Floors()[benchmark] = floor;
 }
 
 void* KeptScene(const std::string& key) {

@@ -58,6 +58,15 @@ struct Paired {
   }
 };
 
+// The walk table shows, for a benchmark run at 10^3, 10^4 and 10^5 elements, its per-element
+// time over its floor's at each size and its own per-element time at 10^5 over 10^3.
+void PairWithFloor(const std::string& benchmark, const std::string& floor);
+struct Floored {
+  Floored(const std::string& benchmark, const std::string& floor) {
+    PairWithFloor(benchmark, floor);
+  }
+};
+
 // The last scene kept, when it was kept under the key; else null.
 void* KeptScene(const std::string& key);
 // Keeps the scene under the key, destroying the one kept before (first, so that only one

@@ -24,6 +24,17 @@ FaultState& State() {
   return CurrentWorld().Get<FaultState>();
 }
 
+// Counts a call reached; the key is made only the first time, so that counting allocates
+// nothing on the way of a call.
+void Count(const char* call) {
+  auto& calls = State().calls;
+  auto it = calls.find(std::string_view(call));
+  if (it == calls.end())
+    calls.emplace(call, 1);
+  else
+    ++it->second;
+}
+
 // Stand-in calls running on this thread. Not part of a world: it is the call stack's, and is
 // back to 0 whenever no stand-in call runs.
 thread_local int depth = 0;
@@ -117,7 +128,7 @@ bool InsideStandIn() {
 int CheckFault(const char* call) {
   if (InsideStandIn())
     return 0;
-  ++State().calls[call];
+  Count(call);
   Armed* armed = Take(call, FaultPhase::AtEntry);
   if (!armed)
     return 0;
@@ -129,7 +140,7 @@ StandInCall::StandInCall(FaultPointName call) : _call(call.c_str()), _outside(de
   ++depth;
   if (!_outside)
     return;
-  ++State().calls[_call];
+  Count(_call);
   // Which phase takes the call is settled now, so that passes count calls, not checks.
   if (Armed* armed = Take(_call, FaultPhase::OnReturn)) {
     _onReturn = true;

@@ -1,5 +1,6 @@
 #pragma once
-// The physical view of a technological object: the specifications it follows.
+// The physical view of a technological object: the specifications it follows and the group
+// that owns it.
 #include "KOVBaseUnknown.h"
 #include "KOVTevPRMSpecification.h"
 #include "KOVUnicodeString.h"
@@ -14,5 +15,10 @@ class KOV_PLATFORM_API KOVITevPhysical : public virtual KOVBaseUnknown {
   // object knows none of that name.
   virtual long GetSpecification(const KOVUnicodeString& name,
                                 KOVTevPRMSpecification*& specification) = 0;
+  // The group or spool that owns the object (one reference), null when it has none. The
+  // second argument is not read.
+  virtual long GetOwner(KOVBaseUnknown*& owner, KOVBaseUnknown* second) = 0;
+  // The object related to this one (one reference), null when there is none.
+  virtual long GetRelatedObject(KOVBaseUnknown*& related) = 0;
 };
 KOV_DECLARE_VAR(KOVITevPhysical);

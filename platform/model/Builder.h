@@ -148,6 +148,22 @@ struct BranchPlaneFeatures {
   KOVISpecObject_var set, reference, onCurve, normalPlane, planePoint;
 };
 
+// A spool rule table: the application's resource keys "MainSpecification" (the main
+// specification resource) and "SpoolRule" (the table's name) are set, and the table is held in
+// the specification named, with its size, line option and the end-style category of the ports
+// and route points listed (every other one has the default category).
+struct SpoolRuleSpec {
+  std::string application = "KOVPiping";
+  std::string mainSpecification = "PipingSpecifications";
+  std::string spoolRule = "SpoolRuleTable";
+  std::string specification = "A1";
+  int size = 1;
+  unsigned char lineOption = 0;
+  int defaultCategory = 1;
+  std::vector<std::pair<KOVBaseUnknown_var, int>> categories;
+  std::vector<std::pair<std::string, int>> technologies;  // category of a technology; else 1
+};
+
 class KOV_PLATFORM_API Builder {
  public:
   explicit Builder(Model& model) : _model(model) {}
@@ -460,6 +476,61 @@ class KOV_PLATFORM_API Builder {
   static void MakeInsulatedPart(KOVBaseUnknown* occurrence);
   // The insulated part lists the object among its related objects.
   static bool AddRelatedObject(KOVBaseUnknown* insulatedPart, KOVBaseUnknown* related);
+
+  // Plants to walk (BuilderNetworks.cpp). Network parts are occurrences of the application
+  // with their ports (KOVITevPorts) along the X axis of their frame; their types answer the
+  // insulated-part and physical views (KOVITevInsulatedPart, KOVITevPhysical), the physical view
+  // giving the group set with SetGroup. They sit at the father's origin: a walk reads no
+  // geometry.
+  KOVIPLMNavOccurrence_var NetworkPart(KOVIPLMNavOccurrence* father, const std::string& type,
+                                       const std::string& name, int ports,
+                                       const std::string& application = "KOVPiping");
+  // An equipment (application "KOVEquipment") with that many nozzles, ports of the given
+  // application, so that parts of that application connect to them.
+  KOVIPLMNavOccurrence_var EquipmentWithNozzles(KOVIPLMNavOccurrence* father,
+                                                const std::string& name, int nozzles,
+                                                const std::string& application = "KOVPiping");
+  // Connects port i of a to port j of b (from 1); false when the two cannot be connected.
+  static bool Join(KOVBaseUnknown* a, int i, KOVBaseUnknown* b, int j);
+  // A chain of n two-port parts, each port 2 joined to the next one's port 1, in order.
+  KOVListValKOVBaseUnknown_var Chain(KOVIPLMNavOccurrence* father, int n,
+                                     const std::string& type = "NetworkPipe");
+  // A ring of n two-port parts (n >= 3): a chain whose last part's port 2 joins the first's
+  // port 1.
+  KOVListValKOVBaseUnknown_var Ring(KOVIPLMNavOccurrence* father, int n);
+  // A tree of tees (three ports) of that depth: each tee's ports 2 and 3 lead through a pipe to
+  // a tee of the next level, the last level's pipes end free. Objects in the order they were
+  // made, the root tee first; its port 1 is free.
+  KOVListValKOVBaseUnknown_var TeeTree(KOVIPLMNavOccurrence* father, int depth);
+  // A header of tees in a row (port 2 of one to port 1 of the next), each tee's port 3 leading
+  // to a branch chain of that many pipes. Objects in the order they were made.
+  KOVListValKOVBaseUnknown_var Header(KOVIPLMNavOccurrence* father, int branches, int branchLength);
+  // An insulation of the part (KOVITevInsulation), listed among its related objects and, when
+  // asked, also connected at the part's port of that number.
+  KOVIPLMNavOccurrence_var Insulate(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part,
+                                    int connectedAtPort = 0);
+  // A support (KOVISptSupportDefinitionOcc) connected at the part's port of that number.
+  KOVIPLMNavOccurrence_var SupportAt(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part, int port);
+  // A group (or spool) that network parts can belong to.
+  static KOVBaseUnknown_var Group(const std::string& name);
+  // The object's physical view gives the group as its owner (null: none); false when the object
+  // has no physical view of the stand-in.
+  static bool SetGroup(KOVBaseUnknown* object, KOVBaseUnknown* group);
+  // The object's physical view gives the related object (not held; null: none).
+  static bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related);
+  // The weld algorithm gives the technology for the connection joining port i of a to port j
+  // of b (false when there is none), and, with fastener bundles, between the two occurrences.
+  static bool SetConnectionTechnology(KOVBaseUnknown* a, int i, KOVBaseUnknown* b, int j,
+                                      const std::string& technology);
+  static void SetTechnologyBetween(KOVBaseUnknown* a, KOVBaseUnknown* b,
+                                   const std::string& technology);
+  // The version a record of the variables manager answers (0 until set).
+  static void SetRecordVersion(const std::string& record, int version);
+  // Sets up the spool rule table (replacing one of the same specification and name).
+  static void SpoolRules(const SpoolRuleSpec& spec);
+  // Within the main specification resource, the object's physical view gives the
+  // specification of that name; false when the object has no physical view of the stand-in.
+  static bool SetSpecification(KOVBaseUnknown* object, const std::string& specification);
 
  private:
   std::function<KOVBaseUnknown*(KOVBaseUnknown*, int, int)> SplitterOf(KOVIPLMNavOccurrence* father,

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "KOVOMInternal.h"
@@ -13,8 +14,21 @@ namespace {
 // The bindings of one world. Bindings made while no Model exists (the stand-in's own, made as
 // it loads, and a suite's before its tests make their Models) are the default world's, and
 // every world sees them beneath its own; bindings made in a Model go with it.
+// Type and interface names, ordered by type then interface; a lookup compares them in place,
+// so that asking for an interface an object does not answer allocates nothing.
+struct ExtensionOrder {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const std::string_view aType(a.first), bType(b.first);
+    if (aType != bType)
+      return aType < bType;
+    return std::string_view(a.second) < std::string_view(b.second);
+  }
+};
+
 struct Dictionary {
-  std::map<std::pair<std::string, std::string>, KOVComponentFactory> extensions;
+  std::map<std::pair<std::string, std::string>, KOVComponentFactory, ExtensionOrder> extensions;
   std::map<std::string, KOVComponentFactory> classes;
 };
 
@@ -59,7 +73,7 @@ KOVComponentFactory KOVOMFindExtension(const char* typeName, const KOVIID& iid) 
   if (!typeName)
     return nullptr;
   KOVOMModule::RegisterPending();
-  return Lookup(std::make_pair(std::string(typeName), std::string(iid.name)),
+  return Lookup(std::make_pair(std::string_view(typeName), std::string_view(iid.name)),
                 &Dictionary::extensions);
 }
 

@@ -9,6 +9,7 @@
 #include "KOVITevPhysical.h"
 #include "KOVITevRowFilter.h"
 #include "KOVITevSpecResource.h"
+#include "KOVITevSpoolRuleTable.h"
 #include "KOVIVrqParm.h"
 #include "KOVTevPRMSpecification.h"
 #include "control/Faults.h"
@@ -120,6 +121,76 @@ const RuleResources kRuleResources[] = {
 const char* const kTableRoles[] = {"TurnRules", "BranchRules", "ReducerRules",
                                    "ConnectionTechnoTable"};
 
+// A spool rule table, as its specification holds it when it is asked for.
+class SpoolRuleTable : public KOVImplements<KOVITevSpoolRuleTable> {
+  KOV_DECLARE_CLASS(SpoolRuleTable, KOVBaseUnknown)
+
+ public:
+  explicit SpoolRuleTable(SpoolRuleData data) : _data(std::move(data)) {}
+
+  long CheckTable(int& valid) override {
+    valid = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::CheckTable");
+    if (standInCall.Fails())
+      return E_FAIL;
+    valid = _data.size > 0 ? 1 : 0;
+    return S_OK;
+  }
+  long GetEndStyleCategory(KOVBaseUnknown* port, int& category) override {
+    category = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetEndStyleCategory");
+    if (standInCall.Fails() || !port)
+      return E_FAIL;
+    category = CategoryOf(port);
+    return S_OK;
+  }
+  long GetRouteEndStyleCategory(KOVITevRoute* route, KOVBaseUnknown* point,
+                                int& category) override {
+    category = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetRouteEndStyleCategory");
+    if (standInCall.Fails() || !route || !point)
+      return E_FAIL;
+    category = CategoryOf(point);
+    return S_OK;
+  }
+  long GetTechnologyCategory(const KOVUnicodeString& technology, int& category) override {
+    category = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetTechnologyCategory");
+    if (standInCall.Fails())
+      return E_FAIL;
+    auto it = _data.technologies.find(technology.ToUtf8());
+    category = it == _data.technologies.end() ? 1 : it->second;
+    return S_OK;
+  }
+  long GetSize(int& size) override {
+    size = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetSize");
+    if (standInCall.Fails())
+      return E_FAIL;
+    size = _data.size;
+    return S_OK;
+  }
+  long GetLineOption(unsigned char& option) override {
+    option = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetLineOption");
+    if (standInCall.Fails())
+      return E_FAIL;
+    option = _data.lineOption;
+    return S_OK;
+  }
+
+ private:
+  int CategoryOf(KOVBaseUnknown* object) const {
+    KOVBaseUnknown* identity = object->GetImpl();
+    for (const auto& [named, category] : _data.categories)
+      if (named == identity)
+        return category;
+    return _data.defaultCategory;
+  }
+
+  SpoolRuleData _data;
+};
+
 // The resource view of an application component.
 class SpecResource : public KOVImplements<KOVITevSpecResource> {
   KOV_DECLARE_CLASS(SpecResource, KOVBaseUnknown)
@@ -202,11 +273,15 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
     KOVStandIn::StandInCall standInCall("KOVITevSpecResource::GetTable");
     if (standInCall.Fails())
       return E_FAIL;
-    const SizeTableData* data = Find(specification, table);
-    if (!data)
-      return E_FAIL;
-    result = new SizeTable(*data);
-    return S_OK;
+    if (const SizeTableData* data = Find(specification, table)) {
+      result = new SizeTable(*data);
+      return S_OK;
+    }
+    if (const SpoolRuleData* rules = FindSpoolRules(specification, table)) {
+      result = static_cast<KOVITevSpoolRuleTable*>(new SpoolRuleTable(*rules));
+      return S_OK;
+    }
+    return E_FAIL;
   }
   long GetColumnName(const KOVUnicodeString& table, const KOVUnicodeString& attribute,
                      KOVUnicodeString& column) override {
@@ -261,6 +336,16 @@ class SpecResource : public KOVImplements<KOVITevSpecResource> {
         return &resources;
     return nullptr;
   }
+  const SpoolRuleData* FindSpoolRules(KOVTevPRMSpecification* specification,
+                                      const KOVUnicodeString& table) {
+    const AppResource* resource = ExistingResource(GetImpl()->IsA());
+    if (!resource || !specification)
+      return nullptr;
+    for (const SpoolRuleData& data : resource->spoolRules)
+      if (data.specification == specification->GetName().ToUtf8() && data.name == table.ToUtf8())
+        return &data;
+    return nullptr;
+  }
   const SizeTableData* Find(KOVTevPRMSpecification* specification, const KOVUnicodeString& table) {
     const AppResource* resource = ExistingResource(GetImpl()->IsA());
     if (!resource || !specification)
@@ -295,8 +380,45 @@ class Physical : public KOVImplements<KOVITevPhysical> {
         specification = new KOVTevPRMSpecification(name, KOVUnicodeString(), nullptr);
         return S_OK;
       }
+    // Within the main specification resource, the object follows the specification it was
+    // given.
+    auto main = resource->keys.find("MainSpecification");
+    if (_hasSpecification && main != resource->keys.end() && main->second == name.ToUtf8()) {
+      specification =
+          new KOVTevPRMSpecification(KOVUnicodeString(_specification), KOVUnicodeString(), nullptr);
+      return S_OK;
+    }
     return E_FAIL;
   }
+
+  long GetOwner(KOVBaseUnknown*& owner, KOVBaseUnknown*) override {
+    owner = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevPhysical::GetOwner");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (_owner != NULL_var) {
+      owner = _owner.get();
+      owner->AddRef();
+    }
+    return S_OK;
+  }
+
+  long GetRelatedObject(KOVBaseUnknown*& related) override {
+    related = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevPhysical::GetRelatedObject");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (_related) {
+      related = _related;
+      related->AddRef();
+    }
+    return S_OK;
+  }
+
+  KOVBaseUnknown_var _owner;
+  KOVBaseUnknown* _related = nullptr;  // not held: a model object that outlives the walk
+  bool _hasSpecification = false;
+  std::string _specification;
 };
 
 KOVBaseUnknown* MakePhysicalView() {
@@ -331,6 +453,34 @@ const AppResource* ExistingResource(const std::string& application) {
 
 void BindPhysicalInterface(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevPhysical, MakePhysicalView);
+}
+
+bool SetPhysicalSpecification(KOVBaseUnknown* object, const std::string& specification) {
+  KOVITevPhysical_var physical(object);
+  auto* model = physical ? dynamic_cast<Physical*>(physical.get()) : nullptr;
+  if (!model)
+    return false;
+  model->_hasSpecification = true;
+  model->_specification = specification;
+  return true;
+}
+
+bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related) {
+  KOVITevPhysical_var physical(object);
+  auto* model = physical ? dynamic_cast<Physical*>(physical.get()) : nullptr;
+  if (!model)
+    return false;
+  model->_related = related ? related->GetImpl() : nullptr;
+  return true;
+}
+
+bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner) {
+  KOVITevPhysical_var physical(object);
+  auto* model = physical ? dynamic_cast<Physical*>(physical.get()) : nullptr;
+  if (!model)
+    return false;
+  model->_owner = owner;
+  return true;
 }
 
 }  // namespace KOVStandIn

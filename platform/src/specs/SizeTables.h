@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "KOVBaseUnknown.h"
+
 namespace KOVStandIn {
 
 struct SizeTableData {
@@ -17,15 +19,37 @@ struct SizeTableData {
   std::vector<std::vector<std::string>> rows;  // values in the order of the columns
 };
 
+// A spool rule table of a specification: its size, its line option and the end-style
+// category of each port or route point named (by identity, not held), the others taking the
+// default category.
+struct SpoolRuleData {
+  std::string specification;
+  std::string name;
+  int size = 1;
+  unsigned char lineOption = 0;
+  int defaultCategory = 1;
+  std::vector<std::pair<KOVBaseUnknown*, int>> categories;
+  std::map<std::string, int> technologies;  // category of a connection technology; else 1
+};
+
 struct AppResource {
   std::map<std::string, std::string> keys;  // "MainSpecification", "SizeTable", ...
   int switchValue = 1;
   std::map<std::string, std::vector<std::string>> attributeLists;  // by application key
   std::vector<SizeTableData> tables;
+  std::vector<SpoolRuleData> spoolRules;
 };
 
 // Occurrences of the type answer KOVITevPhysical.
 void BindPhysicalInterface(const std::string& type);
+// The object's physical view gives the owner (held) from now on; false when the object answers
+// no physical view of the stand-in.
+bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner);
+// The object's physical view gives the related object (not held) from now on.
+bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related);
+// The specification the object's physical view gives within its application's main
+// specification resource; false without a physical view of the stand-in.
+bool SetPhysicalSpecification(KOVBaseUnknown* object, const std::string& specification);
 // The resource of the application, made empty on first use; the application component then
 // answers KOVITevSpecResource.
 AppResource& ResourceOf(const std::string& application);

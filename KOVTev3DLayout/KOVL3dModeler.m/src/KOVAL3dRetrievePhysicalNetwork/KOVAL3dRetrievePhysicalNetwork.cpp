@@ -1,0 +1,224 @@
+// The physical retrieval base: its fields and lifetime, the interface operations other than
+// the walk, the default answers of its hooks and the identity indexes of the walk's lists.
+#include "KOVAL3dRetrievePhysicalNetwork.h"
+
+#include "KOVISptSupportDefinition.h"
+#include "KOVISptSupportDefinitionOcc.h"
+#include "KOVITevEquipment.h"
+#include "KOVITevInsulation.h"
+#include "KOVITevObject.h"
+#include "KOVITevPhysical.h"
+#include "KOVITevPorts.h"
+#include "KOVL3dIdioms.h"
+
+using namespace KOVL3d;
+
+KOVAL3dRetrievePhysicalNetwork::KOVAL3dRetrievePhysicalNetwork() {
+  // A walk indexes its own output lists; these two are indexed for the retriever's lifetime.
+  IndexList(_ListOfInsulations);
+  IndexList(_ListOfTerminalParts);
+}
+
+KOVAL3dRetrievePhysicalNetwork::~KOVAL3dRetrievePhysicalNetwork() {
+  _ListOfInsulations.RemoveAll();
+  _ListOfTerminalParts.RemoveAll();
+  _ListOfPartsToIgnore.RemoveAll();
+  _ListOfEquipmentToRemove.RemoveAll();
+  _facts.clear();
+  _hUnkSelectedPart = NULL_var;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::SetDestinationObject(const KOVBaseUnknown_var&) {
+  return E_NOTIMPL;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::SetListOfPartsToIgnore(
+    const KOVListValKOVBaseUnknown_var& list) {
+  if (list.Size() == 0)
+    return E_INVALIDARG;
+  _ListOfPartsToIgnore = list;
+  _ignored.clear();
+  for (const KOVBaseUnknown_var& object : _ListOfPartsToIgnore)
+    if (object != NULL_var)
+      _ignored.insert(Identity(object.get()));
+  return S_OK;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::GetListOfInsulations(
+    KOVListValKOVBaseUnknown_var& insulations) {
+  insulations.RemoveAll();
+  insulations.Append(_ListOfInsulations);
+  return S_OK;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::GetListOfTerminalParts(KOVListValKOVBaseUnknown_var& parts) {
+  parts.RemoveAll();
+  parts.Append(_ListOfTerminalParts);
+  return S_OK;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::GetListOfExtremityPartsWithBehavCombination(
+    KOVListValKOVBaseUnknown_var&, KOVRawCollint&) {
+  return E_NOTIMPL;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::GetListOfExtremityPartsWithPorts(
+    KOVListValKOVBaseUnknown_var&, KOVListValKOVBaseUnknown_var&) {
+  return E_NOTIMPL;
+}
+
+void KOVAL3dRetrievePhysicalNetwork::IsRetrievalStopped(unsigned char& stopped) {
+  stopped = 0;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::RemoveUselessMembers(KOVListValKOVBaseUnknown_var&,
+                                                          KOVListValKOVBaseUnknown_var&,
+                                                          KOVBaseUnknown_var object) {
+  object = NULL_var;
+  return E_NOTIMPL;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::CheckAttributeOfInputPart(KOVBaseUnknown*, unsigned char&,
+                                                               unsigned char&) {
+  return S_OK;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::HasMoreThanTwoPorts(KOVBaseUnknown* object,
+                                                         unsigned char& answer) {
+  answer = 0;
+  if (!object)
+    return E_INVALIDARG;
+  if (Query<KOVIL3dRoute>(object) != NULL_var)
+    return S_OK;
+  const KOVITevObject_var tev = Query<KOVITevObject>(object);
+  if (tev == NULL_var)
+    return E_FAIL;
+  KOVUnicodeString application;
+  if (FAILED(tev->GetApplicationName(application)))
+    return E_FAIL;
+  if (const KOVITevPorts_var ports = Query<KOVITevPorts>(object); ports != NULL_var) {
+    KOVListValKOVBaseUnknown_var listed;
+    ports->ListPorts(application, listed, 1);
+    answer = listed.Size() > 2 ? 1 : 0;
+  }
+  return S_OK;
+}
+
+// ---- What a walk knows of the objects it meets
+
+KOVAL3dRetrievePhysicalNetwork::ObjectFacts& KOVAL3dRetrievePhysicalNetwork::FactsOf(
+    KOVBaseUnknown* object) {
+  KOVBaseUnknown* identity = Identity(object);
+  auto [it, made] = _facts.try_emplace(identity);
+  ObjectFacts& facts = it->second;
+  if (!made)
+    return facts;
+  if (const KOVITevObject_var tev = Query<KOVITevObject>(identity); tev != NULL_var) {
+    facts.technological = true;
+    KOVUnicodeString application;
+    facts.named = SUCCEEDED(tev->GetApplicationName(application));
+    facts.unnamed = application.IsNull();
+    facts.walkApplication = application.Compare(_ApplicationName) == 2;
+    facts.equipment = SubObject<KOVITevEquipment>(tev.get(), KOVUnicodeString()) != NULL_var;
+  }
+  facts.route = Query<KOVIL3dRoute>(identity) != NULL_var;
+  facts.insulation = Query<KOVITevInsulation>(identity) != NULL_var;
+  facts.support = Query<KOVISptSupportDefinitionOcc>(identity) != NULL_var ||
+                  Query<KOVISptSupportDefinition>(identity) != NULL_var;
+  return facts;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::GroupOf(KOVBaseUnknown* object, KOVBaseUnknown_var& group) {
+  group = NULL_var;
+  ObjectFacts& facts = FactsOf(object);
+  if (!facts.groupRead) {
+    facts.groupRead = true;
+    facts.groupResult = E_FAIL;
+    if (const KOVITevPhysical_var physical = Query<KOVITevPhysical>(object); physical != NULL_var) {
+      KOVBaseUnknown_var owner;
+      const long rc = physical->GetOwner(Into(owner), nullptr);
+      if (SUCCEEDED(rc)) {
+        facts.groupResult = S_OK;
+        facts.group = owner;
+      }
+    }
+  }
+  group = facts.group;
+  return facts.groupResult;
+}
+
+// ---- Identity indexes
+
+void KOVAL3dRetrievePhysicalNetwork::IndexList(KOVListValKOVBaseUnknown_var& list) {
+  if (IndexOf(list))
+    return;  // the same list given for two outputs shares one index
+  Index index;
+  index.list = &list;
+  for (const KOVBaseUnknown_var& object : list)
+    ++index.counts[Identity(object.get())];
+  _indexes.push_back(std::move(index));
+}
+
+void KOVAL3dRetrievePhysicalNetwork::DropIndexes() {
+  std::erase_if(_indexes, [this](const Index& index) {
+    return index.list != &_ListOfInsulations && index.list != &_ListOfTerminalParts;
+  });
+}
+
+KOVAL3dRetrievePhysicalNetwork::Index* KOVAL3dRetrievePhysicalNetwork::IndexOf(
+    const KOVListValKOVBaseUnknown_var& list) {
+  for (Index& index : _indexes)
+    if (index.list == &list)
+      return &index;
+  return nullptr;
+}
+
+const KOVAL3dRetrievePhysicalNetwork::Index* KOVAL3dRetrievePhysicalNetwork::IndexOf(
+    const KOVListValKOVBaseUnknown_var& list) const {
+  for (const Index& index : _indexes)
+    if (index.list == &list)
+      return &index;
+  return nullptr;
+}
+
+bool KOVAL3dRetrievePhysicalNetwork::IsListed(const KOVListValKOVBaseUnknown_var& list,
+                                              KOVBaseUnknown* object) const {
+  KOVBaseUnknown* identity = Identity(object);
+  if (const Index* index = IndexOf(list)) {
+    auto it = index->counts.find(identity);
+    return it != index->counts.end() && it->second > 0;
+  }
+  for (const KOVBaseUnknown_var& entry : list)
+    if (Identity(entry.get()) == identity)
+      return true;
+  return false;
+}
+
+void KOVAL3dRetrievePhysicalNetwork::AppendTo(KOVListValKOVBaseUnknown_var& list,
+                                              KOVBaseUnknown* object) {
+  list.Append(KOVBaseUnknown_var(object));
+  if (Index* index = IndexOf(list))
+    ++index->counts[Identity(object)];
+}
+
+bool KOVAL3dRetrievePhysicalNetwork::RemoveFrom(KOVListValKOVBaseUnknown_var& list,
+                                                KOVBaseUnknown* object) {
+  if (!IsListed(list, object))
+    return false;
+  KOVBaseUnknown* identity = Identity(object);
+  for (int position = 1; position <= list.Size(); ++position)
+    if (Identity(list[position].get()) == identity) {
+      RemoveAt(list, position);
+      return true;
+    }
+  return false;
+}
+
+void KOVAL3dRetrievePhysicalNetwork::RemoveAt(KOVListValKOVBaseUnknown_var& list, int position) {
+  if (Index* index = IndexOf(list)) {
+    auto it = index->counts.find(Identity(list[position].get()));
+    if (it != index->counts.end() && --it->second <= 0)
+      index->counts.erase(it);
+  }
+  list.RemovePosition(position);
+}
