@@ -50,4 +50,8 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // it serves as both. E_FAIL for another name or a product without a part.
   static long GetProdRefRepByName(KOVIPLMProducts* products, const KOVUnicodeString& name,
                                   KOVBaseUnknown*& representation, KOVBaseUnknown*& instance);
+  // The text path of the object in the product tree: the part numbers of its occurrences from
+  // the root down, each after a "/". Negative with the path untouched for an object that is no
+  // occurrence.
+  static long GetPathOfImpactedSpool(KOVBaseUnknown* object, KOVUnicodeString& path);
 };

@@ -1,0 +1,79 @@
+#pragma once
+// The spool engine of the spool commands: it forecasts the spools a selection's piping breaks
+// into, as spool records, and keeps what the analysis found (single elements, spool ends with
+// forbidden behaviours, existing spools) for the dump, creation and modification that follow
+// on the same engine. Notifications go to the main application's default callback manager.
+#include <iosfwd>
+
+#include "KOVIL3dRetrieveNetwork.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVITevSpool.h"
+#include "KOVL3dModelerExport.h"
+#include "KOVListPtrKOVL3dFluSpoolData.h"
+#include "KOVListPtrKOVL3dFluSpoolPartReshuffleData.h"
+#include "KOVListPtrKOVL3dGroupofElem.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVNotification.h"
+
+using KOVListValKOVITevSpool_var = KOVCollection<KOVITevSpool_var>;
+
+class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
+ public:
+  // The kind of a selected entity.
+  enum KOVZeqSelectedEntity : int { PartOccurrence = 1, AssemblyOccurrence = 2, NodeGroup = 3 };
+
+  KOVL3dCreateAutoSpools();
+  KOVL3dCreateAutoSpools(const KOVL3dCreateAutoSpools& other);
+  KOVL3dCreateAutoSpools& operator=(const KOVL3dCreateAutoSpools& other);
+  virtual ~KOVL3dCreateAutoSpools();
+
+  // Checks each rule table met while testing parts once, in order; the first failing code.
+  long CheckUsedTables();
+  // The records of existing spools that no forecast took over; E_FAIL when there are none.
+  long GetListofDeletionSpool(KOVListPtrKOVL3dFluSpoolData& list);
+  long GetListofPartReshuffleData(KOVListPtrKOVL3dFluSpoolPartReshuffleData& list);
+  long GetListofSpoolsBefore(KOVListValKOVITevSpool_var& list);
+  // Synchronises the occurrence with its reference; always S_OK.
+  long Syncronize(KOVIPLMNavOccurrence*& occurrence);
+
+  // Sorts the match records of positions first to last, largest count first.
+  long SortListofGroupofElem(KOVListPtrKOVL3dGroupofElem& list, int first, int last);
+
+  // The console the analysis writes its progress lines to (standard output unless set); gives
+  // the one it replaces. Null sets standard output again.
+  static std::ostream* SetTraceStream(std::ostream* stream);
+  // The progress lines: the work list's size, an item's index, an item's candidate count.
+  static void TraceAssemblySize(int size);
+  static void TraceAssemblyIndex(int index);
+  static void TraceSpoolsInAssembly(int count);
+
+ protected:
+  // Sends the notification when notifications are on and the main application has a default
+  // callback manager; otherwise it is dropped. Takes the notification over.
+  void DispatchNotification(KOVNotification* notification);
+
+ private:
+  void InitializeData();
+  void CopyFrom(const KOVL3dCreateAutoSpools& other);
+  void ReleaseHeld();
+
+ protected:
+  KOVIL3dRetrieveNetwork* _Retriever = nullptr;  // one reference
+  KOVIPLMNavOccurrence_var _RootOcc;
+  KOVListValKOVBaseUnknown_var _ListOfRuleTables;
+  KOVListValKOVBaseUnknown_var _ListOfCandidates;
+  KOVListValKOVBaseUnknown_var _ListOfSpoolEndParts;
+  KOVListValKOVBaseUnknown_var _ListOfSingleElements;
+  KOVListValKOVBaseUnknown_var _ListOfForbidInputObjs;
+  KOVListValKOVBaseUnknown_var _ListOfForbidBorderObjs;
+  KOVListValKOVBaseUnknown_var _ListOfBorderBorderObjs;
+  KOVListValKOVBaseUnknown_var _ListOfInsulationMembers;
+  KOVListValKOVBaseUnknown_var _ListOfForbidForbidObjs;
+  unsigned char _Notify = 0;
+  KOVBaseUnknown* _ForecastDocument = nullptr;  // one reference
+  KOVListValKOVITevSpool_var _ListOfSpoolsToDelete;
+  KOVListValKOVITevSpool_var _ListOfSpoolsBefore;
+  int _SpoolMode = 0;
+  KOVListPtrKOVL3dFluSpoolPartReshuffleData _ListOfPartReshuffleData;
+  KOVListPtrKOVL3dFluSpoolData _ListOfDeletionSpoolData;
+};

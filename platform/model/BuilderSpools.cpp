@@ -1,0 +1,23 @@
+#include "control/Faults.h"
+#include "model/Builder.h"
+#include "spool/Spools.h"
+
+namespace KOVStandIn {
+
+KOVBaseUnknown_var Builder::Spool(const std::string& alias, int mode) {
+  const StandInScope standInScope;
+  KOVBaseUnknown_var spool;
+  spool.Attach(MakeSpool(alias, mode));
+  return spool;
+}
+
+bool Builder::AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object) {
+  const StandInScope standInScope;
+  return AddSpoolMember(spool, object);
+}
+
+void Builder::SetMainApplication(bool withApplication, bool withManager) {
+  KOVStandIn::SetMainApplication(withApplication, withManager);
+}
+
+}  // namespace KOVStandIn

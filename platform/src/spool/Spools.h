@@ -1,0 +1,18 @@
+#pragma once
+// Spools of the stand-in and the main application's presence, for the builder.
+#include <string>
+
+#include "KOVBaseUnknown.h"
+#include "KOVPlatformExport.h"
+
+namespace KOVStandIn {
+
+// A spool of the mode with the alias (one reference for the caller).
+KOV_PLATFORM_API KOVBaseUnknown* MakeSpool(const std::string& alias, int mode);
+// The object becomes a member of the spool, which becomes its owner; false when either is no
+// stand-in object of that kind.
+KOV_PLATFORM_API bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* object);
+// Whether a main application runs, and whether it has a default callback manager.
+KOV_PLATFORM_API void SetMainApplication(bool withApplication, bool withManager);
+
+}  // namespace KOVStandIn
