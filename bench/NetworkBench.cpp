@@ -27,7 +27,7 @@ int TreeDepthFor(int count) {
 }
 
 struct NetworkPlant : KOVBench::Plant {
-  NetworkPlant(Shape shape, int count) {
+  NetworkPlant(Shape shape, int count, const char* lateType = "KOVL3dRetrieveNetwork") {
     switch (shape) {
       case Shape::Chain:
         objects = builder.Chain(root, count);
@@ -40,20 +40,24 @@ struct NetworkPlant : KOVBench::Plant {
         break;
     }
     KOVBaseUnknown_var object;
-    object.Attach(new KOVObject("KOVL3dRetrieveNetwork"));
+    object.Attach(new KOVObject(lateType));
     retriever = object;
+    // The spool retriever walks under a rule table whose ports are all of the input category.
+    KOVStandIn::Builder::SetSpecification(objects[1], "A1");
+    KOVStandIn::Builder::SpoolRules(KOVStandIn::SpoolRuleSpec());
   }
   KOVListValKOVBaseUnknown_var objects;
   KOVIL3dRetrieveNetwork_var retriever;
 };
 
-NetworkPlant& PlantFor(Shape shape, int n) {
-  return KOVBench::SceneFor<NetworkPlant>(
-      "Network/" + std::to_string(static_cast<int>(shape)) + "/" + std::to_string(n), shape, n);
+NetworkPlant& PlantFor(Shape shape, int n, const char* lateType = "KOVL3dRetrieveNetwork") {
+  return KOVBench::SceneFor<NetworkPlant>("Network/" + std::to_string(static_cast<int>(shape)) +
+                                              "/" + std::to_string(n) + "/" + lateType,
+                                          shape, n, lateType);
 }
 
-void Walk(benchmark::State& state, Shape shape) {
-  NetworkPlant& plant = PlantFor(shape, static_cast<int>(state.range(0)));
+void Walk(benchmark::State& state, Shape shape, const char* lateType = "KOVL3dRetrieveNetwork") {
+  NetworkPlant& plant = PlantFor(shape, static_cast<int>(state.range(0)), lateType);
   KOVBaseUnknown* start = plant.objects[1].get();
   int walked = 0;
   for (auto _ : state) {
@@ -67,8 +71,9 @@ void Walk(benchmark::State& state, Shape shape) {
   PerElement(state, plant.objects.Size());
 }
 
-void BareWalk(benchmark::State& state, Shape shape) {
-  NetworkPlant& plant = PlantFor(shape, static_cast<int>(state.range(0)));
+void BareWalk(benchmark::State& state, Shape shape,
+              const char* lateType = "KOVL3dRetrieveNetwork") {
+  NetworkPlant& plant = PlantFor(shape, static_cast<int>(state.range(0)), lateType);
   int walked = 0;
   for (auto _ : state) {
     std::unordered_set<KOVBaseUnknown*> visited;
@@ -118,6 +123,13 @@ void BM_Network_Walk_Ring(benchmark::State& state) {
 void BM_Network_BareWalk_Ring(benchmark::State& state) {
   BareWalk(state, Shape::Ring);
 }
+void BM_Network_SpoolBareWalk_Chain(benchmark::State& state) {
+  BareWalk(state, Shape::Chain, "KOVL3dRetrieveNetworkForSpool");
+}
+void BM_Network_SpoolWalk_Chain(benchmark::State& state) {
+  Walk(state, Shape::Chain, "KOVL3dRetrieveNetworkForSpool");
+}
+
 // Each walk runs right after the bare walk of the same plant, which is kept between them.
 BENCHMARK(BM_Network_BareWalk_Chain)->Apply(Sizes);
 BENCHMARK(BM_Network_Walk_Chain)->Apply(Sizes);
@@ -125,9 +137,12 @@ BENCHMARK(BM_Network_BareWalk_Tree)->Apply(Sizes);
 BENCHMARK(BM_Network_Walk_Tree)->Apply(Sizes);
 BENCHMARK(BM_Network_BareWalk_Ring)->Apply(Sizes);
 BENCHMARK(BM_Network_Walk_Ring)->Apply(Sizes);
+BENCHMARK(BM_Network_SpoolBareWalk_Chain)->Apply(Sizes);
+BENCHMARK(BM_Network_SpoolWalk_Chain)->Apply(Sizes);
 
 const KOVBench::Floored chainFloor("Network_Walk_Chain", "Network_BareWalk_Chain");
 const KOVBench::Floored treeFloor("Network_Walk_Tree", "Network_BareWalk_Tree");
 const KOVBench::Floored ringFloor("Network_Walk_Ring", "Network_BareWalk_Ring");
+const KOVBench::Floored spoolFloor("Network_SpoolWalk_Chain", "Network_SpoolBareWalk_Chain");
 
 }  // namespace

@@ -18,5 +18,7 @@ class KOV_PLATFORM_API KOVITevPhysical : public virtual KOVBaseUnknown {
   // The group or spool that owns the object (one reference), null when it has none. The
   // second argument is not read.
   virtual long GetOwner(KOVBaseUnknown*& owner, KOVBaseUnknown* second) = 0;
+  // The object related to this one (one reference), null when there is none.
+  virtual long GetRelatedObject(KOVBaseUnknown*& related) = 0;
 };
 KOV_DECLARE_VAR(KOVITevPhysical);

@@ -3,6 +3,7 @@
 // route end, the table's size and its line option, and its check.
 #include "KOVBaseUnknown.h"
 #include "KOVITevRoute.h"
+#include "KOVUnicodeString.h"
 
 KOV_DECLARE_IID(KOVITevSpoolRuleTable);
 
@@ -17,6 +18,8 @@ class KOV_PLATFORM_API KOVITevSpoolRuleTable : public virtual KOVBaseUnknown {
   // The end-style category of the route at its route point.
   virtual long GetRouteEndStyleCategory(KOVITevRoute* route, KOVBaseUnknown* point,
                                         int& category) = 0;
+  // The end-style category of a connection technology.
+  virtual long GetTechnologyCategory(const KOVUnicodeString& technology, int& category) = 0;
   // The number of rules the table holds.
   virtual long GetSize(int& size) = 0;
   // The table's line option: 1 lets a spool walk look up the table and line of every part.

@@ -100,6 +100,7 @@ struct SpoolRuleSpec {
   unsigned char lineOption = 0;
   int defaultCategory = 1;
   std::vector<std::pair<KOVBaseUnknown_var, int>> categories;
+  std::vector<std::pair<std::string, int>> technologies;  // category of a technology; else 1
 };
 
 class KOV_PLATFORM_API Builder {
@@ -389,6 +390,16 @@ class KOV_PLATFORM_API Builder {
   // The object's physical view gives the group as its owner (null: none); false when the object
   // has no physical view of the stand-in.
   static bool SetGroup(KOVBaseUnknown* object, KOVBaseUnknown* group);
+  // The object's physical view gives the related object (not held; null: none).
+  static bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related);
+  // The weld algorithm gives the technology for the connection joining port i of a to port j
+  // of b (false when there is none), and, with fastener bundles, between the two occurrences.
+  static bool SetConnectionTechnology(KOVBaseUnknown* a, int i, KOVBaseUnknown* b, int j,
+                                      const std::string& technology);
+  static void SetTechnologyBetween(KOVBaseUnknown* a, KOVBaseUnknown* b,
+                                   const std::string& technology);
+  // The version a record of the variables manager answers (0 until set).
+  static void SetRecordVersion(const std::string& record, int version);
   // Sets up the spool rule table (replacing one of the same specification and name).
   static void SpoolRules(const SpoolRuleSpec& spec);
 

@@ -8,7 +8,9 @@
 #include "product/PortCreation.h"
 #include "product/Product.h"
 #include "specs/SizeTables.h"
+#include "system/Variables.h"
 #include "tev/LayoutParts.h"
+#include "tev/WeldAlgo.h"
 
 namespace KOVStandIn {
 namespace {
@@ -179,6 +181,11 @@ KOVBaseUnknown_var Builder::Group(const std::string& name) {
   return group;
 }
 
+bool Builder::SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related) {
+  const KOVStandIn::StandInScope standInScope;
+  return KOVStandIn::SetPhysicalRelated(object, related);
+}
+
 bool Builder::SetGroup(KOVBaseUnknown* object, KOVBaseUnknown* group) {
   const KOVStandIn::StandInScope standInScope;
   return SetPhysicalOwner(object, group);
@@ -198,10 +205,36 @@ void Builder::SpoolRules(const SpoolRuleSpec& spec) {
   for (const auto& [object, category] : spec.categories)
     if (object != NULL_var)
       data.categories.emplace_back(object->GetImpl(), category);
+  for (const auto& [technology, category] : spec.technologies)
+    data.technologies[technology] = category;
   std::erase_if(resource.spoolRules, [&](const SpoolRuleData& held) {
     return held.specification == data.specification && held.name == data.name;
   });
   resource.spoolRules.push_back(std::move(data));
+}
+
+bool Builder::SetConnectionTechnology(KOVBaseUnknown* a, int i, KOVBaseUnknown* b, int j,
+                                      const std::string& technology) {
+  const KOVStandIn::StandInScope standInScope;
+  const KOVListValKOVBaseUnknown_var portsA = PortsOf(a);
+  const KOVListValKOVBaseUnknown_var portsB = PortsOf(b);
+  if (i < 1 || i > portsA.Size() || j < 1 || j > portsB.Size())
+    return false;
+  KOVBaseUnknown_var connection = ConnectionBetween(a, portsA[i], b, portsB[j]);
+  if (connection == NULL_var)
+    return false;
+  KOVStandIn::SetConnectionTechnology(connection, technology);
+  return true;
+}
+
+void Builder::SetTechnologyBetween(KOVBaseUnknown* a, KOVBaseUnknown* b,
+                                   const std::string& technology) {
+  const KOVStandIn::StandInScope standInScope;
+  KOVStandIn::SetTechnologyBetween(a, b, technology);
+}
+
+void Builder::SetRecordVersion(const std::string& record, int version) {
+  KOVStandIn::SetRecordVersion(record, version);
 }
 
 bool Builder::SetSpecification(KOVBaseUnknown* object, const std::string& specification) {

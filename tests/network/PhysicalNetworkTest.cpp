@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "control/Faults.h"
 #include "network/ReferenceWalk.h"
@@ -330,6 +331,76 @@ TEST_F(PhysicalNetwork, ALongChainIsWalkedOnASmallStack) {
   EXPECT_EQ(S_OK, run.rc);
   EXPECT_EQ(kParts, run.members);
   EXPECT_EQ(chain[kParts]->GetImpl(), run.last);
+}
+
+}  // namespace
+
+namespace {
+
+// A route between two parts, joined at its end points.
+class PhysicalNetworkWithRoutes : public PhysicalNetwork {
+ protected:
+  void Build() {
+    first = B().NetworkPart(Root(), "NetworkPipe", "First", 2);
+    second = B().NetworkPart(Root(), "NetworkPipe", "Second", 2);
+    KOVStandIn::RouteSpec spec;
+    spec.name = "Route";
+    spec.points = {KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(2000, 0, 0)};
+    route = B().RigidRoute(Root(), spec);
+    Builder::MakeInsulatedPart(route);
+    const KOVIL3dRoute_var adapter(route);
+    KOVISpecObject* start = nullptr;
+    KOVISpecObject* end = nullptr;
+    adapter->GetPoint(1, start);
+    adapter->GetPoint(3, end);
+    startPoint.Attach(start);
+    endPoint.Attach(end);
+    ASSERT_NE(NULL_var, Builder::Connect(first, Builder::PortsOf(first)[2], route, startPoint));
+    ASSERT_NE(NULL_var, Builder::Connect(route, endPoint, second, Builder::PortsOf(second)[1]));
+  }
+  KOVIPLMNavOccurrence_var first, second, route;
+  KOVISpecObject_var startPoint, endPoint;
+};
+
+TEST_F(PhysicalNetworkWithRoutes, ARouteIsWalkedThroughAndInModeThreeNotFollowed) {
+  Build();
+  EXPECT_EQ((std::vector<std::string>{"First", "Route", "Second"}), Walk(plain, first).members);
+  Call call;
+  call.mode = 3;
+  const WalkResult result = Walk(plain, first, call);
+  EXPECT_EQ(S_OK, result.rc);
+  EXPECT_EQ((std::vector<std::string>{"First", "Route"}), result.members);
+}
+
+TEST_F(PhysicalNetworkWithRoutes, ARouteStartLeavesThroughItsStartPortOnly) {
+  Build();
+  struct Case {
+    const char* name;
+    int node, type;
+    long rc;
+    std::vector<std::string> members;
+  } cases[] = {
+      {"its first end", 1, 6, S_OK, {"Route", "First"}},
+      {"its last end", 3, 6, S_OK, {"Route", "Second"}},
+      {"an intermediate node", 2, 7, S_OK, {"Route"}},
+      {"a point on a segment", 1, 8, E_INVALIDARG, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* port = new KOVL3dPortDataRoutePoint(route, c.node, 0.0, c.type);
+    Call call;
+    call.startPort = port;
+    const WalkResult result = Walk(plain, route, call);
+    EXPECT_EQ(c.rc, result.rc);
+    EXPECT_EQ(c.members, result.members);
+    port->Release();
+  }
+  // A part port given with a route start is refused.
+  auto* partPort = new KOVL3dPortDataTevPort(first, Builder::PortsOf(first)[2]);
+  Call call;
+  call.startPort = partPort;
+  EXPECT_EQ(E_INVALIDARG, Walk(plain, route, call).rc);
+  partPort->Release();
 }
 
 }  // namespace

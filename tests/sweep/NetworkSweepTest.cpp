@@ -1,6 +1,6 @@
-// The fault sweep of the network requests: the plain retriever's walk of a small plant and
-// the spool rule services' classification of a part. Both are queries: the model stays as it
-// was, and a success gives the clean run's answer.
+// The fault sweep of the network requests: the plain and spool retrievers' walks of small
+// plants and the spool rule services' classification of a part. Both are queries: the model stays
+// as it was, and a success gives the clean run's answer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,8 +98,57 @@ class SpoolBehaviour : public Request {
   Lines answer;
 };
 
+// A chain of three parts under a rule table whose middle part leaves through a border port,
+// walked with the spool retriever as the spool engine walks: the spool ends are part of the
+// answer.
+class SpoolWalk : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    chain = builder.Chain(root, 3);
+    Builder::SetSpecification(chain[1], "A1");
+    KOVStandIn::SpoolRuleSpec spec;
+    spec.categories = {{Builder::PortsOf(chain[2])[2], 2}};
+    Builder::SpoolRules(spec);
+    KOVBaseUnknown_var object;
+    object.Attach(new KOVObject("KOVL3dRetrieveNetworkForSpool"));
+    retriever = object;
+  }
+  long Call() override {
+    KOVListValKOVBaseUnknown_var members, extremities, attached, equipmentSide, ends;
+    KOVRawCollint combinations;
+    const long rc =
+        retriever->GetAllConnectedParts(2, chain[1], 1, 0, members, extremities, attached,
+                                        equipmentSide, nullptr, nullptr, 1, 0, 1);
+    retriever->GetListOfExtremityPartsWithBehavCombination(ends, combinations);
+    answer = {Joined("members", KOVTest::Names(members)),
+              Joined("extremities", KOVTest::Names(extremities)),
+              Joined("spool ends", KOVTest::Names(ends))};
+    return rc;
+  }
+  Lines Snapshot() override { return {}; }
+  bool Query() const override { return true; }
+  Lines Answer() override { return answer; }
+  // A specification, table or size that cannot be read leaves the walk without a table: the
+  // default walk. A category or an application name that cannot be read makes the first
+  // connection a spool end.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"members NetworkPipe1 NetworkPipe2 NetworkPipe3", "extremities",
+                          "spool ends"} ||
+           given ==
+               Lines{"members NetworkPipe1", "extremities NetworkPipe1", "spool ends NetworkPipe2"};
+  }
+
+ private:
+  KOVListValKOVBaseUnknown_var chain;
+  KOVIL3dRetrieveNetwork_var retriever;
+  Lines answer;
+};
+
 TEST_F(FaultSweep, PhysicalWalk) {
   Sweep(Make<PhysicalWalk>());
+}
+TEST_F(FaultSweep, SpoolWalk) {
+  Sweep(Make<SpoolWalk>());
 }
 TEST_F(FaultSweep, SpoolBehaviour) {
   Sweep(Make<SpoolBehaviour>());

@@ -153,6 +153,15 @@ class SpoolRuleTable : public KOVImplements<KOVITevSpoolRuleTable> {
     category = CategoryOf(point);
     return S_OK;
   }
+  long GetTechnologyCategory(const KOVUnicodeString& technology, int& category) override {
+    category = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetTechnologyCategory");
+    if (standInCall.Fails())
+      return E_FAIL;
+    auto it = _data.technologies.find(technology.ToUtf8());
+    category = it == _data.technologies.end() ? 1 : it->second;
+    return S_OK;
+  }
   long GetSize(int& size) override {
     size = 0;
     KOVStandIn::StandInCall standInCall("KOVITevSpoolRuleTable::GetSize");
@@ -394,7 +403,20 @@ class Physical : public KOVImplements<KOVITevPhysical> {
     return S_OK;
   }
 
+  long GetRelatedObject(KOVBaseUnknown*& related) override {
+    related = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevPhysical::GetRelatedObject");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (_related) {
+      related = _related;
+      related->AddRef();
+    }
+    return S_OK;
+  }
+
   KOVBaseUnknown_var _owner;
+  KOVBaseUnknown* _related = nullptr;  // not held: a model object that outlives the walk
   bool _hasSpecification = false;
   std::string _specification;
 };
@@ -440,6 +462,15 @@ bool SetPhysicalSpecification(KOVBaseUnknown* object, const std::string& specifi
     return false;
   model->_hasSpecification = true;
   model->_specification = specification;
+  return true;
+}
+
+bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related) {
+  KOVITevPhysical_var physical(object);
+  auto* model = physical ? dynamic_cast<Physical*>(physical.get()) : nullptr;
+  if (!model)
+    return false;
+  model->_related = related ? related->GetImpl() : nullptr;
   return true;
 }
 

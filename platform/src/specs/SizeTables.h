@@ -29,6 +29,7 @@ struct SpoolRuleData {
   unsigned char lineOption = 0;
   int defaultCategory = 1;
   std::vector<std::pair<KOVBaseUnknown*, int>> categories;
+  std::map<std::string, int> technologies;  // category of a connection technology; else 1
 };
 
 struct AppResource {
@@ -44,6 +45,8 @@ void BindPhysicalInterface(const std::string& type);
 // The object's physical view gives the owner (held) from now on; false when the object answers
 // no physical view of the stand-in.
 bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner);
+// The object's physical view gives the related object (not held) from now on.
+bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related);
 // The specification the object's physical view gives within its application's main
 // specification resource; false without a physical view of the stand-in.
 bool SetPhysicalSpecification(KOVBaseUnknown* object, const std::string& specification);

@@ -1,5 +1,6 @@
 #include "KOVUbrVariablesManager.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 namespace {
 struct Variables {
   std::set<std::pair<std::string, std::string>> active;
+  std::map<std::string, int> versions;
 };
 }  // namespace
 
@@ -24,6 +26,10 @@ void SetVariable(const std::string& domain, const std::string& flag, bool active
     variables.erase({domain, flag});
 }
 
+void SetRecordVersion(const std::string& record, int version) {
+  CurrentWorld().Get<Variables>().versions[record] = version;
+}
+
 }  // namespace KOVStandIn
 
 // A failing call answers 0, as an unset flag does.
@@ -33,4 +39,16 @@ int KOVUbrVariablesManager::IsActive(const char* domain, const char* flag) {
     return 0;
   const Variables* variables = KOVStandIn::CurrentWorld().Existing<Variables>();
   return variables && variables->active.count({domain, flag}) ? 1 : 0;
+}
+
+// A failing call answers 0, as a record never set does.
+int KOVUbrVariablesManager::GetRecordYRVVersion(const char* record, int) {
+  KOVStandIn::StandInCall standInCall("KOVUbrVariablesManager::GetRecordYRVVersion");
+  if (standInCall.Fails() || !record)
+    return 0;
+  const Variables* variables = KOVStandIn::CurrentWorld().Existing<Variables>();
+  if (!variables)
+    return 0;
+  auto it = variables->versions.find(record);
+  return it == variables->versions.end() ? 0 : it->second;
 }

@@ -1,5 +1,7 @@
 #include "tev/LayoutParts.h"
 
+#include <vector>
+
 #include "KOVDictionary.h"
 #include "KOVIL3dInsulationRoute.h"
 #include "KOVIL3dPart.h"
@@ -7,8 +9,10 @@
 #include "KOVITevGroupable.h"
 #include "KOVITevInsulatedPart.h"
 #include "KOVITevInsulation.h"
+#include "KOVITevLogicalLine.h"
 #include "KOVITevObject.h"
 #include "KOVITevRoute.h"
+#include "KOVITevTechGenericServices.h"
 #include "KOVObject.h"
 #include "control/Faults.h"
 #include "imports/Imports.h"
@@ -18,15 +22,54 @@
 namespace KOVStandIn {
 namespace {
 
-class LogicalLine : public KOVBaseUnknown {
+// A logical line knows the objects that joined it by identity (not held: they hold the line).
+class LogicalLine : public KOVImplements<KOVITevLogicalLine> {
   KOV_DECLARE_CLASS(LogicalLine, KOVBaseUnknown)
 
  public:
   explicit LogicalLine(const KOVUnicodeString& name) : _name(name) {}
 
+  long ListObjects(KOVListPtrKOVBaseUnknown& objects, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevLogicalLine::ListObjects");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* object : _objects) {
+      object->AddRef();
+      objects.Append(object);
+    }
+    return S_OK;
+  }
+  void Add(KOVBaseUnknown* object) { _objects.push_back(object->GetImpl()); }
+
  private:
   KOVUnicodeString _name;
+  std::vector<KOVBaseUnknown*> _objects;
 };
+
+// The generic technological services: a line identifier stands for itself.
+class TechGenericServices : public KOVImplements<KOVITevTechGenericServices> {
+  KOV_DECLARE_CLASS(TechGenericServices, KOVBaseUnknown)
+
+ public:
+  long GetLineIdentifier(KOVBaseUnknown* lineId, KOVBaseUnknown*, KOVBaseUnknown*& line) override {
+    line = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevTechGenericServices::GetLineIdentifier");
+    if (standInCall.Fails() || !lineId)
+      return E_FAIL;
+    line = lineId->GetImpl();
+    line->AddRef();
+    return S_OK;
+  }
+};
+
+KOVBaseUnknown* MakeTechGenericServices() {
+  return static_cast<KOVITevTechGenericServices*>(new TechGenericServices);
+}
+
+[[maybe_unused]] const bool techServicesBound = [] {
+  KOVFillDictionary("KOVTevTechServices", IID_KOVITevTechGenericServices, MakeTechGenericServices);
+  return true;
+}();
 
 class InsulationRoute : public KOVImplements<KOVIL3dInsulationRoute> {
   KOV_DECLARE_CLASS(InsulationRoute, KOVBaseUnknown)
@@ -254,6 +297,8 @@ bool JoinGroup(KOVBaseUnknown* object, KOVBaseUnknown* group) {
   if (!part)
     return false;
   part->Join(group);
+  if (auto* line = dynamic_cast<LogicalLine*>(group ? group->GetImpl() : nullptr))
+    line->Add(object);
   return true;
 }
 
