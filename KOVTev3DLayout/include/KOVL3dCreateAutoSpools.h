@@ -5,6 +5,8 @@
 // on the same engine. Notifications go to the main application's default callback manager.
 #include <iosfwd>
 
+#include "KOVIDOMDocument.h"
+#include "KOVIDOMNode.h"
 #include "KOVIL3dRetrieveNetwork.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVITevSpool.h"
@@ -14,8 +16,11 @@
 #include "KOVListPtrKOVL3dGroupofElem.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVNotification.h"
+#include "KOVUnicodeString.h"
 
 using KOVListValKOVITevSpool_var = KOVCollection<KOVITevSpool_var>;
+
+class KOVL3dAutoSpoolData;
 
 class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
  public:
@@ -36,6 +41,13 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   // Synchronises the occurrence with its reference; always S_OK.
   long Syncronize(KOVIPLMNavOccurrence*& occurrence);
 
+  // Writes the forecast that the caller put into the shared holder, with the objects the last
+  // analysis left out of spools, as an XML document (UTF-8, tab-indented, LF line ends). The
+  // file is replaced whole or not at all. E_INVALIDARG for an empty path; E_FAIL for a path
+  // that is a directory or whose directory is missing, and when the document cannot be made
+  // or written.
+  long DumpSpoolListToXML(KOVUnicodeString iPath);
+
   // Sorts the match records of positions first to last, largest count first.
   long SortListofGroupofElem(KOVListPtrKOVL3dGroupofElem& list, int first, int last);
 
@@ -54,6 +66,28 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
 
  private:
   void InitializeData();
+
+  // The elements of the forecast document.
+  long GetSpoolListNode(KOVIDOMNode_var& node);
+  long GetSpoolNode(int index, KOVL3dAutoSpoolData* holder, KOVIDOMNode_var& node);
+  long GetSpoolLineIDName(int index, KOVL3dAutoSpoolData* holder, KOVUnicodeString& lineId);
+  long GetSpoolMemberNode(KOVBaseUnknown_var& member, KOVIDOMNode_var& node);
+  long GetSpoolMemberInstanceNameNode(KOVBaseUnknown_var& member, KOVIDOMNode_var& node);
+  long GetSpoolMemberSubpartTypeNode(KOVBaseUnknown_var& member, KOVIDOMNode_var& node);
+  long GetstructurepathNode(KOVBaseUnknown_var& member, KOVIDOMNode_var& node);
+  long GetListofotherpartsNode(KOVIDOMNode_var& node);
+  long GetListofsingleElementsNode(KOVIDOMNode_var& node);
+  long GetListofObjWithForbidInputBehavNode(KOVIDOMNode_var& node);
+  long GetListofObjWithForbidBorderBehavNode(KOVIDOMNode_var& node);
+  long GetListofObjWithBorderBorderBehavNode(KOVIDOMNode_var& node);
+  long GetListofObjWithForbidForbidBehavNode(KOVIDOMNode_var& node);
+  long GetPLMIDMemberNode(KOVBaseUnknown_var& object, KOVIDOMNode_var& node);
+  // A list element of the objects, each a Member named by its PLM identifier; skipping an
+  // object whose Member cannot be made, or leaving the list out.
+  long GetObjectListNode(const char* name, const KOVListValKOVBaseUnknown_var& objects,
+                         bool skipFailed, KOVIDOMNode_var& node);
+  // A new element of the forecast document, null when none can be made.
+  KOVIDOMElement_var NewElement(const char* name);
   void CopyFrom(const KOVL3dCreateAutoSpools& other);
   void ReleaseHeld();
 
@@ -70,7 +104,7 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   KOVListValKOVBaseUnknown_var _ListOfInsulationMembers;
   KOVListValKOVBaseUnknown_var _ListOfForbidForbidObjs;
   unsigned char _Notify = 0;
-  KOVBaseUnknown* _ForecastDocument = nullptr;  // one reference
+  KOVIDOMDocument* _ForecastDocument = nullptr;  // one reference
   KOVListValKOVITevSpool_var _ListOfSpoolsToDelete;
   KOVListValKOVITevSpool_var _ListOfSpoolsBefore;
   int _SpoolMode = 0;

@@ -17,4 +17,9 @@ class KOV_PLATFORM_API KOVTevPLMServices {
                                        KOVListValKOVBaseUnknown_var& parameters,
                                        const KOVListValKOVUnicodeString* names = nullptr,
                                        int flag = 0);
+  // The instance name of an occurrence: the part number of its reference. E_FAIL for an
+  // object that is no occurrence.
+  static long GetInstanceName(KOVBaseUnknown* object, KOVUnicodeString& name);
+  // The object's PLM identifier; E_FAIL for an object that has none.
+  static long GetPLMID(KOVBaseUnknown* object, KOVUnicodeString& id);
 };

@@ -409,6 +409,10 @@ class KOV_PLATFORM_API Builder {
   static bool AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object);
   // Whether a main application runs, and whether it has a default callback manager.
   static void SetMainApplication(bool withApplication, bool withManager = true);
+  // The object's PLM identifier.
+  static void SetPLMID(KOVBaseUnknown* object, const std::string& id);
+  // Occurrences of the type give their build path, and their part number as alias.
+  static void BindBuildPath(const std::string& type);
   // Within the main specification resource, the object's physical view gives the
   // specification of that name; false when the object has no physical view of the stand-in.
   static bool SetSpecification(KOVBaseUnknown* object, const std::string& specification);

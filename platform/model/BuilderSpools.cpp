@@ -20,4 +20,13 @@ void Builder::SetMainApplication(bool withApplication, bool withManager) {
   KOVStandIn::SetMainApplication(withApplication, withManager);
 }
 
+void Builder::SetPLMID(KOVBaseUnknown* object, const std::string& id) {
+  const StandInScope standInScope;
+  KOVStandIn::SetPLMID(object, id);
+}
+
+void Builder::BindBuildPath(const std::string& type) {
+  KOVStandIn::BindBuildPath(type);
+}
+
 }  // namespace KOVStandIn

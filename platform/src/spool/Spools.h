@@ -16,3 +16,12 @@ KOV_PLATFORM_API bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* obje
 KOV_PLATFORM_API void SetMainApplication(bool withApplication, bool withManager);
 
 }  // namespace KOVStandIn
+
+namespace KOVStandIn {
+
+// The object's PLM identifier.
+KOV_PLATFORM_API void SetPLMID(KOVBaseUnknown* object, const std::string& id);
+// Occurrences of the type give their build path, and their part number as alias.
+KOV_PLATFORM_API void BindBuildPath(const std::string& type);
+
+}  // namespace KOVStandIn
