@@ -74,7 +74,8 @@ TEST_F(AutoSpoolData, AReshuffleRecordHoldsItsDestinationAndCopiesTakeTheirOwnRe
     record.SetDestinationOcc(plant);
     copy = record;
     KOVL3dFluSpoolPartReshuffleData second(copy);
-    copy = copy;
+    const KOVL3dFluSpoolPartReshuffleData& same = copy;
+    copy = same;  // a record assigned to itself keeps its destination
   }
   destination = nullptr;
   record.GetDestinationOcc(destination);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "KOVIAlias.h"
 #include "KOVIBuildPath.h"
@@ -17,6 +18,7 @@
 #include "KOVIVrqParm.h"
 #include "KOVL3dAutoSpoolData.h"
 #include "KOVL3dCreateAutoSpools.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVPathElement.h"
 #include "KOVTevPLMServices.h"
@@ -44,6 +46,38 @@ fs::path TemporaryBeside(const fs::path& target) {
   return temporary;
 }
 
+// A file that goes when the writing does not get as far as keeping it.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(fs::path path) : _path(std::move(path)) {}
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    std::error_code ignored;
+    if (!_kept)
+      fs::remove(_path, ignored);
+  }
+  const fs::path& Path() const { return _path; }
+  void Keep() { _kept = true; }
+
+ private:
+  fs::path _path;
+  bool _kept = false;
+};
+
+// The shared holder, taken for a scope and given back on every way out of it.
+class TakenHolder {
+ public:
+  TakenHolder() : _holder(KOVL3dAutoSpoolData::GetAutoSpoolDataObject()) {}
+  TakenHolder(const TakenHolder&) = delete;
+  TakenHolder& operator=(const TakenHolder&) = delete;
+  ~TakenHolder() { KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject(); }
+  KOVL3dAutoSpoolData* get() const { return _holder; }
+
+ private:
+  KOVL3dAutoSpoolData* _holder;
+};
+
 }  // namespace
 
 KOVIDOMElement_var KOVL3dCreateAutoSpools::NewElement(const char* name) {
@@ -64,66 +98,67 @@ long KOVL3dCreateAutoSpools::DumpSpoolListToXML(KOVUnicodeString iPath) {
   if (fs::is_directory(fs::symlink_status(target, error)) || !fs::is_directory(directory, error))
     return E_FAIL;
 
-  KOVIXMLDOMDocumentBuilder_var builder;
-  long rc = CreateKOVIXMLDOMDocumentBuilder(CLSID_XML4C_DOM, Into(builder));
-  if (FAILED(rc) || builder == NULL_var)
-    return E_FAIL;
-  KOVIDOMImplementation_var implementation;
-  rc = builder->GetDOMImplementation(Into(implementation));
-  if (FAILED(rc) || implementation == NULL_var)
-    return E_FAIL;
-  KOVIDOMDocument_var document;
-  rc = implementation->CreateDocument("", "SpoolForecastList", nullptr, Into(document));
-  if (FAILED(rc))
-    return E_FAIL;
-  KOVL3d::HoldQueried(_ForecastDocument, document);
-  if (!_ForecastDocument)
-    return E_FAIL;
-  KOVIDOMElement_var root;
-  rc = _ForecastDocument->GetDocumentElement(Into(root));
-  if (FAILED(rc) || root == NULL_var)
-    return E_FAIL;
+  // A platform error raised while the document is made or written fails the dump.
+  return KOVL3d::Guarded([&]() -> long {
+    KOVIXMLDOMDocumentBuilder_var builder;
+    long rc = CreateKOVIXMLDOMDocumentBuilder(CLSID_XML4C_DOM, Into(builder));
+    if (FAILED(rc) || builder == NULL_var)
+      return E_FAIL;
+    KOVIDOMImplementation_var implementation;
+    rc = builder->GetDOMImplementation(Into(implementation));
+    if (FAILED(rc) || implementation == NULL_var)
+      return E_FAIL;
+    KOVIDOMDocument_var document;
+    rc = implementation->CreateDocument("", "SpoolForecastList", nullptr, Into(document));
+    if (FAILED(rc))
+      return E_FAIL;
+    KOVL3d::HoldQueried(_ForecastDocument, document);
+    if (!_ForecastDocument)
+      return E_FAIL;
+    KOVIDOMElement_var root;
+    rc = _ForecastDocument->GetDocumentElement(Into(root));
+    if (FAILED(rc) || root == NULL_var)
+      return E_FAIL;
 
-  KOVIDOMNode_var spoolList, otherParts;
-  if (SUCCEEDED(GetSpoolListNode(spoolList)) && spoolList != NULL_var)
-    Append(root, spoolList);
-  if (SUCCEEDED(GetListofotherpartsNode(otherParts)) && otherParts != NULL_var)
-    Append(root, otherParts);
+    KOVIDOMNode_var spoolList, otherParts;
+    if (SUCCEEDED(GetSpoolListNode(spoolList)) && spoolList != NULL_var)
+      Append(root, spoolList);
+    if (SUCCEEDED(GetListofotherpartsNode(otherParts)) && otherParts != NULL_var)
+      Append(root, otherParts);
 
-  KOVListValKOVUnicodeString names, values;
-  names.Append("KOVExpandEntityReferences");
-  values.Append("true");
-  names.Append("KOVEncoding");
-  values.Append("UTF-8");
-  names.Append("KOVIndentation");
-  values.Append("1");
-  names.Append("KOVIndentationCharacter");
-  values.Append("\t");
-  names.Append("KOVLineSeparator");
-  values.Append("\n");
-  // Written beside the target and renamed over it: a failed write leaves the target as it
-  // was, and a link at the target is replaced, not followed.
-  const fs::path temporary = TemporaryBeside(target);
-  const long written =
-      builder->WriteToFile(_ForecastDocument, KOVUnicodeString(temporary.string()), names, values);
-  if (FAILED(written)) {
-    fs::remove(temporary, error);
-    return E_FAIL;
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return E_FAIL;
-  }
-  return S_OK;
+    KOVListValKOVUnicodeString names, values;
+    names.Append("KOVExpandEntityReferences");
+    values.Append("true");
+    names.Append("KOVEncoding");
+    values.Append("UTF-8");
+    names.Append("KOVIndentation");
+    values.Append("1");
+    names.Append("KOVIndentationCharacter");
+    values.Append("\t");
+    names.Append("KOVLineSeparator");
+    values.Append("\n");
+    // Written beside the target and renamed over it: a failed write leaves the target as it
+    // was, and a link at the target is replaced, not followed.
+    TemporaryFile temporary(TemporaryBeside(target));
+    rc = builder->WriteToFile(_ForecastDocument, KOVUnicodeString(temporary.Path().string()), names,
+                              values);
+    if (FAILED(rc))
+      return E_FAIL;
+    std::error_code renamed;
+    fs::rename(temporary.Path(), target, renamed);
+    if (renamed)
+      return E_FAIL;
+    temporary.Keep();
+    return S_OK;
+  });
 }
 
 long KOVL3dCreateAutoSpools::GetSpoolListNode(KOVIDOMNode_var& node) {
   KOVIDOMElement_var spoolList = NewElement("SpoolList");
   if (spoolList == NULL_var)
     return E_FAIL;
-  KOVL3dAutoSpoolData* holder = KOVL3dAutoSpoolData::GetAutoSpoolDataObject();
+  const TakenHolder taken;
+  KOVL3dAutoSpoolData* holder = taken.get();
   long rc = holder ? S_OK : E_FAIL;
   KOVListPtrKOVL3dFluSpoolData records;
   if (holder)
@@ -136,7 +171,6 @@ long KOVL3dCreateAutoSpools::GetSpoolListNode(KOVIDOMNode_var& node) {
     if (SUCCEEDED(rc) && !Append(spoolList, spool))
       rc = E_FAIL;
   }
-  KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject();
   if (FAILED(rc))
     return E_FAIL;
   node = spoolList;
