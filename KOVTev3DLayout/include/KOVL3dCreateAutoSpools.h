@@ -64,8 +64,18 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   // callback manager; otherwise it is dropped. Takes the notification over.
   void DispatchNotification(KOVNotification* notification);
 
- private:
+ protected:
   void InitializeData();
+
+  // The forecast update with the existing spools the analysis found: reference spools, status
+  // texts and the deletion records. mixedModes 1 when the existing spools' modes differ.
+  long UpdateSpoolsWithExistingSpools(KOVListPtrKOVL3dFluSpoolData& spools,
+                                      unsigned char& mixedModes);
+  // Gives each forecast the existing spool sharing most of its members; always S_OK.
+  long SetReferenceSpools(KOVListPtrKOVL3dFluSpoolData& spools);
+  // The members of an existing spool that are not piping parts.
+  long FindListOfNonPipingPartsFromSpoolData(const KOVBaseUnknown_var& spool,
+                                             KOVListValKOVBaseUnknown_var& parts);
 
   // The elements of the forecast document.
   long GetSpoolListNode(KOVIDOMNode_var& node);

@@ -31,19 +31,20 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
     KOVStandIn::StandInCall standInCall("KOVITevSpool::ListMembers");
     if (standInCall.Fails())
       return E_FAIL;
-    for (const KOVBaseUnknown_var& member : _members)
-      members.Append(member);
+    for (KOVBaseUnknown* member : _members)
+      members.Append(KOVBaseUnknown_var(member));
     return S_OK;
   }
   KOVUnicodeString GetAlias() override { return _alias; }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
-  void Add(KOVBaseUnknown* member) { _members.Append(KOVBaseUnknown_var(member)); }
+  void Add(KOVBaseUnknown* member) { _members.push_back(member); }
 
  private:
   KOVUnicodeString _alias;
   int _mode;
-  KOVListValKOVBaseUnknown_var _members;
+  // Not held: each member holds its spool as its owner, and the members live in the model.
+  std::vector<KOVBaseUnknown*> _members;
 };
 
 }  // namespace
