@@ -67,6 +67,18 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
  protected:
   void InitializeData();
 
+  // The forecast loop: spools of the candidates, named "Spool-" and the counter, until no
+  // candidate is left.
+  long UpdateSpoolData(int count, int& counter, KOVListPtrKOVL3dFluSpoolData& spools,
+                       unsigned char allowSingle);
+  long IsValidObjToStartSpoolCreation(KOVBaseUnknown_var& object, unsigned char& valid);
+  long FindStartPartForNextSpoolCreation();
+  long UpdateListOfObjForSpool(KOVBaseUnknown_var& start, KOVListValKOVBaseUnknown_var& members,
+                               unsigned char allowSingle);
+  void FindListOfPartsWithBehavCombination(const KOVListValKOVBaseUnknown_var& parts,
+                                           const KOVRawCollint& combinations);
+  void ModifyListOfPartsConnToSpoolExtrs(const KOVListValKOVBaseUnknown_var& ends);
+
   // The forecast update with the existing spools the analysis found: reference spools, status
   // texts and the deletion records. mixedModes 1 when the existing spools' modes differ.
   long UpdateSpoolsWithExistingSpools(KOVListPtrKOVL3dFluSpoolData& spools,
