@@ -2,6 +2,7 @@
 // out of spools.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "KOVL3dAutoSpoolData.h"
 #include "KOVL3dAutoSpoolError.h"
 #include "KOVL3dCreateAutoSpools.h"
+#include "KOVObject.h"
 #include "support/NetworkScene.h"
 #include "sweep/Sweep.h"
 
@@ -94,6 +96,79 @@ class ForecastDump : public Request {
   std::filesystem::path file;
   Lines answer;
 };
+
+// The forecast loop over two lines of parts of one specification, each part a candidate.
+class ForecastLoop : public Request {
+  struct Engine : KOVL3dCreateAutoSpools {
+    using KOVL3dCreateAutoSpools::_ListOfCandidates;
+    using KOVL3dCreateAutoSpools::UpdateSpoolData;
+    void Use(KOVIL3dRetrieveNetwork* retriever) {
+      _Retriever = retriever;
+      if (_Retriever)
+        _Retriever->AddRef();
+    }
+  };
+
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    Builder::SpoolRules(KOVStandIn::SpoolRuleSpec());
+    for (const char* line : {"A", "B"}) {
+      KOVIPLMNavOccurrence_var previous;
+      for (int k = 1; k <= 2; ++k) {
+        KOVIPLMNavOccurrence_var part =
+            builder.NetworkPart(root, "SpoolPart", line + std::to_string(k), 2);
+        Builder::SetSpecification(part, "A1");
+        Builder::MakeInsulatedPart(part);
+        if (previous != NULL_var)
+          Builder::Join(previous, 2, part, 1);
+        candidates.Append(KOVBaseUnknown_var(part));
+        previous = part;
+      }
+    }
+    KOVBaseUnknown_var object;
+    object.Attach(new KOVObject("KOVL3dRetrieveNetworkForSpool"));
+    retriever = object;
+  }
+  long Call() override {
+    Engine engine;
+    engine.Use(retriever);
+    engine._ListOfCandidates = candidates;
+    // The records are the caller's, also when a raised error ends the loop.
+    struct Records {
+      KOVListPtrKOVL3dFluSpoolData list;
+      ~Records() {
+        for (KOVL3dFluSpoolData* record : list)
+          delete record;
+      }
+    } records;
+    int counter = 1;
+    const long rc = engine.UpdateSpoolData(candidates.Size(), counter, records.list, 0);
+    answer.clear();
+    for (KOVL3dFluSpoolData* record : records.list) {
+      KOVUnicodeString name;
+      record->GetSpoolName(name);
+      answer.push_back(name.ToUtf8());
+    }
+    return rc;
+  }
+  Lines Snapshot() override { return {}; }
+  bool Query() const override { return true; }
+  Lines Answer() override { return answer; }
+  // A part whose application or specification cannot be read is not classified and cannot
+  // start a spool: fewer spools, named from 1 all the same.
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    return given.size() < clean.size() && std::equal(given.begin(), given.end(), clean.begin());
+  }
+
+ private:
+  KOVListValKOVBaseUnknown_var candidates;
+  KOVIL3dRetrieveNetwork_var retriever;
+  Lines answer;
+};
+
+TEST_F(FaultSweep, ForecastLoop) {
+  Sweep(Make<ForecastLoop>());
+}
 
 TEST_F(FaultSweep, ForecastDump) {
   Sweep(Make<ForecastDump>());
