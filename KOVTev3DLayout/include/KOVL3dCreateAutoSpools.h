@@ -71,6 +71,11 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   // candidate is left.
   long UpdateSpoolData(int count, int& counter, KOVListPtrKOVL3dFluSpoolData& spools,
                        unsigned char allowSingle);
+  // Whether the object may be taken into a spool: a part of an application, no insulation,
+  // support or equipment, in no spool yet (unless existing spools are updated), and, under item
+  // management, an item of a logical line.
+  long IsValidObjToAddInSpool(KOVBaseUnknown_var& object, unsigned char& valid);
+  long IfValidObjToAddInSpool_ItemCheck(KOVIPLMNavOccurrence_var& occurrence, unsigned char& valid);
   long IsValidObjToStartSpoolCreation(KOVBaseUnknown_var& object, unsigned char& valid);
   long FindStartPartForNextSpoolCreation();
   long UpdateListOfObjForSpool(KOVBaseUnknown_var& start, KOVListValKOVBaseUnknown_var& members,

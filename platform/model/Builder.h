@@ -413,6 +413,11 @@ class KOV_PLATFORM_API Builder {
   static void SetPLMID(KOVBaseUnknown* object, const std::string& id);
   // Occurrences of the type give their build path, and their part number as alias.
   static void BindBuildPath(const std::string& type);
+  // The item-management preference (present, active) and the item manager's presence.
+  static void SetItemManagement(bool withPreference, bool active, bool withManager = true);
+  // The occurrence's item: that many facets, two-dimensional or not, showing the objects.
+  static void SetItem(KOVBaseUnknown* occurrence, int facets, bool twoDimensional,
+                      const KOVListValKOVBaseUnknown_var& shown);
   // Within the main specification resource, the object's physical view gives the
   // specification of that name; false when the object has no physical view of the stand-in.
   static bool SetSpecification(KOVBaseUnknown* object, const std::string& specification);

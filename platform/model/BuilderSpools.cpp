@@ -29,4 +29,15 @@ void Builder::BindBuildPath(const std::string& type) {
   KOVStandIn::BindBuildPath(type);
 }
 
+void Builder::SetItemManagement(bool withPreference, bool active, bool withManager) {
+  const StandInScope standInScope;
+  KOVStandIn::SetItemManagement(withPreference, active, withManager);
+}
+
+void Builder::SetItem(KOVBaseUnknown* occurrence, int facets, bool twoDimensional,
+                      const KOVListValKOVBaseUnknown_var& shown) {
+  const StandInScope standInScope;
+  KOVStandIn::SetItem(occurrence, facets, twoDimensional, shown);
+}
+
 }  // namespace KOVStandIn

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "KOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVPlatformExport.h"
 
 namespace KOVStandIn {
@@ -23,5 +24,15 @@ namespace KOVStandIn {
 KOV_PLATFORM_API void SetPLMID(KOVBaseUnknown* object, const std::string& id);
 // Occurrences of the type give their build path, and their part number as alias.
 KOV_PLATFORM_API void BindBuildPath(const std::string& type);
+
+}  // namespace KOVStandIn
+
+namespace KOVStandIn {
+
+// The item-management preference (present, active) and the item manager's presence.
+KOV_PLATFORM_API void SetItemManagement(bool withPreference, bool active, bool withManager);
+// The occurrence's item: that many facets, two-dimensional or not, showing the objects.
+KOV_PLATFORM_API void SetItem(KOVBaseUnknown* occurrence, int facets, bool twoDimensional,
+                              const KOVListValKOVBaseUnknown_var& shown);
 
 }  // namespace KOVStandIn
