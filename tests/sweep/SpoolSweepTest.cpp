@@ -102,8 +102,8 @@ class ForecastLoop : public Request {
   struct Engine : KOVL3dCreateAutoSpools {
     using KOVL3dCreateAutoSpools::_ListOfCandidates;
     using KOVL3dCreateAutoSpools::UpdateSpoolData;
-    void Use(KOVIL3dRetrieveNetwork* retriever) {
-      _Retriever = retriever;
+    void Use(KOVIL3dRetrieveNetwork* walker) {
+      _Retriever = walker;
       if (_Retriever)
         _Retriever->AddRef();
     }
