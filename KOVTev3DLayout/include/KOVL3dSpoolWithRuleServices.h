@@ -7,6 +7,7 @@
 // End-style categories are 1 to 4 (1 input, 2 border, 3 forbid, 4 the fourth category); any
 // other value makes a classification fail. A table that holds no rule counts as no table.
 #include "KOVBaseUnknown.h"
+#include "KOVIPrdObject.h"
 #include "KOVITevSpoolRuleTable.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVResult.h"
@@ -62,4 +63,8 @@ class ExportedByKOVL3dModeler KOVL3dSpoolWithRuleServices {
   static long GetLineIdIfSet(KOVBaseUnknown* object, KOVBaseUnknown*& lineId, unsigned char& isSet);
   static long IsObjSuppOrEquip(KOVBaseUnknown_var& object, unsigned char& isSupport,
                                unsigned char& isEquipment);
+  // Whether the product's reference is a valid typed object of its discipline. S_OK with
+  // isValid 0 for a reference of no discipline; E_INVALIDARG for a null product; E_FAIL when
+  // the reference or the discipline's types cannot be had.
+  static long IsAProductValidTypedObject(KOVIPrdObject* product, unsigned char& isValid);
 };

@@ -187,6 +187,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVIStructureAnalyse::GetPointingFeatures",
     "KOVITevAppObject::GetTypeName",
     "KOVITevAppObject::QueryTypedInterface",
+    "KOVITevAppTypes::IsValidTypedObject",
     "KOVITevAppTypes::ListAttributes",
     "KOVITevApplication::GetName",
     "KOVITevApplication::GetNominalSizeAttributeName",

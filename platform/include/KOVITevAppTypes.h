@@ -16,5 +16,7 @@ class KOV_PLATFORM_API KOVITevAppTypes : public virtual KOVBaseUnknown {
   // each parameter holds no value.
   virtual long ListAttributes(const KOVUnicodeString& type, KOVListValKOVUnicodeString& names,
                               KOVListValKOVBaseUnknown_var& parameters) = 0;
+  // Whether the object (a product reference) is a valid typed object of the application.
+  virtual long IsValidTypedObject(KOVBaseUnknown* object, unsigned char& valid) = 0;
 };
 KOV_DECLARE_VAR(KOVITevAppTypes);

@@ -355,7 +355,8 @@ class KOV_PLATFORM_API Builder {
   // Plants to walk (BuilderNetworks.cpp). Network parts are occurrences of the application
   // with their ports (KOVITevPorts) along the X axis of their frame; their types answer the
   // insulated-part and physical views (KOVITevInsulatedPart, KOVITevPhysical), the physical view
-  // giving the group set with SetGroup. Parts are placed under the father at 1 m steps.
+  // giving the group set with SetGroup. They sit at the father's origin: a walk reads no
+  // geometry.
   KOVIPLMNavOccurrence_var NetworkPart(KOVIPLMNavOccurrence* father, const std::string& type,
                                        const std::string& name, int ports,
                                        const std::string& application = "KOVPiping");

@@ -56,8 +56,10 @@ KOVIPLMNavOccurrence_var Builder::NetworkPart(KOVIPLMNavOccurrence* father, cons
   BindNetworkType(type);
   KOVIPLMNavOccurrence_var part =
       PartWithPorts(father, type, name, PortsAlongX(ports, application));
-  if (Occurrence* occurrence = Occurrence::FromInterface(part))
+  if (Occurrence* occurrence = Occurrence::FromInterface(part)) {
     occurrence->SetApplication(KOVUnicodeString(application));
+    occurrence->Reference()->SetApplication(KOVUnicodeString(application));
+  }
   return part;
 }
 

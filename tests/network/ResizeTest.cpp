@@ -3,6 +3,7 @@
 // modes 2 and 3 it stops there), and makes the part beside an equipment an equipment-side part.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,56 @@ TEST_F(Resize, IgnoringShapesComparesSizesOnly) {
   ASSERT_EQ(S_OK, retriever->GetAllConnectedParts(1, start, 1, 0, members, extremities, attached,
                                                   equipmentSide, nullptr, nullptr, 0, 0, 1));
   EXPECT_EQ((Names{"Start", "Other"}), KOVTest::Names(members));
+}
+
+}  // namespace
+
+namespace {
+
+using KOVStandIn::Builder;
+using Names = std::vector<std::string>;
+
+// HVAC with the parametric filtering flag on: sections are compared, the width not at a round
+// port.
+class ResizeSections : public KOVTest::NetworkScene {
+ protected:
+  void TearDown() override {
+    unsetenv("LA_KRB_ParametricPartFiltering");
+    NetworkScene::TearDown();
+  }
+  KOVIPLMNavOccurrence_var Duct(const std::string& name, const std::string& shape,
+                                const std::string& height, const std::string& width) {
+    KOVIPLMNavOccurrence_var duct = B().NetworkPart(Root(), "NetworkDuct", name, 2, "KOVHVAC");
+    Builder::SetAttribute(duct, "V_Shape", shape);
+    for (const KOVBaseUnknown_var& port : Builder::PortsOf(duct)) {
+      Builder::SetAttribute(port, "V_Shape", shape);
+      Builder::SetAttribute(port, "V_Height", height);
+      Builder::SetAttribute(port, "V_Width", width);
+    }
+    return duct;
+  }
+  KOVIL3dRetrieveNetwork_var retriever = Retriever("KOVL3dRetrieveNetworkForResize");
+};
+
+TEST_F(ResizeSections, RoundPortsIgnoreTheWidth) {
+  KOVIPLMNavOccurrence_var start = Duct("Start", "Circle", "300", "300"),
+                           round = Duct("Round", "Circle", "300", "999"),
+                           taller = Duct("Taller", "Circle", "400", "300");
+  Builder::Join(start, 2, round, 1);
+  Builder::Join(round, 2, taller, 1);
+  setenv("LA_KRB_ParametricPartFiltering", "1", 1);
+  const KOVTest::WalkResult sections = Walk(retriever, start);
+  EXPECT_EQ(S_OK, sections.rc);
+  EXPECT_EQ((Names{"Start", "Round"}), sections.members);
+  EXPECT_EQ((Names{"Taller"}), sections.extremities);
+}
+
+TEST_F(ResizeSections, OtherPortsNeedTheWidth) {
+  KOVIPLMNavOccurrence_var start = Duct("Start", "Rectangle", "300", "500"),
+                           wider = Duct("Wider", "Rectangle", "300", "600");
+  Builder::Join(start, 2, wider, 1);
+  setenv("LA_KRB_ParametricPartFiltering", "1", 1);
+  EXPECT_EQ((Names{"Wider"}), Walk(retriever, start).extremities);
 }
 
 }  // namespace

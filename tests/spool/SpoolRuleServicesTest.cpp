@@ -176,4 +176,15 @@ TEST_F(SpoolRules, LineIdentifierSupportAndEquipment) {
   EXPECT_EQ(0, isSupport + isEquipment);
 }
 
+TEST_F(SpoolRules, AValidTypedProductIsOneOfItsDiscipline) {
+  KOVIPLMNavOccurrence_var typed = B().NetworkPart(Root(), "SpoolPart", "Typed", 2);
+  KOVIPLMNavOccurrence_var plain = B().Part(Root(), "PlainPart", "Plain");
+  unsigned char isValid = 9;
+  EXPECT_EQ(S_OK, Services::IsAProductValidTypedObject(KOVIPrdObject_var(typed), isValid));
+  EXPECT_EQ(1, isValid);
+  EXPECT_EQ(S_OK, Services::IsAProductValidTypedObject(KOVIPrdObject_var(plain), isValid));
+  EXPECT_EQ(0, isValid);
+  EXPECT_EQ(E_INVALIDARG, Services::IsAProductValidTypedObject(nullptr, isValid));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMPort.h"
 #include "KOVISptSupportDefinitionOcc.h"
+#include "KOVITevAppTypes.h"
 #include "KOVITevEquipment.h"
 #include "KOVITevGroupable.h"
 #include "KOVITevObject.h"
@@ -243,4 +244,23 @@ long KOVL3dSpoolWithRuleServices::IsObjSuppOrEquip(KOVBaseUnknown_var& object,
   if (SubObject<KOVITevEquipment>(tev.get(), KOVUnicodeString()) != NULL_var)
     isEquipment = 1;
   return S_OK;
+}
+
+long KOVL3dSpoolWithRuleServices::IsAProductValidTypedObject(KOVIPrdObject* product,
+                                                             unsigned char& isValid) {
+  if (!product)
+    return E_INVALIDARG;
+  isValid = 0;
+  KOVBaseUnknown_var reference;
+  const long read = product->GetReferenceProduct(Into(reference));
+  if (FAILED(read) || reference == NULL_var)
+    return E_FAIL;
+  const KOVITevObject_var tev = Query<KOVITevObject>(reference.get());
+  KOVUnicodeString application;
+  if (tev == NULL_var || FAILED(tev->GetApplicationName(application)) || application.IsNull())
+    return S_OK;
+  const KOVITevAppTypes_var types = ApplicationComponent<KOVITevAppTypes>(application);
+  if (types == NULL_var)
+    return E_FAIL;
+  return types->IsValidTypedObject(reference.get(), isValid);
 }

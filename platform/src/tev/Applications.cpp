@@ -5,6 +5,7 @@
 #include "KOVDictionary.h"
 #include "KOVITevAppTypes.h"
 #include "KOVITevApplication.h"
+#include "KOVITevObject.h"
 #include "KOVParmDictionary.h"
 #include "control/Faults.h"
 #include "specs/SizeTables.h"
@@ -137,6 +138,20 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
       parameters.Append(KOVBaseUnknown_var(parameter));
       parameter->Release();
     }
+    return S_OK;
+  }
+
+  // A valid typed object of an application is one of that application.
+  long IsValidTypedObject(KOVBaseUnknown* object, unsigned char& valid) override {
+    valid = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevAppTypes::IsValidTypedObject");
+    if (standInCall.Fails() || !object)
+      return E_FAIL;
+    KOVITevObject_var tev(object);
+    KOVUnicodeString application;
+    if (tev && SUCCEEDED(tev->GetApplicationName(application)) &&
+        application == KOVUnicodeString(GetImpl()->IsA()))
+      valid = 1;
     return S_OK;
   }
 
