@@ -124,6 +124,21 @@ TEST_F(ForecastUpdate, NothingForecastGivesOneDeletionRecordPerExistingSpool) {
   EXPECT_EQ(0, mixed);
 }
 
+TEST_F(ForecastUpdate, SupportsAndEquipmentTheWalkNeverTakesLeaveASpoolUnmodifiedButInLinkMode) {
+  KOVIPLMNavOccurrence_var a = Part("A"), b = Part("B"), c = Part("C"), d = Part("D");
+  KOVIPLMNavOccurrence_var s1 = B().NetworkPart(Root(), "Supp", "S1", 1);
+  KOVIPLMNavOccurrence_var s2 = B().NetworkPart(Root(), "Supp", "S2", 1);
+  Builder::MakeSupport(s1);
+  Builder::MakeSupport(s2);
+  Engine engine;
+  engine.Met(Existing("Kept", {a, b, s1}, 3));
+  engine.Met(Existing("Linked", {c, d, s2}, 2));
+  Forecast({{a, b}, {c, d}});
+  unsigned char mixed = 0;
+  EXPECT_EQ((std::vector<Outcome>{{"Kept", "NotModifiedSpool"}, {"Linked", "ModifiedSpool"}}),
+            Update(engine, mixed));
+}
+
 TEST_F(ForecastUpdate, AFailedModeQueryOrASpoolWithoutAliasEndsTheUpdate) {
   KOVIPLMNavOccurrence_var a = Part("A");
   Engine engine;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "KOVIAlias.h"
+#include "KOVIPrdObject.h"
+#include "KOVITevInsulation.h"
 #include "KOVITevPhysical.h"
 #include "KOVL3dCreateAutoSpools.h"
 #include "KOVL3dIdioms.h"
@@ -192,9 +194,9 @@ long KOVL3dCreateAutoSpools::SetReferenceSpools(KOVListPtrKOVL3dFluSpoolData& sp
   return S_OK;
 }
 
-// Supports and equipment are listed; deciding the other members needs the valid-typed-product
-// test of the spool rules, which is not offered yet, so a spool with such a member gives
-// E_NOTIMPL and its forecast counts as modified.
+// Supports and equipment are listed, valid typed products (the piping a walk takes) are not,
+// and neither are insulations and spools. The layout part's interface gives no weld-case flag,
+// so no layout part is taken for a weld case here.
 long KOVL3dCreateAutoSpools::FindListOfNonPipingPartsFromSpoolData(
     const KOVBaseUnknown_var& spool, KOVListValKOVBaseUnknown_var& parts) {
   parts.RemoveAll();
@@ -220,8 +222,17 @@ long KOVL3dCreateAutoSpools::FindListOfNonPipingPartsFromSpoolData(
       parts.Append(member);
       continue;
     }
-    parts.RemoveAll();
-    return E_NOTIMPL;
+    const KOVIPrdObject_var product = Query<KOVIPrdObject>(member);
+    unsigned char validTyped = 0;
+    if (product == NULL_var ||
+        FAILED(KOVL3dSpoolWithRuleServices::IsAProductValidTypedObject(product, validTyped))) {
+      parts.RemoveAll();
+      return E_FAIL;
+    }
+    if (validTyped)
+      continue;
+    if (Query<KOVITevInsulation>(member) == NULL_var && Query<KOVITevSpool>(member) == NULL_var)
+      parts.Append(member);
   }
   return S_OK;
 }
