@@ -24,4 +24,9 @@ class KOV_PLATFORM_API KOVTevPLMServices {
   static long ListAttributesFromReferenceToCopy(KOVIVrqObject* reference,
                                                 const KOVListValKOVUnicodeString& names,
                                                 KOVListValKOVIVrqParm_var& parameters);
+  // The instance name of an occurrence: the part number of its reference. E_FAIL for an
+  // object that is no occurrence.
+  static long GetInstanceName(KOVBaseUnknown* object, KOVUnicodeString& name);
+  // The object's PLM identifier; E_FAIL for an object that has none.
+  static long GetPLMID(KOVBaseUnknown* object, KOVUnicodeString& id);
 };

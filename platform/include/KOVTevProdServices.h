@@ -85,4 +85,8 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // "V_usage"). E_INVALIDARG for null; E_FAIL for an object that is no product.
   static long ListProdRefReps(KOVBaseUnknown* reference,
                               KOVListValKOVBaseUnknown_var& representations);
+  // The text path of the object in the product tree: the part numbers of its occurrences from
+  // the root down, each after a "/". Negative with the path untouched for an object that is no
+  // occurrence.
+  static long GetPathOfImpactedSpool(KOVBaseUnknown* object, KOVUnicodeString& path);
 };

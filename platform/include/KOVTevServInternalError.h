@@ -13,7 +13,15 @@ class KOV_PLATFORM_API KOVTevServInternalError : public KOVError {
   const char* IsA() const override { return "KOVTevServInternalError"; }
   int GetErrorType() const { return _errorType; }
   void SetInformationOnErrorType(int errorType) { _errorType = errorType; }
+  // The texts that the diagnostic and the advice of the message show (a count, then that many
+  // texts); a null entry stands for an empty text.
+  void SetNLSDiagnosticParams(int count, ...);
+  void SetNLSAdviceParams(int count, ...);
+  const KOVListValKOVUnicodeString& GetNLSDiagnosticParams() const { return _diagnostic; }
+  const KOVListValKOVUnicodeString& GetNLSAdviceParams() const { return _advice; }
 
  private:
   int _errorType;
+  KOVListValKOVUnicodeString _diagnostic;
+  KOVListValKOVUnicodeString _advice;
 };

@@ -528,6 +528,22 @@ class KOV_PLATFORM_API Builder {
   static void SetRecordVersion(const std::string& record, int version);
   // Sets up the spool rule table (replacing one of the same specification and name).
   static void SpoolRules(const SpoolRuleSpec& spec);
+
+  // A spool of the mode (1 ignored, 2 link mode, others the member modes) with the alias.
+  static KOVBaseUnknown_var Spool(const std::string& alias, int mode = 3);
+  // The object becomes a member of the spool, and the spool its owner.
+  static bool AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object);
+  // Whether a main application runs, and whether it has a default callback manager.
+  static void SetMainApplication(bool withApplication, bool withManager = true);
+  // The object's PLM identifier.
+  static void SetPLMID(KOVBaseUnknown* object, const std::string& id);
+  // Occurrences of the type give their build path, and their part number as alias.
+  static void BindBuildPath(const std::string& type);
+  // The item-management preference (present, active) and the item manager's presence.
+  static void SetItemManagement(bool withPreference, bool active, bool withManager = true);
+  // The occurrence's item: that many facets, two-dimensional or not, showing the objects.
+  static void SetItem(KOVBaseUnknown* occurrence, int facets, bool twoDimensional,
+                      const KOVListValKOVBaseUnknown_var& shown);
   // Within the main specification resource, the object's physical view gives the
   // specification of that name; false when the object has no physical view of the stand-in.
   static bool SetSpecification(KOVBaseUnknown* object, const std::string& specification);

@@ -1,5 +1,7 @@
 #include "KOVTevServInternalError.h"
 
+#include <cstdarg>
+
 #include "control/Journal.h"
 
 KOVTevServInternalError::KOVTevServInternalError(const KOVString& messageId,
@@ -18,4 +20,31 @@ KOVTevServInternalError::KOVTevServInternalError(const KOVString& messageId,
   for (const KOVUnicodeString& parameter : parameters)
     arguments.push_back(parameter.ToUtf8());
   KOVStandIn::Record("KOVTevServInternalError", std::move(arguments));
+}
+
+namespace {
+
+KOVListValKOVUnicodeString TextsOf(int count, va_list texts) {
+  KOVListValKOVUnicodeString list;
+  for (int i = 0; i < count; ++i) {
+    const KOVUnicodeString* text = va_arg(texts, const KOVUnicodeString*);
+    list.Append(text ? *text : KOVUnicodeString());
+  }
+  return list;
+}
+
+}  // namespace
+
+void KOVTevServInternalError::SetNLSDiagnosticParams(int count, ...) {
+  va_list texts;
+  va_start(texts, count);
+  _diagnostic = TextsOf(count, texts);
+  va_end(texts);
+}
+
+void KOVTevServInternalError::SetNLSAdviceParams(int count, ...) {
+  va_list texts;
+  va_start(texts, count);
+  _advice = TextsOf(count, texts);
+  va_end(texts);
 }

@@ -1,0 +1,17 @@
+#pragma once
+// A spool: a prefabricated piece of piping built in a shop. It works in a mode (1 ignored, 2
+// link mode, others the modes that hold members) and lists its members for a mode.
+#include "KOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+
+KOV_DECLARE_IID(KOVITevSpool);
+
+class KOV_PLATFORM_API KOVITevSpool : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVITevSpool, KOVBaseUnknown)
+
+ public:
+  virtual long GetMode(int& mode) = 0;
+  // Appends the spool's members for the mode (one reference each).
+  virtual long ListMembers(int mode, KOVListValKOVBaseUnknown_var& members) = 0;
+};
+KOV_DECLARE_VAR(KOVITevSpool);

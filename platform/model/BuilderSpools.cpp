@@ -1,0 +1,43 @@
+#include "control/Faults.h"
+#include "model/Builder.h"
+#include "spool/Spools.h"
+
+namespace KOVStandIn {
+
+KOVBaseUnknown_var Builder::Spool(const std::string& alias, int mode) {
+  const StandInScope standInScope;
+  KOVBaseUnknown_var spool;
+  spool.Attach(MakeSpool(alias, mode));
+  return spool;
+}
+
+bool Builder::AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object) {
+  const StandInScope standInScope;
+  return AddSpoolMember(spool, object);
+}
+
+void Builder::SetMainApplication(bool withApplication, bool withManager) {
+  KOVStandIn::SetMainApplication(withApplication, withManager);
+}
+
+void Builder::SetPLMID(KOVBaseUnknown* object, const std::string& id) {
+  const StandInScope standInScope;
+  KOVStandIn::SetPLMID(object, id);
+}
+
+void Builder::BindBuildPath(const std::string& type) {
+  KOVStandIn::BindBuildPath(type);
+}
+
+void Builder::SetItemManagement(bool withPreference, bool active, bool withManager) {
+  const StandInScope standInScope;
+  KOVStandIn::SetItemManagement(withPreference, active, withManager);
+}
+
+void Builder::SetItem(KOVBaseUnknown* occurrence, int facets, bool twoDimensional,
+                      const KOVListValKOVBaseUnknown_var& shown) {
+  const StandInScope standInScope;
+  KOVStandIn::SetItem(occurrence, facets, twoDimensional, shown);
+}
+
+}  // namespace KOVStandIn

@@ -1,0 +1,38 @@
+#pragma once
+// Spools of the stand-in and the main application's presence, for the builder.
+#include <string>
+
+#include "KOVBaseUnknown.h"
+#include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVPlatformExport.h"
+
+namespace KOVStandIn {
+
+// A spool of the mode with the alias (one reference for the caller).
+KOV_PLATFORM_API KOVBaseUnknown* MakeSpool(const std::string& alias, int mode);
+// The object becomes a member of the spool, which becomes its owner; false when either is no
+// stand-in object of that kind.
+KOV_PLATFORM_API bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* object);
+// Whether a main application runs, and whether it has a default callback manager.
+KOV_PLATFORM_API void SetMainApplication(bool withApplication, bool withManager);
+
+}  // namespace KOVStandIn
+
+namespace KOVStandIn {
+
+// The object's PLM identifier.
+KOV_PLATFORM_API void SetPLMID(KOVBaseUnknown* object, const std::string& id);
+// Occurrences of the type give their build path, and their part number as alias.
+KOV_PLATFORM_API void BindBuildPath(const std::string& type);
+
+}  // namespace KOVStandIn
+
+namespace KOVStandIn {
+
+// The item-management preference (present, active) and the item manager's presence.
+KOV_PLATFORM_API void SetItemManagement(bool withPreference, bool active, bool withManager);
+// The occurrence's item: that many facets, two-dimensional or not, showing the objects.
+KOV_PLATFORM_API void SetItem(KOVBaseUnknown* occurrence, int facets, bool twoDimensional,
+                              const KOVListValKOVBaseUnknown_var& shown);
+
+}  // namespace KOVStandIn
