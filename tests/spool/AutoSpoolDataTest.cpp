@@ -105,16 +105,18 @@ TEST_F(AutoSpoolData, TheHolderLivesWhileItIsUsedAndOwnsOnlyTheRecordsLastAppend
   delete a;
   delete b;
 
-  // A removal too many leaves the count below 0; the holder made next lives until it is back.
+  // A removal too many finds the count at 0 and leaves it there: the next holder goes, with
+  // its records, at its own last removal.
   KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject();
-  KOVL3dAutoSpoolData* fresh = KOVL3dAutoSpoolData::GetAutoSpoolDataObject();  // count 0
+  KOVL3dAutoSpoolData* fresh = KOVL3dAutoSpoolData::GetAutoSpoolDataObject();  // count 1
   KOVListPtrKOVL3dFluSpoolData none;
   fresh->GetSpoolList(none);
   EXPECT_EQ(0, none.Size());
-  KOVL3dAutoSpoolData::GetAutoSpoolDataObject();
+  int freed = 0;
+  KOVListPtrKOVL3dFluSpoolData owned{new CountedRecord(&freed)};
+  fresh->AppendSpoolList(owned);
   KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject();  // back to 0: destroyed
-  EXPECT_NE(nullptr, KOVL3dAutoSpoolData::GetAutoSpoolDataObject());
-  KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject();
+  EXPECT_EQ(1, freed);
 }
 
 TEST_F(AutoSpoolData, NotificationsCarryTheirTextAndMetaClass) {

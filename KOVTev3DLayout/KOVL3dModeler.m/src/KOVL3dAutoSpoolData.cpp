@@ -10,9 +10,11 @@ KOVL3dAutoSpoolData* KOVL3dAutoSpoolData::GetAutoSpoolDataObject() {
   return _pGlobalL3dAutoSpoolData;
 }
 
-// The count has no floor: a removal at 0 leaves it at -1 and the holder alive until a later
-// removal brings it back to 0.
+// The count never goes below 0: a removal that finds it at 0 has no use to give back, and a
+// count left at -1 would keep the next holder, and its records, alive past its last user.
 void KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject() {
+  if (_ObjectCount == 0)
+    return;
   --_ObjectCount;
   if (_ObjectCount == 0 && _pGlobalL3dAutoSpoolData) {
     delete _pGlobalL3dAutoSpoolData;
