@@ -10,6 +10,7 @@
 #include "KOVIFluFlexibleRouteOccHelper.h"
 #include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIRPFPointOnCurve.h"
 #include "KOVITevRoute.h"
 #include "KOVIYokControlPoint.h"
 #include "KOVIYokRoutingElement.h"
@@ -18,6 +19,7 @@
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dUpdateManager.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "model/Builder.h"
@@ -705,6 +707,68 @@ TEST_F(PartImport, TheSkewCorrectionRefusesWhatItCannotProject) {
   }
   int found = 4;
   EXPECT_EQ(E_INVALIDARG, Probe::Skew(manager, pipe, nullptr, end, 1, 3, found));
+}
+
+// The main route point a branch's extremity is anchored on (the source of its reference point).
+KOVISpecObject_var AnchorOf(KOVIPLMNavOccurrence* branch, KOVIPLMNavOccurrence* main) {
+  const KOVIRPFPointOnCurve_var onCurve = Builder::BranchPointOnCurve(branch, main);
+  if (onCurve == NULL_var)
+    return KOVISpecObject_var();
+  KOVISpecObject* reference = nullptr;
+  onCurve->GetReferencePoint(reference);
+  const KOVISpecObject_var held = Held(reference);
+  KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
+  KOVTevProdServices::GetImportFeatureSourceShallow(held, product, source, sourceProduct, 0, 0,
+                                                    nullptr);
+  const KOVBaseUnknown_var heldProduct = Held(product), heldSourceProduct = Held(sourceProduct);
+  const KOVBaseUnknown_var heldSource = Held(source);
+  return KOVISpecObject_var(heldSource);
+}
+
+TEST_F(PartImport, ABranchOnTheNodeIsAnchoredOnThePartsPointAndStaysInPlace) {
+  KOVStandIn::RouteSpec spec =
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)});
+  spec.name = "Main";
+  KOVIPLMNavOccurrence_var pipe = Rigid(spec);
+  const KOVIL3dRoute_var route(pipe);
+  const KOVISpecObject_var node = PointAt(route, 2);
+  // One branch on each side of the node, joined to it as the platform joins a branch.
+  std::vector<KOVIPLMNavOccurrence_var> branches;
+  std::vector<KOVMathPoint> ends;
+  for (double offset : {0.3, -0.3}) {
+    KOVStandIn::BranchSpec branchSpec;
+    branchSpec.node = 2;
+    branchSpec.offset = offset;
+    branchSpec.points = {KOVMathPoint(2000, 300, 0)};
+    branchSpec.onGuideCurve = true;
+    branchSpec.insulated = false;
+    KOVIPLMNavOccurrence_var branch = builder.Branch(root, pipe, branchSpec);
+    ASSERT_NE(NULL_var, Builder::Connect(pipe, node, branch, PointAt(KOVIL3dRoute_var(branch), 1)));
+    ASSERT_TRUE(KOVComCmp(node, AnchorOf(branch, pipe)));
+    KOVMathPoint end;
+    ASSERT_EQ(S_OK, KOVL3dGeometryServices::GetMathPoint(Builder::BranchPointOnCurve(branch, pipe),
+                                                         end, branch));
+    branches.push_back(branch);
+    ends.push_back(end);
+  }
+  KOVIPLMNavOccurrence_var elbow = Elbow();
+  const Port at = RoutePoint(pipe, 2, 0.0, KOVL3dPortTypeNode);
+  EXPECT_EQ(S_OK, Place(Request(at, PartPort(elbow, 1), PartPort(elbow, 2)), 0, nullptr, 1));
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    SCOPED_TRACE(k);
+    const KOVISpecObject_var anchor = AnchorOf(branches[k], pipe);
+    ASSERT_NE(NULL_var, anchor);
+    EXPECT_FALSE(KOVComCmp(node, anchor));
+    KOVMathPoint end, anchorAt;
+    ASSERT_EQ(S_OK, KOVL3dGeometryServices::GetMathPoint(
+                        Builder::BranchPointOnCurve(branches[k], pipe), end, branches[k]));
+    EXPECT_NEAR(0.0, end.DistanceTo(ends[k]), 0.001);
+    // Each side's anchor is the port point on that side of the elbow.
+    ASSERT_EQ(S_OK, KOVL3dGeometryServices::GetMathPoint(anchor, anchorAt, pipe));
+    EXPECT_NEAR(0.0,
+                anchorAt.DistanceTo(k == 0 ? KOVMathPoint(1000, 100, 0) : KOVMathPoint(900, 0, 0)),
+                0.001);
+  }
 }
 
 }  // namespace
