@@ -771,4 +771,83 @@ TEST_F(PartImport, ABranchOnTheNodeIsAnchoredOnThePartsPointAndStaysInPlace) {
   }
 }
 
+// The reducer of the eccentric tests placed at a route end (feature flag off), and the route
+// then brought onto the reducer's port axis (y 20 in the plane z 0) from that end.
+TEST_F(PartImport, TheEccentricWalkReachesASkewRouteAndTheRoutesLastPoint) {
+  using Points3 = std::vector<KOVMathPoint>;
+  struct Case {
+    const char* name;
+    Points3 route;
+    int end;
+    bool directionalSecond;  // point 2 made a directional point from the placed end
+    Points3 expected;
+  };
+  const std::vector<Case> cases = {
+      // The leg after the bend runs along Z, out of the port axis' plane: the legs up to the
+      // segment along Y are brought into the plane y 20.
+      {"skew, from the first point",
+       {{0, 0, 0},
+        {100, 0, 0},
+        {500, 0, 0},
+        {1000, 0, 0},
+        {1000, 0, 1000},
+        {1000, 1000, 1000},
+        {2000, 1000, 1000}},
+       1,
+       true,
+       {{0, 20, 0},
+        {100, 20, 0},
+        {500, 20, 0},
+        {1000, 20, 0},
+        {1000, 20, 1000},
+        {1000, 1000, 1000},
+        {2000, 1000, 1000}}},
+      // Walking back from the last point: the straight point and the bend move onto the axis.
+      {"planar, from the last point",
+       {{1000, 1000, 0}, {1000, 0, 0}, {500, 0, 0}, {0, 0, 0}},
+       4,
+       false,
+       {{1000, 1000, 0}, {1000, 20, 0}, {500, 20, 0}, {0, 20, 0}}},
+  };
+  KOVL3dUpdateManager manager;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec(c.route));
+    KOVStandIn::PortSpec big, small, out;
+    big.name = "Big";
+    big.origin = KOVMathPoint(-200, 0, 0);
+    big.direction = KOVMathVector(-1, 0, 0);
+    small.name = "Small";
+    small.origin = KOVMathPoint(0, 20, 0);
+    small.direction = KOVMathVector(1, 0, 0);
+    KOVIPLMNavOccurrence_var reducer =
+        builder.PartWithPorts(root, "KOVReducer", "Reducer", {big, small});
+    out.name = "Out";
+    out.origin = KOVMathPoint(-200, 0, 0);
+    out.direction = KOVMathVector(1, 0, 0);
+    KOVIPLMNavOccurrence_var pump = builder.PartWithPorts(root, "KOVPump", "Pump", {out});
+    // A piping part: the skew correction reads its application.
+    Builder::SetApplication(reducer, "KOVPiping");
+    const Port bigPort = PartPort(reducer, 1), smallPort = PartPort(reducer, 2);
+    bigPort->SetOffset(20.0);
+    KOVSmartPtr<KOVL3dPartPositionData> request =
+        Held(new KOVL3dPartPositionData(RoutePoint(pipe, c.end)));
+    request->AddPlaceOnPort(PartPort(pump, 1));
+    request->AssignPartPort(smallPort, nullptr, 0);
+    request->AssignPartPort(bigPort, nullptr, 0);
+    ASSERT_EQ(S_OK, Place(request, 0, nullptr, 1));
+    const KOVIL3dRoute_var route(pipe);
+    if (c.directionalSecond) {
+      const KOVISpecObject_var directional =
+          Builder::DirectionalPoint(pipe, PointAt(route, 1), KOVMathVector(1, 0, 0), 100.0);
+      ASSERT_EQ(S_OK, Geometry(pipe)->ReplacePoint(directional, 2, 0));
+    }
+    EXPECT_EQ(S_OK, Probe::Manage(manager, pipe, bigPort, smallPort));
+    const Points3 points = Points(pipe);
+    ASSERT_EQ(c.expected.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+      EXPECT_NEAR(0.0, points[i].DistanceTo(c.expected[i]), 1e-6) << i + 1;
+  }
+}
+
 }  // namespace
