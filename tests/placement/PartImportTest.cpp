@@ -850,4 +850,48 @@ TEST_F(PartImport, TheEccentricWalkReachesASkewRouteAndTheRoutesLastPoint) {
   }
 }
 
+// A part with a hole port (two points: the port and its offset point 50 mm along the port's
+// direction) between a route end and a flange: the reversal of the port's points is decided at
+// the route end in both orders of the request.
+TEST_F(PartImport, AHolePortBetweenARouteEndAndAPartIsReversedAtTheRouteEndInBothOrders) {
+  struct Case {
+    double direction;
+    Coordinates xs;
+  };
+  for (const Case& c : {Case{1.0, {0, 1000, 1000, 1050}}, Case{-1.0, {0, 1000, 950, 1000}}})
+    for (bool routeFirst : {true, false}) {
+      SCOPED_TRACE(std::string(routeFirst ? "(6, 5)" : "(5, 6)") +
+                   (c.direction > 0.0 ? ", along the route" : ", against the route"));
+      KOVIPLMNavOccurrence_var pipe =
+          Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+      KOVStandIn::PortSpec hole, plain, flangePort;
+      hole.name = "H1";
+      hole.geometryType = KOVL3gGeomPortTwoPointOffset;
+      hole.origin = KOVMathPoint(1000, 0, 0);
+      hole.withOffset = true;
+      hole.offset = KOVMathPoint(1000 + 50 * c.direction, 0, 0);
+      hole.direction = KOVMathVector(c.direction, 0, 0);
+      plain.name = "H2";
+      plain.origin = KOVMathPoint(1300, 0, 0);
+      KOVIPLMNavOccurrence_var part =
+          builder.PartWithPorts(root, "KOVValve", "Hole", {hole, plain});
+      flangePort.name = "F";
+      flangePort.origin = KOVMathPoint(1300, 0, 0);
+      flangePort.direction = KOVMathVector(-1, 0, 0);
+      KOVIPLMNavOccurrence_var flange =
+          builder.PartWithPorts(root, "KOVFlange", "Flange", {flangePort});
+      const Port end = RoutePoint(pipe, 2);
+      const Port onFlange = PartPort(flange, 1);
+      KOVSmartPtr<KOVL3dPartPositionData> request =
+          Held(new KOVL3dPartPositionData(routeFirst ? end.get() : onFlange.get()));
+      request->AddPlaceOnPort(routeFirst ? onFlange : end);
+      request->AssignPartPort(PartPort(part, routeFirst ? 1 : 2), nullptr, 0);
+      request->AssignPartPort(PartPort(part, routeFirst ? 2 : 1), nullptr, 0);
+      EXPECT_EQ(S_OK, Place(request, 0, nullptr, 1));
+      EXPECT_EQ(c.xs, Xs(pipe));
+      EXPECT_NE(NULL_var, Builder::ConnectionBetween(part, Builder::PortsOf(part)[2], flange,
+                                                     Builder::PortsOf(flange)[1]));
+    }
+}
+
 }  // namespace
