@@ -10,6 +10,7 @@
 #include "KOVIFluFlexibleRouteOccHelper.h"
 #include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIRPFPointOnCurve.h"
 #include "KOVITevRoute.h"
 #include "KOVIYokControlPoint.h"
 #include "KOVIYokRoutingElement.h"
@@ -18,6 +19,7 @@
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dUpdateManager.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "model/Builder.h"
@@ -705,6 +707,191 @@ TEST_F(PartImport, TheSkewCorrectionRefusesWhatItCannotProject) {
   }
   int found = 4;
   EXPECT_EQ(E_INVALIDARG, Probe::Skew(manager, pipe, nullptr, end, 1, 3, found));
+}
+
+// The main route point a branch's extremity is anchored on (the source of its reference point).
+KOVISpecObject_var AnchorOf(KOVIPLMNavOccurrence* branch, KOVIPLMNavOccurrence* main) {
+  const KOVIRPFPointOnCurve_var onCurve = Builder::BranchPointOnCurve(branch, main);
+  if (onCurve == NULL_var)
+    return KOVISpecObject_var();
+  KOVISpecObject* reference = nullptr;
+  onCurve->GetReferencePoint(reference);
+  const KOVISpecObject_var held = Held(reference);
+  KOVBaseUnknown *product = nullptr, *source = nullptr, *sourceProduct = nullptr;
+  KOVTevProdServices::GetImportFeatureSourceShallow(held, product, source, sourceProduct, 0, 0,
+                                                    nullptr);
+  const KOVBaseUnknown_var heldProduct = Held(product), heldSourceProduct = Held(sourceProduct);
+  const KOVBaseUnknown_var heldSource = Held(source);
+  return KOVISpecObject_var(heldSource);
+}
+
+TEST_F(PartImport, ABranchOnTheNodeIsAnchoredOnThePartsPointAndStaysInPlace) {
+  KOVStandIn::RouteSpec spec =
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0), KOVMathPoint(1000, 1000, 0)});
+  spec.name = "Main";
+  KOVIPLMNavOccurrence_var pipe = Rigid(spec);
+  const KOVIL3dRoute_var route(pipe);
+  const KOVISpecObject_var node = PointAt(route, 2);
+  // One branch on each side of the node, joined to it as the platform joins a branch.
+  std::vector<KOVIPLMNavOccurrence_var> branches;
+  std::vector<KOVMathPoint> ends;
+  for (double offset : {0.3, -0.3}) {
+    KOVStandIn::BranchSpec branchSpec;
+    branchSpec.node = 2;
+    branchSpec.offset = offset;
+    branchSpec.points = {KOVMathPoint(2000, 300, 0)};
+    branchSpec.onGuideCurve = true;
+    branchSpec.insulated = false;
+    KOVIPLMNavOccurrence_var branch = builder.Branch(root, pipe, branchSpec);
+    ASSERT_NE(NULL_var, Builder::Connect(pipe, node, branch, PointAt(KOVIL3dRoute_var(branch), 1)));
+    ASSERT_TRUE(KOVComCmp(node, AnchorOf(branch, pipe)));
+    KOVMathPoint end;
+    ASSERT_EQ(S_OK, KOVL3dGeometryServices::GetMathPoint(Builder::BranchPointOnCurve(branch, pipe),
+                                                         end, branch));
+    branches.push_back(branch);
+    ends.push_back(end);
+  }
+  KOVIPLMNavOccurrence_var elbow = Elbow();
+  const Port at = RoutePoint(pipe, 2, 0.0, KOVL3dPortTypeNode);
+  EXPECT_EQ(S_OK, Place(Request(at, PartPort(elbow, 1), PartPort(elbow, 2)), 0, nullptr, 1));
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    SCOPED_TRACE(k);
+    const KOVISpecObject_var anchor = AnchorOf(branches[k], pipe);
+    ASSERT_NE(NULL_var, anchor);
+    EXPECT_FALSE(KOVComCmp(node, anchor));
+    KOVMathPoint end, anchorAt;
+    ASSERT_EQ(S_OK, KOVL3dGeometryServices::GetMathPoint(
+                        Builder::BranchPointOnCurve(branches[k], pipe), end, branches[k]));
+    EXPECT_NEAR(0.0, end.DistanceTo(ends[k]), 0.001);
+    // Each side's anchor is the port point on that side of the elbow.
+    ASSERT_EQ(S_OK, KOVL3dGeometryServices::GetMathPoint(anchor, anchorAt, pipe));
+    EXPECT_NEAR(0.0,
+                anchorAt.DistanceTo(k == 0 ? KOVMathPoint(1000, 100, 0) : KOVMathPoint(900, 0, 0)),
+                0.001);
+  }
+}
+
+// The reducer of the eccentric tests placed at a route end (feature flag off), and the route
+// then brought onto the reducer's port axis (y 20 in the plane z 0) from that end.
+TEST_F(PartImport, TheEccentricWalkReachesASkewRouteAndTheRoutesLastPoint) {
+  using Points3 = std::vector<KOVMathPoint>;
+  struct Case {
+    const char* name;
+    Points3 route;
+    int end;
+    bool directionalSecond;  // point 2 made a directional point from the placed end
+    Points3 expected;
+  };
+  const std::vector<Case> cases = {
+      // The leg after the bend runs along Z, out of the port axis' plane: the legs up to the
+      // segment along Y are brought into the plane y 20.
+      {"skew, from the first point",
+       {{0, 0, 0},
+        {100, 0, 0},
+        {500, 0, 0},
+        {1000, 0, 0},
+        {1000, 0, 1000},
+        {1000, 1000, 1000},
+        {2000, 1000, 1000}},
+       1,
+       true,
+       {{0, 20, 0},
+        {100, 20, 0},
+        {500, 20, 0},
+        {1000, 20, 0},
+        {1000, 20, 1000},
+        {1000, 1000, 1000},
+        {2000, 1000, 1000}}},
+      // Walking back from the last point: the straight point and the bend move onto the axis.
+      {"planar, from the last point",
+       {{1000, 1000, 0}, {1000, 0, 0}, {500, 0, 0}, {0, 0, 0}},
+       4,
+       false,
+       {{1000, 1000, 0}, {1000, 20, 0}, {500, 20, 0}, {0, 20, 0}}},
+  };
+  KOVL3dUpdateManager manager;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec(c.route));
+    KOVStandIn::PortSpec big, small, out;
+    big.name = "Big";
+    big.origin = KOVMathPoint(-200, 0, 0);
+    big.direction = KOVMathVector(-1, 0, 0);
+    small.name = "Small";
+    small.origin = KOVMathPoint(0, 20, 0);
+    small.direction = KOVMathVector(1, 0, 0);
+    KOVIPLMNavOccurrence_var reducer =
+        builder.PartWithPorts(root, "KOVReducer", "Reducer", {big, small});
+    out.name = "Out";
+    out.origin = KOVMathPoint(-200, 0, 0);
+    out.direction = KOVMathVector(1, 0, 0);
+    KOVIPLMNavOccurrence_var pump = builder.PartWithPorts(root, "KOVPump", "Pump", {out});
+    // A piping part: the skew correction reads its application.
+    Builder::SetApplication(reducer, "KOVPiping");
+    const Port bigPort = PartPort(reducer, 1), smallPort = PartPort(reducer, 2);
+    bigPort->SetOffset(20.0);
+    KOVSmartPtr<KOVL3dPartPositionData> request =
+        Held(new KOVL3dPartPositionData(RoutePoint(pipe, c.end)));
+    request->AddPlaceOnPort(PartPort(pump, 1));
+    request->AssignPartPort(smallPort, nullptr, 0);
+    request->AssignPartPort(bigPort, nullptr, 0);
+    ASSERT_EQ(S_OK, Place(request, 0, nullptr, 1));
+    const KOVIL3dRoute_var route(pipe);
+    if (c.directionalSecond) {
+      const KOVISpecObject_var directional =
+          Builder::DirectionalPoint(pipe, PointAt(route, 1), KOVMathVector(1, 0, 0), 100.0);
+      ASSERT_EQ(S_OK, Geometry(pipe)->ReplacePoint(directional, 2, 0));
+    }
+    EXPECT_EQ(S_OK, Probe::Manage(manager, pipe, bigPort, smallPort));
+    const Points3 points = Points(pipe);
+    ASSERT_EQ(c.expected.size(), points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+      EXPECT_NEAR(0.0, points[i].DistanceTo(c.expected[i]), 1e-6) << i + 1;
+  }
+}
+
+// A part with a hole port (two points: the port and its offset point 50 mm along the port's
+// direction) between a route end and a flange: the reversal of the port's points is decided at
+// the route end in both orders of the request.
+TEST_F(PartImport, AHolePortBetweenARouteEndAndAPartIsReversedAtTheRouteEndInBothOrders) {
+  struct Case {
+    double direction;
+    Coordinates xs;
+  };
+  for (const Case& c : {Case{1.0, {0, 1000, 1000, 1050}}, Case{-1.0, {0, 1000, 950, 1000}}})
+    for (bool routeFirst : {true, false}) {
+      SCOPED_TRACE(std::string(routeFirst ? "(6, 5)" : "(5, 6)") +
+                   (c.direction > 0.0 ? ", along the route" : ", against the route"));
+      KOVIPLMNavOccurrence_var pipe =
+          Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+      KOVStandIn::PortSpec hole, plain, flangePort;
+      hole.name = "H1";
+      hole.geometryType = KOVL3gGeomPortTwoPointOffset;
+      hole.origin = KOVMathPoint(1000, 0, 0);
+      hole.withOffset = true;
+      hole.offset = KOVMathPoint(1000 + 50 * c.direction, 0, 0);
+      hole.direction = KOVMathVector(c.direction, 0, 0);
+      plain.name = "H2";
+      plain.origin = KOVMathPoint(1300, 0, 0);
+      KOVIPLMNavOccurrence_var part =
+          builder.PartWithPorts(root, "KOVValve", "Hole", {hole, plain});
+      flangePort.name = "F";
+      flangePort.origin = KOVMathPoint(1300, 0, 0);
+      flangePort.direction = KOVMathVector(-1, 0, 0);
+      KOVIPLMNavOccurrence_var flange =
+          builder.PartWithPorts(root, "KOVFlange", "Flange", {flangePort});
+      const Port end = RoutePoint(pipe, 2);
+      const Port onFlange = PartPort(flange, 1);
+      KOVSmartPtr<KOVL3dPartPositionData> request =
+          Held(new KOVL3dPartPositionData(routeFirst ? end.get() : onFlange.get()));
+      request->AddPlaceOnPort(routeFirst ? onFlange : end);
+      request->AssignPartPort(PartPort(part, routeFirst ? 1 : 2), nullptr, 0);
+      request->AssignPartPort(PartPort(part, routeFirst ? 2 : 1), nullptr, 0);
+      EXPECT_EQ(S_OK, Place(request, 0, nullptr, 1));
+      EXPECT_EQ(c.xs, Xs(pipe));
+      EXPECT_NE(NULL_var, Builder::ConnectionBetween(part, Builder::PortsOf(part)[2], flange,
+                                                     Builder::PortsOf(flange)[1]));
+    }
 }
 
 }  // namespace

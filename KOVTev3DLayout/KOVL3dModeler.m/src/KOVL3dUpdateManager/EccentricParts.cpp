@@ -433,7 +433,8 @@ long KOVL3dUpdateManager::UpdateRouteforSkewPlanarCase(
     if (FAILED(positionOf(k, at)))
       return E_FAIL;
     projected.push_back(third.Project(at));
-    if (!coordinatePoint(k - 1) && from < 1)
+    // The writing starts at the coordinate point after the last point that is none.
+    if (!coordinatePoint(k - 1))
       from = k;
   }
   if (!projected.empty() && from < 1)

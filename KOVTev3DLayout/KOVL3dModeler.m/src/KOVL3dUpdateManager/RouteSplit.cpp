@@ -144,9 +144,10 @@ long KOVL3dUpdateManager::ReplaceBranchExtremity(KOVIL3dRoute_var branch, KOVBas
     return E_FAIL;
   KOVBaseUnknown_var imported;
   const unsigned char one = 1, zero = 0;
-  if (FAILED(KOVTevProdServices::Import(newPoint, branchOccurrence, 2, Into(imported), from, to,
-                                        one, one, zero, one)) ||
-      imported == NULL_var)
+  // The copy lands in `imported` once the call's statement is over: it is read after it.
+  const long importResult = KOVTevProdServices::Import(
+      newPoint, branchOccurrence, 2, Into(imported), from, to, one, one, zero, one);
+  if (FAILED(importResult) || imported == NULL_var)
     return E_FAIL;
   const KOVISpecObject_var importedPoint = Query<KOVISpecObject>(imported);
   KOVISpecObject_var anchor;
@@ -165,7 +166,9 @@ long KOVL3dUpdateManager::ReplaceBranchExtremity(KOVIL3dRoute_var branch, KOVBas
   const double value = offset->Value();
   if (FAILED(reference->SetReferencePoint(importedPoint)))
     return E_FAIL;
-  offset->Valuate(value - moved);
+  // The new anchor lies the distance moved nearer to the extremity, on the side the offset
+  // runs to: a negative offset shrinks towards zero as a positive one does.
+  offset->Valuate(value > 0.0 ? value - moved : value + moved);
   reference->SetOffsetParameter(offset);
 
   // The old anchor goes once nothing points to it any more.
