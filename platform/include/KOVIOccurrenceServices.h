@@ -1,0 +1,20 @@
+#pragma once
+// The platform's occurrence services: the occurrence of an object under a root occurrence.
+#include "KOVBaseUnknown.h"
+#include "KOVIPLMNavOccurrence.h"
+
+KOV_DECLARE_IID(KOVIOccurrenceServices);
+
+class KOV_PLATFORM_API KOVIOccurrenceServices : public virtual KOVBaseUnknown {
+  KOV_INTERFACE(KOVIOccurrenceServices, KOVBaseUnknown)
+
+ public:
+  // The occurrence of the object under the root occurrence (one reference). A logical line of
+  // the stand-in is its own occurrence in every context. E_INVALIDARG for null inputs.
+  virtual long GetOccurrence(KOVBaseUnknown* object, KOVIPLMNavOccurrence* root,
+                             KOVBaseUnknown*& occurrence) = 0;
+};
+KOV_DECLARE_VAR(KOVIOccurrenceServices);
+
+// The occurrence services of the session (one reference).
+KOV_PLATFORM_API long KOVGetOccurrenceServices(KOVIOccurrenceServices*& services);
