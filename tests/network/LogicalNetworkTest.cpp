@@ -8,6 +8,7 @@
 
 #include "KOVL3dPortDataLogicalPort.h"
 #include "KOVL3dPortDataTevPort.h"
+#include "control/Faults.h"
 #include "support/NetworkScene.h"
 
 namespace KOVTest {
@@ -133,6 +134,37 @@ TEST_F(LogicalNetwork, ALineFromEquipmentToEquipment) {
   EXPECT_EQ((Names_{"V", "P1", "P2"}), r.members);
   EXPECT_EQ((Names_{"P1", "P2"}), r.equipmentSide);
   EXPECT_EQ((Names_{"E1@P1.1", "E2@P2.2"}), ExtremitiesWithPorts());
+}
+
+TEST_F(LogicalNetwork, AnObjectLinkedToItsPhysicalOneIsAnExtremity) {
+  ASSERT_TRUE(KOVStandIn::Builder::SetPhysicalLink(v, true));
+  // Met by the hook in the first pass, before the equipment is entered: recorded with the
+  // current object's own port, not entered.
+  WalkResult r = Walk(logical, p1, {.mode = 5});
+  EXPECT_EQ(S_OK, r.rc);
+  EXPECT_EQ((Names_{"P1"}), r.members);
+  EXPECT_EQ((Names_{"V@P1.2", "E1@E1.1"}), ExtremitiesWithPorts());
+  // As the start: an extremity without a port, and the walk goes on through it.
+  r = Walk(logical, v, {.mode = 5});
+  EXPECT_EQ(S_OK, r.rc);
+  EXPECT_EQ((Names_{"P1", "P2"}), r.members);
+  EXPECT_EQ((Names_{"V@-", "E1@E1.1", "E2@E2.1"}), ExtremitiesWithPorts());
+}
+
+TEST_F(LogicalNetwork, APlatformErrorInOneObjectFailsTheWalkAndKeepsWhatWasFound) {
+  // P1's connections, read second, raise: its walk ends before it reaches E1.
+  KOVStandIn::ArmFaultAfter("KOVITevConnectable::ListConnections", 1, KOVStandIn::FaultKind::Raise);
+  WalkResult r = Walk(logical, v, {.mode = 5});
+  EXPECT_EQ(E_FAIL, r.rc);
+  EXPECT_EQ((Names_{"V", "P1", "P2"}), r.members);
+  EXPECT_EQ((Names_{"E2"}), r.extremities);
+  KOVStandIn::DisarmAllFaults();
+  // An equipment test that cannot read a type does not answer for the network either.
+  KOVStandIn::ArmFaultAfter("KOVITevAppObject::GetTypeName", 3, KOVStandIn::FaultKind::Fail,
+                            KOVStandIn::FaultCount::Always);
+  EXPECT_EQ(E_FAIL, Walk(logical, v, {.mode = 5}).rc);
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_EQ(S_OK, Walk(logical, v, {.mode = 5}).rc);
 }
 
 TEST_F(LogicalNetwork, WithoutExtremitiesTheGetterLeavesItsOutputs) {

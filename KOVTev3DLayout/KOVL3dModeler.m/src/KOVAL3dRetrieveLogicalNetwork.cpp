@@ -263,8 +263,11 @@ unsigned char KOVAL3dRetrieveLogicalNetwork::IsLogicalBranch(const KOVBaseUnknow
 unsigned char KOVAL3dRetrieveLogicalNetwork::IsLogicalEquipment(const KOVBaseUnknown_var& object) {
   const KOVITevAppObject_var appObject = Query<KOVITevAppObject>(object.get());
   KOVUnicodeString type;
-  if (appObject == NULL_var || FAILED(appObject->GetTypeName(type)))
+  if (appObject == NULL_var || FAILED(appObject->GetTypeName(type))) {
+    // Not known to be no equipment: a walk that asked cannot answer for its network.
+    _typeUnreadInWalk = true;
     return static_cast<unsigned char>(Traced(__LINE__, "IsLogicalEquipment", 0));
+  }
   return Identical(type, "PLMTevLogicalEquipment") ? 1 : 0;
 }
 
@@ -358,6 +361,8 @@ long KOVAL3dRetrieveLogicalNetwork::GetAllConnectedParts(
   equipmentSide.RemoveAll();
   _ListOfExtremityParts.RemoveAll();
   _ListOfExtremityPartsPort.RemoveAll();
+  _platformErrorInWalk = false;
+  _typeUnreadInWalk = false;
   if (!start || (mode != 4 && mode != 5) || (stopAtOtherGroup && stayInStartGroup))
     return E_INVALIDARG;
   _hUnkSelectedPart = start;
@@ -430,11 +435,16 @@ long KOVAL3dRetrieveLogicalNetwork::GetAllConnectedParts(
 
   IndexList(members);
   IndexList(_ListOfExtremityParts);
-  const long rc = FindAllConnectedParts(usePort.get(), walkStart.get(), nullptr, nullptr, members,
+  long rc = FindAllConnectedParts(usePort.get(), walkStart.get(), nullptr, nullptr, members,
                                         _ListOfExtremityParts, attached, equipmentSide,
                                         _ListOfExtremityPartsPort);
   _indexes.clear();
   extremities.Append(_ListOfExtremityParts);
+  // A platform error in the walk of one object lost that object's neighbours, and an object
+  // whose type could not be read may be an equipment walked through: the network is not
+  // known, whatever the rest of the walk gave.
+  if (SUCCEEDED(rc) && (_platformErrorInWalk || _typeUnreadInWalk))
+    rc = Traced(__LINE__, "GetAllConnectedParts");
   return rc;
 }
 
@@ -487,6 +497,8 @@ long KOVAL3dRetrieveLogicalNetwork::FindAllConnectedParts(
     });
     if (FAILED(step))
       return step;
+    if (step == kRaised)
+      _platformErrorInWalk = true;
     if (step == S_FALSE || step == kRaised)
       stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(top));
   }
@@ -583,7 +595,10 @@ long KOVAL3dRetrieveLogicalNetwork::EnterObject(
       stack.push_back(std::move(frame));
     return S_OK;
   });
-  return rc == kRaised ? S_OK : rc;
+  if (rc != kRaised)
+    return rc;
+  _platformErrorInWalk = true;
+  return S_OK;
 }
 
 long KOVAL3dRetrieveLogicalNetwork::RefineListOfConnParts(
