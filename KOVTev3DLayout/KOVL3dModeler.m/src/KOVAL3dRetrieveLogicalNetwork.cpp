@@ -436,8 +436,8 @@ long KOVAL3dRetrieveLogicalNetwork::GetAllConnectedParts(
   IndexList(members);
   IndexList(_ListOfExtremityParts);
   long rc = FindAllConnectedParts(usePort.get(), walkStart.get(), nullptr, nullptr, members,
-                                        _ListOfExtremityParts, attached, equipmentSide,
-                                        _ListOfExtremityPartsPort);
+                                  _ListOfExtremityParts, attached, equipmentSide,
+                                  _ListOfExtremityPartsPort);
   _indexes.clear();
   extremities.Append(_ListOfExtremityParts);
   // A platform error in the walk of one object lost that object's neighbours, and an object
