@@ -1,6 +1,8 @@
 #pragma once
 // The logical network retriever, registered for the late type "KOVL3dRetrieveLogicalNetwork":
 // the walk stays in the start object's logical line and ends at a destination.
+#include <unordered_set>
+
 #include "KOVAL3dRetrieveLogicalNetwork.h"
 
 class KOVEL3dRetrieveNetworkForLogicalPart : public KOVAL3dRetrieveLogicalNetwork {
@@ -19,6 +21,10 @@ class KOVEL3dRetrieveNetworkForLogicalPart : public KOVAL3dRetrieveLogicalNetwor
                                  KOVListValKOVBaseUnknown_var& extremityPorts) override;
 
  private:
+  // Fills the line members from the object's logical line and indexes them by identity.
+  void FillLineMembers(KOVBaseUnknown* object);
+
   unsigned char _RetrievalStopped = 0;
   KOVBaseUnknown_var _DestinationObject;
+  std::unordered_set<KOVBaseUnknown*> _lineMemberIdentities;  // beside _ListPUnkLineIdMembers
 };

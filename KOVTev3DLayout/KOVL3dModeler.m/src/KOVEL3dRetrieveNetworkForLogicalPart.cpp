@@ -7,7 +7,6 @@
 #include "KOVITevLogical.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dRegistration.h"
-#include "KOVTevServListTool.h"
 #include "KOVUBRTraceServices.h"
 
 using namespace KOVL3d;
@@ -53,8 +52,16 @@ long KOVEL3dRetrieveNetworkForLogicalPart::InitializeRetrieval(KOVBaseUnknown* s
   if (!start || !IsLogicalObject(object))
     return E_INVALIDARG;
   _RetrievalStopped = 0;
-  GetPartLineIDInformation(object, _ListPUnkLineIdMembers);
+  FillLineMembers(start);
   return S_OK;
+}
+
+void KOVEL3dRetrieveNetworkForLogicalPart::FillLineMembers(KOVBaseUnknown* object) {
+  GetPartLineIDInformation(KOVBaseUnknown_var(object), _ListPUnkLineIdMembers);
+  _lineMemberIdentities.clear();
+  for (KOVBaseUnknown* member : _ListPUnkLineIdMembers)
+    if (member)
+      _lineMemberIdentities.insert(Identity(member));
 }
 
 long KOVEL3dRetrieveNetworkForLogicalPart::UpdateDataMembersSpecific(
@@ -75,14 +82,11 @@ long KOVEL3dRetrieveNetworkForLogicalPart::UpdateDataMembersSpecific(
     return S_OK;
   }
   if (_ListPUnkLineIdMembers.Size() == 0) {
-    GetPartLineIDInformation(KOVBaseUnknown_var(current), _ListPUnkLineIdMembers);
+    FillLineMembers(current);
     if (_ListPUnkLineIdMembers.Size() == 0)
       return Traced(__LINE__, "UpdateDataMembersSpecific");
   }
-  KOVRawCollint positions;
-  if (FAILED(KOVTevServListTool::LocateInList(_ListPUnkLineIdMembers, connected, positions)))
-    return Traced(__LINE__, "UpdateDataMembersSpecific");
-  if (positions.Size() == 0) {
+  if (!_lineMemberIdentities.contains(Identity(connected))) {
     _RetrievalStopped = 1;
     RemoveFrom(members, connected);
     marked = other;
