@@ -5,6 +5,7 @@
 // met. The walk runs on an explicit stack and tests membership of the members and extremities
 // through identity counts kept beside the ordered lists.
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "KOVAL3dRetrievePhysicalNetwork.h"
@@ -129,4 +130,5 @@ class KOVAL3dRetrieveLogicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwor
   std::vector<Index> _indexes;
   bool _platformErrorInWalk = false;
   bool _typeUnreadInWalk = false;  // an equipment test could not read an object's type
+  std::unordered_set<KOVBaseUnknown*> _enteredLinked;  // linked objects walked, by identity
 };

@@ -151,6 +151,22 @@ TEST_F(LogicalNetwork, AnObjectLinkedToItsPhysicalOneIsAnExtremity) {
   EXPECT_EQ((Names_{"V@-", "E1@E1.1", "E2@E2.1"}), ExtremitiesWithPorts());
 }
 
+// Linked objects are extremities, never members: a loop of linked routes is walked once round.
+TEST_F(LogicalNetwork, ALoopOfLinkedRoutesIsWalkedOnce) {
+  KOVIPLMNavOccurrence_var a = Part("Piping_Logical_Pipe", "A", 2);
+  KOVIPLMNavOccurrence_var b = Part("Piping_Logical_Pipe", "B", 2);
+  KOVIPLMNavOccurrence_var c = Part("Piping_Logical_Pipe", "C", 2);
+  ASSERT_TRUE(B().Join(a, 2, b, 1));
+  ASSERT_TRUE(B().Join(b, 2, c, 1));
+  ASSERT_TRUE(B().Join(c, 2, a, 1));
+  for (KOVBaseUnknown* object : {a.get(), b.get(), c.get()})
+    ASSERT_TRUE(KOVStandIn::Builder::SetPhysicalLink(object, true));
+  const WalkResult r = Walk(logical, a, {.mode = 5});
+  EXPECT_EQ(S_OK, r.rc);
+  EXPECT_TRUE(r.members.empty());
+  EXPECT_EQ((Names_{"A", "B", "C"}), r.extremities);
+}
+
 TEST_F(LogicalNetwork, APlatformErrorInOneObjectFailsTheWalkAndKeepsWhatWasFound) {
   // P1's connections, read second, raise: its walk ends before it reaches E1.
   KOVStandIn::ArmFaultAfter("KOVITevConnectable::ListConnections", 1, KOVStandIn::FaultKind::Raise);

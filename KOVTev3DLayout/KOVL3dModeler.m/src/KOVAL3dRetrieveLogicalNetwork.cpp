@@ -363,6 +363,7 @@ long KOVAL3dRetrieveLogicalNetwork::GetAllConnectedParts(
   _ListOfExtremityPartsPort.RemoveAll();
   _platformErrorInWalk = false;
   _typeUnreadInWalk = false;
+  _enteredLinked.clear();
   if (!start || (mode != 4 && mode != 5) || (stopAtOtherGroup && stayInStartGroup))
     return E_INVALIDARG;
   _hUnkSelectedPart = start;
@@ -439,6 +440,7 @@ long KOVAL3dRetrieveLogicalNetwork::GetAllConnectedParts(
                                   _ListOfExtremityParts, attached, equipmentSide,
                                   _ListOfExtremityPartsPort);
   _indexes.clear();
+  _enteredLinked.clear();
   extremities.Append(_ListOfExtremityParts);
   // A platform error in the walk of one object lost that object's neighbours, and an object
   // whose type could not be read may be an equipment walked through: the network is not
@@ -525,9 +527,13 @@ long KOVAL3dRetrieveLogicalNetwork::EnterObject(
       AppendExtremity(extremities, extremityPorts, current, usePort);
       return S_OK;
     }
-    if (IsLogicalLogicalToPhysicalLinkExist(object))
+    if (IsLogicalLogicalToPhysicalLinkExist(object)) {
+      // A linked object is never a member, so the members cannot tell that it was walked
+      // already: without this a loop of linked routes would be walked round for ever.
+      if (!_enteredLinked.insert(Identity(current)).second && !selected)
+        return S_OK;
       AppendExtremity(extremities, extremityPorts, current, usePort);
-    else if (!IsListed(members, current))
+    } else if (!IsListed(members, current))
       AppendTo(members, current);
     if (excludePort && Query<KOVITevPort>(excludePort) == NULL_var)
       return E_FAIL;
