@@ -2,7 +2,8 @@
 // objects): the plain retriever's GetAllConnectedParts beside a bare breadth-first walk of the
 // same plant, which reads each object's connections once through KOVITevConnectable and keeps
 // a hash set of the objects visited. The closing table gives the walk's time per object over
-// the bare walk's at each size, and the walk's per-object time at 10^5 over 10^3.
+// the bare walk's at each size, and the walk's per-object time at 10^5 over 10^3. The logical
+// retriever walks a logical line of logical pipes beside the bare walk of that line.
 #include <deque>
 #include <string>
 #include <unordered_set>
@@ -98,6 +99,77 @@ void BareWalk(benchmark::State& state, Shape shape,
   PerElement(state, plant.objects.Size());
 }
 
+// A chain of logical pipes of one logical line, each port 2 joined to the next one's port 1.
+struct LogicalPlant : KOVBench::Plant {
+  explicit LogicalPlant(int count) {
+    line = KOVStandIn::Builder::LogicalLine("L1");
+    for (int k = 1; k <= count; ++k) {
+      objects.Append(builder.LogicalPart(root, "Piping_Logical_Pipe",
+                                         "LogicalPipe" + std::to_string(k), 2, line));
+      if (k > 1)
+        KOVStandIn::Builder::Join(objects[k - 1], 2, objects[k], 1);
+    }
+    KOVBaseUnknown_var object;
+    object.Attach(new KOVObject("KOVL3dRetrieveLogicalNetwork"));
+    retriever = object;
+  }
+  KOVBaseUnknown_var line;
+  KOVListValKOVBaseUnknown_var objects;
+  KOVIL3dRetrieveNetwork_var retriever;
+};
+
+LogicalPlant& LogicalPlantFor(int n) {
+  return KOVBench::SceneFor<LogicalPlant>("LogicalNetwork/" + std::to_string(n), n);
+}
+
+void BM_Network_LogicalWalk_Chain(benchmark::State& state) {
+  LogicalPlant& plant = LogicalPlantFor(static_cast<int>(state.range(0)));
+  KOVBaseUnknown* start = plant.objects[1].get();
+  int walked = 0;
+  for (auto _ : state) {
+    KOVListValKOVBaseUnknown_var members, extremities, attached, equipmentSide;
+    benchmark::DoNotOptimize(plant.retriever->GetAllConnectedParts(
+        5, start, 1, 0, members, extremities, attached, equipmentSide, nullptr, nullptr, 0, 0, 0));
+    walked = members.Size();
+  }
+  if (walked != plant.objects.Size())
+    state.SkipWithError("the logical walk did not reach every object");
+  PerElement(state, plant.objects.Size());
+}
+
+void BM_Network_LogicalBareWalk_Chain(benchmark::State& state) {
+  LogicalPlant& plant = LogicalPlantFor(static_cast<int>(state.range(0)));
+  int walked = 0;
+  for (auto _ : state) {
+    std::unordered_set<KOVBaseUnknown*> visited;
+    std::deque<KOVBaseUnknown*> open;
+    KOVBaseUnknown* start = plant.objects[1]->GetImpl();
+    visited.insert(start);
+    open.push_back(start);
+    while (!open.empty()) {
+      KOVBaseUnknown* object = open.front();
+      open.pop_front();
+      KOVITevConnectable_var connectable(object);
+      KOVListPtrKOVBaseUnknown own, connected, ports;
+      connectable->ListConnections(own, connected, ports, 0);
+      for (KOVBaseUnknown* other : connected)
+        if (visited.insert(other->GetImpl()).second)
+          open.push_back(other->GetImpl());
+    }
+    walked = static_cast<int>(visited.size());
+  }
+  if (walked != plant.objects.Size())
+    state.SkipWithError("the bare walk did not reach every object");
+  PerElement(state, plant.objects.Size());
+}
+
+void LogicalSizes(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("n");
+  for (int n : {10000, 100000})
+    bench->Arg(n);
+  bench->Unit(benchmark::kMillisecond);
+}
+
 void Sizes(benchmark::internal::Benchmark* bench) {
   bench->ArgName("n");
   for (int n : {1000, 10000, 100000})
@@ -139,10 +211,13 @@ BENCHMARK(BM_Network_BareWalk_Ring)->Apply(Sizes);
 BENCHMARK(BM_Network_Walk_Ring)->Apply(Sizes);
 BENCHMARK(BM_Network_SpoolBareWalk_Chain)->Apply(Sizes);
 BENCHMARK(BM_Network_SpoolWalk_Chain)->Apply(Sizes);
+BENCHMARK(BM_Network_LogicalBareWalk_Chain)->Apply(LogicalSizes);
+BENCHMARK(BM_Network_LogicalWalk_Chain)->Apply(LogicalSizes);
 
 const KOVBench::Floored chainFloor("Network_Walk_Chain", "Network_BareWalk_Chain");
 const KOVBench::Floored treeFloor("Network_Walk_Tree", "Network_BareWalk_Tree");
 const KOVBench::Floored ringFloor("Network_Walk_Ring", "Network_BareWalk_Ring");
 const KOVBench::Floored spoolFloor("Network_SpoolWalk_Chain", "Network_SpoolBareWalk_Chain");
+const KOVBench::Floored logicalFloor("Network_LogicalWalk_Chain", "Network_LogicalBareWalk_Chain");
 
 }  // namespace

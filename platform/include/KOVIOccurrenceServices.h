@@ -1,6 +1,6 @@
 #pragma once
 // The occurrence services of the product tree: synchronisation of an occurrence with its
-// reference.
+// reference, and the occurrence of an object under a root occurrence.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMNavOccurrence.h"
 
@@ -13,8 +13,12 @@ class KOV_PLATFORM_API KOVIOccurrenceServices : public virtual KOVBaseUnknown {
   // Brings the occurrence in line with its reference; the occurrence may be replaced in place.
   // The option is not read.
   virtual long Synchronize(KOVIPLMNavOccurrence*& occurrence, int option) = 0;
+  // The occurrence of the object under the root occurrence (one reference). A logical line of
+  // the stand-in is its own occurrence in every context. E_INVALIDARG for null inputs.
+  virtual long GetOccurrence(KOVBaseUnknown* object, KOVIPLMNavOccurrence* root,
+                             KOVBaseUnknown*& occurrence) = 0;
 };
 KOV_DECLARE_VAR(KOVIOccurrenceServices);
 
-// The occurrence services (one reference); E_FAIL with null when there are none.
+// The occurrence services of the session (one reference); E_FAIL with null when there are none.
 KOV_PLATFORM_API long KOVGetOccurrenceServices(KOVIOccurrenceServices*& services);

@@ -1,5 +1,6 @@
 #pragma once
-// The logical view of a line identifier: the specification it follows within a resource.
+// The logical view of an object: the specification a line identifier follows within a
+// resource, and whether a logical (schematic) object is linked to its physical counterpart.
 #include "KOVBaseUnknown.h"
 #include "KOVTevPRMSpecification.h"
 #include "KOVUnicodeString.h"
@@ -14,6 +15,8 @@ class KOV_PLATFORM_API KOVITevLogical : public virtual KOVBaseUnknown {
   // there is none.
   virtual long GetSpecification(const KOVUnicodeString& resource,
                                 KOVTevPRMSpecification*& specification) = 0;
+  // 1 when the logical object has a link to a physical object.
+  virtual long HasPhysicalLink(unsigned char& linked) = 0;
 };
 
 KOV_DECLARE_VAR(KOVITevLogical);

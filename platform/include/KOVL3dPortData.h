@@ -16,7 +16,7 @@
 // The kinds PortType() gives.
 enum KOVL3dPortType {
   KOVL3dPortTypeWholeObject = 2,
-  KOVL3dPortTypeLogicalStart = 3,  // asked of a logical network's start port; never made here
+  KOVL3dPortTypeLogicalStart = 3,  // a logical object's port (KOVL3dPortDataLogicalPort)
   KOVL3dPortTypeSupportPort = 4,
   KOVL3dPortTypePartPort = 5,
   KOVL3dPortTypeExtremityNode = 6,

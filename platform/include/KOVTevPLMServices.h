@@ -29,4 +29,11 @@ class KOV_PLATFORM_API KOVTevPLMServices {
   static long GetInstanceName(KOVBaseUnknown* object, KOVUnicodeString& name);
   // The object's PLM identifier; E_FAIL for an object that has none.
   static long GetPLMID(KOVBaseUnknown* object, KOVUnicodeString& id);
+  // Whether the object is of the type of that name: answer 1 when its type is the name.
+  // E_INVALIDARG for a null object or an empty name; E_FAIL when its type cannot be read.
+  static long DoesObjectSupportType(KOVBaseUnknown* object, const KOVUnicodeString& type,
+                                    unsigned char& answer);
+  // The root occurrence of the occurrence's tree (one reference; itself for a root). E_FAIL
+  // for an object that is no occurrence.
+  static long GetRootFather(KOVBaseUnknown* occurrence, KOVBaseUnknown*& root);
 };

@@ -547,6 +547,17 @@ class KOV_PLATFORM_API Builder {
   // Within the main specification resource, the object's physical view gives the
   // specification of that name; false when the object has no physical view of the stand-in.
   static bool SetSpecification(KOVBaseUnknown* object, const std::string& specification);
+  // Logical (schematic) networks (BuilderLogicalNetworks.cpp). A logical object of the type
+  // ("Piping_Logical_Pipe", "HVAC_Logical_Duct", "Piping_Logical_Branch",
+  // "HVAC_Logical_Branch", "PLMTevLogicalEquipment" or an inline type) and application
+  // ("KOVPID", "KOVHID"): a network part that answers KOVITevLogical and KOVITevGroupable and
+  // belongs to the logical line (none when null).
+  KOVIPLMNavOccurrence_var LogicalPart(KOVIPLMNavOccurrence* father, const std::string& type,
+                                       const std::string& name, int ports, KOVBaseUnknown* line,
+                                       const std::string& application = "KOVPID");
+  // The logical object is linked (or not) to its physical counterpart; false when it is no
+  // logical object.
+  static bool SetPhysicalLink(KOVBaseUnknown* object, bool linked);
 
  private:
   std::function<KOVBaseUnknown*(KOVBaseUnknown*, int, int)> SplitterOf(KOVIPLMNavOccurrence* father,

@@ -48,9 +48,9 @@ class PhysicalNetwork : public KOVTest::NetworkScene {
 };
 
 TEST_F(PhysicalNetwork, TheRegisteredLateTypesGiveRetrievers) {
-  for (const char* lateType :
-       {"KOVL3dRetrieveNetwork", "KOVL3dRetrieveNetworkForIsoGen",
-        "KOVL3dRetrieveNetworkForSourceToDestination", "KOVL3dRetrieveNetworkForResize"}) {
+  for (const char* lateType : {"KOVL3dRetrieveNetwork", "KOVL3dRetrieveNetworkForIsoGen",
+                               "KOVL3dRetrieveNetworkForSourceToDestination",
+                               "KOVL3dRetrieveNetworkForResize", "KOVL3dRetrieveLogicalNetwork"}) {
     SCOPED_TRACE(lateType);
     EXPECT_NE(NULL_var, Retriever(lateType));
   }

@@ -1,6 +1,6 @@
-// The fault sweep of the network requests: the plain and spool retrievers' walks of small
-// plants and the spool rule services' classification of a part. Both are queries: the model stays
-// as it was, and a success gives the clean run's answer.
+// The fault sweep of the network requests: the plain, spool and logical retrievers' walks of
+// small plants and the spool rule services' classification of a part. Both are queries: the model
+// stays as it was, and a success gives the clean run's answer.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -144,11 +144,53 @@ class SpoolWalk : public Request {
   Lines answer;
 };
 
+// A logical line equipment - pipe - valve - pipe - equipment walked from the valve with the
+// logical retriever.
+class LogicalWalk : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    line = Builder::LogicalLine("L1");
+    const char* types[] = {"PLMTevLogicalEquipment", "Piping_Logical_Pipe", "Piping_Logical_Valve",
+                           "Piping_Logical_Pipe", "PLMTevLogicalEquipment"};
+    const char* names[] = {"E1", "P1", "V", "P2", "E2"};
+    for (int k = 0; k < 5; ++k) {
+      parts.Append(builder.LogicalPart(root, types[k], names[k], k == 0 || k == 4 ? 1 : 2, line));
+      if (k > 0)
+        Builder::Join(parts[k], k == 1 ? 1 : 2, parts[k + 1], 1);
+    }
+    KOVBaseUnknown_var object;
+    object.Attach(new KOVObject("KOVL3dRetrieveLogicalNetwork"));
+    retriever = object;
+  }
+  long Call() override {
+    KOVListValKOVBaseUnknown_var members, extremities, attached, equipmentSide;
+    const long rc =
+        retriever->GetAllConnectedParts(5, parts[3], 1, 0, members, extremities, attached,
+                                        equipmentSide, nullptr, nullptr, 0, 0, 0);
+    answer = {Joined("members", KOVTest::Names(members)),
+              Joined("extremities", KOVTest::Names(extremities)),
+              Joined("equipment side", KOVTest::Names(equipmentSide))};
+    return rc;
+  }
+  Lines Snapshot() override { return {}; }
+  bool Query() const override { return true; }
+  Lines Answer() override { return answer; }
+
+ private:
+  KOVBaseUnknown_var line;
+  KOVListValKOVBaseUnknown_var parts;
+  KOVIL3dRetrieveNetwork_var retriever;
+  Lines answer;
+};
+
 TEST_F(FaultSweep, PhysicalWalk) {
   Sweep(Make<PhysicalWalk>());
 }
 TEST_F(FaultSweep, SpoolWalk) {
   Sweep(Make<SpoolWalk>());
+}
+TEST_F(FaultSweep, LogicalWalk) {
+  Sweep(Make<LogicalWalk>());
 }
 TEST_F(FaultSweep, SpoolBehaviour) {
   Sweep(Make<SpoolBehaviour>());

@@ -1,5 +1,7 @@
 // The occurrence services: a synchronisation that keeps the occurrence as it is (the stand-in's
-// occurrences always follow their references) and journals the occurrence's part number.
+// occurrences always follow their references) and journals the occurrence's part number; the
+// occurrence of an object under a root, where a line (any object that is no occurrence) is its
+// own occurrence under every root.
 #include "KOVIOccurrenceServices.h"
 #include "KOVIPrdObject.h"
 #include "control/Faults.h"
@@ -18,6 +20,19 @@ class OccurrenceServices : public KOVImplements<KOVIOccurrenceServices> {
                        {product ? product->GetPartNumber().ToUtf8() : std::string()});
     return S_OK;
   }
+
+  long GetOccurrence(KOVBaseUnknown* object, KOVIPLMNavOccurrence* root,
+                     KOVBaseUnknown*& occurrence) override {
+    occurrence = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVIOccurrenceServices::GetOccurrence");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!object || !root)
+      return E_INVALIDARG;
+    occurrence = object->GetImpl();
+    occurrence->AddRef();
+    return S_OK;
+  }
 };
 
 }  // namespace
@@ -28,5 +43,5 @@ long KOVGetOccurrenceServices(KOVIOccurrenceServices*& services) {
   if (standInCall.Fails())
     return E_FAIL;
   services = new OccurrenceServices();
-  return S_OK;
+  return standInCall.Done(S_OK, services);
 }
