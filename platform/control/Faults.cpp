@@ -1,5 +1,7 @@
 #include "control/Faults.h"
 
+#include <unordered_map>
+
 #include "KOVError.h"
 #include "control/Journal.h"
 #include "control/World.h"
@@ -18,6 +20,9 @@ struct Armed {
 struct FaultState {
   std::map<std::string, Armed, std::less<>> byCall;
   std::map<std::string, int, std::less<>> calls;
+  // The count of each checked point by the address of its name (a literal, see
+  // FaultPointName), so that counting the call again is one pointer hash; map nodes stay put.
+  std::unordered_map<const char*, int*> countOf;
 };
 
 FaultState& State() {
@@ -26,13 +31,19 @@ FaultState& State() {
 
 // Counts a call reached; the key is made only the first time, so that counting allocates
 // nothing on the way of a call.
-void Count(const char* call) {
-  auto& calls = State().calls;
-  auto it = calls.find(std::string_view(call));
-  if (it == calls.end())
-    calls.emplace(call, 1);
-  else
-    ++it->second;
+void Count(const char* call, bool literal = false) {
+  FaultState& state = State();
+  if (auto known = literal ? state.countOf.find(call) : state.countOf.end();
+      known != state.countOf.end()) {
+    ++*known->second;
+    return;
+  }
+  auto it = state.calls.find(std::string_view(call));
+  if (it == state.calls.end())
+    it = state.calls.emplace(call, 0).first;
+  ++it->second;
+  if (literal)
+    state.countOf.emplace(call, &it->second);
 }
 
 // Stand-in calls running on this thread. Not part of a world: it is the call stack's, and is
@@ -118,6 +129,7 @@ std::map<std::string, int> CallCounts() {
 }
 
 void ResetCallCounts() {
+  State().countOf.clear();
   State().calls.clear();
 }
 
@@ -140,7 +152,7 @@ StandInCall::StandInCall(FaultPointName call) : _call(call.c_str()), _outside(de
   ++depth;
   if (!_outside)
     return;
-  Count(_call);
+  Count(_call, true);
   // Which phase takes the call is settled now, so that passes count calls, not checks.
   if (Armed* armed = Take(_call, FaultPhase::OnReturn)) {
     _onReturn = true;
