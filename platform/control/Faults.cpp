@@ -31,8 +31,7 @@ FaultState& State() {
 
 // Counts a call reached; the key is made only the first time, so that counting allocates
 // nothing on the way of a call.
-void Count(const char* call, bool literal = false) {
-  FaultState& state = State();
+void Count(FaultState& state, const char* call, bool literal = false) {
   if (auto known = literal ? state.countOf.find(call) : state.countOf.end();
       known != state.countOf.end()) {
     ++*known->second;
@@ -52,8 +51,8 @@ thread_local int depth = 0;
 
 // The armed fault that takes this call, in the phase, with its passes counted; null when the
 // call goes through.
-Armed* Take(std::string_view call, FaultPhase phase) {
-  auto& byCall = State().byCall;
+Armed* Take(FaultState& state, std::string_view call, FaultPhase phase) {
+  auto& byCall = state.byCall;
   auto it = byCall.find(call);
   if (it == byCall.end() || it->second.spent || it->second.phase != phase)
     return nullptr;
@@ -140,8 +139,9 @@ bool InsideStandIn() {
 int CheckFault(const char* call) {
   if (InsideStandIn())
     return 0;
-  Count(call);
-  Armed* armed = Take(call, FaultPhase::AtEntry);
+  FaultState& state = State();
+  Count(state, call);
+  Armed* armed = Take(state, call, FaultPhase::AtEntry);
   if (!armed)
     return 0;
   Answer(call, armed->kind, false);
@@ -152,9 +152,10 @@ StandInCall::StandInCall(FaultPointName call) : _call(call.c_str()), _outside(de
   ++depth;
   if (!_outside)
     return;
-  Count(_call, true);
+  FaultState& state = State();
+  Count(state, _call, true);
   // Which phase takes the call is settled now, so that passes count calls, not checks.
-  if (Armed* armed = Take(_call, FaultPhase::OnReturn)) {
+  if (Armed* armed = Take(state, _call, FaultPhase::OnReturn)) {
     _onReturn = true;
     _raiseOnReturn = armed->kind == FaultKind::Raise;
   }
@@ -175,7 +176,7 @@ StandInScope::~StandInScope() {
 bool StandInCall::Fails() {
   if (!_outside || _onReturn)
     return false;
-  Armed* armed = Take(_call, FaultPhase::AtEntry);
+  Armed* armed = Take(State(), _call, FaultPhase::AtEntry);
   if (!armed)
     return false;
   Answer(_call, armed->kind, false);
