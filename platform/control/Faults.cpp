@@ -1,6 +1,7 @@
 #include "control/Faults.h"
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 
 #include "KOVError.h"
 #include "control/Journal.h"
@@ -20,9 +21,14 @@ struct Armed {
 struct FaultState {
   std::map<std::string, Armed, std::less<>> byCall;
   std::map<std::string, int, std::less<>> calls;
-  // The count of each checked point by the address of its name (a literal, see
-  // FaultPointName), so that counting the call again is one pointer hash; map nodes stay put.
-  std::unordered_map<const char*, int*> countOf;
+  // The counts of checked points by the address of their names (literals, see FaultPointName):
+  // a direct-mapped table, so that counting a call again is one index and one compare; map
+  // nodes stay put. A slot taken by another point is looked up by name and taken over.
+  struct CountSlot {
+    const char* call = nullptr;
+    int* count = nullptr;
+  };
+  std::array<CountSlot, 512> countOf{};
 };
 
 FaultState& State() {
@@ -32,17 +38,19 @@ FaultState& State() {
 // Counts a call reached; the key is made only the first time, so that counting allocates
 // nothing on the way of a call.
 void Count(FaultState& state, const char* call, bool literal = false) {
-  if (auto known = literal ? state.countOf.find(call) : state.countOf.end();
-      known != state.countOf.end()) {
-    ++*known->second;
+  FaultState::CountSlot* slot =
+      literal ? &state.countOf[(reinterpret_cast<std::uintptr_t>(call) >> 3) % state.countOf.size()]
+              : nullptr;
+  if (slot && slot->call == call) {
+    ++*slot->count;
     return;
   }
   auto it = state.calls.find(std::string_view(call));
   if (it == state.calls.end())
     it = state.calls.emplace(call, 0).first;
   ++it->second;
-  if (literal)
-    state.countOf.emplace(call, &it->second);
+  if (slot)
+    *slot = {call, &it->second};
 }
 
 // Stand-in calls running on this thread. Not part of a world: it is the call stack's, and is
@@ -128,7 +136,7 @@ std::map<std::string, int> CallCounts() {
 }
 
 void ResetCallCounts() {
-  State().countOf.clear();
+  State().countOf.fill({});
   State().calls.clear();
 }
 
