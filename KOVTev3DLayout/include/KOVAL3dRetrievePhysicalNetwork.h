@@ -143,6 +143,8 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
   const Index* IndexOf(const KOVListValKOVBaseUnknown_var& list) const;
 
   std::vector<Index> _indexes;
+  // Emptied indexes of earlier walks, whose buckets the next walk's lists take over.
+  std::vector<std::unordered_map<KOVBaseUnknown*, int>> _spareCounts;
   std::unordered_map<KOVBaseUnknown*, ObjectFacts> _facts;  // by identity, for one walk
   std::unordered_set<KOVBaseUnknown*> _ignored;             // identities of _ListOfPartsToIgnore
   bool _platformErrorInWalk = false;

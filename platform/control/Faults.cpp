@@ -1,5 +1,8 @@
 #include "control/Faults.h"
 
+#include <array>
+#include <cstdint>
+
 #include "KOVError.h"
 #include "control/Journal.h"
 #include "control/World.h"
@@ -18,6 +21,14 @@ struct Armed {
 struct FaultState {
   std::map<std::string, Armed, std::less<>> byCall;
   std::map<std::string, int, std::less<>> calls;
+  // The counts of checked points by the address of their names (literals, see FaultPointName):
+  // a direct-mapped table, so that counting a call again is one index and one compare; map
+  // nodes stay put. A slot taken by another point is looked up by name and taken over.
+  struct CountSlot {
+    const char* call = nullptr;
+    int* count = nullptr;
+  };
+  std::array<CountSlot, 512> countOf{};
 };
 
 FaultState& State() {
@@ -26,13 +37,20 @@ FaultState& State() {
 
 // Counts a call reached; the key is made only the first time, so that counting allocates
 // nothing on the way of a call.
-void Count(const char* call) {
-  auto& calls = State().calls;
-  auto it = calls.find(std::string_view(call));
-  if (it == calls.end())
-    calls.emplace(call, 1);
-  else
-    ++it->second;
+void Count(FaultState& state, const char* call, bool literal = false) {
+  FaultState::CountSlot* slot =
+      literal ? &state.countOf[(reinterpret_cast<std::uintptr_t>(call) >> 3) % state.countOf.size()]
+              : nullptr;
+  if (slot && slot->call == call) {
+    ++*slot->count;
+    return;
+  }
+  auto it = state.calls.find(std::string_view(call));
+  if (it == state.calls.end())
+    it = state.calls.emplace(call, 0).first;
+  ++it->second;
+  if (slot)
+    *slot = {call, &it->second};
 }
 
 // Stand-in calls running on this thread. Not part of a world: it is the call stack's, and is
@@ -41,8 +59,8 @@ thread_local int depth = 0;
 
 // The armed fault that takes this call, in the phase, with its passes counted; null when the
 // call goes through.
-Armed* Take(std::string_view call, FaultPhase phase) {
-  auto& byCall = State().byCall;
+Armed* Take(FaultState& state, std::string_view call, FaultPhase phase) {
+  auto& byCall = state.byCall;
   auto it = byCall.find(call);
   if (it == byCall.end() || it->second.spent || it->second.phase != phase)
     return nullptr;
@@ -118,6 +136,7 @@ std::map<std::string, int> CallCounts() {
 }
 
 void ResetCallCounts() {
+  State().countOf.fill({});
   State().calls.clear();
 }
 
@@ -128,8 +147,9 @@ bool InsideStandIn() {
 int CheckFault(const char* call) {
   if (InsideStandIn())
     return 0;
-  Count(call);
-  Armed* armed = Take(call, FaultPhase::AtEntry);
+  FaultState& state = State();
+  Count(state, call);
+  Armed* armed = Take(state, call, FaultPhase::AtEntry);
   if (!armed)
     return 0;
   Answer(call, armed->kind, false);
@@ -140,9 +160,10 @@ StandInCall::StandInCall(FaultPointName call) : _call(call.c_str()), _outside(de
   ++depth;
   if (!_outside)
     return;
-  Count(_call);
+  FaultState& state = State();
+  Count(state, _call, true);
   // Which phase takes the call is settled now, so that passes count calls, not checks.
-  if (Armed* armed = Take(_call, FaultPhase::OnReturn)) {
+  if (Armed* armed = Take(state, _call, FaultPhase::OnReturn)) {
     _onReturn = true;
     _raiseOnReturn = armed->kind == FaultKind::Raise;
   }
@@ -163,7 +184,7 @@ StandInScope::~StandInScope() {
 bool StandInCall::Fails() {
   if (!_outside || _onReturn)
     return false;
-  Armed* armed = Take(_call, FaultPhase::AtEntry);
+  Armed* armed = Take(State(), _call, FaultPhase::AtEntry);
   if (!armed)
     return false;
   Answer(_call, armed->kind, false);

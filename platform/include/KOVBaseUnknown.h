@@ -8,12 +8,24 @@
 #include "KOVPlatformExport.h"
 #include "KOVResult.h"
 
-// An interface identifier: the interface's name. Two identifiers are the same interface when
-// their names are equal, whichever library the constant was compiled into.
+// An interface identifier: the interface's name, and a key computed from it when the constant
+// is made. Two identifiers are the same interface when their names are equal, whichever library
+// the constant was compiled into; different keys are different names, so telling two
+// interfaces apart is one integer compare and only a match reads the names.
 struct KOVIID {
+  constexpr KOVIID(const char* interfaceName) : name(interfaceName), key(KeyOf(interfaceName)) {}
   const char* name;
+  unsigned long long key;
+
+  // FNV-1a over the name's characters.
+  static constexpr unsigned long long KeyOf(const char* text) {
+    unsigned long long hash = 14695981039346656037ull;
+    for (; text && *text; ++text)
+      hash = (hash ^ static_cast<unsigned char>(*text)) * 1099511628211ull;
+    return hash;
+  }
   friend bool operator==(const KOVIID& a, const KOVIID& b) {
-    return a.name == b.name || std::strcmp(a.name, b.name) == 0;
+    return a.key == b.key && (a.name == b.name || std::strcmp(a.name, b.name) == 0);
   }
 };
 using IID = KOVIID;

@@ -3,7 +3,8 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <unordered_map>
+#include <vector>
 
 #include "KOVOMInternal.h"
 #include "KOVOMModule.h"
@@ -14,21 +15,29 @@ namespace {
 // The bindings of one world. Bindings made while no Model exists (the stand-in's own, made as
 // it loads, and a suite's before its tests make their Models) are the default world's, and
 // every world sees them beneath its own; bindings made in a Model go with it.
-// Type and interface names, ordered by type then interface; a lookup compares them in place,
-// so that asking for an interface an object does not answer allocates nothing.
-struct ExtensionOrder {
-  using is_transparent = void;
-  template <class A, class B>
-  bool operator()(const A& a, const B& b) const {
-    const std::string_view aType(a.first), bType(b.first);
-    if (aType != bType)
-      return aType < bType;
-    return std::string_view(a.second) < std::string_view(b.second);
-  }
+// Extensions are found by hash of the type name and the interface's key: asking for an
+// interface an object does not answer costs one hash of the type name and one probe, and
+// allocates nothing. The names are compared only on a match.
+struct Extension {
+  std::string type;
+  std::string iid;
+  KOVComponentFactory make;
+};
+
+unsigned long long ExtensionKey(std::string_view type, const KOVIID& iid) {
+  unsigned long long hash = 14695981039346656037ull;
+  for (char c : type)
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash ^ (iid.key * 0x9E3779B97F4A7C15ull);
+}
+
+struct IdentityHash {
+  std::size_t operator()(unsigned long long key) const { return static_cast<std::size_t>(key); }
 };
 
 struct Dictionary {
-  std::map<std::pair<std::string, std::string>, KOVComponentFactory, ExtensionOrder> extensions;
+  // Keys that collide keep their bindings side by side.
+  std::unordered_map<unsigned long long, std::vector<Extension>, IdentityHash> extensions;
   std::map<std::string, KOVComponentFactory> classes;
 };
 
@@ -36,23 +45,41 @@ Dictionary& TheDictionary() {
   return KOVStandIn::CurrentWorld().Get<Dictionary>();
 }
 
-template <class Key, class Map>
-KOVComponentFactory Lookup(const KOVStandIn::World& world, const Key& key, Map Dictionary::*map) {
-  const Dictionary* dictionary = world.Existing<Dictionary>();
-  if (!dictionary)
+struct ExtensionQuery {
+  std::string_view type;
+  const KOVIID& iid;
+  unsigned long long key;
+};
+
+KOVComponentFactory Find(const Dictionary& dictionary, const ExtensionQuery& query) {
+  auto it = dictionary.extensions.find(query.key);
+  if (it == dictionary.extensions.end())
     return nullptr;
-  auto it = (dictionary->*map).find(key);
-  return it == (dictionary->*map).end() ? nullptr : it->second;
+  for (const Extension& extension : it->second)
+    if (extension.type == query.type && extension.iid == query.iid.name)
+      return extension.make;
+  return nullptr;
+}
+
+KOVComponentFactory Find(const Dictionary& dictionary, const std::string& className) {
+  auto it = dictionary.classes.find(className);
+  return it == dictionary.classes.end() ? nullptr : it->second;
+}
+
+template <class Key>
+KOVComponentFactory Lookup(const KOVStandIn::World& world, const Key& key) {
+  const Dictionary* dictionary = world.Existing<Dictionary>();
+  return dictionary ? Find(*dictionary, key) : nullptr;
 }
 
 // The current world's binding, else the default world's.
-template <class Key, class Map>
-KOVComponentFactory Lookup(const Key& key, Map Dictionary::*map) {
+template <class Key>
+KOVComponentFactory Lookup(const Key& key) {
   const KOVStandIn::World& current = KOVStandIn::CurrentWorld();
-  if (KOVComponentFactory found = Lookup(current, key, map))
+  if (KOVComponentFactory found = Lookup(current, key))
     return found;
   const KOVStandIn::World& fallback = KOVStandIn::DefaultWorld();
-  return &current == &fallback ? nullptr : Lookup(fallback, key, map);
+  return &current == &fallback ? nullptr : Lookup(fallback, key);
 }
 }  // namespace
 
@@ -60,7 +87,13 @@ KOVComponentFactory Lookup(const Key& key, Map Dictionary::*map) {
 void KOVFillDictionary(const char* typeName, const KOVIID& iid, KOVComponentFactory makeExtension) {
   if (!typeName || !makeExtension)
     return;
-  TheDictionary().extensions[{typeName, iid.name}] = makeExtension;
+  auto& bound = TheDictionary().extensions[ExtensionKey(typeName, iid)];
+  for (Extension& extension : bound)
+    if (extension.type == typeName && extension.iid == iid.name) {
+      extension.make = makeExtension;
+      return;
+    }
+  bound.push_back({typeName, iid.name, makeExtension});
 }
 
 void KOVFillDictionary(const char* className, KOVComponentFactory makeComponent) {
@@ -73,8 +106,8 @@ KOVComponentFactory KOVOMFindExtension(const char* typeName, const KOVIID& iid) 
   if (!typeName)
     return nullptr;
   KOVOMModule::RegisterPending();
-  return Lookup(std::make_pair(std::string_view(typeName), std::string_view(iid.name)),
-                &Dictionary::extensions);
+  const std::string_view type(typeName);
+  return Lookup(ExtensionQuery{type, iid, ExtensionKey(type, iid)});
 }
 
 long KOVInstantiateComponent(const char* className, const KOVIID& iid, void** out) {
@@ -87,7 +120,7 @@ long KOVInstantiateComponent(const char* className, const KOVIID& iid, void** ou
   if (!className)
     return E_FAIL;
   KOVOMModule::RegisterPending();
-  KOVComponentFactory make = Lookup(std::string(className), &Dictionary::classes);
+  KOVComponentFactory make = Lookup(std::string(className));
   if (!make)
     return E_FAIL;
   KOVBaseUnknown* component = make();

@@ -66,6 +66,8 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject> 
     _typeName = typeName;
   }
 
+  // What GetApplicationName gives, read in place (null when unset).
+  const KOVUnicodeString& Application() const { return _application; }
   Product* Owner() const { return _owner; }
   PortGeometry* Geometry() const { return _geometry; }
   void Orphan() { _owner = nullptr; }

@@ -108,9 +108,7 @@ class PartPorts : public KOVImplements<KOVITevPorts, KOVITevPhysReference, PLMIP
     if (!product)
       return E_FAIL;
     for (Port* port : product->Ports()) {
-      KOVUnicodeString portApplication;
-      port->GetApplicationName(portApplication);
-      if (!application.IsNull() && portApplication != application)
+      if (!application.IsNull() && port->Application() != application)
         continue;
       if (selector != 0 && selector != 1 && port->Kind() != selector)
         continue;

@@ -401,9 +401,10 @@ KOVBaseUnknown* MakeAttributeSubObject(KOVBaseUnknown* object, const KOVUnicodeS
 
 KOVBaseUnknown* MakeEquipmentSubObject(KOVBaseUnknown* object, const KOVUnicodeString&) {
   Occurrence* occurrence = Occurrence::FromInterface(object);
+  static const KOVUnicodeString equipmentApplication("KOVEquipment");
   KOVUnicodeString application;
   if (!occurrence || FAILED(occurrence->GetApplicationName(application)) ||
-      application != KOVUnicodeString("KOVEquipment"))
+      application != equipmentApplication)
     return nullptr;
   return static_cast<KOVITevEquipment*>(new Equipment(KOVUnicodeString(occurrence->IsA())));
 }

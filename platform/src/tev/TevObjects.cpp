@@ -8,8 +8,9 @@
 namespace KOVStandIn {
 namespace {
 // Process-wide: the areas register their makers as they load, as code, and no Model adds any.
-std::map<std::string, TevSubObjectMaker>& Makers() {
-  static std::map<std::string, TevSubObjectMaker> makers;
+// Found by the name in place, so that asking needs no string made.
+std::map<std::string, TevSubObjectMaker, std::less<>>& Makers() {
+  static std::map<std::string, TevSubObjectMaker, std::less<>> makers;
   return makers;
 }
 }  // namespace

@@ -154,15 +154,26 @@ void KOVAL3dRetrievePhysicalNetwork::IndexList(KOVListValKOVBaseUnknown_var& lis
     return;  // the same list given for two outputs shares one index
   Index index;
   index.list = &list;
+  if (!_spareCounts.empty()) {
+    index.counts = std::move(_spareCounts.back());
+    _spareCounts.pop_back();
+  }
   for (const KOVBaseUnknown_var& object : list)
     ++index.counts[Identity(object.get())];
   _indexes.push_back(std::move(index));
 }
 
 void KOVAL3dRetrievePhysicalNetwork::DropIndexes() {
-  std::erase_if(_indexes, [this](const Index& index) {
-    return index.list != &_ListOfInsulations && index.list != &_ListOfTerminalParts;
-  });
+  std::vector<Index> kept;
+  for (Index& index : _indexes) {
+    if (index.list == &_ListOfInsulations || index.list == &_ListOfTerminalParts) {
+      kept.push_back(std::move(index));
+      continue;
+    }
+    index.counts.clear();  // keeps its buckets
+    _spareCounts.push_back(std::move(index.counts));
+  }
+  _indexes = std::move(kept);
 }
 
 KOVAL3dRetrievePhysicalNetwork::Index* KOVAL3dRetrievePhysicalNetwork::IndexOf(
