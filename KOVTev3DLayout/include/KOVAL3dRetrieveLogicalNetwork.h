@@ -125,8 +125,6 @@ class KOVAL3dRetrieveLogicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwor
                             const char* hidType, unsigned char otherApplication);
 
   void IndexList(KOVListValKOVBaseUnknown_var& list);
-  Index* IndexOf(const KOVListValKOVBaseUnknown_var& list);
-  const Index* IndexOf(const KOVListValKOVBaseUnknown_var& list) const;
   std::vector<Index> _indexes;
   bool _platformErrorInWalk = false;
   bool _typeUnreadInWalk = false;  // an equipment test could not read an object's type

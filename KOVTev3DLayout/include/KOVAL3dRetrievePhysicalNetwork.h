@@ -139,8 +139,6 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
 
   void IndexList(KOVListValKOVBaseUnknown_var& list);
   void DropIndexes();
-  Index* IndexOf(const KOVListValKOVBaseUnknown_var& list);
-  const Index* IndexOf(const KOVListValKOVBaseUnknown_var& list) const;
 
   std::vector<Index> _indexes;
   // Emptied indexes of earlier walks, whose buckets the next walk's lists take over.

@@ -16,6 +16,7 @@
 #include "KOVITevPort.h"
 #include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
+#include "KOVL3dListedObjects.h"
 #include "KOVPLMNavHelpers.h"
 #include "KOVTevPLMServices.h"
 #include "KOVTevServListTool.h"
@@ -141,53 +142,19 @@ void KOVAL3dRetrieveLogicalNetwork::IndexList(KOVListValKOVBaseUnknown_var& list
   _indexes.push_back(std::move(index));
 }
 
-KOVAL3dRetrieveLogicalNetwork::Index* KOVAL3dRetrieveLogicalNetwork::IndexOf(
-    const KOVListValKOVBaseUnknown_var& list) {
-  for (Index& index : _indexes)
-    if (index.list == &list)
-      return &index;
-  return nullptr;
-}
-
-const KOVAL3dRetrieveLogicalNetwork::Index* KOVAL3dRetrieveLogicalNetwork::IndexOf(
-    const KOVListValKOVBaseUnknown_var& list) const {
-  for (const Index& index : _indexes)
-    if (index.list == &list)
-      return &index;
-  return nullptr;
-}
-
 bool KOVAL3dRetrieveLogicalNetwork::IsListed(const KOVListValKOVBaseUnknown_var& list,
                                              KOVBaseUnknown* object) const {
-  KOVBaseUnknown* identity = Identity(object);
-  if (!identity)
-    return false;
-  if (const Index* index = IndexOf(list)) {
-    const auto found = index->counts.find(identity);
-    return found != index->counts.end() && found->second > 0;
-  }
-  return KOVTevServListTool::LocateInList(list, identity) > 0;
+  return KOVL3d::IsListed(_indexes, list, object, KOVL3d::Nulls::Unlisted);
 }
 
 void KOVAL3dRetrieveLogicalNetwork::AppendTo(KOVListValKOVBaseUnknown_var& list,
                                              KOVBaseUnknown* object) {
-  list.Append(KOVBaseUnknown_var(object));
-  if (Index* index = IndexOf(list); index && object)
-    ++index->counts[Identity(object)];
+  KOVL3d::AppendTo(_indexes, list, object, KOVL3d::Nulls::Unlisted);
 }
 
 bool KOVAL3dRetrieveLogicalNetwork::RemoveFrom(KOVListValKOVBaseUnknown_var& list,
                                                KOVBaseUnknown* object) {
-  KOVBaseUnknown* identity = Identity(object);
-  if (!identity || !IsListed(list, identity))
-    return false;
-  const int position = KOVTevServListTool::LocateInList(list, identity);
-  if (position < 1)
-    return false;
-  list.RemovePosition(position);
-  if (Index* index = IndexOf(list))
-    --index->counts[identity];
-  return true;
+  return KOVL3d::RemoveFrom(_indexes, list, object, KOVL3d::Nulls::Unlisted);
 }
 
 void KOVAL3dRetrieveLogicalNetwork::AppendExtremity(KOVListValKOVBaseUnknown_var& extremities,

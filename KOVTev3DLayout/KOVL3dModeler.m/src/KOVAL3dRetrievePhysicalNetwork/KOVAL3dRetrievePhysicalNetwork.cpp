@@ -10,6 +10,7 @@
 #include "KOVITevPhysical.h"
 #include "KOVITevPorts.h"
 #include "KOVL3dIdioms.h"
+#include "KOVL3dListedObjects.h"
 
 using namespace KOVL3d;
 
@@ -150,7 +151,7 @@ long KOVAL3dRetrievePhysicalNetwork::GroupOf(KOVBaseUnknown* object, KOVBaseUnkn
 // ---- Identity indexes
 
 void KOVAL3dRetrievePhysicalNetwork::IndexList(KOVListValKOVBaseUnknown_var& list) {
-  if (IndexOf(list))
+  if (KOVL3d::IndexOf(_indexes, list))
     return;  // the same list given for two outputs shares one index
   Index index;
   index.list = &list;
@@ -176,60 +177,21 @@ void KOVAL3dRetrievePhysicalNetwork::DropIndexes() {
   _indexes = std::move(kept);
 }
 
-KOVAL3dRetrievePhysicalNetwork::Index* KOVAL3dRetrievePhysicalNetwork::IndexOf(
-    const KOVListValKOVBaseUnknown_var& list) {
-  for (Index& index : _indexes)
-    if (index.list == &list)
-      return &index;
-  return nullptr;
-}
-
-const KOVAL3dRetrievePhysicalNetwork::Index* KOVAL3dRetrievePhysicalNetwork::IndexOf(
-    const KOVListValKOVBaseUnknown_var& list) const {
-  for (const Index& index : _indexes)
-    if (index.list == &list)
-      return &index;
-  return nullptr;
-}
-
 bool KOVAL3dRetrievePhysicalNetwork::IsListed(const KOVListValKOVBaseUnknown_var& list,
                                               KOVBaseUnknown* object) const {
-  KOVBaseUnknown* identity = Identity(object);
-  if (const Index* index = IndexOf(list)) {
-    auto it = index->counts.find(identity);
-    return it != index->counts.end() && it->second > 0;
-  }
-  for (const KOVBaseUnknown_var& entry : list)
-    if (Identity(entry.get()) == identity)
-      return true;
-  return false;
+  return KOVL3d::IsListed(_indexes, list, object, KOVL3d::Nulls::Counted);
 }
 
 void KOVAL3dRetrievePhysicalNetwork::AppendTo(KOVListValKOVBaseUnknown_var& list,
                                               KOVBaseUnknown* object) {
-  list.Append(KOVBaseUnknown_var(object));
-  if (Index* index = IndexOf(list))
-    ++index->counts[Identity(object)];
+  KOVL3d::AppendTo(_indexes, list, object, KOVL3d::Nulls::Counted);
 }
 
 bool KOVAL3dRetrievePhysicalNetwork::RemoveFrom(KOVListValKOVBaseUnknown_var& list,
                                                 KOVBaseUnknown* object) {
-  if (!IsListed(list, object))
-    return false;
-  KOVBaseUnknown* identity = Identity(object);
-  for (int position = 1; position <= list.Size(); ++position)
-    if (Identity(list[position].get()) == identity) {
-      RemoveAt(list, position);
-      return true;
-    }
-  return false;
+  return KOVL3d::RemoveFrom(_indexes, list, object, KOVL3d::Nulls::Counted);
 }
 
 void KOVAL3dRetrievePhysicalNetwork::RemoveAt(KOVListValKOVBaseUnknown_var& list, int position) {
-  if (Index* index = IndexOf(list)) {
-    auto it = index->counts.find(Identity(list[position].get()));
-    if (it != index->counts.end() && --it->second <= 0)
-      index->counts.erase(it);
-  }
-  list.RemovePosition(position);
+  KOVL3d::RemoveAt(_indexes, list, position);
 }
