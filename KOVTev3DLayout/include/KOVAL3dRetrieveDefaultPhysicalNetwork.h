@@ -2,6 +2,8 @@
 // The physical retriever with the default hooks: groups (stop at another group, stay in the
 // start group), insulations and supports as attached objects, branch parts in modes 2 and 3,
 // the attribute check in mode 5, and the stop flag a variant sets when its walk is over.
+#include <functional>
+
 #include "KOVAL3dRetrievePhysicalNetwork.h"
 
 class KOVAL3dRetrieveDefaultPhysicalNetwork : public KOVAL3dRetrievePhysicalNetwork {
@@ -32,6 +34,20 @@ class KOVAL3dRetrieveDefaultPhysicalNetwork : public KOVAL3dRetrievePhysicalNetw
 
  protected:
   ~KOVAL3dRetrieveDefaultPhysicalNetwork() override;
+
+  // How a trim of the members ends.
+  enum class Trim { Done, NotListed, AttachedUnread };
+  // Removes every member after the object's first entry (every member for a null object), each
+  // once removeAttached has taken its supports and insulations out of the attached objects;
+  // stops at the first member removeAttached fails for.
+  Trim TrimMembersAfter(KOVListValKOVBaseUnknown_var& members,
+                        KOVListValKOVBaseUnknown_var& attached, const KOVBaseUnknown_var& object,
+                        const std::function<long(KOVBaseUnknown_var&,
+                                                 KOVListValKOVBaseUnknown_var&)>& removeAttached);
+  // Takes the parts on the member's route, or the member's insulations, out of the attached
+  // objects. A route that answers without a part list gives S_OK with noPartList set.
+  long RemoveAttachedOf(KOVBaseUnknown_var& member, KOVListValKOVBaseUnknown_var& attached,
+                        bool& noPartList);
 
   unsigned char _StopAtOtherGroup = 1;
   unsigned char _StayInStartGroup = 0;

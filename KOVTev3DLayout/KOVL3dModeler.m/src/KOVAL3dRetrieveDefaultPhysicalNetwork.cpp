@@ -3,6 +3,7 @@
 // the insulations of an object are collected.
 #include "KOVAL3dRetrieveDefaultPhysicalNetwork.h"
 
+#include "KOVIL3dRoute.h"
 #include "KOVISptSupportDefinition.h"
 #include "KOVISptSupportDefinitionOcc.h"
 #include "KOVITevEquipment.h"
@@ -178,4 +179,70 @@ long KOVAL3dRetrieveDefaultPhysicalNetwork::ClassifyConnectedObject(
     }
   }
   return S_OK;
+}
+
+KOVAL3dRetrieveDefaultPhysicalNetwork::Trim KOVAL3dRetrieveDefaultPhysicalNetwork::TrimMembersAfter(
+    KOVListValKOVBaseUnknown_var& members, KOVListValKOVBaseUnknown_var& attached,
+    const KOVBaseUnknown_var& object,
+    const std::function<long(KOVBaseUnknown_var&, KOVListValKOVBaseUnknown_var&)>& removeAttached) {
+  int kept = 0;
+  if (object != NULL_var) {
+    const KOVBaseUnknown* identity = Identity(object.get());
+    for (int position = 1; position <= members.Size() && !kept; ++position)
+      if (Identity(members[position].get()) == identity)
+        kept = position;
+    if (!kept)
+      return Trim::NotListed;
+  }
+  while (members.Size() > kept) {
+    KOVBaseUnknown_var member = members[kept + 1];
+    if (FAILED(removeAttached(member, attached)))
+      return Trim::AttachedUnread;
+    RemoveAt(members, kept + 1);
+  }
+  return Trim::Done;
+}
+
+long KOVAL3dRetrieveDefaultPhysicalNetwork::RemoveAttachedOf(KOVBaseUnknown_var& member,
+                                                             KOVListValKOVBaseUnknown_var& attached,
+                                                             bool& noPartList) {
+  noPartList = false;
+  if (attached.Size() == 0)
+    return S_OK;
+  if (const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(member.get()); route != NULL_var) {
+    KOVListPtrKOVBaseUnknown* parts = nullptr;
+    const long rc = route->GetPartsOnRoute(0, 1, 1, parts, nullptr, nullptr, nullptr, member);
+    if (!parts) {
+      noPartList = SUCCEEDED(rc);
+      return FAILED(rc) ? E_FAIL : S_OK;
+    }
+    long result = FAILED(rc) ? E_FAIL : S_OK;
+    for (KOVBaseUnknown* part : *parts) {
+      if (!part)
+        result = E_FAIL;
+      else if (SUCCEEDED(result))
+        RemoveFrom(attached, part);
+    }
+    for (KOVBaseUnknown* part : *parts)
+      if (part)
+        part->Release();
+    delete parts;
+    return result;
+  }
+  const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(member.get());
+  if (insulated == NULL_var)
+    return E_FAIL;
+  KOVListPtrKOVBaseUnknown insulations;
+  insulated->ListRelatedObjects(0, insulations);
+  long result = S_OK;
+  for (KOVBaseUnknown* insulation : insulations) {
+    if (!insulation) {
+      result = E_FAIL;
+      continue;
+    }
+    if (SUCCEEDED(result))
+      RemoveFrom(attached, insulation);
+    insulation->Release();
+  }
+  return result;
 }

@@ -238,61 +238,28 @@ long KOVEL3dRetrieveNetworkForPhyInLogDrivenPart::UpdateDataMembersSpecific(
 long KOVEL3dRetrieveNetworkForPhyInLogDrivenPart::RemoveUselessMembers(
     KOVListValKOVBaseUnknown_var& members, KOVListValKOVBaseUnknown_var& attached,
     KOVBaseUnknown_var object) {
-  int kept = 0;
-  if (object != NULL_var) {
-    for (int position = 1; position <= members.Size() && !kept; ++position)
-      if (Identity(members[position].get()) == Identity(object.get()))
-        kept = position;
-    if (!kept)
+  switch (TrimMembersAfter(
+      members, attached, object,
+      [this](KOVBaseUnknown_var& member, KOVListValKOVBaseUnknown_var& fromAttached) {
+        return RemoveUselessSupportsAndInsulation(member, fromAttached);
+      })) {
+    case Trim::NotListed:
       return KOV_L3D_TRACED("LocationinList <= 0", kTrim);
-  }
-  while (members.Size() > kept) {
-    KOVBaseUnknown_var member = members[kept + 1];
-    if (FAILED(RemoveUselessSupportsAndInsulation(member, attached)))
+    case Trim::AttachedUnread:
       return KOV_L3D_TRACED("(((HRESULT)(hr)) < 0)", kTrim);
-    RemoveAt(members, kept + 1);
+    case Trim::Done:
+      break;
   }
   return S_OK;
 }
 
 long KOVEL3dRetrieveNetworkForPhyInLogDrivenPart::RemoveUselessSupportsAndInsulation(
     KOVBaseUnknown_var& member, KOVListValKOVBaseUnknown_var& attached) {
-  if (attached.Size() == 0)
-    return S_OK;
-  if (const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(member.get()); route != NULL_var) {
-    KOVListPtrKOVBaseUnknown* parts = nullptr;
-    const long rc = route->GetPartsOnRoute(0, 1, 1, parts, nullptr, nullptr, nullptr, member);
-    if (!parts)
-      return FAILED(rc) ? E_FAIL : KOV_L3D_TRACED("0 == pListPartsOnRoute", kAttached);
-    long result = FAILED(rc) ? E_FAIL : S_OK;
-    for (KOVBaseUnknown* part : *parts) {
-      if (!part)
-        result = E_FAIL;
-      else if (SUCCEEDED(result))
-        RemoveFrom(attached, part);
-    }
-    for (KOVBaseUnknown* part : *parts)
-      if (part)
-        part->Release();
-    delete parts;
-    return result;
-  }
-  const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(member.get());
-  if (insulated == NULL_var)
-    return E_FAIL;
-  KOVListPtrKOVBaseUnknown insulations;
-  insulated->ListRelatedObjects(0, insulations);
-  long result = S_OK;
-  for (KOVBaseUnknown* insulation : insulations) {
-    if (!insulation) {
-      result = E_FAIL;
-      continue;
-    }
-    if (SUCCEEDED(result))
-      RemoveFrom(attached, insulation);
-    insulation->Release();
-  }
-  return result;
+  bool noPartList = false;
+  const long rc = RemoveAttachedOf(member, attached, noPartList);
+  if (noPartList)
+    return KOV_L3D_TRACED("0 == pListPartsOnRoute", kAttached);
+  return rc;
 }
 
 namespace {

@@ -42,62 +42,18 @@ long KOVEL3dRetrieveNetworkForSourceToDestination::UpdateDataMembersSpecific(
 long KOVEL3dRetrieveNetworkForSourceToDestination::RemoveUselessMembers(
     KOVListValKOVBaseUnknown_var& members, KOVListValKOVBaseUnknown_var& attached,
     KOVBaseUnknown_var object) {
-  int kept = 0;
-  if (object != NULL_var) {
-    const KOVBaseUnknown* identity = Identity(object.get());
-    for (int position = 1; position <= members.Size() && !kept; ++position)
-      if (Identity(members[position].get()) == identity)
-        kept = position;
-    if (!kept)
-      return E_FAIL;
-  }
-  while (members.Size() > kept) {
-    KOVBaseUnknown_var member = members[kept + 1];
-    if (FAILED(RemoveUselessSupportsAndInsulation(member, attached)))
-      return E_FAIL;
-    RemoveAt(members, kept + 1);
-  }
-  return S_OK;
+  const Trim trim = TrimMembersAfter(
+      members, attached, object,
+      [this](KOVBaseUnknown_var& member, KOVListValKOVBaseUnknown_var& fromAttached) {
+        return RemoveUselessSupportsAndInsulation(member, fromAttached);
+      });
+  return trim == Trim::Done ? S_OK : E_FAIL;
 }
 
 long KOVEL3dRetrieveNetworkForSourceToDestination::RemoveUselessSupportsAndInsulation(
     KOVBaseUnknown_var& member, KOVListValKOVBaseUnknown_var& attached) {
-  if (attached.Size() == 0)
-    return S_OK;
-  if (const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(member.get()); route != NULL_var) {
-    KOVListPtrKOVBaseUnknown* parts = nullptr;
-    const long rc = route->GetPartsOnRoute(0, 1, 1, parts, nullptr, nullptr, nullptr, member);
-    long result = FAILED(rc) ? E_FAIL : S_OK;
-    if (parts) {
-      for (KOVBaseUnknown* part : *parts) {
-        if (!part)
-          result = E_FAIL;
-        else if (SUCCEEDED(result))
-          RemoveFrom(attached, part);
-      }
-      for (KOVBaseUnknown* part : *parts)
-        if (part)
-          part->Release();
-      delete parts;
-    }
-    return result;
-  }
-  const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(member.get());
-  if (insulated == NULL_var)
-    return E_FAIL;
-  KOVListPtrKOVBaseUnknown insulations;
-  insulated->ListRelatedObjects(0, insulations);
-  long result = S_OK;
-  for (KOVBaseUnknown* insulation : insulations) {
-    if (!insulation) {
-      result = E_FAIL;
-      continue;
-    }
-    if (SUCCEEDED(result))
-      RemoveFrom(attached, insulation);
-    insulation->Release();
-  }
-  return result;
+  bool noPartList = false;
+  return RemoveAttachedOf(member, attached, noPartList);
 }
 
 namespace {
