@@ -9,7 +9,6 @@
 #include "KOVISptSupportDefinitionOcc.h"
 #include "KOVITevAttribute.h"
 #include "KOVITevGroupable.h"
-#include "KOVITevInsulatedPart.h"
 #include "KOVITevLogicalLine.h"
 #include "KOVITevPhysical.h"
 #include "KOVITevPorts.h"

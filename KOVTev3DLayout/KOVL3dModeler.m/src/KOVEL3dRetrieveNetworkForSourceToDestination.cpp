@@ -3,8 +3,6 @@
 #include "KOVEL3dRetrieveNetworkForSourceToDestination.h"
 
 #include "KOVDictionary.h"
-#include "KOVIL3dRoute.h"
-#include "KOVITevInsulatedPart.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dRegistration.h"
 
