@@ -59,9 +59,13 @@ std::vector<KOVMathPoint> Positions(KOVBaseUnknown* routeOccurrence) {
 }
 std::string Text(const std::vector<KOVMathPoint>& points) {
   std::string text;
-  for (const KOVMathPoint& p : points)
-    text += "(" + std::to_string(static_cast<int>(p.GetX())) + "," +
-            std::to_string(static_cast<int>(p.GetY())) + ") ";
+  for (const KOVMathPoint& p : points) {
+    text += '(';
+    text += std::to_string(static_cast<int>(p.GetX()));
+    text += ',';
+    text += std::to_string(static_cast<int>(p.GetY()));
+    text += ") ";
+  }
   return text;
 }
 
