@@ -103,6 +103,12 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
 
   // Whether the object has more than two ports in its application (a route answers 0).
   long HasMoreThanTwoPorts(KOVBaseUnknown* object, unsigned char& answer);
+  // In modes 2 and 3, a connected part of more than two ports ends the walk there: it becomes
+  // the stop and an extremity, and a member with its insulations. E_FAIL when its ports cannot
+  // be counted.
+  long StopAtBranchPart(KOVBaseUnknown* connected, KOVBaseUnknown_var& stop,
+                        KOVListValKOVBaseUnknown_var& members,
+                        KOVListValKOVBaseUnknown_var& extremities);
 
   KOVBaseUnknown_var _hUnkSelectedPart;
   KOVUnicodeString _ApplicationName;

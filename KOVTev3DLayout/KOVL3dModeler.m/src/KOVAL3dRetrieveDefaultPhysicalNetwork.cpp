@@ -122,16 +122,12 @@ long KOVAL3dRetrieveDefaultPhysicalNetwork::ClassifyConnectedObject(
 
   if (stop == NULL_var && (_StopAtOtherGroup == 1 || _StayInStartGroup == 1)) {
     KOVBaseUnknown_var group;
-    bool stopped = false;
-    if (_StopAtOtherGroup == 1) {
-      if (FAILED(GroupOf(connected, group)))
-        return E_FAIL;
-      stopped = group != NULL_var && !SameGroup(group, _hUnkStartGroup);
-    } else {
-      if (FAILED(GroupOf(connected, group)))
-        return E_FAIL;
-      stopped = !SameGroup(group, _hUnkStartGroup);
-    }
+    if (FAILED(GroupOf(connected, group)))
+      return E_FAIL;
+    // Stopping at another group passes objects of no group; staying in the start group does not.
+    const bool stopped = _StopAtOtherGroup == 1
+                             ? group != NULL_var && !SameGroup(group, _hUnkStartGroup)
+                             : !SameGroup(group, _hUnkStartGroup);
     if (stopped) {
       stop = connected;
       AppendTo(extremities, connected);
@@ -139,27 +135,8 @@ long KOVAL3dRetrieveDefaultPhysicalNetwork::ClassifyConnectedObject(
     }
   }
 
-  if (stop == NULL_var && (_RetrievalMode == 2 || _RetrievalMode == 3)) {
-    unsigned char branchPart = 0;
-    if (FAILED(HasMoreThanTwoPorts(connected, branchPart)))
-      return E_FAIL;
-    if (branchPart == 1) {
-      if (const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(connected);
-          insulated != NULL_var) {
-        KOVListPtrKOVBaseUnknown insulations;
-        insulated->ListRelatedObjects(0, insulations);
-        for (KOVBaseUnknown* insulation : insulations)
-          if (insulation) {
-            AppendTo(members, insulation);
-            insulation->Release();
-          }
-      }
-      stop = connected;
-      AppendTo(extremities, connected);
-      if (!IsListed(members, connected))
-        AppendTo(members, connected);
-    }
-  }
+  if (stop == NULL_var && FAILED(StopAtBranchPart(connected, stop, members, extremities)))
+    return E_FAIL;
 
   if (stop == NULL_var && _RetrievalMode == 5) {
     unsigned char matches = 0;

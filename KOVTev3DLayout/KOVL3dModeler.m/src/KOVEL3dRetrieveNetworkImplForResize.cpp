@@ -219,27 +219,8 @@ long KOVEL3dRetrieveNetworkImplForResize::ClassifyConnectedObject(
       }
     }
   }
-  if (stop == NULL_var && (_RetrievalMode == 2 || _RetrievalMode == 3)) {
-    unsigned char branchPart = 0;
-    if (FAILED(HasMoreThanTwoPorts(connected, branchPart)))
-      return E_FAIL;
-    if (branchPart == 1) {
-      if (const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(connected);
-          insulated != NULL_var) {
-        KOVListPtrKOVBaseUnknown insulations;
-        insulated->ListRelatedObjects(0, insulations);
-        for (KOVBaseUnknown* insulation : insulations)
-          if (insulation) {
-            AppendTo(members, insulation);
-            insulation->Release();
-          }
-      }
-      stop = connected;
-      AppendTo(extremities, connected);
-      if (!IsListed(members, connected))
-        AppendTo(members, connected);
-    }
-  }
+  if (stop == NULL_var && FAILED(StopAtBranchPart(connected, stop, members, extremities)))
+    return E_FAIL;
   return S_OK;
 }
 

@@ -5,6 +5,7 @@
 #include "KOVISptSupportDefinition.h"
 #include "KOVISptSupportDefinitionOcc.h"
 #include "KOVITevEquipment.h"
+#include "KOVITevInsulatedPart.h"
 #include "KOVITevInsulation.h"
 #include "KOVITevObject.h"
 #include "KOVITevPhysical.h"
@@ -102,6 +103,34 @@ long KOVAL3dRetrievePhysicalNetwork::HasMoreThanTwoPorts(KOVBaseUnknown* object,
     ports->ListPorts(application, listed, 1);
     answer = listed.Size() > 2 ? 1 : 0;
   }
+  return S_OK;
+}
+
+long KOVAL3dRetrievePhysicalNetwork::StopAtBranchPart(KOVBaseUnknown* connected,
+                                                      KOVBaseUnknown_var& stop,
+                                                      KOVListValKOVBaseUnknown_var& members,
+                                                      KOVListValKOVBaseUnknown_var& extremities) {
+  if (_RetrievalMode != 2 && _RetrievalMode != 3)
+    return S_OK;
+  unsigned char branchPart = 0;
+  if (FAILED(HasMoreThanTwoPorts(connected, branchPart)))
+    return E_FAIL;
+  if (branchPart != 1)
+    return S_OK;
+  if (const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(connected);
+      insulated != NULL_var) {
+    KOVListPtrKOVBaseUnknown insulations;
+    insulated->ListRelatedObjects(0, insulations);
+    for (KOVBaseUnknown* insulation : insulations)
+      if (insulation) {
+        AppendTo(members, insulation);
+        insulation->Release();
+      }
+  }
+  stop = connected;
+  AppendTo(extremities, connected);
+  if (!IsListed(members, connected))
+    AppendTo(members, connected);
   return S_OK;
 }
 
