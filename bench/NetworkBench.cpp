@@ -72,27 +72,33 @@ void Walk(benchmark::State& state, Shape shape, const char* lateType = "KOVL3dRe
   PerElement(state, plant.objects.Size());
 }
 
+// The floor a retriever's walk is measured against: a breadth-first walk from the start over
+// the connections of the given form (1 engineering, 0 logical), each object's adjacency read
+// once, with a hash set of the objects seen. Gives how many it reached.
+int BareBreadthFirst(KOVBaseUnknown* start, int form) {
+  std::unordered_set<KOVBaseUnknown*> visited;
+  std::deque<KOVBaseUnknown*> open;
+  visited.insert(start);
+  open.push_back(start);
+  while (!open.empty()) {
+    KOVBaseUnknown* object = open.front();
+    open.pop_front();
+    KOVITevConnectable_var connectable(object);
+    KOVListPtrKOVBaseUnknown own, connected, ports;
+    connectable->ListConnections(own, connected, ports, form);
+    for (KOVBaseUnknown* other : connected)
+      if (visited.insert(other->GetImpl()).second)
+        open.push_back(other->GetImpl());
+  }
+  return static_cast<int>(visited.size());
+}
+
 void BareWalk(benchmark::State& state, Shape shape,
               const char* lateType = "KOVL3dRetrieveNetwork") {
   NetworkPlant& plant = PlantFor(shape, static_cast<int>(state.range(0)), lateType);
   int walked = 0;
   for (auto _ : state) {
-    std::unordered_set<KOVBaseUnknown*> visited;
-    std::deque<KOVBaseUnknown*> open;
-    KOVBaseUnknown* start = plant.objects[1]->GetImpl();
-    visited.insert(start);
-    open.push_back(start);
-    while (!open.empty()) {
-      KOVBaseUnknown* object = open.front();
-      open.pop_front();
-      KOVITevConnectable_var connectable(object);
-      KOVListPtrKOVBaseUnknown own, connected, ports;
-      connectable->ListConnections(own, connected, ports, 1);
-      for (KOVBaseUnknown* other : connected)
-        if (visited.insert(other->GetImpl()).second)
-          open.push_back(other->GetImpl());
-    }
-    walked = static_cast<int>(visited.size());
+    walked = BareBreadthFirst(plant.objects[1]->GetImpl(), 1);
   }
   if (walked != plant.objects.Size())
     state.SkipWithError("the bare walk did not reach every object");
@@ -141,22 +147,7 @@ void BM_Network_LogicalBareWalk_Chain(benchmark::State& state) {
   LogicalPlant& plant = LogicalPlantFor(static_cast<int>(state.range(0)));
   int walked = 0;
   for (auto _ : state) {
-    std::unordered_set<KOVBaseUnknown*> visited;
-    std::deque<KOVBaseUnknown*> open;
-    KOVBaseUnknown* start = plant.objects[1]->GetImpl();
-    visited.insert(start);
-    open.push_back(start);
-    while (!open.empty()) {
-      KOVBaseUnknown* object = open.front();
-      open.pop_front();
-      KOVITevConnectable_var connectable(object);
-      KOVListPtrKOVBaseUnknown own, connected, ports;
-      connectable->ListConnections(own, connected, ports, 0);
-      for (KOVBaseUnknown* other : connected)
-        if (visited.insert(other->GetImpl()).second)
-          open.push_back(other->GetImpl());
-    }
-    walked = static_cast<int>(visited.size());
+    walked = BareBreadthFirst(plant.objects[1]->GetImpl(), 0);
   }
   if (walked != plant.objects.Size())
     state.SkipWithError("the bare walk did not reach every object");
