@@ -16,6 +16,16 @@
 namespace KOVSweep {
 namespace {
 
+// The request placed through a manager of its own, adjusting on, with its status and space
+// record, as the host's placement command does.
+long Place(KOVL3dPartPositionData* request, unsigned char skipSpaceCheck,
+           unsigned char markExtremities) {
+  KOVL3dUpdateManager manager;
+  int status = 9;
+  KOVL3dRouteEnoughSpaceForPart record;
+  return manager.UpdateParts(request, &status, 1, skipSpaceCheck, &record, markExtremities);
+}
+
 // A valve placed on a pump's outlet: the placement connects the two part ports.
 class PlacePartOnPart : public Request {
  public:
@@ -34,10 +44,7 @@ class PlacePartOnPart : public Request {
         Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ends[1].port));
     KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(placeOn));
     request->AssignPartPort(assigned, nullptr, 0);
-    KOVL3dUpdateManager manager;
-    int status = 9;
-    KOVL3dRouteEnoughSpaceForPart record;
-    return manager.UpdateParts(request, &status, 1, 0, &record, 0);
+    return Place(request, 0, 0);
   }
   Lines Snapshot() override {
     Lines lines;
@@ -142,10 +149,7 @@ class PlaceValveMidSegment : public Request {
   }
   long Call() override {
     KOVSmartPtr<KOVL3dPartPositionData> request = MakeRequest();
-    KOVL3dUpdateManager manager;
-    int status = 9;
-    KOVL3dRouteEnoughSpaceForPart record;
-    return manager.UpdateParts(request, &status, 1, 0, &record, _mark);
+    return Place(request, 0, _mark);
   }
   Lines Snapshot() override {
     Lines lines;
@@ -222,10 +226,7 @@ class PlaceValveAtRouteEnd : public Request {
         Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1]));
     KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
     request->AssignPartPort(a, nullptr, 0);
-    KOVL3dUpdateManager manager;
-    int status = 9;
-    KOVL3dRouteEnoughSpaceForPart record;
-    return manager.UpdateParts(request, &status, 1, 1, &record, 0);
+    return Place(request, 1, 0);
   }
   Lines Snapshot() override {
     Lines lines;
@@ -267,10 +268,7 @@ class PlaceValveBetweenRouteEndAndPart : public Request {
         0);
     request->AssignPartPort(Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ends[0].port)),
                             nullptr, 0);
-    KOVL3dUpdateManager manager;
-    int status = 9;
-    KOVL3dRouteEnoughSpaceForPart record;
-    return manager.UpdateParts(request, &status, 1, 1, &record, 0);
+    return Place(request, 1, 0);
   }
   Lines Snapshot() override {
     Lines lines;
