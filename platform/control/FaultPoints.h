@@ -122,6 +122,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVIL3dPart::ApplySpecificationOn",
     "KOVIL3dPart::GetRefRuleFlag",
     "KOVIL3dPart::GetSpecification",
+    "KOVIL3dPart::GetWeldCase",
     "KOVIL3dPort::GetDirectionReference",
     "KOVIL3dPort::GetExistingPortPoint",
     "KOVIL3dPort::GetGeometryPortType",

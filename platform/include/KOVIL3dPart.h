@@ -19,5 +19,8 @@ class KOV_PLATFORM_API KOVIL3dPart : public virtual KOVBaseUnknown {
   // Gives another reference this part's specification. listed: 1 when the specification was
   // already among those the caller works with, 0 when it has just been added to them.
   virtual long ApplySpecificationOn(KOVIPLMProducts* reference, unsigned char listed) = 0;
+  // Whether the part is joined to its neighbours by welds of its own (a weld-case part: its
+  // connections are made between its neighbours when it goes away): 1 or 0.
+  virtual long GetWeldCase(unsigned char& weldCase) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3dPart);

@@ -439,6 +439,9 @@ class KOV_PLATFORM_API Builder {
   // 1, a duplicate gets a new reference made from it. False when the reference is no layout
   // part.
   static bool SetRefRuleFlag(KOVBaseUnknown* occurrence, unsigned char flag);
+  // The occurrence answers 1 to the weld-case query (KOVIL3dPart::GetWeldCase). False when the
+  // occurrence is no layout part.
+  static bool SetWeldCase(KOVBaseUnknown* occurrence, unsigned char weldCase);
   // The route's point becomes a branch point, with the other route (not held) beside it.
   static bool AddBranchPoint(KOVBaseUnknown* routeOccurrence, const KOVISpecObject_var& point,
                              KOVBaseUnknown* otherRoute = nullptr);

@@ -105,6 +105,11 @@ bool Builder::SetRefRuleFlag(KOVBaseUnknown* occurrence, unsigned char flag) {
   return set;
 }
 
+bool Builder::SetWeldCase(KOVBaseUnknown* occurrence, unsigned char weldCase) {
+  const KOVStandIn::StandInScope standInScope;
+  return KOVStandIn::SetWeldCase(occurrence, weldCase);
+}
+
 bool Builder::SelectPorts(KOVBaseUnknown* occurrence, const std::vector<KOVMathPoint>& points,
                           const std::vector<KOVMathLine>& first,
                           const std::vector<KOVMathLine>& second,

@@ -237,12 +237,23 @@ class LayoutPart : public KOVImplements<KOVIL3dPart, KOVITevGroupable> {
     return S_OK;
   }
 
+  long GetWeldCase(unsigned char& weldCase) override {
+    weldCase = 0;
+    KOVStandIn::StandInCall standInCall("KOVIL3dPart::GetWeldCase");
+    if (standInCall.Fails())
+      return E_FAIL;
+    weldCase = _weldCase;
+    return S_OK;
+  }
+
   void Join(KOVBaseUnknown* group) { _groups.Append(KOVBaseUnknown_var(group)); }
   void SetRefRuleFlag(unsigned char flag) { _refRuleFlag = flag; }
+  void SetWeldCase(unsigned char weldCase) { _weldCase = weldCase; }
 
  private:
   KOVListValKOVBaseUnknown_var _groups;
   unsigned char _refRuleFlag = 0;
+  unsigned char _weldCase = 0;
 };
 
 class TevRoute : public KOVImplements<KOVITevRoute> {
@@ -452,6 +463,15 @@ bool SetRefRuleFlag(KOVBaseUnknown* object, unsigned char flag) {
   if (!part)
     return false;
   part->SetRefRuleFlag(flag);
+  return true;
+}
+
+bool SetWeldCase(KOVBaseUnknown* object, unsigned char weldCase) {
+  KOVIL3dPart_var layoutPart(object);
+  auto* part = layoutPart ? dynamic_cast<LayoutPart*>(layoutPart.get()) : nullptr;
+  if (!part)
+    return false;
+  part->SetWeldCase(weldCase);
   return true;
 }
 

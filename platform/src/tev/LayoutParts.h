@@ -35,6 +35,9 @@ bool JoinGroup(KOVBaseUnknown* object, KOVBaseUnknown* group);
 // The layout part's reference-rule flag (KOVIL3dPart::GetRefRuleFlag); false when the object
 // answers no KOVIL3dPart.
 bool SetRefRuleFlag(KOVBaseUnknown* object, unsigned char flag);
+// The layout part's weld case (KOVIL3dPart::GetWeldCase); false when the object answers no
+// KOVIL3dPart.
+bool SetWeldCase(KOVBaseUnknown* object, unsigned char weldCase);
 // The point becomes a branch point of the route, with the other route there (not held);
 // false when the route answers no KOVITevRoute.
 bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown* other);
