@@ -18,5 +18,7 @@ class KOV_PLATFORM_API KOVITevAppTypes : public virtual KOVBaseUnknown {
                               KOVListValKOVBaseUnknown_var& parameters) = 0;
   // Whether the object (a product reference) is a valid typed object of the application.
   virtual long IsValidTypedObject(KOVBaseUnknown* object, unsigned char& valid) = 0;
+  // The knowledge type name of the PLM ports of the application's routes.
+  virtual long GetRoutePortTypeName(KOVUnicodeString& name) = 0;
 };
 KOV_DECLARE_VAR(KOVITevAppTypes);

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "KOVIL3dRoute.h"
 #include "KOVL3dSpoolWithRuleServices.h"
+#include "support/Held.h"
 #include "support/NetworkScene.h"
 
 namespace {
@@ -59,6 +61,54 @@ TEST_F(SpoolRules, BehaviourAndCombinationFollowTheCategoriesOfThePorts) {
     EXPECT_EQ(c.behaviour, behaviour);
     EXPECT_EQ(c.combination, combination);
   }
+}
+
+// A route is classified by its two ends: the first and last of its PLM ports of its
+// discipline's route port type when it has any (ports of other types do not count), else the
+// route-end categories of its first and last points.
+TEST_F(SpoolRules, ARouteIsClassifiedByItsTwoEnds) {
+  KOVStandIn::RouteSpec routeSpec;
+  routeSpec.points = {{0, 0, 0}, {500, 0, 0}, {500, 500, 0}};
+  KOVIPLMNavOccurrence_var route = B().RigidRoute(Root(), routeSpec);
+  Builder::SetSpecification(route, "A1");
+  KOVIL3dRoute_var routeView(route);
+  KOVStandIn::SpoolRuleSpec spec;
+  spec.defaultCategory = 4;
+  spec.categories = {{KOVTest::PointAt(routeView.get(), 1), 1},
+                     {KOVTest::PointAt(routeView.get(), 3), 3}};
+  Builder::SpoolRules(spec);
+  const auto classify = [&](long& rc) {
+    KOVITevSpoolRuleTable_var table;
+    EXPECT_EQ(S_OK, Services::GetSpoolRuleTable(route, table));
+    auto behaviour = Services::KOVL3dBehaviorNone;
+    auto combination = Services::KOVL3dCombinationNone;
+    rc = Services::GetBehaviorOfObjectForAllEndStyles(route, table, behaviour, combination);
+    return std::pair<int, int>(behaviour, combination);
+  };
+  long rc = E_FAIL;
+  EXPECT_EQ((std::pair<int, int>(3, 3)), classify(rc));
+  EXPECT_EQ(S_OK, rc);
+
+  // A port of another type leaves the points deciding; one of the route port type alone
+  // leaves the second end empty, which the table cannot classify.
+  KOVStandIn::PortSpec other;
+  other.name = "Other";
+  Builder::AddPort(route, other, 2);
+  EXPECT_EQ((std::pair<int, int>(3, 3)), classify(rc));
+  KOVStandIn::PortSpec routePort;
+  routePort.typeName = "Piping_PipeXPort";
+  routePort.name = "End1";
+  const KOVBaseUnknown_var first = Builder::AddPort(route, routePort, 2);
+  EXPECT_EQ((std::pair<int, int>(0, 0)), classify(rc));
+  EXPECT_EQ(E_FAIL, rc);
+
+  // With two, the ports decide: two border ports.
+  routePort.name = "End2";
+  const KOVBaseUnknown_var second = Builder::AddPort(route, routePort, 2);
+  spec.categories = {{first, 2}, {second, 2}};
+  Builder::SpoolRules(spec);
+  EXPECT_EQ((std::pair<int, int>(3, 5)), classify(rc));
+  EXPECT_EQ(S_OK, rc);
 }
 
 TEST_F(SpoolRules, ATableWithoutRulesIsNoTable) {

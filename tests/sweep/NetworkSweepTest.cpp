@@ -98,6 +98,50 @@ class SpoolBehaviour : public Request {
   Lines answer;
 };
 
+// A route of specification A1 with two ports of its discipline's route port type, of
+// categories 1 and 3.
+class RouteBehaviour : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    KOVStandIn::RouteSpec spec;
+    spec.points = {{0, 0, 0}, {500, 0, 0}};
+    route = builder.RigidRoute(root, spec);
+    Builder::SetSpecification(route, "A1");
+    KOVStandIn::PortSpec port;
+    port.typeName = "Piping_PipeXPort";
+    port.name = "End1";
+    const KOVBaseUnknown_var first = Builder::AddPort(route, port, 2);
+    port.name = "End2";
+    const KOVBaseUnknown_var second = Builder::AddPort(route, port, 2);
+    KOVStandIn::SpoolRuleSpec rules;
+    rules.categories = {{first, 1}, {second, 3}};
+    Builder::SpoolRules(rules);
+  }
+  long Call() override {
+    KOVITevSpoolRuleTable_var table;
+    long rc = KOVL3dSpoolWithRuleServices::GetSpoolRuleTable(route, table);
+    auto behaviour = KOVL3dSpoolWithRuleServices::KOVL3dBehaviorNone;
+    auto combination = KOVL3dSpoolWithRuleServices::KOVL3dCombinationNone;
+    if (rc == S_OK)
+      rc = KOVL3dSpoolWithRuleServices::GetBehaviorOfObjectForAllEndStyles(route, table, behaviour,
+                                                                           combination);
+    answer = {"behaviour " + std::to_string(behaviour),
+              "combination " + std::to_string(combination)};
+    return rc == S_FALSE ? E_FAIL : rc;
+  }
+  Lines Snapshot() override { return {}; }
+  bool Query() const override { return true; }
+  Lines Answer() override { return answer; }
+  // An object whose application name cannot be read is not classified, with S_OK.
+  bool AnswerAllowed(const Lines& given, const Lines&) const override {
+    return given == Lines{"behaviour 0", "combination 0"};
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var route;
+  Lines answer;
+};
+
 // A chain of three parts under a rule table whose middle part leaves through a border port,
 // walked with the spool retriever as the spool engine walks: the spool ends are part of the
 // answer.
@@ -194,6 +238,10 @@ TEST_F(FaultSweep, LogicalWalk) {
 }
 TEST_F(FaultSweep, SpoolBehaviour) {
   Sweep(Make<SpoolBehaviour>());
+}
+
+TEST_F(FaultSweep, RouteBehaviour) {
+  Sweep(Make<RouteBehaviour>());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "KOVGetEnv.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIPLMPort.h"
+#include "KOVIPLMPorts.h"
 #include "KOVISptSupportDefinitionOcc.h"
 #include "KOVITevAppTypes.h"
 #include "KOVITevEquipment.h"
@@ -18,7 +19,9 @@
 #include "KOVITevRoute.h"
 #include "KOVITevSpecResource.h"
 #include "KOVL3dIdioms.h"
+#include "KOVTevPLMServices.h"
 #include "KOVTevPRMSpecification.h"
+#include "KOVVrqObjectTypeAccessProtectedServices.h"
 
 using namespace KOVL3d;
 
@@ -68,6 +71,75 @@ long CategoryAt(KOVITevSpoolRuleTable* table, KOVBaseUnknown* object, KOVBaseUnk
   if (route == NULL_var)
     return E_FAIL;
   return table->GetRouteEndStyleCategory(route.get(), port, category);
+}
+
+// A category 1 to 4 is counted; any other is left for the total to show.
+void Count(int category, int counts[5]) {
+  if (category >= 1 && category <= 4)
+    ++counts[category];
+}
+
+// The categories of a route's two ends: those of the first and the last of its PLM ports of
+// its discipline's port type (the last empty when there is one such port), or, when it has
+// none, the route-end categories of its first and last points.
+long RouteEndCategories(KOVBaseUnknown* object, KOVIL3dRoute* route,
+                        const KOVUnicodeString& application, KOVITevSpoolRuleTable* table,
+                        int counts[5]) {
+  const KOVITevAppTypes_var types = ApplicationComponent<KOVITevAppTypes>(application);
+  if (types == NULL_var)
+    return E_FAIL;
+  KOVUnicodeString typeName;
+  types->GetRoutePortTypeName(typeName);
+  KOVIType_var type;
+  KOVTevPLMServices::RetrieveKnowledgeType(typeName, Into(type));
+  const KOVIPLMPorts_var plmPorts = Query<KOVIPLMPorts>(object);
+  if (plmPorts == NULL_var || type == NULL_var)
+    return E_FAIL;
+  KOVIPLMPortIterator_var iterator;
+  plmPorts->EnumPorts(Into(iterator));
+  if (iterator == NULL_var)
+    return E_FAIL;
+  KOVIPLMPort_var first;
+  KOVIPLMPort_var last;
+  for (;;) {
+    KOVIPLMPort_var port;
+    const long next = iterator->Next(Into(port));
+    if (FAILED(next))
+      return E_FAIL;
+    if (next == S_FALSE || port == NULL_var)
+      break;
+    const long supports =
+        KOVVrqObjectTypeAccessProtectedServices::DoesObjectSupportsType(port.get(), type.get());
+    if (FAILED(supports))
+      return E_FAIL;
+    if (supports != S_OK)
+      continue;
+    if (first == NULL_var)
+      first = port;
+    else
+      last = port;
+  }
+  int category = 0;
+  if (first != NULL_var) {
+    for (KOVBaseUnknown* port :
+         {static_cast<KOVBaseUnknown*>(first.get()), static_cast<KOVBaseUnknown*>(last.get())}) {
+      if (FAILED(table->GetEndStyleCategory(port, category)))
+        return E_FAIL;
+      Count(category, counts);
+    }
+    return S_OK;
+  }
+  const KOVITevRoute_var tevRoute = Query<KOVITevRoute>(object);
+  int points = 0;
+  if (tevRoute == NULL_var || FAILED(route->GetNumberOfPoints(points)))
+    return E_FAIL;
+  for (int index : {1, points}) {
+    const KOVISpecObject_var point = PointAt(route, index);
+    if (FAILED(table->GetRouteEndStyleCategory(tevRoute.get(), point.get(), category)))
+      return E_FAIL;
+    Count(category, counts);
+  }
+  return S_OK;
 }
 
 // The first group of the object: S_OK with null for no group; E_FAIL without a groupable view
@@ -150,24 +222,28 @@ long KOVL3dSpoolWithRuleServices::GetBehaviorOfObjectForAllEndStyles(
   KOVUnicodeString application;
   if (FAILED(tev->GetApplicationName(application)) || application.IsNull())
     return S_OK;
-  if (Query<KOVIL3dRoute>(object) != NULL_var)
-    return E_NOTIMPL;
-
-  const KOVITevPorts_var portsView = Query<KOVITevPorts>(object);
-  if (portsView == NULL_var)
-    return E_FAIL;
-  KOVListValKOVBaseUnknown_var ports;
-  if (FAILED(portsView->ListPorts(application, ports)))
-    return E_FAIL;
   int counts[5] = {0, 0, 0, 0, 0};
-  for (const KOVBaseUnknown_var& port : ports) {
-    int category = 0;
-    if (port == NULL_var || FAILED(table->GetEndStyleCategory(port.get(), category)))
+  int total = 0;
+  const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(object);
+  if (route != NULL_var) {
+    if (FAILED(RouteEndCategories(object, route.get(), application, table.get(), counts)))
       return E_FAIL;
-    if (category >= 1 && category <= 4)
-      ++counts[category];
+    total = 2;
+  } else {
+    const KOVITevPorts_var portsView = Query<KOVITevPorts>(object);
+    if (portsView == NULL_var)
+      return E_FAIL;
+    KOVListValKOVBaseUnknown_var ports;
+    if (FAILED(portsView->ListPorts(application, ports)))
+      return E_FAIL;
+    for (const KOVBaseUnknown_var& port : ports) {
+      int category = 0;
+      if (port == NULL_var || FAILED(table->GetEndStyleCategory(port.get(), category)))
+        return E_FAIL;
+      Count(category, counts);
+    }
+    total = ports.Size();
   }
-  const int total = ports.Size();
   if (counts[1] + counts[2] + counts[3] + counts[4] != total)
     return E_FAIL;
   int b = 0;

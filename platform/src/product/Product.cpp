@@ -375,6 +375,45 @@ long Occurrence::ListRepOccurrences(KOVListValKOVBaseUnknown_var& representation
   return S_OK;
 }
 
+namespace {
+class PortIterator : public KOVImplements<KOVIPLMPortIterator> {
+  KOV_DECLARE_CLASS(PortIterator, KOVBaseUnknown)
+
+ public:
+  explicit PortIterator(const std::vector<Port*>& ports) {
+    for (Port* port : ports)
+      _ports.Append(static_cast<KOVIPLMPort*>(port));
+  }
+  long Next(KOVIPLMPort*& port) override {
+    port = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVIPLMPortIterator::Next");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (_next >= _ports.Size())
+      return S_FALSE;
+    KOVIPLMPort_var next(_ports[++_next]);
+    port = next.get();
+    port->AddRef();
+    return S_OK;
+  }
+
+ private:
+  KOVListValKOVBaseUnknown_var _ports;  // held: a port lives as long as its iterator
+  int _next = 0;
+};
+}  // namespace
+
+long Occurrence::EnumPorts(KOVIPLMPortIterator*& iterator) {
+  iterator = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPLMPorts::EnumPorts");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!_reference)
+    return E_FAIL;
+  iterator = new PortIterator(_reference->Ports());
+  return S_OK;
+}
+
 long Occurrence::ListRepInstances(KOVListValKOVBaseUnknown_var& instances) {
   return ListRepOccurrences(instances);
 }

@@ -10,6 +10,7 @@
 #include "KOVIL3gObjectMngt.h"
 #include "KOVIMovable.h"
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVIPLMPorts.h"
 #include "KOVIPLMProducts.h"
 #include "KOVIPLMRepInstances.h"
 #include "KOVIPrdObject.h"
@@ -169,7 +170,7 @@ class Occurrence
     : public WithGeoVisu<WithGraphics<
           KOVImplements<KOVIPLMNavOccurrence, KOVIFluMovable, KOVIMovable, KOVIPrdObject,
                         KOVITevAppObject, KOVIL3dInsulatedRoute, KOVITevObject, KOVIPLMProducts,
-                        KOVITevConnectable, KOVIPLMRepInstances>>> {
+                        KOVITevConnectable, KOVIPLMRepInstances, KOVIPLMPorts>>> {
  public:
   Occurrence(Product* reference, Occurrence* father, const KOVMathTransformation& position);
 
@@ -216,6 +217,8 @@ class Occurrence
 
   // KOVIPLMRepInstances: the reference's part container, the stand-in's one representation.
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
+  // KOVIPLMPorts: the ports of the reference, as they stand when the iterator is made.
+  long EnumPorts(KOVIPLMPortIterator*& iterator) override;
 
   // KOVIL3dInsulatedRoute (answered only by insulated routes)
   long UpdateInsulation() override;

@@ -6,6 +6,7 @@
 #include "KOVDictionary.h"
 #include "KOVFluGeometryServices.h"
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVITevAppObject.h"
 #include "KOVITevPhysFactory.h"
 #include "KOVIVrqObject.h"
 #include "KOVObject.h"
@@ -275,6 +276,21 @@ long KOVVrqObjectTypeAccessProtectedServices::GetFirstHQType(KOVIVrqObject* obje
   if (!representation)
     return E_FAIL;
   return HandOutType(representation->Spec().firstType, type);
+}
+
+long KOVVrqObjectTypeAccessProtectedServices::DoesObjectSupportsType(KOVBaseUnknown* object,
+                                                                     KOVIType* type) {
+  KOVStandIn::StandInCall standInCall(
+      "KOVVrqObjectTypeAccessProtectedServices::DoesObjectSupportsType");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!object || !type)
+    return E_INVALIDARG;
+  KOVITevAppObject_var typed(object);
+  KOVUnicodeString name;
+  if (typed == NULL_var || FAILED(typed->GetTypeName(name)))
+    return S_FALSE;
+  return name == type->GetTypeName() ? S_OK : S_FALSE;
 }
 
 long KOVOmbLifeCycleRootsBag::InsertRoot(KOVBaseUnknown* root) {

@@ -18,6 +18,7 @@ struct AppDefinition {
   const char* name;
   const char* specification;  // empty: the application has none of its own
   const char* nominalSize;
+  const char* routePortType;  // the knowledge type of its routes' PLM ports
   std::vector<const char*> compatibility;
   std::vector<AppAttribute> attributes;
 };
@@ -27,6 +28,7 @@ const std::vector<AppDefinition>& Definitions() {
       {"KOVPiping",
        "V_PipeSpecification",
        "V_NominalSize",
+       "Piping_PipeXPort",
        {"V_NominalSize", "V_PipeSpecification", "V_Standard"},
        {{"V_NominalSize", "STRING"},
         {"V_PipeSpecification", "STRING"},
@@ -39,6 +41,7 @@ const std::vector<AppDefinition>& Definitions() {
       {"KOVHVAC",
        "V_HVACSpecification",
        "V_Size",
+       "HVAC_DuctXPort",
        {"V_Size", "V_Shape"},
        {{"V_Size", "STRING"},
         {"V_HVACSpecification", "STRING"},
@@ -50,6 +53,7 @@ const std::vector<AppDefinition>& Definitions() {
       {"KOVRaceway",
        "",
        "V_NominalSize",
+       "Raceway_TrayXPort",
        {"V_NominalSize", "V_RealisationType"},
        {{"V_NominalSize", "STRING"},
         {"V_RealisationType", "STRING"},
@@ -152,6 +156,17 @@ class ApplicationComponent : public KOVImplements<KOVITevApplication, KOVITevApp
     if (tev && SUCCEEDED(tev->GetApplicationName(application)) &&
         application == KOVUnicodeString(GetImpl()->IsA()))
       valid = 1;
+    return S_OK;
+  }
+
+  long GetRoutePortTypeName(KOVUnicodeString& name) override {
+    KOVStandIn::StandInCall standInCall("KOVITevAppTypes::GetRoutePortTypeName");
+    if (standInCall.Fails())
+      return E_FAIL;
+    const AppDefinition* definition = Definition();
+    if (!definition)
+      return E_FAIL;
+    name = KOVUnicodeString(definition->routePortType);
     return S_OK;
   }
 
