@@ -1,0 +1,34 @@
+// The port service component and its registration by class name.
+#include "KOVEL3dPortServ.h"
+
+#include "KOVDictionary.h"
+#include "KOVL3dPortServices.h"
+#include "KOVL3dRegistration.h"
+
+namespace {
+
+KOVBaseUnknown* MakeKOVEL3dPortServ() {
+  return static_cast<KOVIL3dPortServ*>(new KOVEL3dPortServ);
+}
+
+KOVOMModule* RegisterKOVEL3dPortServ() {
+  KOVFillDictionary("KOVEL3dPortServ", MakeKOVEL3dPortServ);
+  return KOVL3dModelerModule();
+}
+
+}  // namespace
+
+KOV_L3D_REGISTRATION(RegisterKOVEL3dPortServ);
+
+KOVEL3dPortServ* KOVEL3dPortServ::CreateItself() {
+  return nullptr;
+}
+
+long KOVEL3dPortServ::CreatePort(KOVBaseUnknown* part, const KOVUnicodeString& application,
+                                 const KOVMathPoint& position, const KOVMathVector& direction,
+                                 const KOVMathVector& up, const KOVL3gGeomPortTypeEnum& portType,
+                                 const KOVUnicodeString& name, KOVBaseUnknown*& port,
+                                 KOVMathPoint* offsetPoint) {
+  return KOVL3dPortServices::CreatePort(part, application, position, direction, up, portType, name,
+                                        port, offsetPoint);
+}
