@@ -13,6 +13,7 @@
 #include "KOVIL3dPortServ.h"
 #include "KOVIL3dProductServ.h"
 #include "KOVITevAppObject.h"
+#include "KOVObject.h"
 #include "control/Faults.h"
 #include "model/Builder.h"
 
@@ -41,13 +42,22 @@ class ServiceComponents : public KOVTest::PlantScene {
   }
 };
 
-TEST_F(ServiceComponents, AreMadeByClassNameOnly) {
+TEST_F(ServiceComponents, AreMadeByClassNameAndAnswerForObjectsOfTheirClass) {
   EXPECT_NE(NULL_var, Made<KOVIL3dAttributeServ>("KOVEL3dAttributeServ", IID_KOVIL3dAttributeServ));
   EXPECT_NE(NULL_var, Made<KOVIL3dPortServ>("KOVEL3dPortServ", IID_KOVIL3dPortServ));
   EXPECT_NE(NULL_var, Made<KOVIL3dProductServ>("KOVEL3dProductServ", IID_KOVIL3dProductServ));
   EXPECT_EQ(nullptr, KOVEL3dAttributeServ::CreateItself());
   EXPECT_EQ(nullptr, KOVEL3dPortServ::CreateItself());
   EXPECT_EQ(nullptr, KOVEL3dProductServ::CreateItself());
+  // A bare object of the class name answers the interface too.
+  const auto bare = [](const char* className) {
+    KOVBaseUnknown_var object;
+    object.Attach(new KOVObject(className));
+    return object;
+  };
+  EXPECT_NE(NULL_var, KOVIL3dAttributeServ_var(bare("KOVEL3dAttributeServ")));
+  EXPECT_NE(NULL_var, KOVIL3dPortServ_var(bare("KOVEL3dPortServ")));
+  EXPECT_NE(NULL_var, KOVIL3dProductServ_var(bare("KOVEL3dProductServ")));
 }
 
 TEST_F(ServiceComponents, SubTypeOfASupportThatCannotBeReadIsFalse) {

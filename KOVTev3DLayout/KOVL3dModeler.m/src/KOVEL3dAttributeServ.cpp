@@ -18,14 +18,22 @@ KOVBaseUnknown* MakeKOVEL3dAttributeServ() {
   return static_cast<KOVIL3dAttributeServ*>(new KOVEL3dAttributeServ);
 }
 
+// By class name, for KOVInstantiateComponent.
 KOVOMModule* RegisterKOVEL3dAttributeServ() {
   KOVFillDictionary("KOVEL3dAttributeServ", MakeKOVEL3dAttributeServ);
+  return KOVL3dModelerModule();
+}
+
+// As the implementation of the interface for objects of the class.
+KOVOMModule* RegisterKOVEL3dAttributeServInterface() {
+  KOVFillDictionary("KOVEL3dAttributeServ", IID_KOVIL3dAttributeServ, MakeKOVEL3dAttributeServ);
   return KOVL3dModelerModule();
 }
 
 }  // namespace
 
 KOV_L3D_REGISTRATION(RegisterKOVEL3dAttributeServ);
+KOV_L3D_REGISTRATION(RegisterKOVEL3dAttributeServInterface);
 
 KOVEL3dAttributeServ* KOVEL3dAttributeServ::CreateItself() {
   return nullptr;

@@ -11,14 +11,22 @@ KOVBaseUnknown* MakeKOVEL3dPortServ() {
   return static_cast<KOVIL3dPortServ*>(new KOVEL3dPortServ);
 }
 
+// By class name, for KOVInstantiateComponent.
 KOVOMModule* RegisterKOVEL3dPortServ() {
   KOVFillDictionary("KOVEL3dPortServ", MakeKOVEL3dPortServ);
+  return KOVL3dModelerModule();
+}
+
+// As the implementation of the interface for objects of the class.
+KOVOMModule* RegisterKOVEL3dPortServInterface() {
+  KOVFillDictionary("KOVEL3dPortServ", IID_KOVIL3dPortServ, MakeKOVEL3dPortServ);
   return KOVL3dModelerModule();
 }
 
 }  // namespace
 
 KOV_L3D_REGISTRATION(RegisterKOVEL3dPortServ);
+KOV_L3D_REGISTRATION(RegisterKOVEL3dPortServInterface);
 
 KOVEL3dPortServ* KOVEL3dPortServ::CreateItself() {
   return nullptr;

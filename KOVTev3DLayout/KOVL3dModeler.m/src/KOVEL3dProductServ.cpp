@@ -11,14 +11,22 @@ KOVBaseUnknown* MakeKOVEL3dProductServ() {
   return static_cast<KOVIL3dProductServ*>(new KOVEL3dProductServ);
 }
 
+// By class name, for KOVInstantiateComponent.
 KOVOMModule* RegisterKOVEL3dProductServ() {
   KOVFillDictionary("KOVEL3dProductServ", MakeKOVEL3dProductServ);
+  return KOVL3dModelerModule();
+}
+
+// As the implementation of the interface for objects of the class.
+KOVOMModule* RegisterKOVEL3dProductServInterface() {
+  KOVFillDictionary("KOVEL3dProductServ", IID_KOVIL3dProductServ, MakeKOVEL3dProductServ);
   return KOVL3dModelerModule();
 }
 
 }  // namespace
 
 KOV_L3D_REGISTRATION(RegisterKOVEL3dProductServ);
+KOV_L3D_REGISTRATION(RegisterKOVEL3dProductServInterface);
 
 KOVEL3dProductServ* KOVEL3dProductServ::CreateItself() {
   return nullptr;
