@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KOVIAlias.h"
+#include "KOVIL3dPart.h"
 #include "KOVIPrdObject.h"
 #include "KOVITevInsulation.h"
 #include "KOVITevPhysical.h"
@@ -195,8 +196,8 @@ long KOVL3dCreateAutoSpools::SetReferenceSpools(KOVListPtrKOVL3dFluSpoolData& sp
 }
 
 // Supports and equipment are listed, valid typed products (the piping a walk takes) are not,
-// and neither are insulations and spools. The layout part's interface gives no weld-case flag,
-// so no layout part is taken for a weld case here.
+// and neither are insulations and spools, nor a layout part whose connections are welds of its
+// own (a weld case).
 long KOVL3dCreateAutoSpools::FindListOfNonPipingPartsFromSpoolData(
     const KOVBaseUnknown_var& spool, KOVListValKOVBaseUnknown_var& parts) {
   parts.RemoveAll();
@@ -231,8 +232,15 @@ long KOVL3dCreateAutoSpools::FindListOfNonPipingPartsFromSpoolData(
     }
     if (validTyped)
       continue;
-    if (Query<KOVITevInsulation>(member) == NULL_var && Query<KOVITevSpool>(member) == NULL_var)
-      parts.Append(member);
+    if (Query<KOVITevInsulation>(member) != NULL_var || Query<KOVITevSpool>(member) != NULL_var)
+      continue;
+    if (const KOVIL3dPart_var part = Query<KOVIL3dPart>(member); part != NULL_var) {
+      unsigned char weldCase = 0;
+      part->GetWeldCase(weldCase);
+      if (weldCase == 1)
+        continue;
+    }
+    parts.Append(member);
   }
   return S_OK;
 }
