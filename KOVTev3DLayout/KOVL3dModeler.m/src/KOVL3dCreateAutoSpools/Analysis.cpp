@@ -104,9 +104,9 @@ long KOVL3dCreateAutoSpools::ForecastWorkList(KOVListValKOVBaseUnknown_var& work
       return S_OK;
     }
     TraceSpoolsInAssembly(n);
-    KOVListPtrKOVL3dFluSpoolData batch;
-    UpdateSpoolData(n, counter, batch, allowSingle);  // its own notification tells a failure
-    spools.Append(batch);
+    // The loop only appends its records, so they go straight to the caller's list, which
+    // owns them also when a raised error ends the loop.
+    UpdateSpoolData(n, counter, spools, allowSingle);  // its own notification tells a failure
   }
   return S_OK;
 }
@@ -243,9 +243,7 @@ long KOVL3dCreateAutoSpools::AnalyzeDataToCreateMultiPartSpools(
     if (FAILED(MakeRetriever()))
       return E_FAIL;
     int counter = 1;
-    KOVListPtrKOVL3dFluSpoolData batch;
-    UpdateSpoolData(n, counter, batch, allowSingle);
-    spools.Append(batch);
+    UpdateSpoolData(n, counter, spools, allowSingle);
   } else {
     int counter = 1;
     for (const KOVBaseUnknown_var& assembly : assemblies) {
