@@ -118,6 +118,16 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   void FindListOfPartsWithBehavCombination(const KOVListValKOVBaseUnknown_var& parts,
                                            const KOVRawCollint& combinations);
   void ModifyListOfPartsConnToSpoolExtrs(const KOVListValKOVBaseUnknown_var& ends);
+  // The same on the lists as the forecast loop holds them.
+  struct ForecastLists;
+  long FindStartPartForNextSpoolCreation(ForecastLists& lists);
+  long UpdateListOfObjForSpool(ForecastLists& lists, KOVBaseUnknown_var& start,
+                               KOVListValKOVBaseUnknown_var& members, unsigned char allowSingle);
+  void FindListOfPartsWithBehavCombination(ForecastLists& lists,
+                                           const KOVListValKOVBaseUnknown_var& parts,
+                                           const KOVRawCollint& combinations);
+  void ModifyListOfPartsConnToSpoolExtrs(ForecastLists& lists,
+                                         const KOVListValKOVBaseUnknown_var& ends);
 
   // The forecast update with the existing spools the analysis found: reference spools, status
   // texts and the deletion records. mixedModes 1 when the existing spools' modes differ.
