@@ -1,7 +1,8 @@
 // Spool forecasts over plants of 10^3 to 10^5 parts: an assembly of lines of ten joined parts,
 // each line one spool, analysed whole (AnalyzeDataToCreateSpools). Its floor is the spool
-// retriever's walk of every line from its first part, the least the forecast does. The closing table gives the forecast's time per part over the
-// floor's at each size, and its own per-part time at 10^5 over 10^3.
+// retriever's walk of every line from its first part, the least the forecast does. The closing
+// table gives the forecast's time per part over the floor's at each size, and its own per-part time
+// at 10^5 over 10^3.
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -83,8 +84,8 @@ void BM_Spool_Walks(benchmark::State& state) {
     walked = 0;
     for (const KOVBaseUnknown_var& start : plant.starts) {
       KOVListValKOVBaseUnknown_var members, extremities, attached, equipmentSide;
-      retriever->GetAllConnectedParts(2, start, 1, 1, members, extremities, attached,
-                                      equipmentSide, nullptr, nullptr, 1, 0, 1);
+      retriever->GetAllConnectedParts(2, start, 1, 1, members, extremities, attached, equipmentSide,
+                                      nullptr, nullptr, 1, 0, 1);
       walked += members.Size();
     }
   }

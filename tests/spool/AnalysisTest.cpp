@@ -45,8 +45,7 @@ class Analysis : public KOVTest::NetworkScene {
     });
   }
   void TearDown() override {
-    if (KOVCallbackManager* manager =
-            GetDefaultCallbackManager(KOVApplication::MainApplication()))
+    if (KOVCallbackManager* manager = GetDefaultCallbackManager(KOVApplication::MainApplication()))
       manager->RemoveCallback(subscription);
     KOVL3dCreateAutoSpools::SetTraceStream(previous);
     unsetenv("LA_QMR_AutoSpoolUpdate");
@@ -95,8 +94,8 @@ class Analysis : public KOVTest::NetworkScene {
     }
     return spools;
   }
-  long Analyze(Engine& engine, KOVBaseUnknown* entity, KOVL3dCreateAutoSpools::KOVZeqSelectedEntity kind,
-               unsigned char allowSingle = 0) {
+  long Analyze(Engine& engine, KOVBaseUnknown* entity,
+               KOVL3dCreateAutoSpools::KOVZeqSelectedEntity kind, unsigned char allowSingle = 0) {
     unsigned char mixed = 9;
     const long rc = engine.AnalyzeDataToCreateSpools(entity, kind, 1, records, mixed, allowSingle);
     return rc;
@@ -221,8 +220,8 @@ TEST_F(Analysis, ExistingSpoolsUnderTheSelectionAreMatchedOrDeleted) {
   Line(unit, "B", 2);
   Engine engine;
   unsigned char mixed = 9;
-  EXPECT_EQ(S_OK, engine.AnalyzeDataToCreateSpools(unit, Kind::AssemblyOccurrence, 0, records,
-                                                   mixed, 0));
+  EXPECT_EQ(S_OK,
+            engine.AnalyzeDataToCreateSpools(unit, Kind::AssemblyOccurrence, 0, records, mixed, 0));
   EXPECT_EQ((std::vector<std::string>{"Kept: A1 A2 [NotModifiedSpool]", "Spool-2: B1 B2 [NewSpool]",
                                       "Empty: [DeletionSpool]"}),
             Spools());

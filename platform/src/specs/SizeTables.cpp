@@ -417,7 +417,7 @@ class Physical : public KOVImplements<KOVITevPhysical> {
 
   KOVBaseUnknown_var _owner;
   KOVBaseUnknown* _ownerNotHeld = nullptr;  // an owner above the object in the product tree
-  KOVBaseUnknown* _related = nullptr;  // not held: a model object that outlives the walk
+  KOVBaseUnknown* _related = nullptr;       // not held: a model object that outlives the walk
   bool _hasSpecification = false;
   std::string _specification;
 };

@@ -3,12 +3,12 @@
 // candidates the walk reaches become one spool.
 #include <string>
 
+#include "ForecastLists.h"
 #include "KOVAL3dRetrievePhysicalNetwork.h"
 #include "KOVITevConnectable.h"
 #include "KOVITevInsulatedPart.h"
 #include "KOVL3dAutoSpoolErrorNotif.h"
 #include "KOVL3dCreateAutoSpools.h"
-#include "ForecastLists.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dSpoolWithRuleServices.h"
 #include "KOVTevTechVariable.h"

@@ -41,9 +41,7 @@ struct KOVL3dCreateAutoSpools::ForecastLists {
     return object && _where.count(KOVL3d::Identity(object)) > 0;
   }
   // Removes the first entry of the object; false when it is no candidate.
-  bool TakeCandidate(KOVBaseUnknown* object) {
-    return object && Erase(KOVL3d::Identity(object));
-  }
+  bool TakeCandidate(KOVBaseUnknown* object) { return object && Erase(KOVL3d::Identity(object)); }
   void RemoveFirstCandidate() {
     if (!_order.empty())
       Erase(KOVL3d::Identity(_order.front().get()));  // position 1: its identity's first entry
