@@ -27,7 +27,7 @@ struct SpoolPlant : KOVBench::Plant {
     unit = builder.Part(root, "Assembly", "Unit");
     for (int k = 0; k < count; ++k) {
       KOVIPLMNavOccurrence_var part =
-          builder.NetworkPart(unit, "SpoolPart", "P" + std::to_string(k), 2);
+          builder.NetworkPart(unit, "SpoolPart", std::to_string(k), 2);
       Builder::SetSpecification(part, "A1");
       Builder::MakeInsulatedPart(part);
       if (k % kLine != 0)
@@ -42,7 +42,9 @@ struct SpoolPlant : KOVBench::Plant {
 };
 
 SpoolPlant& PlantFor(int n) {
-  return KOVBench::SceneFor<SpoolPlant>("Spool/" + std::to_string(n), n);
+  std::string key = "Spool/";
+  key += std::to_string(n);
+  return KOVBench::SceneFor<SpoolPlant>(key, n);
 }
 
 // The progress lines of the analysis go nowhere while it is timed.
