@@ -1,5 +1,6 @@
 // The forecast update with the existing spools: each forecast matched with the existing spool
 // that shares most of its members, the status texts and the records of spools to delete.
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -176,19 +177,24 @@ long KOVL3dCreateAutoSpools::SetReferenceSpools(KOVListPtrKOVL3dFluSpoolData& sp
     matches.Append(own);
   }
   SortListofGroupofElem(matches, 1, matches.Size());
-  KOVListValKOVBaseUnknown_var handedOut;
+  std::unordered_set<KOVBaseUnknown*> handedOut;
   for (KOVL3dGroupofElem* match : matches) {
     if (!match->_SpoolData || match->_Spool == NULL_var)
       break;
     KOVITevSpool_var reference;
     match->_SpoolData->GetReferenceSpool(reference);
-    if (reference != NULL_var || Holds(handedOut, match->_Spool))
+    if (reference != NULL_var || handedOut.count(Identity(match->_Spool)))
       continue;
     match->_SpoolData->SetReferenceSpool(match->_Spool);
-    handedOut.Append(KOVBaseUnknown_var(match->_Spool));
-    for (int k = _ListOfSpoolsToDelete.Size(); k >= 1; --k)
-      if (Identity(_ListOfSpoolsToDelete[k]) == Identity(match->_Spool))
-        _ListOfSpoolsToDelete.RemovePosition(k);
+    handedOut.insert(Identity(match->_Spool));
+  }
+  // The spools handed out are no longer to be deleted: one pass keeps the others in order.
+  if (!handedOut.empty()) {
+    KOVListValKOVITevSpool_var kept;
+    for (const KOVITevSpool_var& spool : _ListOfSpoolsToDelete)
+      if (!handedOut.count(Identity(spool)))
+        kept.Append(spool);
+    _ListOfSpoolsToDelete = kept;
   }
   for (KOVL3dGroupofElem* match : matches)
     delete match;
