@@ -26,8 +26,7 @@ struct SpoolPlant : KOVBench::Plant {
     Builder::BindBuildPath("Assembly");
     unit = builder.Part(root, "Assembly", "Unit");
     for (int k = 0; k < count; ++k) {
-      KOVIPLMNavOccurrence_var part =
-          builder.NetworkPart(unit, "SpoolPart", std::to_string(k), 2);
+      KOVIPLMNavOccurrence_var part = builder.NetworkPart(unit, "SpoolPart", std::to_string(k), 2);
       Builder::SetSpecification(part, "A1");
       Builder::MakeInsulatedPart(part);
       if (k % kLine != 0)
