@@ -32,6 +32,9 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
   // KOVIL3dRetrieveNetwork
   long SetDestinationObject(const KOVBaseUnknown_var& object) override;
   long SetListOfPartsToIgnore(const KOVListValKOVBaseUnknown_var& list) override;
+  // Appends the objects to those later walks must not enter: the same as handing the ignore
+  // list with them appended to SetListOfPartsToIgnore, in the time of the new objects alone.
+  void AppendToListOfPartsToIgnore(const KOVListValKOVBaseUnknown_var& list);
   long GetAllConnectedParts(const int& mode, KOVBaseUnknown* start, unsigned char includeStart,
                             unsigned char unused, KOVListValKOVBaseUnknown_var& members,
                             KOVListValKOVBaseUnknown_var& extremities,

@@ -11,11 +11,14 @@
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVITevSpool.h"
 #include "KOVL3dModelerExport.h"
+#include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListPtrKOVL3dFluSpoolData.h"
 #include "KOVListPtrKOVL3dFluSpoolPartReshuffleData.h"
 #include "KOVListPtrKOVL3dGroupofElem.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVNotification.h"
+#include "KOVOmxVector.h"
+#include "KOVRawCollint.h"
 #include "KOVUnicodeString.h"
 
 using KOVListValKOVITevSpool_var = KOVCollection<KOVITevSpool_var>;
@@ -31,6 +34,20 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   KOVL3dCreateAutoSpools(const KOVL3dCreateAutoSpools& other);
   KOVL3dCreateAutoSpools& operator=(const KOVL3dCreateAutoSpools& other);
   virtual ~KOVL3dCreateAutoSpools();
+
+  // The forecast of one entity of the kind (a part's whole parent assembly, an assembly, a node
+  // group): records appended to spools, named "Spool-1", "Spool-2", ... over the call.
+  // mixedModes 1 when the existing spools met have different modes; allowSingle 1 lets a
+  // network of one part be a spool. S_FALSE when the part has no spool rule table.
+  long AnalyzeDataToCreateSpools(KOVBaseUnknown* entity, const KOVZeqSelectedEntity& kind,
+                                 const unsigned char& notify, KOVListPtrKOVL3dFluSpoolData& spools,
+                                 unsigned char& mixedModes, const unsigned char& allowSingle);
+  // The forecast of a list of objects, kinds giving the kind of each; an object whose parent
+  // is in the list is covered by it.
+  long AnalyzeDataToCreateMultiPartSpools(KOVListPtrKOVBaseUnknown& objects, KOVRawCollint& kinds,
+                                          const unsigned char& notify,
+                                          KOVListPtrKOVL3dFluSpoolData& spools,
+                                          const unsigned char& allowSingle);
 
   // Checks each rule table met while testing parts once, in order; the first failing code.
   long CheckUsedTables();
@@ -67,6 +84,24 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
  protected:
   void InitializeData();
 
+  // The child search: candidates, existing spools and the sub-assemblies still to search, among
+  // the children of an assembly occurrence or the occurrences of a node group.
+  long FindListOfObjForSpoolCreation(KOVIPLMNavOccurrence* occurrence,
+                                     KOVListValKOVBaseUnknown_var& subAssemblies);
+  long FindListOfObjForSpoolCreationInNodeGroup(KOVBaseUnknown* nodeGroup,
+                                                KOVListValKOVBaseUnknown_var& subAssemblies);
+  long m_ComputeListOfSpoolMembers(KOVOmxVector<KOVIPLMNavOccurrence_var> children,
+                                   KOVListValKOVBaseUnknown_var& subAssemblies);
+  // A new spool retriever in place of the one held; E_FAIL when none can be made.
+  long MakeRetriever();
+  // The walks of the work list, from its first item on, the sub-assemblies found appended to
+  // it. An entity's analysis (single) starts each item with no candidate and ends early when
+  // the last item leaves too few (ended 1); the first item of a node group's analysis is
+  // searched as a node group.
+  long ForecastWorkList(KOVListValKOVBaseUnknown_var& work, bool single, bool nodeGroupFirst,
+                        bool update, int& counter, KOVListPtrKOVL3dFluSpoolData& spools,
+                        unsigned char allowSingle, bool& ended);
+
   // The forecast loop: spools of the candidates, named "Spool-" and the counter, until no
   // candidate is left.
   long UpdateSpoolData(int count, int& counter, KOVListPtrKOVL3dFluSpoolData& spools,
@@ -83,6 +118,16 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   void FindListOfPartsWithBehavCombination(const KOVListValKOVBaseUnknown_var& parts,
                                            const KOVRawCollint& combinations);
   void ModifyListOfPartsConnToSpoolExtrs(const KOVListValKOVBaseUnknown_var& ends);
+  // The same on the lists as the forecast loop holds them.
+  struct ForecastLists;
+  long FindStartPartForNextSpoolCreation(ForecastLists& lists);
+  long UpdateListOfObjForSpool(ForecastLists& lists, KOVBaseUnknown_var& start,
+                               KOVListValKOVBaseUnknown_var& members, unsigned char allowSingle);
+  void FindListOfPartsWithBehavCombination(ForecastLists& lists,
+                                           const KOVListValKOVBaseUnknown_var& parts,
+                                           const KOVRawCollint& combinations);
+  void ModifyListOfPartsConnToSpoolExtrs(ForecastLists& lists,
+                                         const KOVListValKOVBaseUnknown_var& ends);
 
   // The forecast update with the existing spools the analysis found: reference spools, status
   // texts and the deletion records. mixedModes 1 when the existing spools' modes differ.

@@ -1,5 +1,6 @@
 #pragma once
 // PLM services of the domain.
+#include "KOVIPLMNavOccurrence.h"
 #include "KOVIType.h"
 #include "KOVIVrqObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
@@ -36,4 +37,7 @@ class KOV_PLATFORM_API KOVTevPLMServices {
   // The root occurrence of the occurrence's tree (one reference; itself for a root). E_FAIL
   // for an object that is no occurrence.
   static long GetRootFather(KOVBaseUnknown* occurrence, KOVBaseUnknown*& root);
+  // The root occurrence of the object's tree (one reference; itself for a root). E_FAIL for an
+  // object that is no occurrence.
+  static long GetRootFatherNew(KOVBaseUnknown* object, KOVIPLMNavOccurrence*& root);
 };

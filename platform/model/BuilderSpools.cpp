@@ -16,6 +16,23 @@ bool Builder::AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object) {
   return AddSpoolMember(spool, object);
 }
 
+KOVIPLMNavOccurrence_var Builder::SpoolProduct(KOVIPLMNavOccurrence* father,
+                                               const std::string& name, int mode) {
+  const StandInScope standInScope;
+  BindSpoolProduct("SpoolProduct");
+  KOVStandIn::BindBuildPath("SpoolProduct");
+  KOVIPLMNavOccurrence_var spool = Part(father, "SpoolProduct", name);
+  SetSpoolProductMode(spool, mode);
+  return spool;
+}
+
+KOVBaseUnknown_var Builder::NodeGroup(const KOVListValKOVBaseUnknown_var& occurrences) {
+  const StandInScope standInScope;
+  KOVBaseUnknown_var group;
+  group.Attach(MakeNodeGroup(occurrences));
+  return group;
+}
+
 void Builder::SetMainApplication(bool withApplication, bool withManager) {
   KOVStandIn::SetMainApplication(withApplication, withManager);
 }

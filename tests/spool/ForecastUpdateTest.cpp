@@ -150,3 +150,26 @@ TEST_F(ForecastUpdate, AFailedModeQueryOrASpoolWithoutAliasEndsTheUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ForecastUpdate, AWeldCaseMemberTheWalkNeverTakesStillMakesTheSpoolModified) {
+  for (const unsigned char weldCase : {0, 1}) {
+    SCOPED_TRACE(static_cast<int>(weldCase));
+    KOVIPLMNavOccurrence_var a = Part("A"), b = Part("B");
+    // Of no application: no valid typed product, so no piping a walk takes.
+    KOVIPLMNavOccurrence_var weld = B().NetworkPart(Root(), "Weld", "W", 2, "");
+    ASSERT_TRUE(Builder::SetWeldCase(weld, weldCase));
+    Engine engine;
+    engine.Met(Existing("S1", {a, b, weld}));
+    Forecast({{a, b}});
+    unsigned char mixed = 0;
+    EXPECT_EQ((std::vector<Outcome>{{"S1", weldCase ? "ModifiedSpool" : "NotModifiedSpool"}}),
+              Update(engine, mixed));
+    for (KOVL3dFluSpoolData* record : records)
+      delete record;
+    records.RemoveAll();
+  }
+}
+
+}  // namespace

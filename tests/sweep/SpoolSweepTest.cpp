@@ -166,6 +166,72 @@ class ForecastLoop : public Request {
   Lines answer;
 };
 
+// The analysis of an assembly with two lines of two parts and a sub-assembly with one more.
+class SpoolAnalysis : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    Builder::SpoolRules(KOVStandIn::SpoolRuleSpec());
+    Builder::BindBuildPath("SpoolPart");
+    Builder::BindBuildPath("Assembly");
+    unit = builder.Part(root, "Assembly", "Unit");
+    KOVIPLMNavOccurrence_var sub = builder.Part(unit, "Assembly", "Sub");
+    for (const char* line : {"A", "B", "C"}) {
+      KOVIPLMNavOccurrence_var previous;
+      for (int k = 1; k <= 2; ++k) {
+        KOVIPLMNavOccurrence_var part = builder.NetworkPart(
+            *line == 'C' ? sub.get() : unit.get(), "SpoolPart", line + std::to_string(k), 2);
+        Builder::SetSpecification(part, "A1");
+        Builder::MakeInsulatedPart(part);
+        if (previous != NULL_var)
+          Builder::Join(previous, 2, part, 1);
+        previous = part;
+      }
+    }
+  }
+  long Call() override {
+    struct Records {
+      KOVListPtrKOVL3dFluSpoolData list;
+      ~Records() {
+        for (KOVL3dFluSpoolData* record : list)
+          delete record;
+      }
+    } records;
+    std::ostringstream traces;
+    std::ostream* console = KOVL3dCreateAutoSpools::SetTraceStream(&traces);
+    long rc = E_FAIL;
+    {
+      KOVL3dCreateAutoSpools engine;
+      unsigned char mixed = 0;
+      rc = engine.AnalyzeDataToCreateSpools(unit, KOVL3dCreateAutoSpools::AssemblyOccurrence, 0,
+                                            records.list, mixed, 0);
+    }
+    KOVL3dCreateAutoSpools::SetTraceStream(console);
+    answer.clear();
+    for (KOVL3dFluSpoolData* record : records.list) {
+      KOVUnicodeString name;
+      record->GetSpoolName(name);
+      answer.push_back(name.ToUtf8());
+    }
+    return rc;
+  }
+  Lines Snapshot() override { return {}; }
+  bool Query() const override { return true; }
+  Lines Answer() override { return answer; }
+  // A walk or a part test that fails ends that item's loop or skips the part: fewer spools,
+  // named from 1 all the same.
+  bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
+    return given.size() < clean.size() && std::equal(given.begin(), given.end(), clean.begin());
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var unit;
+  Lines answer;
+};
+
+TEST_F(FaultSweep, SpoolAnalysis) {
+  Sweep(Make<SpoolAnalysis>());
+}
+
 TEST_F(FaultSweep, ForecastLoop) {
   Sweep(Make<ForecastLoop>());
 }

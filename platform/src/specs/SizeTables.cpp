@@ -396,8 +396,8 @@ class Physical : public KOVImplements<KOVITevPhysical> {
     KOVStandIn::StandInCall standInCall("KOVITevPhysical::GetOwner");
     if (standInCall.Fails())
       return E_FAIL;
-    if (_owner != NULL_var) {
-      owner = _owner.get();
+    if (KOVBaseUnknown* given = _owner != NULL_var ? _owner.get() : _ownerNotHeld) {
+      owner = given;
       owner->AddRef();
     }
     return S_OK;
@@ -416,7 +416,8 @@ class Physical : public KOVImplements<KOVITevPhysical> {
   }
 
   KOVBaseUnknown_var _owner;
-  KOVBaseUnknown* _related = nullptr;  // not held: a model object that outlives the walk
+  KOVBaseUnknown* _ownerNotHeld = nullptr;  // an owner above the object in the product tree
+  KOVBaseUnknown* _related = nullptr;       // not held: a model object that outlives the walk
   bool _hasSpecification = false;
   std::string _specification;
 };
@@ -474,12 +475,13 @@ bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related) {
   return true;
 }
 
-bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner) {
+bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner, bool held) {
   KOVITevPhysical_var physical(object);
   auto* model = physical ? dynamic_cast<Physical*>(physical.get()) : nullptr;
   if (!model)
     return false;
-  model->_owner = owner;
+  model->_owner = held ? owner : nullptr;
+  model->_ownerNotHeld = held ? nullptr : owner;
   return true;
 }
 

@@ -42,9 +42,10 @@ struct AppResource {
 
 // Occurrences of the type answer KOVITevPhysical.
 void BindPhysicalInterface(const std::string& type);
-// The object's physical view gives the owner (held) from now on; false when the object answers
-// no physical view of the stand-in.
-bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner);
+// The object's physical view gives the owner from now on, held unless the owner lies above the
+// object in the product tree (which holds the object); false when the object answers no
+// physical view of the stand-in.
+bool SetPhysicalOwner(KOVBaseUnknown* object, KOVBaseUnknown* owner, bool held = true);
 // The object's physical view gives the related object (not held) from now on.
 bool SetPhysicalRelated(KOVBaseUnknown* object, KOVBaseUnknown* related);
 // The specification the object's physical view gives within its application's main

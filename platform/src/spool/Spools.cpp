@@ -4,12 +4,16 @@
 #include <utility>
 #include <vector>
 
+#include "KOVDictionary.h"
 #include "KOVIAlias.h"
+#include "KOVINodeGroupNavigate.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrdObject.h"
 #include "KOVITevSpool.h"
+#include "KOVTevPLMServices.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
+#include "product/Product.h"
 #include "specs/SizeTables.h"
 #include "spool/Spools.h"
 
@@ -47,9 +51,82 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
   std::vector<KOVBaseUnknown*> _members;
 };
 
+// A spool in the product tree: an occurrence of the spool type, whose members are its children.
+class SpoolProduct : public KOVImplements<KOVITevSpool> {
+  KOV_DECLARE_CLASS(SpoolProduct, KOVBaseUnknown)
+
+ public:
+  long GetMode(int& mode) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::GetMode");
+    if (standInCall.Fails())
+      return E_FAIL;
+    mode = _mode;
+    return S_OK;
+  }
+  long ListMembers(int, KOVListValKOVBaseUnknown_var& members) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::ListMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    const KOVIPLMNavOccurrence_var occurrence(GetImpl());
+    return occurrence != NULL_var ? occurrence->ListChildren(members) : E_FAIL;
+  }
+
+  int _mode = 3;
+};
+
+KOVBaseUnknown* MakeSpoolProduct() {
+  return static_cast<KOVITevSpool*>(new SpoolProduct);
+}
+
+// A node group: the occurrences it gathers, held.
+class NodeGroup : public KOVImplements<KOVINodeGroupNavigate> {
+ public:
+  explicit NodeGroup(const KOVListValKOVBaseUnknown_var& occurrences) : _occurrences(occurrences) {}
+
+  long ListOccurrences(KOVListValKOVBaseUnknown_var& occurrences, int option) override {
+    KOVStandIn::StandInCall standInCall("KOVINodeGroupNavigate::ListOccurrences");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (const KOVBaseUnknown_var& occurrence : _occurrences) {
+      if (option == 1 || occurrence == NULL_var) {
+        occurrences.Append(occurrence);
+        continue;
+      }
+      const KOVIPLMNavOccurrence_var navigation(occurrence);
+      KOVBaseUnknown* reference = nullptr;
+      if (navigation != NULL_var)
+        navigation->GetRelatedReference(reference);
+      KOVBaseUnknown_var product;
+      product.Attach(reference);
+      occurrences.Append(product);
+    }
+    return S_OK;
+  }
+
+ private:
+  KOVListValKOVBaseUnknown_var _occurrences;
+};
+
 }  // namespace
 
 namespace KOVStandIn {
+
+void BindSpoolProduct(const std::string& type) {
+  KOVFillDictionary(type.c_str(), IID_KOVITevSpool, MakeSpoolProduct);
+}
+
+bool SetSpoolProductMode(KOVBaseUnknown* spool, int mode) {
+  KOVITevSpool_var view(spool);
+  auto* held = view ? dynamic_cast<SpoolProduct*>(view.get()) : nullptr;
+  if (!held)
+    return false;
+  held->_mode = mode;
+  return true;
+}
+
+KOVBaseUnknown* MakeNodeGroup(const KOVListValKOVBaseUnknown_var& occurrences) {
+  return static_cast<KOVINodeGroupNavigate*>(new NodeGroup(occurrences));
+}
 
 KOVBaseUnknown* MakeSpool(const std::string& alias, int mode) {
   return static_cast<KOVITevSpool*>(new Spool(alias, mode));
@@ -57,6 +134,8 @@ KOVBaseUnknown* MakeSpool(const std::string& alias, int mode) {
 
 bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* object) {
   KOVITevSpool_var view(spool);
+  if (view && dynamic_cast<SpoolProduct*>(view.get()))
+    return object && SetPhysicalOwner(object, spool, false);  // a member lies under its spool
   auto* held = view ? dynamic_cast<Spool*>(view.get()) : nullptr;
   if (!held || !object || !SetPhysicalOwner(object, spool))
     return false;
@@ -87,5 +166,20 @@ long KOVTevProdServices::GetPathOfImpactedSpool(KOVBaseUnknown* object, KOVUnico
   for (auto name = names.rbegin(); name != names.rend(); ++name)
     text += "/" + *name;
   path = KOVUnicodeString(text);
+  return S_OK;
+}
+
+long KOVTevPLMServices::GetRootFatherNew(KOVBaseUnknown* object, KOVIPLMNavOccurrence*& root) {
+  root = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevPLMServices::GetRootFatherNew");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVStandIn::Occurrence* model = KOVStandIn::Occurrence::FromInterface(object);
+  if (!model)
+    return E_FAIL;
+  while (model->Father())
+    model = model->Father();
+  root = static_cast<KOVIPLMNavOccurrence*>(model);
+  root->AddRef();
   return S_OK;
 }

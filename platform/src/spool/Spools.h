@@ -13,6 +13,13 @@ KOV_PLATFORM_API KOVBaseUnknown* MakeSpool(const std::string& alias, int mode);
 // The object becomes a member of the spool, which becomes its owner; false when either is no
 // stand-in object of that kind.
 KOV_PLATFORM_API bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* object);
+// Occurrences of the type are spools (KOVITevSpool) whose members are their children, in
+// mode 3 until set.
+KOV_PLATFORM_API void BindSpoolProduct(const std::string& type);
+// The mode of a spool in the product tree; false for an object that is none.
+KOV_PLATFORM_API bool SetSpoolProductMode(KOVBaseUnknown* spool, int mode);
+// A node group of the occurrences (one reference for the caller).
+KOV_PLATFORM_API KOVBaseUnknown* MakeNodeGroup(const KOVListValKOVBaseUnknown_var& occurrences);
 // Whether a main application runs, and whether it has a default callback manager.
 KOV_PLATFORM_API void SetMainApplication(bool withApplication, bool withManager);
 

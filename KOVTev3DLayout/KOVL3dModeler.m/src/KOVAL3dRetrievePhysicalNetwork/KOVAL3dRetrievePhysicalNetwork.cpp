@@ -46,6 +46,14 @@ long KOVAL3dRetrievePhysicalNetwork::SetListOfPartsToIgnore(
   return S_OK;
 }
 
+void KOVAL3dRetrievePhysicalNetwork::AppendToListOfPartsToIgnore(
+    const KOVListValKOVBaseUnknown_var& list) {
+  _ListOfPartsToIgnore.Append(list);
+  for (const KOVBaseUnknown_var& object : list)
+    if (object != NULL_var)
+      _ignored.insert(Identity(object.get()));
+}
+
 long KOVAL3dRetrievePhysicalNetwork::GetListOfInsulations(
     KOVListValKOVBaseUnknown_var& insulations) {
   insulations.RemoveAll();

@@ -3,22 +3,19 @@
 // candidates the walk reaches become one spool.
 #include <string>
 
+#include "ForecastLists.h"
+#include "KOVAL3dRetrievePhysicalNetwork.h"
 #include "KOVITevConnectable.h"
 #include "KOVITevInsulatedPart.h"
 #include "KOVL3dAutoSpoolErrorNotif.h"
 #include "KOVL3dCreateAutoSpools.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dSpoolWithRuleServices.h"
-#include "KOVTevServListTool.h"
 #include "KOVTevTechVariable.h"
 
 using KOVL3d::Query;
 
 namespace {
-
-bool Holds(const KOVListValKOVBaseUnknown_var& list, KOVBaseUnknown* object) {
-  return KOVTevServListTool::LocateInList(list, object) > 0;
-}
 
 bool UpdateVariableOn() {
   int status = 0;
@@ -54,11 +51,16 @@ long KOVL3dCreateAutoSpools::IsValidObjToStartSpoolCreation(KOVBaseUnknown_var& 
 }
 
 long KOVL3dCreateAutoSpools::FindStartPartForNextSpoolCreation() {
-  if (_ListOfSpoolEndParts.Size() == 0 || _ListOfCandidates.Size() == 0)
+  ForecastLists lists(_ListOfCandidates, _ListOfSpoolEndParts);
+  return FindStartPartForNextSpoolCreation(lists);
+}
+
+long KOVL3dCreateAutoSpools::FindStartPartForNextSpoolCreation(ForecastLists& lists) {
+  if (lists.ends.empty() || lists.CandidateCount() == 0)
     return S_OK;
-  int k = 1;
-  while (k <= _ListOfSpoolEndParts.Size()) {
-    const KOVITevConnectable_var connectable = Query<KOVITevConnectable>(_ListOfSpoolEndParts[k]);
+  std::size_t k = 0;
+  while (k < lists.ends.size()) {
+    const KOVITevConnectable_var connectable = Query<KOVITevConnectable>(lists.ends[k]);
     KOVListPtrKOVBaseUnknown ownPorts, connected, connectedPorts;
     if (connectable == NULL_var ||
         FAILED(connectable->ListConnections(ownPorts, connected, connectedPorts, 1))) {
@@ -66,24 +68,27 @@ long KOVL3dCreateAutoSpools::FindStartPartForNextSpoolCreation() {
       continue;
     }
     for (int c = 1; c <= connected.Size(); ++c) {
-      const int position = KOVTevServListTool::LocateInList(_ListOfCandidates, connected[c]);
-      if (position < 1)
+      if (!lists.IsCandidate(connected[c]))
         continue;
-      if (position != 1) {
-        const KOVBaseUnknown_var start = _ListOfCandidates[position];
-        _ListOfCandidates.RemovePosition(position);
-        _ListOfCandidates.InsertAt(1, start);
-      }
+      lists.MoveCandidateToFront(connected[c]);
       if (c == connected.Size())
-        _ListOfSpoolEndParts.RemovePosition(k);
+        lists.ends.erase(lists.ends.begin() + static_cast<std::ptrdiff_t>(k));
       return S_OK;
     }
-    _ListOfSpoolEndParts.RemovePosition(k);  // leads to no candidate
+    lists.ends.erase(lists.ends.begin() + static_cast<std::ptrdiff_t>(k));  // leads nowhere
   }
   return S_OK;
 }
 
 long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(KOVBaseUnknown_var& start,
+                                                     KOVListValKOVBaseUnknown_var& members,
+                                                     unsigned char allowSingle) {
+  ForecastLists lists(_ListOfCandidates, _ListOfSpoolEndParts);
+  return UpdateListOfObjForSpool(lists, start, members, allowSingle);
+}
+
+long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(ForecastLists& lists,
+                                                     KOVBaseUnknown_var& start,
                                                      KOVListValKOVBaseUnknown_var& members,
                                                      unsigned char allowSingle) {
   members.RemoveAll();
@@ -100,10 +105,8 @@ long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(KOVBaseUnknown_var& start,
   for (const KOVBaseUnknown_var& member : walked) {
     if (member == NULL_var)
       return E_FAIL;
-    const int position = KOVTevServListTool::LocateInList(_ListOfCandidates, member);
-    if (position < 1)
+    if (!lists.TakeCandidate(member))
       continue;
-    _ListOfCandidates.RemovePosition(position);
     spool.Append(member);
     const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(member);
     if (insulated == NULL_var)
@@ -127,8 +130,8 @@ long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(KOVBaseUnknown_var& start,
   KOVListValKOVBaseUnknown_var ends;
   KOVRawCollint combinations;
   _Retriever->GetListOfExtremityPartsWithBehavCombination(ends, combinations);
-  FindListOfPartsWithBehavCombination(ends, combinations);
-  ModifyListOfPartsConnToSpoolExtrs(ends);
+  FindListOfPartsWithBehavCombination(lists, ends, combinations);
+  ModifyListOfPartsConnToSpoolExtrs(lists, ends);
   if (spool.Size() >= 2 || (spool.Size() == 1 && allowSingle == 1))
     members = spool;
   return S_OK;
@@ -136,6 +139,13 @@ long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(KOVBaseUnknown_var& start,
 
 void KOVL3dCreateAutoSpools::FindListOfPartsWithBehavCombination(
     const KOVListValKOVBaseUnknown_var& parts, const KOVRawCollint& combinations) {
+  ForecastLists lists(_ListOfCandidates, _ListOfSpoolEndParts);
+  FindListOfPartsWithBehavCombination(lists, parts, combinations);
+}
+
+void KOVL3dCreateAutoSpools::FindListOfPartsWithBehavCombination(
+    ForecastLists& lists, const KOVListValKOVBaseUnknown_var& parts,
+    const KOVRawCollint& combinations) {
   if (parts.Size() == 0 || parts.Size() != combinations.Size())
     return;
   for (int k = 1; k <= parts.Size(); ++k) {
@@ -158,32 +168,38 @@ void KOVL3dCreateAutoSpools::FindListOfPartsWithBehavCombination(
       default:
         break;
     }
-    if (list && !Holds(*list, parts[k]))
-      list->Append(parts[k]);
+    if (list && !lists.Holds(*list, parts[k]))
+      lists.Append(*list, parts[k]);
   }
 }
 
 void KOVL3dCreateAutoSpools::ModifyListOfPartsConnToSpoolExtrs(
     const KOVListValKOVBaseUnknown_var& ends) {
-  if (ends.Size() == 0)
-    return;
-  KOVListValKOVBaseUnknown_var newest;
-  for (int k = ends.Size(); k >= 1; --k)
-    newest.Append(ends[k]);
-  newest.Append(_ListOfSpoolEndParts);
-  _ListOfSpoolEndParts = newest;
+  ForecastLists lists(_ListOfCandidates, _ListOfSpoolEndParts);
+  ModifyListOfPartsConnToSpoolExtrs(lists, ends);
+}
+
+void KOVL3dCreateAutoSpools::ModifyListOfPartsConnToSpoolExtrs(
+    ForecastLists& lists, const KOVListValKOVBaseUnknown_var& ends) {
+  for (const KOVBaseUnknown_var& end : ends)  // in reverse order, before the previous ones
+    lists.ends.push_front(end);
 }
 
 long KOVL3dCreateAutoSpools::UpdateSpoolData(int count, int& counter,
                                              KOVListPtrKOVL3dFluSpoolData& spools,
                                              unsigned char allowSingle) {
+  ForecastLists lists(_ListOfCandidates, _ListOfSpoolEndParts);
+  // The retriever is handed the parts taken so far after every walk; the library's own
+  // retrievers are given only the parts each walk adds once they hold the loop's list.
+  auto* physical = dynamic_cast<KOVAL3dRetrievePhysicalNetwork*>(_Retriever);
+  bool ignoresTaken = false;
   int n = count;
   KOVListValKOVBaseUnknown_var taken;
   while (n >= 1) {
-    FindStartPartForNextSpoolCreation();
-    if (_ListOfCandidates.Size() == 0)
+    FindStartPartForNextSpoolCreation(lists);
+    if (lists.CandidateCount() == 0)
       return E_FAIL;
-    KOVBaseUnknown_var start = _ListOfCandidates[1];
+    KOVBaseUnknown_var start = lists.FirstCandidate();
     unsigned char valid = 0;
     const long rc = IsValidObjToStartSpoolCreation(start, valid);
     if (FAILED(rc))
@@ -191,18 +207,21 @@ long KOVL3dCreateAutoSpools::UpdateSpoolData(int count, int& counter,
     if (rc == S_FALSE)
       return S_FALSE;
     if (!valid) {
-      _ListOfCandidates.RemovePosition(1);
+      lists.RemoveFirstCandidate();
       --n;
       continue;
     }
     KOVListValKOVBaseUnknown_var members;
-    if (FAILED(UpdateListOfObjForSpool(start, members, allowSingle)))
+    if (FAILED(UpdateListOfObjForSpool(lists, start, members, allowSingle)))
       return E_FAIL;
     taken.Append(members);
     if (!_Retriever)
       return E_FAIL;
-    _Retriever->SetListOfPartsToIgnore(taken);
-    const int m = _ListOfCandidates.Size();
+    if (ignoresTaken)
+      physical->AppendToListOfPartsToIgnore(members);
+    else
+      ignoresTaken = SUCCEEDED(_Retriever->SetListOfPartsToIgnore(taken)) && physical;
+    const int m = lists.CandidateCount();
     if (m == n) {
       DispatchNotification(new KOVL3dAutoSpoolErrorNotif("SpoolCreationError"));
       return E_FAIL;

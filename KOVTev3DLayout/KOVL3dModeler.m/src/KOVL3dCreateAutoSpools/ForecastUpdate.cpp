@@ -1,9 +1,11 @@
 // The forecast update with the existing spools: each forecast matched with the existing spool
 // that shares most of its members, the status texts and the records of spools to delete.
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "KOVIAlias.h"
+#include "KOVIL3dPart.h"
 #include "KOVIPrdObject.h"
 #include "KOVITevInsulation.h"
 #include "KOVITevPhysical.h"
@@ -175,19 +177,24 @@ long KOVL3dCreateAutoSpools::SetReferenceSpools(KOVListPtrKOVL3dFluSpoolData& sp
     matches.Append(own);
   }
   SortListofGroupofElem(matches, 1, matches.Size());
-  KOVListValKOVBaseUnknown_var handedOut;
+  std::unordered_set<KOVBaseUnknown*> handedOut;
   for (KOVL3dGroupofElem* match : matches) {
     if (!match->_SpoolData || match->_Spool == NULL_var)
       break;
     KOVITevSpool_var reference;
     match->_SpoolData->GetReferenceSpool(reference);
-    if (reference != NULL_var || Holds(handedOut, match->_Spool))
+    if (reference != NULL_var || handedOut.count(Identity(match->_Spool)))
       continue;
     match->_SpoolData->SetReferenceSpool(match->_Spool);
-    handedOut.Append(KOVBaseUnknown_var(match->_Spool));
-    for (int k = _ListOfSpoolsToDelete.Size(); k >= 1; --k)
-      if (Identity(_ListOfSpoolsToDelete[k]) == Identity(match->_Spool))
-        _ListOfSpoolsToDelete.RemovePosition(k);
+    handedOut.insert(Identity(match->_Spool));
+  }
+  // The spools handed out are no longer to be deleted: one pass keeps the others in order.
+  if (!handedOut.empty()) {
+    KOVListValKOVITevSpool_var kept;
+    for (const KOVITevSpool_var& spool : _ListOfSpoolsToDelete)
+      if (!handedOut.count(Identity(spool)))
+        kept.Append(spool);
+    _ListOfSpoolsToDelete = kept;
   }
   for (KOVL3dGroupofElem* match : matches)
     delete match;
@@ -195,8 +202,8 @@ long KOVL3dCreateAutoSpools::SetReferenceSpools(KOVListPtrKOVL3dFluSpoolData& sp
 }
 
 // Supports and equipment are listed, valid typed products (the piping a walk takes) are not,
-// and neither are insulations and spools. The layout part's interface gives no weld-case flag,
-// so no layout part is taken for a weld case here.
+// and neither are insulations and spools, nor a layout part whose connections are welds of its
+// own (a weld case).
 long KOVL3dCreateAutoSpools::FindListOfNonPipingPartsFromSpoolData(
     const KOVBaseUnknown_var& spool, KOVListValKOVBaseUnknown_var& parts) {
   parts.RemoveAll();
@@ -231,8 +238,15 @@ long KOVL3dCreateAutoSpools::FindListOfNonPipingPartsFromSpoolData(
     }
     if (validTyped)
       continue;
-    if (Query<KOVITevInsulation>(member) == NULL_var && Query<KOVITevSpool>(member) == NULL_var)
-      parts.Append(member);
+    if (Query<KOVITevInsulation>(member) != NULL_var || Query<KOVITevSpool>(member) != NULL_var)
+      continue;
+    if (const KOVIL3dPart_var part = Query<KOVIL3dPart>(member); part != NULL_var) {
+      unsigned char weldCase = 0;
+      part->GetWeldCase(weldCase);
+      if (weldCase == 1)
+        continue;
+    }
+    parts.Append(member);
   }
   return S_OK;
 }
