@@ -1,0 +1,47 @@
+// The chain of a multiple selection for delete over chains of growing length: every part of a
+// chain of connected parts is selected, and the walk from the first one puts them all in the
+// chain, one level per part.
+#include <string>
+
+#include "BenchSupport.h"
+#include "KOVITevConnectable.h"
+#include "KOVL3dUpdateManager.h"
+
+struct KOVL3dUpdateManagerDeleteProbe {
+  static long Chain(KOVL3dUpdateManager& manager, KOVBaseUnknown_var& start,
+                    KOVListPtrKOVBaseUnknown& connected, KOVListValKOVBaseUnknown_var& selection,
+                    KOVListValKOVBaseUnknown_var& chain, unsigned char enabled) {
+    return manager.ManageMultipleSelection(start, connected, selection, chain, enabled);
+  }
+};
+
+namespace {
+
+const KOVBench::Paired chainPair("Selection_ManageMultipleSelection", "Baseline_HashInsertErase");
+
+struct ChainScene : KOVBench::Plant {
+  explicit ChainScene(int count) : parts(builder.Chain(root, count)) {
+    KOVListPtrKOVBaseUnknown own, ports;
+    KOVITevConnectable_var(parts[1].get())->ListConnections(own, connected, ports, 1);
+  }
+  KOVListValKOVBaseUnknown_var parts;
+  KOVListPtrKOVBaseUnknown connected;
+};
+
+void BM_Selection_ManageMultipleSelection(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto& scene = KOVBench::SceneFor<ChainScene>("SelectionChain/" + std::to_string(n), n);
+  KOVBaseUnknown_var start = scene.parts[1];
+  for (auto _ : state) {
+    KOVL3dUpdateManager manager;
+    KOVListValKOVBaseUnknown_var chain;
+    benchmark::DoNotOptimize(KOVL3dUpdateManagerDeleteProbe::Chain(manager, start, scene.connected,
+                                                                   scene.parts, chain, 1));
+    if (chain.Size() != n)
+      state.SkipWithError("the chain misses selected parts");
+  }
+  KOVBench::PerElement(state, n);
+}
+BENCHMARK(BM_Selection_ManageMultipleSelection)->Apply(KOVBench::UpTo1e4);
+
+}  // namespace
