@@ -233,4 +233,26 @@ TEST_F(ReplaceManager, TheInsertIndexMatchesTheLastNewPartWithItsRecord) {
   EXPECT_EQ(Coordinates({0, 500, 1000}), Xs(pipes[2]));
 }
 
+TEST_F(ReplaceManager, AnUnreadableRouteLengthLeavesTheRouteToItself) {
+  KOVIPLMNavOccurrence_var valve = Valve("Valve", 1000);
+  PlaceAtEnd(valve);
+  ASSERT_EQ(S_OK, manager->SetReplaceContext(KOVIPrdObject_var(root.get())));
+  // The record's last read is the route's number of points.
+  KOVStandIn::ResetCallCounts();
+  ASSERT_EQ(S_OK, Record({valve}));
+  const int counts = KOVStandIn::CallCount("KOVIL3gGeomRoute::GetNumberOfPoints");
+  ASSERT_GT(counts, 0);
+  KOVIL3dReplaceManager_var fresh = Made();
+  ASSERT_EQ(S_OK, fresh->SetReplaceContext(KOVIPrdObject_var(root.get())));
+  KOVStandIn::ArmFaultAfter("KOVIL3gGeomRoute::GetNumberOfPoints", counts - 1,
+                            KOVStandIn::FaultKind::Fail);
+  ASSERT_EQ(S_OK, fresh->RecordConnectionsBeforeReplace(Parts({valve})));
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_EQ(-1, Probe::Connection(fresh, 1, 1)->_PortPointIndex);
+  const Coordinates before = Xs();
+  KOVIPLMNavOccurrence_var other = Valve("Other", 1050, 4);
+  EXPECT_EQ(S_OK, fresh->ReconnectPartsAfterReplace(Parts({other})));
+  EXPECT_EQ(before, Xs()) << "the new port is not imported at the route's start";
+}
+
 }  // namespace

@@ -138,8 +138,10 @@ Outcome Reconnect(KOVBaseUnknown* instance, KOVIPLMNavOccurrence* part,
   const Outcome removed = RemoveRecordedPoints(route, routeObject, indices);
   if (removed != Outcome::Done)
     return removed;
+  // The recorded points are gone: a route that cannot be read now fails the reconnect rather
+  // than be left without them.
   if (FAILED(route->GetNumberOfPoints(count)))
-    return Outcome::Next;
+    return Outcome::Failed;
   return ImportNewPort(route, routeOccurrence, part, matchedObject, newType, record, nodeIndex)
              ? Outcome::Done
              : Outcome::Failed;

@@ -81,8 +81,9 @@ bool NodePoints(KOVIL3dRoute* route, int portPointIndex, int count,
   if (!node)
     return false;
   KOVRawCollint related, directional;
-  node->GetRelatedPoints(related);
-  node->GetRelatedDirectionalPoints(directional);
+  if (FAILED(node->GetRelatedPoints(related)) ||
+      FAILED(node->GetRelatedDirectionalPoints(directional)))
+    return false;
   record._PointIndices.RemoveAll();
   record._PointIndices.Append(related);
   record._PointIndices.Append(directional);
@@ -159,9 +160,14 @@ long RecordConnection(KOVBaseUnknown* instance, KOVBaseUnknown* ownPort, KOVIL3d
   if (!NodePoints(route, k, points.Size(), record))
     return E_FAIL;
 
+  // Without the route's number of points the record cannot tell where the port sits: it keeps
+  // no port point, so that the reconnect leaves this route alone rather than import the new
+  // port at the route's start.
   int count = 0;
-  if (FAILED(route->GetNumberOfPoints(count)))
+  if (FAILED(route->GetNumberOfPoints(count))) {
+    record._PortPointIndex = -1;
     return S_OK;
+  }
   const int recorded = record._PointIndices.Size();
   if (KOVL3d::IsTwoPointPortType(record._GeometryPortType)) {
     const int first = recorded < 2 ? k : record._PointIndices[1];
