@@ -255,4 +255,38 @@ TEST_F(ReplaceManager, AnUnreadableRouteLengthLeavesTheRouteToItself) {
   EXPECT_EQ(before, Xs()) << "the new port is not imported at the route's start";
 }
 
+TEST_F(ReplaceManager, TheEndOfTheRouteIsFoundAgainAfterPointsWereAdded) {
+  KOVIPLMNavOccurrence_var valve = Valve("Valve", 1000);
+  PlaceAtEnd(valve);
+  ASSERT_EQ(S_OK, manager->SetReplaceContext(KOVIPrdObject_var(root.get())));
+  ASSERT_EQ(S_OK, Record({valve}));
+  // A point added before the end since the record.
+  KOVISpecObject_var added = Builder::Point(pipe, {250, 0, 0}, "Added");
+  ASSERT_EQ(S_OK, Geometry(pipe)->AddPoint(added, 2, 0));
+  ASSERT_EQ(Coordinates({0, 250, 500, 1000}), Xs());
+  KOVIPLMNavOccurrence_var other = Valve("Other", 1050, 4);
+  EXPECT_EQ(S_OK, Reconnect({other}));
+  EXPECT_EQ(Coordinates({0, 250, 500, 1050, 1060}), Xs());
+}
+
+TEST_F(ReplaceManager, APortAtTheRoutesStartIsRecordedThere) {
+  KOVIPLMNavOccurrence_var valve = Valve("Valve", 0);
+  Port start = Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(pipe, 1, 0.0));
+  Port port = Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1]));
+  KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(start));
+  request->AssignPartPort(port, nullptr, 0);
+  KOVL3dUpdateManager placement;
+  int status = -1;
+  KOVL3dRouteEnoughSpaceForPart space;
+  ASSERT_EQ(S_OK, placement.UpdateParts(request, &status, 1, 1, &space, 0));
+  ASSERT_NE(NULL_var, Builder::Connect(valve, Builder::PortsOf(valve)[1], pipe, PointAt(route, 1)));
+  ASSERT_EQ(S_OK, manager->SetReplaceContext(KOVIPrdObject_var(root.get())));
+  ASSERT_EQ(S_OK, Record({valve}));
+  const KOVL3dReplaceConnectionData* record = Probe::Connection(manager, 1, 1);
+  EXPECT_EQ(1, record->_PortPointIndex);
+  EXPECT_EQ(-1, record->_Side);
+  EXPECT_EQ(1, record->_NodeIndex);
+  EXPECT_EQ(1, record->_AtStart);
+}
+
 }  // namespace
