@@ -289,4 +289,32 @@ TEST_F(ReplaceManager, APortAtTheRoutesStartIsRecordedThere) {
   EXPECT_EQ(1, record->_AtStart);
 }
 
+TEST_F(ReplaceManager, ATwoPointPortInTheMiddleOfTheRoute) {
+  KOVIPLMNavOccurrence_var hole = Valve("Hole", 700, 2);
+  Port at = Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(pipe, 2, 200.0, 8));
+  Port port = Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(hole, Builder::PortsOf(hole)[1]));
+  KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(at));
+  request->AssignPartPort(port, nullptr, 0);
+  KOVL3dUpdateManager placement;
+  int status = -1;
+  KOVL3dRouteEnoughSpaceForPart space;
+  ASSERT_EQ(S_OK, placement.UpdateParts(request, &status, 1, 1, &space, 1));
+  ASSERT_EQ(Coordinates({0, 500, 700, 1000}), Xs());
+  const int k = 3;
+  ASSERT_NE(NULL_var, Builder::Connect(hole, Builder::PortsOf(hole)[1], pipe, PointAt(route, k)));
+  ASSERT_EQ(S_OK, manager->SetReplaceContext(KOVIPrdObject_var(root.get())));
+  ASSERT_EQ(S_OK, Record({hole}));
+  const KOVL3dReplaceConnectionData* record = Probe::Connection(manager, 1, 1);
+  EXPECT_EQ(2, record->_GeometryPortType);
+  EXPECT_EQ(k, record->_PortPointIndex);
+  // Inside the route: the point before the port, and the port's axis against the route.
+  EXPECT_EQ(0, record->_Side);
+  EXPECT_EQ(k - 1, record->_NodeIndex);
+  EXPECT_EQ(1, record->_AxisReversed);
+  // A two-point port with its offset point takes the old port's place.
+  KOVIPLMNavOccurrence_var other = Valve("Other", 750, 3);
+  EXPECT_EQ(S_OK, Reconnect({other}));
+  EXPECT_EQ(Coordinates({0, 500, 750, 760, 1000}), Xs());
+}
+
 }  // namespace
