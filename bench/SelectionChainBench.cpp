@@ -17,7 +17,9 @@ struct KOVL3dUpdateManagerDeleteProbe {
 
 namespace {
 
-const KOVBench::Paired chainPair("Selection_ManageMultipleSelection", "Baseline_HashInsertErase");
+// The floor: the platform calls the walk makes for each part, in the walk's order, and nothing
+// else.
+const KOVBench::Paired chainPair("Selection_ManageMultipleSelection", "Selection_ConnectionFloor");
 
 struct ChainScene : KOVBench::Plant {
   explicit ChainScene(int count) : parts(builder.Chain(root, count)) {
@@ -43,5 +45,24 @@ void BM_Selection_ManageMultipleSelection(benchmark::State& state) {
   KOVBench::PerElement(state, n);
 }
 BENCHMARK(BM_Selection_ManageMultipleSelection)->Apply(KOVBench::UpTo1e4);
+
+void BM_Selection_ConnectionFloor(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto& scene = KOVBench::SceneFor<ChainScene>("SelectionChain/" + std::to_string(n), n);
+  KOVListPtrKOVBaseUnknown own, connected, ports;
+  for (auto _ : state) {
+    KOVListValKOVBaseUnknown_var chain;
+    for (const KOVBaseUnknown_var& part : scene.parts) {
+      void* base = nullptr;
+      part->QueryInterface(IID_KOVBaseUnknown, &base);
+      KOVBench::Held(static_cast<KOVBaseUnknown*>(base));
+      KOVITevConnectable_var connectable(part.get());
+      benchmark::DoNotOptimize(connectable->ListConnections(own, connected, ports, 1));
+      chain.Append(part);
+    }
+  }
+  KOVBench::PerElement(state, n);
+}
+BENCHMARK(BM_Selection_ConnectionFloor)->Apply(KOVBench::UpTo1e4);
 
 }  // namespace

@@ -7,7 +7,7 @@
 // open-addressing table, so that each connection costs the same whatever the size of the
 // selection, and the walk allocates nothing per object beyond what the lists it reads need.
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <vector>
 
 #include "KOVITevConnectable.h"
@@ -20,32 +20,47 @@ using KOVL3d::QueryBase;
 
 namespace {
 
-// The selected and chained marks of objects, by identity.
+// The selected and chained marks of objects, by identity: each slot is the identity's address
+// with the two marks in its low bits (objects are aligned well beyond that), so that the table
+// stays small enough to be read from cache.
 class Marks {
  public:
+  static constexpr std::uintptr_t kSelected = 1;
+  static constexpr std::uintptr_t kChained = 2;
+  static constexpr std::uintptr_t kMarks = kSelected | kChained;
+
   explicit Marks(int expected) {
     std::size_t capacity = 16;
     while (capacity < 2 * static_cast<std::size_t>(expected))
       capacity *= 2;
-    _slots.resize(capacity);
+    _slots.resize(capacity, 0);
   }
 
-  struct Slot {
-    KOVBaseUnknown* identity = nullptr;
-    bool selected = false;
-    bool chained = false;
-  };
+  // The object's marks (0 for an object never marked).
+  std::uintptr_t Of(KOVBaseUnknown* identity) const {
+    const std::uintptr_t* slot = const_cast<Marks*>(this)->Find(identity, false);
+    return slot ? (*slot & kMarks) : 0;
+  }
+  // Adds the mark; false when the object had it already.
+  bool Add(KOVBaseUnknown* identity, std::uintptr_t mark) {
+    std::uintptr_t* slot = Find(identity, true);
+    if (!slot || (*slot & mark))
+      return false;
+    *slot |= mark;
+    return true;
+  }
 
-  // The object's slot, made when asked to; null for an object without marks.
-  Slot* Find(KOVBaseUnknown* identity, bool make) {
-    if (!identity)
+ private:
+  std::uintptr_t* Find(KOVBaseUnknown* identity, bool make) {
+    const auto key = reinterpret_cast<std::uintptr_t>(identity);
+    if (!key || (key & kMarks))
       return nullptr;
     const std::size_t mask = _slots.size() - 1;
-    for (std::size_t i = std::hash<KOVBaseUnknown*>()(identity) & mask;; i = (i + 1) & mask) {
-      Slot& slot = _slots[i];
-      if (slot.identity == identity)
+    for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+      std::uintptr_t& slot = _slots[i];
+      if ((slot & ~kMarks) == key)
         return &slot;
-      if (!slot.identity) {
+      if (!slot) {
         if (!make)
           return nullptr;
         if (2 * (_used + 1) > _slots.size()) {
@@ -53,23 +68,29 @@ class Marks {
           return Find(identity, true);
         }
         ++_used;
-        slot.identity = identity;
+        slot = key;
         return &slot;
       }
     }
   }
 
- private:
-  void Grow() {
-    std::vector<Slot> old(_slots.size() * 2);
-    old.swap(_slots);
-    _used = 0;
-    for (const Slot& slot : old)
-      if (slot.identity)
-        *Find(slot.identity, true) = slot;
+  // Objects made one after the other lie at regular strides: their addresses are mixed so that
+  // they spread over the whole table instead of clustering on a few of its slots.
+  static std::size_t Spread(std::uintptr_t key) {
+    const std::uint64_t mixed = static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed ^ (mixed >> 29));
   }
 
-  std::vector<Slot> _slots;
+  void Grow() {
+    std::vector<std::uintptr_t> old(_slots.size() * 2, 0);
+    old.swap(_slots);
+    _used = 0;
+    for (std::uintptr_t slot : old)
+      if (slot)
+        *Find(reinterpret_cast<KOVBaseUnknown*>(slot & ~kMarks), true) = slot;
+  }
+
+  std::vector<std::uintptr_t> _slots;
   std::size_t _used = 0;
 };
 
@@ -85,8 +106,7 @@ class ChainWalk {
   ChainWalk(const KOVListValKOVBaseUnknown_var& selection, KOVListValKOVBaseUnknown_var& chain)
       : _chain(chain), _size(selection.Size()), _marks(selection.Size() + chain.Size() + 1) {
     for (const KOVBaseUnknown_var& object : selection)
-      if (Marks::Slot* slot = _marks.Find(Identity(object), true))
-        slot->selected = true;
+      _marks.Add(Identity(object), Marks::kSelected);
     for (const KOVBaseUnknown_var& object : chain)
       Chained(object);
   }
@@ -105,9 +125,8 @@ class ChainWalk {
         result = Leave(E_FAIL);
         continue;
       }
-      const Marks::Slot* slot = _marks.Find(Identity(entry), false);
-      if (!slot || !slot->selected || slot->chained)
-        continue;
+      if (_marks.Of(Identity(entry)) != Marks::kSelected)
+        continue;  // not selected, or chained already
       KOVITevConnectable_var connectable = Query<KOVITevConnectable>(entry);
       if (connectable == NULL_var ||
           FAILED(connectable->ListConnections(_ownPorts, _connected, _connectedPorts, 1)) ||
@@ -129,12 +148,9 @@ class ChainWalk {
   bool Complete() const { return _selectedInChain == _size; }
 
   void Chained(KOVBaseUnknown* object) {
-    Marks::Slot* slot = _marks.Find(Identity(object), true);
-    if (slot && !slot->chained) {
-      slot->chained = true;
-      if (slot->selected)
-        ++_selectedInChain;
-    }
+    KOVBaseUnknown* identity = Identity(object);
+    if (_marks.Add(identity, Marks::kChained) && (_marks.Of(identity) & Marks::kSelected))
+      ++_selectedInChain;
   }
 
   void Enter(KOVBaseUnknown* object, const KOVListPtrKOVBaseUnknown& connected) {
