@@ -6,28 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "KOVIFluRouteOcc.h"
 #include "KOVIL3dRoute.h"
 #include "KOVL3dUpdateManager.h"
 #include "control/Faults.h"
 #include "model/Builder.h"
+#include "support/ConnectProbe.h"
 #include "support/PartScene.h"
-
-// The tests' view of the connection workers.
-struct KOVL3dUpdateManagerConnectProbe {
-  static long PortRoute(KOVL3dUpdateManager& manager, KOVL3dPortData* routeEnd,
-                        KOVL3dPortData* partPort) {
-    return manager.ConnectPortRoute(routeEnd, partPort);
-  }
-  static long RouteEnds(KOVL3dUpdateManager& manager, KOVL3dPortData* fixedEnd,
-                        KOVL3dPortData* movedEnd) {
-    return manager.ConnectRouteExtremities(fixedEnd, movedEnd);
-  }
-  static long Prepare(KOVL3dUpdateManager& manager, KOVBaseUnknown* route, KOVL3dPortData* port,
-                      unsigned char& removed, unsigned char& stop) {
-    return manager.PreProcessRouteFor2PtPort(KOVIFluRouteOcc_var(route), port, removed, stop);
-  }
-};
 
 namespace {
 

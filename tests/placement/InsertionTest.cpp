@@ -6,10 +6,13 @@
 
 #include "KOVIL3dRoute.h"
 #include "KOVL3dUpdateManager.h"
+#include "control/Faults.h"
+#include "support/ConnectProbe.h"
 #include "support/PartScene.h"
 
 namespace {
 
+using Probe = KOVL3dUpdateManagerConnectProbe;
 using Coordinates = std::vector<double>;
 
 class Insertion : public KOVTest::PartScene {
@@ -114,6 +117,74 @@ TEST_F(Insertion, MissingPortsImportNothing) {
   EXPECT_EQ(E_FAIL, Place(request));
   EXPECT_EQ(Coordinates({0, 1000}), Xs(alongX));
   EXPECT_EQ(Coordinates({-500, 500}), Ys(alongY));
+}
+
+TEST_F(Insertion, BetweenRouteEndsAFailureAtTheSecondEndIsAFailure) {
+  KOVIPLMNavOccurrence_var left = AlongX(0, 1000);
+  KOVIPLMNavOccurrence_var valve = Inline(1100, 1300);
+  const Port p1 = PartPort(valve, 1), p2 = PartPort(valve, 2);
+  // The second place-on port is an extremity descriptor on no route.
+  const Request request =
+      RequestOn({RoutePoint(left, 2), RoutePoint(valve, 1, 0.0, KOVL3dPortTypeExtremityNode)},
+                {{p1, nullptr}, {p2, nullptr}});
+  EXPECT_EQ(E_FAIL, Place(request));
+  // The first end stays imported.
+  EXPECT_EQ(Coordinates({0, 1100}), Xs(left));
+}
+
+TEST_F(Insertion, BetweenRouteEndsARaisedErrorIsAFailure) {
+  KOVIPLMNavOccurrence_var left = AlongX(0, 1000);
+  KOVIPLMNavOccurrence_var right = AlongX(1400, 2000);
+  KOVIPLMNavOccurrence_var valve = Inline(1100, 1300);
+  const Port p1 = PartPort(valve, 1), p2 = PartPort(valve, 2);
+  const Request request =
+      RequestOn({RoutePoint(left, 2), RoutePoint(right, 1)}, {{p1, nullptr}, {p2, nullptr}});
+  KOVL3dUpdateManager manager;
+  KOVStandIn::ArmFault("KOVL3dPortData::GetPortContext", KOVStandIn::FaultKind::Raise,
+                       KOVStandIn::FaultCount::Once);
+  EXPECT_EQ(E_FAIL, Probe::BetweenEnds(manager, request, 1, 2));
+  EXPECT_EQ(1, KOVStandIn::FaultHits("KOVL3dPortData::GetPortContext"));
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(left));
+}
+
+TEST_F(Insertion, TheRefusalsOfTheInsertions) {
+  KOVIPLMNavOccurrence_var left = AlongX(0, 1000);
+  KOVIPLMNavOccurrence_var right = AlongX(1400, 2000);
+  KOVIPLMNavOccurrence_var valve = Inline(1100, 1300);
+  const Port p1 = PartPort(valve, 1), p2 = PartPort(valve, 2);
+  KOVL3dUpdateManager manager;
+  // A route node in place of an extremity.
+  const Request onNodes = RequestOn(
+      {RoutePoint(left, 2, 0.0, KOVL3dPortTypeNode), RoutePoint(right, 1, 0.0, KOVL3dPortTypeNode)},
+      {{p1, nullptr}, {p2, nullptr}});
+  EXPECT_EQ(E_INVALIDARG, Probe::BetweenEnds(manager, onNodes, 1, 2));
+  EXPECT_EQ(E_INVALIDARG, Probe::BetweenEnds(manager, nullptr, 1, 2));
+  const Request ends =
+      RequestOn({RoutePoint(left, 2), RoutePoint(right, 1)}, {{p1, nullptr}, {p2, nullptr}});
+  EXPECT_EQ(E_INVALIDARG, Probe::BetweenEnds(manager, ends, 0, 2));
+  EXPECT_EQ(E_FAIL, Probe::Branch(manager, ends, 0, 2));
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(left));
+  EXPECT_EQ(Coordinates({1400, 2000}), Xs(right));
+}
+
+TEST_F(Insertion, ABranchWithoutRoomOnTheMainRouteChangesNothing) {
+  KOVIPLMNavOccurrence_var main = AlongX(450, 550);
+  KOVIPLMNavOccurrence_var branch = AlongY(800, 150);
+  KOVIPLMNavOccurrence_var tee =
+      builder.PartWithPorts(root, "KOVTee", "Tee",
+                            {PortAt("T1", KOVMathPoint(400, 0, 0), KOVMathVector(-1, 0, 0)),
+                             PortAt("T2", KOVMathPoint(600, 0, 0), KOVMathVector(1, 0, 0)),
+                             PortAt("T3", KOVMathPoint(500, 100, 0), KOVMathVector(0, 1, 0))});
+  const Port t1 = PartPort(tee, 1), t2 = PartPort(tee, 2), t3 = PartPort(tee, 3);
+  const Request request =
+      RequestOn({RoutePoint(branch, 2), RoutePoint(main, 1, 50.0, KOVL3dPortTypeSegmentPoint)},
+                {{t3, nullptr}, {t1, t2}});
+  int status = -1;
+  Place(request, 0, &status);
+  EXPECT_EQ(1, status);
+  EXPECT_EQ(Coordinates({800, 150}), Ys(branch));
+  EXPECT_EQ(Coordinates({450, 550}), Xs(main));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "KOVL3dPosition.h"
 #include "KOVMathConstants.h"
@@ -10,6 +11,13 @@
 
 // The tests' view of the frames.
 struct KOVL3dPositionProbe {
+  // The crossing frame (1) or the midpoint frame (0) of the two ports, global; 0 when none.
+  static int Reference(int crossing, KOVL3dPortData* first, KOVL3dPortData* second,
+                       KOVMathTransformation& frame) {
+    KOVL3dPosition position;
+    return crossing ? position.IntersectPorts(nullptr, first, second, frame)
+                    : position.MidpointBetweenPorts(nullptr, first, second, frame);
+  }
   static KOVMathTransformation Inverted(int type, const KOVMathTransformation& in) {
     KOVL3dPosition position;
     KOVMathTransformation out;
@@ -86,6 +94,36 @@ TEST_F(Position, TheFacingTurnIsAboutTheSecondAxisOnARouteNodeElseTheThird) {
     EXPECT_NEAR(0.0, (out * KOVMathVector(1, 0, 0) - c.x).Norm(), 1e-12);
     EXPECT_NEAR(0.0, (out * KOVMathVector(0, 1, 0) - c.y).Norm(), 1e-12);
     EXPECT_NEAR(0.0, (out * KOVMathVector(0, 0, 1) - c.z).Norm(), 1e-12);
+  }
+}
+
+TEST_F(Position, TheReferenceFramesOfTwoPorts) {
+  struct Case {
+    const char* name;
+    int crossing;
+    KOVMathPoint p, q;
+    KOVMathVector a, b;
+    int found;
+    KOVMathPoint origin;
+  };
+  const std::vector<Case> cases = {
+      // Halfway between the first port and the plane of the second.
+      {"inline", 0, {0, 0, 0}, {200, 0, 0}, {-1, 0, 0}, {1, 0, 0}, 1, {100, 0, 0}},
+      {"inline, offset", 0, {0, 30, 0}, {200, 0, 0}, {-1, 0, 0}, {1, 0, 0}, 1, {100, 30, 0}},
+      {"elbow", 1, {900, 0, 0}, {1000, 100, 0}, {-1, 0, 0}, {0, 1, 0}, 1, {1000, 0, 0}},
+      // Skew axes: on the second axis, at the foot of the common perpendicular.
+      {"skew", 1, {0, 0, 0}, {0, 100, 50}, {1, 0, 0}, {0, 0, 1}, 1, {0, 100, 0}},
+      // Parallel axes along Y: the second axis runs along the plane (no common normal).
+      {"parallel", 1, {0, 0, 0}, {100, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVIPLMNavOccurrence_var part = builder.PartWithPorts(
+        root, "KOVElbow", c.name, {PortAt("A", c.p, c.a), PortAt("B", c.q, c.b)});
+    KOVMathTransformation frame;
+    EXPECT_EQ(c.found, KOVL3dPositionProbe::Reference(c.crossing, PartPort(part, 1),
+                                                      PartPort(part, 2), frame));
+    EXPECT_NEAR(0.0, (frame * KOVMathPoint(0, 0, 0)).DistanceTo(c.origin), 1e-9);
   }
 }
 

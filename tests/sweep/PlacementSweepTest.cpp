@@ -313,6 +313,42 @@ class PlaceValveBetweenRouteEndAndPart : public Request {
   std::vector<End> ends;
 };
 
+// A valve placed between the free ends of two pipes: each end point follows the port
+// assigned to it.
+class PlaceValveBetweenRouteEnds : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    left = builder.RigidRoute(root, Spec("Left", {At(0, 0, 0), At(1000, 0, 0)}));
+    right = builder.RigidRoute(root, Spec("Right", {At(1400, 0, 0), At(2000, 0, 0)}));
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(1100, 0, 0), KOVMathVector(-1, 0, 0)),
+                                   Port("B", At(1300, 0, 0), KOVMathVector(1, 0, 0))});
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(left, 2, 0.0))));
+    request->AddPlaceOnPort(Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(right, 1, 0.0)));
+    for (int i : {1, 2})
+      request->AssignPartPort(
+          Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[i])),
+          nullptr, 0);
+    return Place(request, 1, 0);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(left, lines);
+    RoutePoints(right, lines);
+    return lines;
+  }
+  // Each end's import stands once made; the route's port import passes over the pieces it
+  // cannot read.
+  bool StepsStand() const override { return true; }
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  KOVIPLMNavOccurrence_var left, right, valve;
+};
+
 TEST_F(FaultSweep, PlaceValveBetweenRouteEndAndPart) {
   Sweep(Make<PlaceValveBetweenRouteEndAndPart>());
 }
@@ -324,6 +360,9 @@ TEST_F(FaultSweep, PlaceValveMidSegmentMarked) {
 }
 TEST_F(FaultSweep, PlaceValveAtRouteEnd) {
   Sweep(Make<PlaceValveAtRouteEnd>());
+}
+TEST_F(FaultSweep, PlaceValveBetweenRouteEnds) {
+  Sweep(Make<PlaceValveBetweenRouteEnds>());
 }
 TEST_F(FaultSweep, PlacePartOnPart) {
   Sweep(Make<PlacePartOnPart>());
