@@ -81,6 +81,18 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                          KOVIVrqParm* tangentLength);
   // --- end of placement ---
 
+  // --- Gap and flexible connection ---
+  // A new gap (metres) at a part port: on the engineering connection to the part joined there,
+  // or, at a route, on the offset of the route point that imports the port (gap × 1000 mm; the
+  // route is left for the caller to update). E_INVALIDARG for no port; E_FAIL for anything
+  // missing or failed.
+  long UpdateForGap(KOVL3dPortData* port, const double& gap);
+  // Imports the part port of a one-location request at the end of a flexible route (the
+  // request's place-on port and its assigned port, a route end and a part port in either
+  // order), the route's outside diameter standing as the tangent length.
+  long UpdateForConnectBetweenFlxRouteAndPort(KOVL3dPartPositionData* request);
+  // --- end of gap and flexible connection ---
+
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
   friend struct KOVL3dUpdateManagerImportProbe;  // and of the imports' steps
@@ -198,6 +210,14 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int index,
                                      KOVListValKOVBaseUnknown_var points,
                                      KOVListValKOVBaseUnknown_var routes);
+
+  // --- Branch ports ---
+  // Takes off the branch port that the route's product publishes for the port geometry.
+  // E_INVALIDARG for a route or geometry of the wrong kind; the port lookup's result, nothing
+  // removed, when no port has that geometry.
+  long m_CheckAndRemoveBranchPort(KOVIL3dRoute*& route, KOVBaseUnknown* portGeometry);
+  friend struct KOVL3dUpdateManagerRequestProbe;  // the tests' view of the requests' steps
+  // --- end of branch ports ---
 
   // --- Space check ---
   // Whether the straight stretch around the place-on point holds the part and leaves long
