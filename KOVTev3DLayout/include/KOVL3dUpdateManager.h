@@ -22,6 +22,8 @@
 #include "KOVMathPoint.h"
 #include "KOVRawCollint.h"
 
+class KOVIFluRouteOcc;
+
 class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
  public:
   KOVL3dUpdateManager();
@@ -230,6 +232,29 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long GetActualPositionOfPort(KOVIL3gGeomPortPoint_var portPoint, KOVBaseUnknown* context,
                                KOVMathPoint& position);
   // --- end of placement ---
+
+  // --- Connection of ports and route extremities ---
+  // A part port joined to a route's free end: the port is imported into the route there (the
+  // flexible import under the control-point model) and the route updated; the route point
+  // already standing at a two-point port's offset point is cleared first. The code of the
+  // final update or flexible import; E_INVALIDARG for a null argument or an end of another
+  // kind, E_FAIL for an end on no route or of node index 0.
+  long ConnectPortRoute(KOVL3dPortData* routeEnd, KOVL3dPortData* partPort);
+  // Route B's end (movedEnd) is freed and replaced by a linked copy of route A's end point
+  // (fixedEnd), so that it follows route A's end; route B's update gives the result.
+  long ConnectRouteExtremities(KOVL3dPortData* fixedEnd, KOVL3dPortData* movedEnd);
+  // Before a two-point part port is connected to a route end: the route point standing within
+  // 0.01 mm of the port's offset point is removed when it is a coordinate point (removed),
+  // otherwise reported (stop); under the control-point model a control point there that is no
+  // passing point is reported.
+  long PreProcessRouteFor2PtPort(KOVIFluRouteOcc* routeOccurrence, KOVL3dPortData* partPort,
+                                 unsigned char& removed, unsigned char& stop);
+  // Frees a route's extremity from what holds it: under the control-point model its routing
+  // element is given up when it ties a port or support, otherwise the connection at the end
+  // is removed and the route updated. E_INVALIDARG for no extremity or no route occurrence.
+  long FreeRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
+  friend struct KOVL3dUpdateManagerConnectProbe;  // the tests' view of the connection workers
+  // --- end of connection ---
 
   KOVL3dPartPositionData* _PositionData;  // the owned copy of the request (one reference)
   int _SpaceStatus;                       // 0 room, 1 shortfall
