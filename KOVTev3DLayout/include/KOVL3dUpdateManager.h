@@ -84,6 +84,13 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // --- end of placement ---
 
   // --- Gap and flexible connection ---
+  // Connects the two ports of a one-location request (the place-on port and the port assigned
+  // to it): two part ports are positioned and joined by an engineering connection (with the
+  // raceway gap), a route end is joined to a part port or to another route end. The manager
+  // keeps a copy of the request; its options are left as they are. E_INVALIDARG for no request
+  // or a pair of kinds it does not join; E_FAIL for not one place-on port or a missing port.
+  long UpdateForConnect(KOVL3dPartPositionData* request, unsigned char connectionFlag,
+                        unsigned char positionFlag);
   // A new gap (metres) at a part port: on the engineering connection to the part joined there,
   // or, at a route, on the offset of the route point that imports the port (gap × 1000 mm; the
   // route is left for the caller to update). E_INVALIDARG for no port; E_FAIL for anything

@@ -227,6 +227,70 @@ TEST_F(UpdateRequests, ARacewayPartPlacedOnAPartIsConnectedWithTheGap) {
   EXPECT_DOUBLE_EQ(0.0, request->GetGapValue());
 }
 
+// ----------------------------------------------------------------------------------- connection
+
+TEST_F(UpdateRequests, ARouteEndIsConnectedToAPartPortPlacedOnEitherSide) {
+  for (bool routeFirst : {true, false}) {
+    SCOPED_TRACE(routeFirst ? "route end placed on" : "part port placed on");
+    KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+    KOVIPLMNavOccurrence_var valve = Valve(1100, 1300);
+    const Port end = RoutePoint(pipe, 2);
+    const Port port = PartPort(valve, 1);
+    KOVL3dUpdateManager manager;
+    EXPECT_EQ(S_OK,
+              manager.UpdateForConnect(routeFirst ? Request(end, port) : Request(port, end), 0, 0));
+    EXPECT_EQ(Coordinates({0, 1100}), Xs(pipe));
+  }
+}
+
+TEST_F(UpdateRequests, TwoRouteEndsAreJoinedTheAssignedOneFollowingThePlaceOnOne) {
+  KOVIPLMNavOccurrence_var fixed = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var moved =
+      Rigid(Spec({KOVMathPoint(1010, 0, 0), KOVMathPoint(2000, 0, 0)}));
+  KOVL3dUpdateManager manager;
+  EXPECT_EQ(S_OK,
+            manager.UpdateForConnect(Request(RoutePoint(fixed, 2), RoutePoint(moved, 1)), 0, 0));
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(fixed));
+  EXPECT_EQ(Coordinates({1000, 2000}), Xs(moved));
+}
+
+TEST_F(UpdateRequests, TwoPartPortsAreJoinedByAnEngineeringConnection) {
+  KOVIPLMNavOccurrence_var pump = Valve(0, 100, "Pump");
+  KOVIPLMNavOccurrence_var valve = Valve(100, 300, "Valve");
+  KOVL3dUpdateManager manager;
+  EXPECT_EQ(S_OK, manager.UpdateForConnect(Request(PartPort(pump, 2), PartPort(valve, 1)), 0, 0));
+  EXPECT_NE(NULL_var, Builder::ConnectionBetween(pump, Builder::PortsOf(pump)[2], valve,
+                                                 Builder::PortsOf(valve)[1]));
+}
+
+TEST_F(UpdateRequests, AConnectionRequestOfAnotherShapeIsRefused) {
+  KOVIPLMNavOccurrence_var pipe =
+      Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(1100, 1300);
+  const Port port = PartPort(valve, 1);
+  const Port node = RoutePoint(pipe, 2, 0.0, KOVL3dPortTypeNode);
+  KOVSmartPtr<KOVL3dPartPositionData> twoPlaces = Request(RoutePoint(pipe, 3), port);
+  twoPlaces->AddPlaceOnPort(PartPort(valve, 2));
+  struct Case {
+    const char* name;
+    KOVSmartPtr<KOVL3dPartPositionData> request;
+    long rc;
+  };
+  const std::vector<Case> cases = {
+      {"no request", {}, E_INVALIDARG},
+      {"two place-on ports", twoPlaces, E_FAIL},
+      {"nothing assigned", Request(RoutePoint(pipe, 3), nullptr), E_FAIL},
+      {"a route node placed on", Request(node, port), E_INVALIDARG},
+      {"a route node assigned", Request(port, node), E_INVALIDARG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVL3dUpdateManager manager;
+    EXPECT_EQ(c.rc, manager.UpdateForConnect(c.request, 0, 0));
+  }
+  EXPECT_EQ(Coordinates({0, 500, 1000}), Xs(pipe));
+}
+
 // ------------------------------------------------------------------------------------------ gap
 
 TEST_F(UpdateRequests, ANewGapGoesOnTheConnectionToAPart) {
