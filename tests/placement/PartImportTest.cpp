@@ -546,6 +546,13 @@ TEST_F(PartImport, ReferencesGoOntoANewPointOnlyFromListsInStep) {
   EXPECT_EQ(S_OK, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, points, routes));
   EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 3, points, routes));
   EXPECT_EQ(E_FAIL, Probe::Refer(manager, nullptr, 1, points, routes));
+  // Lists out of step are refused, whichever is the longer.
+  KOVListValKOVBaseUnknown_var two = points;
+  two.Append(KOVBaseUnknown_var(PointAt(KOVIL3dRoute_var(pipe), 2)));
+  EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, two, routes));
+  KOVListValKOVBaseUnknown_var owners = routes;
+  owners.Append(KOVBaseUnknown_var());
+  EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, points, owners));
 }
 
 // An eccentric reducer before a route along X that bends to Y at x 1000: the port at the route
