@@ -83,6 +83,25 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                          KOVIVrqParm* tangentLength);
   // --- end of placement ---
 
+  // --- Gap and flexible connection ---
+  // Connects the two ports of a one-location request (the place-on port and the port assigned
+  // to it): two part ports are positioned and joined by an engineering connection (with the
+  // raceway gap), a route end is joined to a part port or to another route end. The manager
+  // keeps a copy of the request; its options are left as they are. E_INVALIDARG for no request
+  // or a pair of kinds it does not join; E_FAIL for not one place-on port or a missing port.
+  long UpdateForConnect(KOVL3dPartPositionData* request, unsigned char connectionFlag,
+                        unsigned char positionFlag);
+  // A new gap (metres) at a part port: on the engineering connection to the part joined there,
+  // or, at a route, on the offset of the route point that imports the port (gap × 1000 mm; the
+  // route is left for the caller to update). E_INVALIDARG for no port; E_FAIL for anything
+  // missing or failed.
+  long UpdateForGap(KOVL3dPortData* port, const double& gap);
+  // Imports the part port of a one-location request at the end of a flexible route (the
+  // request's place-on port and its assigned port, a route end and a part port in either
+  // order), the route's outside diameter standing as the tangent length.
+  long UpdateForConnectBetweenFlxRouteAndPort(KOVL3dPartPositionData* request);
+  // --- end of gap and flexible connection ---
+
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
   friend struct KOVL3dUpdateManagerImportProbe;  // and of the imports' steps
@@ -200,6 +219,14 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int index,
                                      KOVListValKOVBaseUnknown_var points,
                                      KOVListValKOVBaseUnknown_var routes);
+
+  // --- Branch ports ---
+  // Takes off the branch port that the route's product publishes for the port geometry.
+  // E_INVALIDARG for a route or geometry of the wrong kind; the port lookup's result, nothing
+  // removed, when no port has that geometry.
+  long m_CheckAndRemoveBranchPort(KOVIL3dRoute*& route, KOVBaseUnknown* portGeometry);
+  friend struct KOVL3dUpdateManagerRequestProbe;  // the tests' view of the requests' steps
+  // --- end of branch ports ---
 
   // --- Space check ---
   // Whether the straight stretch around the place-on point holds the part and leaves long

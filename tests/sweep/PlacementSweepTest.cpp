@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "KOVIFluFlexibleRouteOcc.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
+#include "KOVIYokControlPoint.h"
+#include "KOVIYokRoutingElement.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
@@ -349,6 +353,89 @@ class PlaceValveBetweenRouteEnds : public Request {
   KOVIPLMNavOccurrence_var left, right, valve;
 };
 
+// A new gap between a pump's outlet and the valve connected to it.
+class GapOnConnection : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    pump = builder.PartWithPorts(root, "Equipment", "Pump",
+                                 {Port("Out", At(100, 0, 0), KOVMathVector(1, 0, 0))});
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(100, 0, 0), KOVMathVector(-1, 0, 0))});
+    ends = {{"pump.Out", pump.get(), Builder::PortsOf(pump)[1]},
+            {"valve.A", valve.get(), Builder::PortsOf(valve)[1]}};
+    Builder::Connect(pump, ends[0].port, valve, ends[1].port, 0.0);
+  }
+  long Call() override {
+    KOVL3dUpdateManager manager;
+    return manager.UpdateForGap(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ends[1].port)), 0.02);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Connections(ends, lines);
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var pump, valve;
+  std::vector<End> ends;
+};
+
+// A valve's port connected to a hose's start under the control-point model.
+class ConnectPortToHose : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    Builder::SetControlPointModel(true);
+    KOVStandIn::RouteSpec spec = Spec("Hose", {At(0, 0, 0), At(500, 0, 0), At(1000, 300, 0)});
+    spec.controlPoints = true;
+    spec.section.diameter = 50.0;
+    hose = builder.FlexibleRoute(root, spec);
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(-100, 0, 0), KOVMathVector(-1, 0, 0))});
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> end = Held<KOVL3dPortData>(
+        new KOVL3dPortDataRoutePoint(hose, 1, 0.0, KOVL3dPortTypeExtremityNode));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AssignPartPort(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1])), nullptr,
+        0);
+    KOVL3dUpdateManager manager;
+    return manager.UpdateForConnectBetweenFlxRouteAndPort(request);
+  }
+  // The control points and the routing element of each end.
+  Lines Snapshot() override {
+    Lines lines;
+    ControlPoints(hose, lines);
+    KOVIFluFlexibleRouteReference* raw = nullptr;
+    KOVIFluFlexibleRouteOcc_var(hose)->GetFlexibleRouteReference(raw);
+    const KOVIFluFlexibleRouteReference_var reference = Held(raw);
+    for (bool start : {true, false}) {
+      KOVIYokControlPoint* point = nullptr;
+      start ? reference->GetStartControlPoint(point) : reference->GetEndControlPoint(point);
+      const KOVIYokControlPoint_var held = Held(point);
+      KOVIYokRoutingElement* element = nullptr;
+      if (held != NULL_var)
+        held->GetRoutingElement(element);
+      const KOVIYokRoutingElement_var heldElement = Held(element);
+      KOVUnicodeString name;
+      if (heldElement != NULL_var)
+        heldElement->GetRoutingElementType(name);
+      lines.push_back(std::string(start ? "start " : "end ") + name.ToUtf8());
+    }
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var hose, valve;
+};
+
+TEST_F(FaultSweep, GapOnConnection) {
+  Sweep(Make<GapOnConnection>());
+}
+TEST_F(FaultSweep, ConnectPortToHose) {
+  Sweep(Make<ConnectPortToHose>());
+}
 TEST_F(FaultSweep, PlaceValveBetweenRouteEndAndPart) {
   Sweep(Make<PlaceValveBetweenRouteEndAndPart>());
 }
