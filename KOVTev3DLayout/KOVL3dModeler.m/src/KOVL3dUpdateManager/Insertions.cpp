@@ -3,14 +3,9 @@
 // and at a branch junction (two route ends and a segment point). The request is cut into one
 // request per location and each location goes to the import of its kind.
 #include "ImportSteps.h"
-#include "KOVILinkableObject.h"
-#include "KOVIPrdObject.h"
-#include "KOVITevBranchPortsMgr.h"
-#include "KOVITevPort.h"
 #include "KOVL3dGuarded.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVL3dUpdateManager.h"
-#include "KOVTevPortServices.h"
 
 using KOVL3d::Guarded;
 using KOVL3d::Query;
@@ -31,27 +26,6 @@ Request LocationRequest(KOVL3dPortData* placeOn, KOVL3dPortData* first, KOVL3dPo
   Request request = KOVL3d::Adopt(new KOVL3dPartPositionData(placeOn));
   request->AssignPartPort(first, second, 0);
   return request;
-}
-
-// Removes from the main route's reference product the branch port that the port object (the
-// geometry the branch route's end was attached to) stands for.
-long RemoveBranchPortOfSource(KOVIL3dRoute* mainRoute, KOVBaseUnknown* sourcePort) {
-  const KOVIPrdObject_var product = Query<KOVIPrdObject>(mainRoute);
-  if (product == NULL_var || Query<KOVILinkableObject>(sourcePort) == NULL_var)
-    return E_INVALIDARG;
-  KOVBaseUnknown_var reference;
-  product->GetReferenceProduct(KOVL3d::Into(reference));
-  if (reference == NULL_var)
-    return E_FAIL;
-  KOVBaseUnknown_var plmPort;
-  const long found = KOVTevPortServices::GetPortByGeometry(sourcePort, KOVL3d::Into(plmPort));
-  if (FAILED(found) || plmPort == NULL_var)
-    return FAILED(found) ? found : E_FAIL;
-  const KOVITevBranchPortsMgr_var branchPorts = Query<KOVITevBranchPortsMgr>(reference);
-  const KOVITevPort_var port = Query<KOVITevPort>(plmPort);
-  if (branchPorts == NULL_var || port == NULL_var)
-    return E_FAIL;
-  return branchPorts->RemoveBranchPort(port);
 }
 
 }  // namespace
@@ -140,7 +114,8 @@ long KOVL3dUpdateManager::InsertBranch(KOVL3dPartPositionData* request, int extr
     if (FAILED(held))
       return held;
     if (sourcePort != NULL_var) {
-      held = RemoveBranchPortOfSource(mainRoute, sourcePort);
+      KOVIL3dRoute* route = mainRoute.get();
+      held = m_CheckAndRemoveBranchPort(route, sourcePort);
       if (FAILED(held))
         return held;
     }
