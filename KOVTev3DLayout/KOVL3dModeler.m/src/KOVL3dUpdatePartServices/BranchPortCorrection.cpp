@@ -186,8 +186,8 @@ long KOVL3dUpdatePartServices::ManageFlexBranchPortPositionOnAffectedPipes(
           continue;
 
         KOVIVrqParm_var offset;
-        if (FAILED(onCurve->GetOffsetParameter(Into(offset))) || offset == NULL_var ||
-            offset->HasValue() == 0)
+        const long offsetRead = onCurve->GetOffsetParameter(Into(offset));
+        if (FAILED(offsetRead) || offset == NULL_var || offset->HasValue() == 0)
           return E_FAIL;
         bool applied = false;
         const KOVISpecObject_var feature = Query<KOVISpecObject>(onCurve);
