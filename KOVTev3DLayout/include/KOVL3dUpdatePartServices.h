@@ -10,11 +10,15 @@
 #include "KOVL3dModelerExport.h"
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
+#include "KOVListValKOVISpecObject_var.h"
 #include "KOVMathDirection.h"
 #include "KOVMathLine.h"
+#include "KOVMathPoint.h"
 #include "KOVMathTransformation.h"
 #include "KOVMathVector.h"
 #include "KOVRawCollint.h"
+
+class KOVIPLMNavOccurrence;
 
 class ExportedByKOVL3dModeler KOVL3dUpdatePartServices {
  public:
@@ -92,6 +96,62 @@ class ExportedByKOVL3dModeler KOVL3dUpdatePartServices {
   // E_FAIL when the equipment is not connectable or a connected object is no route or has no
   // application name.
   static long IsEquipementAllowedToAdjust(KOVBaseUnknown_var& equipment, unsigned char& allowed);
+
+  // --- Pipe rewriting after a move ---
+  // Rewrites the pipes of the adjust records (KOVL3dAdjustRouteData) after a part moved by the
+  // vector (millimetres, global): the coordinate points on each record's side up to its node
+  // index follow the move; mode 2 keeps the node and puts a corner at its moved place (2 and 3
+  // make computed points real first); a record whose position (from 1) is in the collapse
+  // list has its pipe removed and the two objects it joined connected. Then the offsets of the
+  // branches resting on the visited points are corrected. E_INVALIDARG for no record; else the
+  // status of the last frame conversion or collapse (E_FAIL when there was none, when a moved
+  // position could not be had in the route's frame, or when a computed point made real cannot
+  // be read back).
+  static long AdjustPipes(const KOVListPtrKOVBaseUnknown* records, const KOVMathVector& move,
+                          KOVRawCollint collapse, const KOVBaseUnknown_var& context,
+                          const int& mode);
+  // -1 when the route's last point is a port point imported from the object's product, else 1.
+  static long GetDirectionOfPipe(const KOVIL3dRoute_var& route, const KOVBaseUnknown_var& object,
+                                 int& direction);
+  // The first interior point, from the start for side 1 and from the end otherwise, that is a
+  // coordinate point or a computed point; 0 when there is none.
+  static long GetFirstPointCoordNode(KOVIL3dRoute_var& route, int side, int& index);
+
+ private:
+  // The kind of a route point around a corner.
+  enum NodePointType {
+    NodePointNone = -1,
+    NodePointPlain = 0,
+    NodePointPort = 1,
+    NodePointOffset = 2,
+    NodePointDirectional = 3,
+    NodePointComputed = 4
+  };
+  // The kinds of the points at index - 2, index - 1, index, index + 1 and index + 2.
+  static long GetNewCornerPrvAndNextNodePointSTS(KOVIL3dRoute_var& route, const int& index,
+                                                 NodePointType& node, NodePointType& previous,
+                                                 NodePointType& beforePrevious, NodePointType& next,
+                                                 NodePointType& afterNext);
+  // The index at which a corner for the node at the index goes in.
+  static long ModifyCreateNewCornersNodeIndex(KOVIL3dRoute_var& route, const int& side,
+                                              const int& index, int& newIndex);
+  // New corner points at the coordinates (the route's frame), inserted at the index (side 1)
+  // or after it (any other side); the vector is not read.
+  static long CreateNewCorners(KOVIL3dRoute_var& route, KOVMathPoint* first, KOVMathPoint* second,
+                               const KOVMathVector& move, int side, int index);
+  // Removes the pipe and connects the two objects it joined to each other.
+  static long DisConnectPipeAndConnectParts(KOVIPLMNavOccurrence* pipe);
+  // The offsets of the rigid branches (branch ports) and of the branch routes resting on the
+  // modified points of the records' routes, corrected by the move's length.
+  static long ManageRigidBranchPortPositionOnAffectedPipes(
+      const KOVListPtrKOVBaseUnknown*& records, const KOVListValKOVISpecObject_var& modifiedPoints,
+      const KOVMathVector& move);
+  static long ManageFlexBranchPortPositionOnAffectedPipes(
+      const KOVListPtrKOVBaseUnknown*& records, const KOVListValKOVISpecObject_var& modifiedPoints,
+      const KOVMathVector& move);
+  // For the tests of the pipe rewriting's private steps.
+  friend struct KOVL3dPipeRewritingProbe;
+  // --- end of pipe rewriting ---
 
  private:
   // Re-anchors one reference point on the route point that begins the segment holding it

@@ -195,6 +195,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVIPLMNavOccurrence::GetFather",
     "KOVIPLMProducts::GetOccurrence",
     "KOVIPLMProducts::ListProducts",
+    "KOVIPLMProducts::RemoveProduct",
     "KOVIPLMRepInstances::ListRepInstances",
     "KOVIParmAsStored::ValuateStored",
     "KOVIPathAccess::GetPath",

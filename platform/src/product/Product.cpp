@@ -206,6 +206,14 @@ long Product::ListProducts(KOVListValKOVBaseUnknown_var&) {
   return standInCall.Fails() ? E_FAIL : S_OK;
 }
 
+// A reference has no child instances of its own in the stand-in.
+long Product::RemoveProduct(KOVBaseUnknown* instance, int) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::RemoveProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return instance ? E_FAIL : E_INVALIDARG;
+}
+
 long Product::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
   occurrence = nullptr;
   KOVStandIn::StandInCall standInCall("KOVIPLMProducts::GetOccurrence");
@@ -574,6 +582,20 @@ long Occurrence::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
   occurrence = this;
   occurrence->AddRef();
   return S_OK;
+}
+
+long Occurrence::RemoveProduct(KOVBaseUnknown* instance, int) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::RemoveProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!instance)
+    return E_INVALIDARG;
+  auto* held = dynamic_cast<Instance*>(instance->GetImpl());
+  Occurrence* child = held ? held->Of() : Occurrence::FromInterface(instance);
+  if (!child || child->_father != this)
+    return E_FAIL;
+  child->LeaveFather();
+  return standInCall.Done(S_OK);
 }
 
 long Occurrence::UpdateInsulation() {

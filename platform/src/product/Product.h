@@ -95,6 +95,7 @@ class Product
 
   long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
   long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
+  long RemoveProduct(KOVBaseUnknown* instance, int mode) override;
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
@@ -214,6 +215,7 @@ class Occurrence
   // KOVIPLMProducts
   long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
   long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
+  long RemoveProduct(KOVBaseUnknown* instance, int mode) override;
 
   // KOVIPLMRepInstances: the reference's part container, the stand-in's one representation.
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
