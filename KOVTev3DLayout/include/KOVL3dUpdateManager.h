@@ -242,6 +242,16 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                KOVMathPoint& position);
   // --- end of placement ---
 
+  // --- Insertion between parts ---
+  // Moves the part of portToMove along the reference port's alignment by the distance of
+  // portToMove from the reference port's plane, with the network around it, and updates the
+  // routes that moved; S_OK with nothing moved when the port lies on the plane.
+  long AdjustParts(KOVL3dPortDataTevPort* portToMove, KOVL3dPortDataTevPort* referencePort);
+  // The same, handing out the vector the part was moved by (null when it was not).
+  long PushOntoPortPlane(KOVL3dPortDataTevPort* portToMove, KOVL3dPortDataTevPort* referencePort,
+                         KOVMathVector& move);
+  // --- end of insertion between parts ---
+
   // --- Connection of ports and route extremities ---
   // A part port joined to a route's free end: the port is imported into the route there (the
   // flexible import under the control-point model) and the route updated; the route point

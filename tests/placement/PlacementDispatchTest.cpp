@@ -155,8 +155,9 @@ TEST_F(Placement, TwoPartPortsTakeTheGapFirst) {
   EXPECT_EQ(E_FAIL, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
   EXPECT_TRUE(Reported().empty());
   request->AssignPartPort(b, nullptr, 0);
-  EXPECT_EQ(E_NOTIMPL, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
-  EXPECT_EQ(std::vector<std::string>{"InsertBetweenParts(part port, part port)"}, Reported());
+  // With one assignment the insertion between the parts refuses the request.
+  EXPECT_EQ(E_FAIL, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
+  EXPECT_TRUE(Reported().empty());
 }
 
 TEST_F(Placement, TheLocationCountDecidesWhatIsHandedBack) {

@@ -236,7 +236,13 @@ long KOVL3dUpdateManager::FreeRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd)
     if (helper == NULL_var || controlPoint == NULL_var)
       return rc;
     unsigned char isStart = 0, isEnd = 0;
-    return helper->IsExtremityCP(controlPoint, isStart, isEnd);
+    rc = helper->IsExtremityCP(controlPoint, isStart, isEnd);
+    if (SUCCEEDED(rc) && (isStart || isEnd)) {
+      rc = m_ReplaceREIfPartPortType(controlPoint, reference);
+      if (SUCCEEDED(rc))
+        reference->Rebuild();
+    }
+    return rc;
   }
   const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(context);
   if (route == NULL_var)
