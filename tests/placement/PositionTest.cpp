@@ -127,4 +127,27 @@ TEST_F(Position, TheReferenceFramesOfTwoPorts) {
   }
 }
 
+TEST_F(Position, ACrossOnTwoSegmentPointsIsCentredWhereTheRoutesCross) {
+  KOVIPLMNavOccurrence_var alongX = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var alongY =
+      Rigid(Spec({KOVMathPoint(500, -500, 0), KOVMathPoint(500, 500, 0)}));
+  // A cross 100 mm a side, set off the crossing by (50, 30, 0).
+  KOVIPLMNavOccurrence_var cross =
+      builder.PartWithPorts(root, "KOVCross", "Cross",
+                            {PortAt("C1", KOVMathPoint(400, 0, 0), KOVMathVector(-1, 0, 0)),
+                             PortAt("C2", KOVMathPoint(600, 0, 0), KOVMathVector(1, 0, 0)),
+                             PortAt("C3", KOVMathPoint(500, -100, 0), KOVMathVector(0, -1, 0)),
+                             PortAt("C4", KOVMathPoint(500, 100, 0), KOVMathVector(0, 1, 0))},
+                            KOVMathTransformation(KOVMathVector(50, 30, 0)));
+  const Port c1 = PartPort(cross, 1), c2 = PartPort(cross, 2), c3 = PartPort(cross, 3),
+             c4 = PartPort(cross, 4);
+  const Request request = RequestOn({RoutePoint(alongX, 1, 500.0, KOVL3dPortTypeSegmentPoint),
+                                     RoutePoint(alongY, 1, 500.0, KOVL3dPortTypeSegmentPoint)},
+                                    {{c1, c2}, {c3, c4}});
+  KOVL3dPosition position;
+  position.PositionPart(*request, 0, 0);
+  EXPECT_NEAR(0.0, PositionOf(c1).DistanceTo(KOVMathPoint(400, 0, 0)), 0.001);
+  EXPECT_NEAR(0.0, PositionOf(c3).DistanceTo(KOVMathPoint(500, -100, 0)), 0.001);
+}
+
 }  // namespace
