@@ -118,6 +118,12 @@ bool GivesFrame(KOVIPLMNavOccurrence* occurrence) {
   return related != NULL_var;
 }
 
+// A raceway object: it answers the raceway interface and says it is one.
+bool IsRaceway(KOVBaseUnknown* object) {
+  const KOVITevRwyObj_var raceway = Query<KOVITevRwyObj>(object);
+  return raceway != NULL_var && raceway->IsRacewayObject() == 1;
+}
+
 // The part's position relative to the reference movable becomes the motion times it.
 long MovePart(KOVIFluMovable* part, const KOVMathTransformation& motion, KOVIMovable* reference) {
   KOVMathTransformation position;
@@ -228,8 +234,7 @@ void KOVL3dPosition::PositionOn2Locations(KOVL3dPartPositionData& request, int f
   if (movable == NULL_var || reference == NULL_var)
     return;
   MovePart(movable, target * partFrame.Inverse(), reference);
-  const KOVITevRwyObj_var raceway = Query<KOVITevRwyObj>(part);
-  if (raceway == NULL_var)
+  if (!IsRaceway(part))
     return;
   if (KOVL3d::Parallel(OrientationIn(p1, o2), OrientationIn(first.first, o2)) &&
       OrientationIn(p1, o2) * OrientationIn(first.first, o2) < 0.0) {
@@ -401,9 +406,8 @@ long KOVL3dPosition::InvertRacewayPartIfPositionIsIncorrect(KOVL3dPartPositionDa
   if (part == NULL_var)
     return E_FAIL;
   const KOVIFluMovable_var movable = Query<KOVIFluMovable>(part);
-  const KOVITevRwyObj_var raceway = Query<KOVITevRwyObj>(routeOccurrence);
   const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(routeOccurrence);
-  if (movable == NULL_var || raceway == NULL_var || route == NULL_var)
+  if (movable == NULL_var || !IsRaceway(routeOccurrence) || route == NULL_var)
     return E_FAIL;
 
   auto* node = dynamic_cast<KOVL3dPortDataRoutePoint*>(placeOn);
