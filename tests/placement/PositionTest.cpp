@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "KOVIL3dRoute.h"
 #include "KOVL3dPosition.h"
 #include "KOVMathConstants.h"
+#include "model/Builder.h"
 #include "support/PartScene.h"
 
 // The tests' view of the frames.
@@ -17,6 +19,11 @@ struct KOVL3dPositionProbe {
     KOVL3dPosition position;
     return crossing ? position.IntersectPorts(nullptr, first, second, frame)
                     : position.MidpointBetweenPorts(nullptr, first, second, frame);
+  }
+  static long Raceway(KOVL3dPartPositionData& request, KOVIPLMNavOccurrence* route,
+                      KOVL3dPortData* node, KOVL3dPortData* a, KOVL3dPortData* b) {
+    KOVL3dPosition position;
+    return position.InvertRacewayPartIfPositionIsIncorrect(request, route, node, a, b);
   }
   static KOVMathTransformation Inverted(int type, const KOVMathTransformation& in) {
     KOVL3dPosition position;
@@ -148,6 +155,35 @@ TEST_F(Position, ACrossOnTwoSegmentPointsIsCentredWhereTheRoutesCross) {
   position.PositionPart(*request, 0, 0);
   EXPECT_NEAR(0.0, PositionOf(c1).DistanceTo(KOVMathPoint(400, 0, 0)), 0.001);
   EXPECT_NEAR(0.0, PositionOf(c3).DistanceTo(KOVMathPoint(500, -100, 0)), 0.001);
+}
+
+TEST_F(Position, ARacewayPartUpsideDownIsTurnedAndItsPortsSwapped) {
+  for (const double up : {-1.0, 1.0}) {
+    SCOPED_TRACE(up);
+    KOVIPLMNavOccurrence_var tray = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+    ASSERT_TRUE(KOVStandIn::Builder::SelectPorts(tray, {}, {}, {}, {0, 1, 0}));
+    KOVStandIn::PortSpec a = PortAt("A", KOVMathPoint(1000, 0, 0), KOVMathVector(-1, 0, 0));
+    KOVStandIn::PortSpec b = PortAt("B", KOVMathPoint(1200, 0, 0), KOVMathVector(1, 0, 0));
+    a.up = b.up = KOVMathVector(0, 0, up);
+    KOVIPLMNavOccurrence_var piece = builder.PartWithPorts(root, "KOVTrayPiece", "Piece", {a, b});
+    const Port end = RoutePoint(tray, 2), pa = PartPort(piece, 1), pb = PartPort(piece, 2);
+    const Request request = RequestOn({end}, {{pa, pb}});
+    KOVMathVector routeUp(1, 0, 0);
+    int node = 2;
+    KOVIL3dRoute_var(tray)->GetRouteOrientation(nullptr, node, routeUp);
+    ASSERT_NEAR(1.0, routeUp * KOVMathVector(0, 0, 1), 1e-9);
+
+    EXPECT_EQ(S_OK, KOVL3dPositionProbe::Raceway(*request, tray, end, pa, pb));
+    KOVMathDirection orientation;
+    pa->GetPortOrientation(orientation);
+    // Turned upright when it was upside down; left as it was otherwise.
+    EXPECT_NEAR(1.0, orientation * KOVMathVector(0, 0, 1), 1e-9);
+    KOVL3dPortData *first = nullptr, *second = nullptr;
+    request->GetAssignedPartPorts(1, first, second);
+    EXPECT_EQ(up < 0 ? pb.get() : pa.get(), first);
+    first->Release();
+    second->Release();
+  }
 }
 
 }  // namespace
