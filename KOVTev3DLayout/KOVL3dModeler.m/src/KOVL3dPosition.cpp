@@ -201,7 +201,8 @@ void KOVL3dPosition::PositionOn2Locations(KOVL3dPartPositionData& request, int f
   }
   KOVL3dLocation location;
   request.GetPartPositionLocation(location);
-  const bool branch = location.IsABranchLocation(i, j) && i != 0 && j != 0;
+  location.IsABranchLocation(i, j);
+  const bool branch = i != 0 && j != 0;
   if (!branch && !IsAJunction(request, i, j)) {
     const int k = GetPlaceOnPort(request);
     if (k > 0)
