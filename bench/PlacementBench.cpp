@@ -1,7 +1,13 @@
 // Placing a two-port valve in the middle of a straight rigid route through the update manager:
 // its ports become route points and the route is cut between them. Each run places it on a
-// fresh route (built outside the timing); time is reported per placement.
+// fresh route (built outside the timing); time is reported per placement. Then a thousand
+// valves placed one after the other along one long straight route, each on the route the
+// placement before split off: the time of each placement is taken, and the mean of the first
+// hundred is set beside the mean of the last hundred.
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "BenchSupport.h"
 #include "KOVL3dPartPositionData.h"
@@ -66,5 +72,87 @@ void BM_Placement_ValveMidRoute(benchmark::State& state) {
     state.SkipWithError("the valve was not placed between two routes");
 }
 BENCHMARK(BM_Placement_ValveMidRoute)->Apply(KOVBench::UpTo1e4);
+
+constexpr int kValves = 1000;
+constexpr double kPitch = 1000.0;  // mm between two valves' centres
+
+// A two-point route long enough for every valve; each valve takes 40 mm about its centre.
+struct Row {
+  Row() : plant(), route(KOVBench::MakeRoute(plant, Ends())) {}
+  static std::vector<KOVMathPoint> Ends() {
+    return {KOVMathPoint(0, 0, 0), KOVMathPoint(kPitch * (kValves + 1), 0, 0)};
+  }
+  // Places valve i (from 1) on the route that holds its centre; answers that placement's
+  // time in microseconds, negative when it failed.
+  double Place(int i) {
+    const double centre = kPitch * i;
+    const KOVIPLMNavOccurrence_var valve = plant.builder.PartWithPorts(
+        plant.root, "Valve", "Valve" + std::to_string(i),
+        {PortAt("A", centre - 20.0, -1.0), PortAt("B", centre + 20.0, 1.0)});
+    const KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(valve);
+    // The route's first segment starts at the port the valve before left, or at 0.
+    const double start = i == 1 ? 0.0 : kPitch * (i - 1) + 20.0;
+    const auto at = KOVBench::Held<KOVL3dPortData>(
+        new KOVL3dPortDataRoutePoint(current, 1, centre - start, KOVL3dPortTypeSegmentPoint));
+    const auto request = KOVBench::Held(new KOVL3dPartPositionData(at));
+    request->AssignPartPort(
+        KOVBench::Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ports[1])),
+        KOVBench::Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ports[2])), 0);
+    const auto begin = std::chrono::steady_clock::now();
+    long rc = E_FAIL;
+    {
+      KOVL3dUpdateManager manager;
+      int status = 0;
+      KOVL3dRouteEnoughSpaceForPart record;
+      rc = manager.UpdateParts(request, &status, 1, 1, &record, 0);
+    }
+    const auto stop = std::chrono::steady_clock::now();
+    // The rest of the route is the one split off last, the last child of the root.
+    KOVListValKOVBaseUnknown_var children;
+    plant.root->ListChildren(children);
+    for (int k = children.Size(); k >= 1; --k)
+      if (KOVIL3dRoute_var(children[k]) != NULL_var) {
+        current = KOVIPLMNavOccurrence_var(children[k]);
+        break;
+      }
+    if (FAILED(rc))
+      return -1.0;
+    return std::chrono::duration<double, std::micro>(stop - begin).count();
+  }
+  KOVBench::Plant plant;
+  KOVBench::Route route;
+  KOVIPLMNavOccurrence_var current = route.occurrence;
+};
+
+void BM_Placement_ThousandValvesInARow(benchmark::State& state) {
+  double first = 0.0, last = 0.0;
+  bool failed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    KOVBench::DropScene();
+    auto row = std::make_unique<Row>();
+    state.ResumeTiming();
+    first = last = 0.0;
+    for (int i = 1; i <= kValves && !failed; ++i) {
+      const double took = row->Place(i);
+      failed = took < 0.0;
+      if (i <= 100)
+        first += took;
+      else if (i > kValves - 100)
+        last += took;
+    }
+    state.PauseTiming();
+    row.reset();
+    state.ResumeTiming();
+  }
+  if (failed) {
+    state.SkipWithError("a valve was not placed");
+    return;
+  }
+  state.counters["first_100_us"] = first / 100.0;
+  state.counters["last_100_us"] = last / 100.0;
+  state.counters["last_over_first"] = first > 0.0 ? last / first : 0.0;
+}
+BENCHMARK(BM_Placement_ThousandValvesInARow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

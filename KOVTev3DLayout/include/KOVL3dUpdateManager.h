@@ -4,11 +4,13 @@
 // destroyed. It owns its copy of the placement request and keeps the space record of the
 // placement's space check.
 #include "KOVBaseUnknown.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVISpecObject.h"
 #include "KOVIVrqParm.h"
+#include "KOVIYokControlPoint.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
@@ -22,6 +24,8 @@
 #include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
 #include "KOVRawCollint.h"
+
+class KOVIFluRouteOcc;
 
 class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
  public:
@@ -81,6 +85,25 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long ImportRigidRoutePortIntoFlexRoute(KOVL3dPartPositionData* request,
                                          KOVIVrqParm* tangentLength);
   // --- end of placement ---
+
+  // --- Gap and flexible connection ---
+  // Connects the two ports of a one-location request (the place-on port and the port assigned
+  // to it): two part ports are positioned and joined by an engineering connection (with the
+  // raceway gap), a route end is joined to a part port or to another route end. The manager
+  // keeps a copy of the request; its options are left as they are. E_INVALIDARG for no request
+  // or a pair of kinds it does not join; E_FAIL for not one place-on port or a missing port.
+  long UpdateForConnect(KOVL3dPartPositionData* request, unsigned char connectionFlag,
+                        unsigned char positionFlag);
+  // A new gap (metres) at a part port: on the engineering connection to the part joined there,
+  // or, at a route, on the offset of the route point that imports the port (gap × 1000 mm; the
+  // route is left for the caller to update). E_INVALIDARG for no port; E_FAIL for anything
+  // missing or failed.
+  long UpdateForGap(KOVL3dPortData* port, const double& gap);
+  // Imports the part port of a one-location request at the end of a flexible route (the
+  // request's place-on port and its assigned port, a route end and a part port in either
+  // order), the route's outside diameter standing as the tangent length.
+  long UpdateForConnectBetweenFlxRouteAndPort(KOVL3dPartPositionData* request);
+  // --- end of gap and flexible connection ---
 
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
@@ -200,6 +223,14 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                      KOVListValKOVBaseUnknown_var points,
                                      KOVListValKOVBaseUnknown_var routes);
 
+  // --- Branch ports ---
+  // Takes off the branch port that the route's product publishes for the port geometry.
+  // E_INVALIDARG for a route or geometry of the wrong kind; the port lookup's result, nothing
+  // removed, when no port has that geometry.
+  long m_CheckAndRemoveBranchPort(KOVIL3dRoute*& route, KOVBaseUnknown* portGeometry);
+  friend struct KOVL3dUpdateManagerRequestProbe;  // the tests' view of the requests' steps
+  // --- end of branch ports ---
+
   // --- Space check ---
   // Whether the straight stretch around the place-on point holds the part and leaves long
   // enough straight lengths beside its ports: writes the status (0 room, 1 shortfall) and the
@@ -235,6 +266,50 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                KOVListValKOVBaseUnknown_var& selection,
                                KOVListValKOVBaseUnknown_var& chain, unsigned char& enabled);
   // --- end of delete preparation ---
+
+  // --- Insertion between parts ---
+  // Moves the part of portToMove along the reference port's alignment by the distance of
+  // portToMove from the reference port's plane, with the network around it, and updates the
+  // routes that moved; S_OK with nothing moved when the port lies on the plane.
+  long AdjustParts(KOVL3dPortDataTevPort* portToMove, KOVL3dPortDataTevPort* referencePort);
+  // The same, handing out the vector the part was moved by (null when it was not).
+  long PushOntoPortPlane(KOVL3dPortDataTevPort* portToMove, KOVL3dPortDataTevPort* referencePort,
+                         KOVMathVector& move);
+  // --- end of insertion between parts ---
+
+  // --- Connection of ports and route extremities ---
+  // A part port joined to a route's free end: the port is imported into the route there (the
+  // flexible import under the control-point model) and the route updated; the route point
+  // already standing at a two-point port's offset point is cleared first. The code of the
+  // final update or flexible import; E_INVALIDARG for a null argument or an end of another
+  // kind, E_FAIL for an end on no route or of node index 0.
+  long ConnectPortRoute(KOVL3dPortData* routeEnd, KOVL3dPortData* partPort);
+  // Route B's end (movedEnd) is freed and replaced by a linked copy of route A's end point
+  // (fixedEnd), so that it follows route A's end; route B's update gives the result.
+  long ConnectRouteExtremities(KOVL3dPortData* fixedEnd, KOVL3dPortData* movedEnd);
+  // Before a two-point part port is connected to a route end: the route point standing within
+  // 0.01 mm of the port's offset point is removed when it is a coordinate point (removed),
+  // otherwise reported (stop); under the control-point model a control point there that is no
+  // passing point is reported.
+  long PreProcessRouteFor2PtPort(KOVIFluRouteOcc* routeOccurrence, KOVL3dPortData* partPort,
+                                 unsigned char& removed, unsigned char& stop);
+  // Frees a route's extremity from what holds it: under the control-point model its routing
+  // element is given up when it ties a port or support, otherwise the connection at the end
+  // is removed and the route updated. E_INVALIDARG for no extremity or no route occurrence.
+  long FreeRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
+  friend struct KOVL3dUpdateManagerConnectProbe;  // the tests' view of the connection workers
+  // --- end of connection ---
+
+  // --- Routing elements of flexible routes ---
+  friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers
+  // When the control point's routing element ties it to a port or a support, the route
+  // reference makes it a passing point again; the replacement's code. E_INVALIDARG (traced)
+  // for a missing control point or reference; E_FAIL for a control point whose position
+  // cannot be read (traced), without element or type, of another type, or a failed
+  // replacement.
+  long m_ReplaceREIfPartPortType(KOVIYokControlPoint_var controlPoint,
+                                 KOVIFluFlexibleRouteReference_var routeReference);
+  // --- end of routing elements ---
 
   KOVL3dPartPositionData* _PositionData;  // the owned copy of the request (one reference)
   int _SpaceStatus;                       // 0 room, 1 shortfall

@@ -17,5 +17,7 @@ class KOV_PLATFORM_API KOVIL3gGeomPortPoint : public virtual KOVBaseUnknown {
   // The port point's offsets from the port it is bound to; the first is the distance (mm) by
   // which the point may lie off what it was built on.
   virtual long GetOffset(double& offset, double& second, double& third) = 0;
+  // Sets the three offsets (mm); the point's features are rebuilt at the next update.
+  virtual long SetOffset(const double& offset, const double& second, const double& third) = 0;
 };
 KOV_DECLARE_VAR(KOVIL3gGeomPortPoint);

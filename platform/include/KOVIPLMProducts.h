@@ -15,5 +15,9 @@ class KOV_PLATFORM_API KOVIPLMProducts : public virtual KOVBaseUnknown {
   virtual long ListProducts(KOVListValKOVBaseUnknown_var& products) = 0;
   // The occurrence these products are seen from (one reference).
   virtual long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) = 0;
+  // Takes the child instance (an instance of one of the child occurrences) out of these
+  // products; the mode is not read. E_INVALIDARG for a null instance, E_FAIL for one that is
+  // not a child here.
+  virtual long RemoveProduct(KOVBaseUnknown* instance, int mode) = 0;
 };
 KOV_DECLARE_VAR(KOVIPLMProducts);

@@ -546,6 +546,13 @@ TEST_F(PartImport, ReferencesGoOntoANewPointOnlyFromListsInStep) {
   EXPECT_EQ(S_OK, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, points, routes));
   EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 3, points, routes));
   EXPECT_EQ(E_FAIL, Probe::Refer(manager, nullptr, 1, points, routes));
+  // Lists out of step are refused, whichever is the longer.
+  KOVListValKOVBaseUnknown_var two = points;
+  two.Append(KOVBaseUnknown_var(PointAt(KOVIL3dRoute_var(pipe), 2)));
+  EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, two, routes));
+  KOVListValKOVBaseUnknown_var owners = routes;
+  owners.Append(KOVBaseUnknown_var());
+  EXPECT_EQ(E_FAIL, Probe::Refer(manager, KOVIL3dRoute_var(pipe), 1, points, owners));
 }
 
 // An eccentric reducer before a route along X that bends to Y at x 1000: the port at the route
@@ -707,6 +714,59 @@ TEST_F(PartImport, TheSkewCorrectionRefusesWhatItCannotProject) {
   }
   int found = 4;
   EXPECT_EQ(E_INVALIDARG, Probe::Skew(manager, pipe, nullptr, end, 1, 3, found));
+}
+
+TEST_F(PartImport, TheSkewCorrectionProjectsRoundSectionsTwice) {
+  // The route starts on a port point: only the second projection has a point to start from.
+  struct Case {
+    const char* name;
+    const char* application;
+    double diameter;
+    int sketchType;
+    long rc;
+  };
+  const std::vector<Case> cases = {
+      {"piping: round, both phases", "KOVPiping", 100.0, 2, E_FAIL},
+      {"raceway: the second phase only", "KOVRaceway", 100.0, 2, S_OK},
+      {"HVAC, round sketch: both phases", "KOVHVAC", 0.0, 1, E_FAIL},
+      {"HVAC, rectangular sketch: the second phase only", "KOVHVAC", 0.0, 2, S_OK},
+      {"HVAC without a sketch section", "KOVHVAC", 100.0, 2, E_INVALIDARG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KOVStandIn::RouteSpec spec = Spec({KOVMathPoint(0, 20, 0), KOVMathPoint(500, 10, 0),
+                                       KOVMathPoint(1000, 10, 0), KOVMathPoint(1000, 10, 1000)});
+    spec.section.diameter = c.diameter;
+    spec.section.sketchType = c.sketchType;
+    if (c.diameter <= 0.0) {
+      spec.section.firstSize = 100.0;
+      spec.section.secondSize = 50.0;
+    }
+    KOVIPLMNavOccurrence_var pipe = Rigid(spec);
+    const KOVISpecObject_var on = Builder::Point(pipe, KOVMathPoint(0, 20, 0));
+    ASSERT_EQ(S_OK,
+              KOVIL3dRoute_var(pipe)->ReplacePoint(Builder::PortPoint(pipe, on), 1, nullptr, 1, 0));
+    KOVStandIn::PortSpec big, small;
+    big.name = "Big";
+    big.origin = KOVMathPoint(-200, 0, 0);
+    big.direction = KOVMathVector(-1, 0, 0);
+    small.name = "Small";
+    small.origin = KOVMathPoint(0, 20, 0);
+    small.direction = KOVMathVector(1, 0, 0);
+    KOVIPLMNavOccurrence_var reducer = builder.PartWithPorts(root, "KOVReducer", "R", {big, small});
+    Builder::SetApplication(reducer, c.application);
+    KOVL3dUpdateManager manager;
+    int limit = 4;
+    EXPECT_EQ(c.rc,
+              Probe::Skew(manager, pipe, PartPort(reducer, 1), PartPort(reducer, 2), 1, 3, limit));
+    // The second phase brings the points onto the plane of the port's axis and the segment.
+    if (c.rc == S_OK) {
+      const std::vector<KOVMathPoint> points = Points(pipe);
+      ASSERT_EQ(4u, points.size());
+      EXPECT_NEAR(20.0, points[1].GetY(), 1e-6);
+      EXPECT_NEAR(20.0, points[2].GetY(), 1e-6);
+    }
+  }
 }
 
 // The main route point a branch's extremity is anchored on (the source of its reference point).

@@ -124,16 +124,14 @@ TEST_F(Placement, TheKindsOfThePlaceOnPortsChooseTheWorker) {
       {"support port", {support}, S_OK, {}},
       {"part, extremity", {part, end}, E_FAIL, {}},
       {"extremity, part", {end, part}, E_FAIL, {}},
-      {"extremity, extremity", {end, end}, E_NOTIMPL, {"InsertBetweenRouteExtremity(1, 2)"}},
-      {"extremity, segment", {end, segment}, E_NOTIMPL, {"InsertBranch(1, 2)"}},
-      {"segment, segment", {segment, segment}, E_NOTIMPL, {"InsertAtJunction(1, 2)"}},
+      // The insertions refuse a request without its assignments.
+      {"extremity, extremity", {end, end}, E_INVALIDARG, {}},
+      {"extremity, segment", {end, segment}, E_FAIL, {}},
+      {"segment, segment", {segment, segment}, E_FAIL, {}},
       {"segment, extremity", {segment, end}, E_FAIL, {}},
       {"node, node", {node, node}, E_FAIL, {}},
       {"part, segment", {part, segment}, E_FAIL, {}},
-      {"extremity, segment, extremity",
-       {end, segment, end},
-       E_NOTIMPL,
-       {"InsertAtBranchJunction(2, 1, 3)"}},
+      {"extremity, segment, extremity", {end, segment, end}, E_FAIL, {}},
       {"segment, extremity, extremity", {segment, end, end}, E_FAIL, {}},
   };
   for (const Case& c : cases) {
@@ -157,8 +155,9 @@ TEST_F(Placement, TwoPartPortsTakeTheGapFirst) {
   EXPECT_EQ(E_FAIL, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
   EXPECT_TRUE(Reported().empty());
   request->AssignPartPort(b, nullptr, 0);
-  EXPECT_EQ(E_NOTIMPL, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
-  EXPECT_EQ(std::vector<std::string>{"InsertBetweenParts(part port, part port)"}, Reported());
+  // With one assignment the insertion between the parts refuses the request.
+  EXPECT_EQ(E_FAIL, manager.UpdateParts(request, nullptr, 1, 0, nullptr, 0));
+  EXPECT_TRUE(Reported().empty());
 }
 
 TEST_F(Placement, TheLocationCountDecidesWhatIsHandedBack) {

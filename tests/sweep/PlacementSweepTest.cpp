@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "KOVIFluFlexibleRouteOcc.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomRoute.h"
+#include "KOVIYokControlPoint.h"
+#include "KOVIYokRoutingElement.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
@@ -313,6 +317,125 @@ class PlaceValveBetweenRouteEndAndPart : public Request {
   std::vector<End> ends;
 };
 
+// A valve placed between the free ends of two pipes: each end point follows the port
+// assigned to it.
+class PlaceValveBetweenRouteEnds : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    left = builder.RigidRoute(root, Spec("Left", {At(0, 0, 0), At(1000, 0, 0)}));
+    right = builder.RigidRoute(root, Spec("Right", {At(1400, 0, 0), At(2000, 0, 0)}));
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(1100, 0, 0), KOVMathVector(-1, 0, 0)),
+                                   Port("B", At(1300, 0, 0), KOVMathVector(1, 0, 0))});
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(
+        Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(left, 2, 0.0))));
+    request->AddPlaceOnPort(Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(right, 1, 0.0)));
+    for (int i : {1, 2})
+      request->AssignPartPort(
+          Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[i])),
+          nullptr, 0);
+    return Place(request, 1, 0);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(left, lines);
+    RoutePoints(right, lines);
+    return lines;
+  }
+  // Each end's import stands once made; the route's port import passes over the pieces it
+  // cannot read.
+  bool StepsStand() const override { return true; }
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  KOVIPLMNavOccurrence_var left, right, valve;
+};
+
+// A new gap between a pump's outlet and the valve connected to it.
+class GapOnConnection : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    pump = builder.PartWithPorts(root, "Equipment", "Pump",
+                                 {Port("Out", At(100, 0, 0), KOVMathVector(1, 0, 0))});
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(100, 0, 0), KOVMathVector(-1, 0, 0))});
+    ends = {{"pump.Out", pump.get(), Builder::PortsOf(pump)[1]},
+            {"valve.A", valve.get(), Builder::PortsOf(valve)[1]}};
+    Builder::Connect(pump, ends[0].port, valve, ends[1].port, 0.0);
+  }
+  long Call() override {
+    KOVL3dUpdateManager manager;
+    return manager.UpdateForGap(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, ends[1].port)), 0.02);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    Connections(ends, lines);
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var pump, valve;
+  std::vector<End> ends;
+};
+
+// A valve's port connected to a hose's start under the control-point model.
+class ConnectPortToHose : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    Builder::SetControlPointModel(true);
+    KOVStandIn::RouteSpec spec = Spec("Hose", {At(0, 0, 0), At(500, 0, 0), At(1000, 300, 0)});
+    spec.controlPoints = true;
+    spec.section.diameter = 50.0;
+    hose = builder.FlexibleRoute(root, spec);
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(-100, 0, 0), KOVMathVector(-1, 0, 0))});
+  }
+  long Call() override {
+    KOVSmartPtr<KOVL3dPortData> end = Held<KOVL3dPortData>(
+        new KOVL3dPortDataRoutePoint(hose, 1, 0.0, KOVL3dPortTypeExtremityNode));
+    KOVSmartPtr<KOVL3dPartPositionData> request = Held(new KOVL3dPartPositionData(end));
+    request->AssignPartPort(
+        Held<KOVL3dPortData>(new KOVL3dPortDataTevPort(valve, Builder::PortsOf(valve)[1])), nullptr,
+        0);
+    KOVL3dUpdateManager manager;
+    return manager.UpdateForConnectBetweenFlxRouteAndPort(request);
+  }
+  // The control points and the routing element of each end.
+  Lines Snapshot() override {
+    Lines lines;
+    ControlPoints(hose, lines);
+    KOVIFluFlexibleRouteReference* raw = nullptr;
+    KOVIFluFlexibleRouteOcc_var(hose)->GetFlexibleRouteReference(raw);
+    const KOVIFluFlexibleRouteReference_var reference = Held(raw);
+    for (bool start : {true, false}) {
+      KOVIYokControlPoint* point = nullptr;
+      start ? reference->GetStartControlPoint(point) : reference->GetEndControlPoint(point);
+      const KOVIYokControlPoint_var held = Held(point);
+      KOVIYokRoutingElement* element = nullptr;
+      if (held != NULL_var)
+        held->GetRoutingElement(element);
+      const KOVIYokRoutingElement_var heldElement = Held(element);
+      KOVUnicodeString name;
+      if (heldElement != NULL_var)
+        heldElement->GetRoutingElementType(name);
+      lines.push_back(std::string(start ? "start " : "end ") + name.ToUtf8());
+    }
+    return lines;
+  }
+
+ private:
+  KOVIPLMNavOccurrence_var hose, valve;
+};
+
+TEST_F(FaultSweep, GapOnConnection) {
+  Sweep(Make<GapOnConnection>());
+}
+TEST_F(FaultSweep, ConnectPortToHose) {
+  Sweep(Make<ConnectPortToHose>());
+}
 TEST_F(FaultSweep, PlaceValveBetweenRouteEndAndPart) {
   Sweep(Make<PlaceValveBetweenRouteEndAndPart>());
 }
@@ -324,6 +447,9 @@ TEST_F(FaultSweep, PlaceValveMidSegmentMarked) {
 }
 TEST_F(FaultSweep, PlaceValveAtRouteEnd) {
   Sweep(Make<PlaceValveAtRouteEnd>());
+}
+TEST_F(FaultSweep, PlaceValveBetweenRouteEnds) {
+  Sweep(Make<PlaceValveBetweenRouteEnds>());
 }
 TEST_F(FaultSweep, PlacePartOnPart) {
   Sweep(Make<PlacePartOnPart>());

@@ -71,7 +71,19 @@ long PortPoint::GetOffset(double& offset, double& second, double& third) {
   if (standInCall.Fails())
     return E_FAIL;
   offset = _offset;
+  second = _second;
+  third = _third;
   return S_OK;
+}
+
+long PortPoint::SetOffset(const double& offset, const double& second, const double& third) {
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomPortPoint::SetOffset");
+  if (standInCall.Fails())
+    return E_FAIL;
+  _offset = offset;
+  _second = second;
+  _third = third;
+  return standInCall.Done(S_OK);
 }
 
 namespace {

@@ -58,11 +58,14 @@ class PortPoint : public KOVImplementsOn<PointBase, KOVIL3gGeomPortPoint> {
   int GetFlag() override { return _flag; }
   void SetFlag(int flag) override { _flag = flag; }
   long GetOffset(double& offset, double& second, double& third) override;
+  long SetOffset(const double& offset, const double& second, const double& third) override;
   void SetOffset(double offset) { _offset = offset; }
 
  private:
   int _flag = 0;
-  double _offset = 0.0;  // the other two offsets are not modelled: always 0.0
+  double _offset = 0.0;  // the first offset is the one the point's position reads
+  double _second = 0.0;
+  double _third = 0.0;
 };
 
 // A point at a length from its start point along a direction: the direction element's when

@@ -219,6 +219,14 @@ long Product::ListProducts(KOVListValKOVBaseUnknown_var&) {
   return standInCall.Fails() ? E_FAIL : S_OK;
 }
 
+// A reference has no child instances of its own in the stand-in.
+long Product::RemoveProduct(KOVBaseUnknown* instance, int) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::RemoveProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return instance ? E_FAIL : E_INVALIDARG;
+}
+
 long Product::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
   occurrence = nullptr;
   KOVStandIn::StandInCall standInCall("KOVIPLMProducts::GetOccurrence");
@@ -468,6 +476,20 @@ long Occurrence::SetRelativePosition(const KOVMathTransformation& position,
   return SetPosition(frame * position, 1);
 }
 
+long Occurrence::Move(const KOVMathTransformation& move, KOVIMovable* context) {
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::Move");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathTransformation frame;
+  if (context) {
+    const long rc = context->GetAbsPosition(frame);
+    if (FAILED(rc))
+      return rc;
+  }
+  Record("KOVIFluMovable::Move", {GetPartNumber().ToUtf8()});
+  return SetPosition(frame * move * frame.Inverse() * Global(), 1);
+}
+
 long Occurrence::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
   KOVStandIn::StandInCall standInCall("KOVIMovable::GetPosition");
   if (standInCall.Fails())
@@ -614,6 +636,20 @@ long Occurrence::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {
   return S_OK;
 }
 
+long Occurrence::RemoveProduct(KOVBaseUnknown* instance, int) {
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::RemoveProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!instance)
+    return E_INVALIDARG;
+  auto* held = dynamic_cast<Instance*>(instance->GetImpl());
+  Occurrence* child = held ? held->Of() : Occurrence::FromInterface(instance);
+  if (!child || child->_father != this)
+    return E_FAIL;
+  child->LeaveFather();
+  return standInCall.Done(S_OK);
+}
+
 long Occurrence::UpdateInsulation() {
   Record("KOVIL3dInsulatedRoute::UpdateInsulation", {GetPartNumber().ToUtf8()});
   KOVStandIn::StandInCall standInCall("KOVIL3dInsulatedRoute::UpdateInsulation");
@@ -654,6 +690,12 @@ long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                                  KOVListPtrKOVBaseUnknown& connectedPorts, int form) {
   return ListConnectionsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts, connectedObjects,
                            connectedPorts, form);
+}
+
+long Occurrence::ListConnectedObjects(KOVListPtrKOVBaseUnknown& ownPorts,
+                                      KOVListPtrKOVBaseUnknown& connectedObjects, int selector) {
+  return ListConnectedObjectsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts,
+                                connectedObjects, selector);
 }
 
 long Occurrence::SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,

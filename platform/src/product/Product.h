@@ -96,6 +96,7 @@ class Product
 
   long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
   long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
+  long RemoveProduct(KOVBaseUnknown* instance, int mode) override;
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
@@ -194,6 +195,7 @@ class Occurrence
   long GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) override;
   long SetPosition(const KOVMathTransformation& position, int mode) override;
   long SetRelativePosition(const KOVMathTransformation& position, KOVIMovable* relativeTo) override;
+  long Move(const KOVMathTransformation& move, KOVIMovable* context) override;
 
   // KOVIMovable
   long GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo = nullptr) override;
@@ -219,6 +221,7 @@ class Occurrence
   // KOVIPLMProducts
   long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
   long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
+  long RemoveProduct(KOVBaseUnknown* instance, int mode) override;
 
   // KOVIPLMRepInstances: the reference's part container, the stand-in's one representation.
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
@@ -241,6 +244,8 @@ class Occurrence
   long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
                        KOVListPtrKOVBaseUnknown& connectedPorts, int option) override;
+  long ListConnectedObjects(KOVListPtrKOVBaseUnknown& ownPorts,
+                            KOVListPtrKOVBaseUnknown& connectedObjects, int selector) override;
   long SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         const double& angle) override;
   long GetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection, double& angle) override;

@@ -8,6 +8,7 @@
 #include "ImportSteps.h"
 #include "KOVIL3gGeomComputedPoint.h"
 #include "KOVIL3gGeomDirectionalPoint.h"
+#include "KOVIL3gSketchSection.h"
 #include "KOVIRPFPointCoord.h"
 #include "KOVITevObject.h"
 #include "KOVL3dAttributeServices.h"
@@ -364,10 +365,19 @@ long KOVL3dUpdateManager::UpdateRouteforSkewPlanarCase(
   KOVUnicodeString application;
   if (technological == NULL_var || FAILED(technological->GetApplicationName(application)))
     return E_FAIL;
-  // Only round sections get the first projection; the sketch sections of HVAC routes tell
-  // their shape, which the stand-in's geometry does not: they count as round.
-  const bool round =
-      KOVL3d::Identical(application, "KOVPiping") || KOVL3d::Identical(application, "KOVHVAC");
+  // Only round sections (shape code 1) get the first projection: piping is round, an HVAC
+  // route's sketch section tells its shape, any other discipline is not round.
+  int shape = 7;
+  if (KOVL3d::Identical(application, "KOVPiping")) {
+    shape = 1;
+  } else if (KOVL3d::Identical(application, "KOVHVAC")) {
+    const KOVIL3gSketchSection_var sketch = Query<KOVIL3gSketchSection>(geometricRoute);
+    if (sketch == NULL_var)
+      return E_INVALIDARG;
+    if (FAILED(sketch->GetSketchType(shape)))
+      return E_FAIL;
+  }
+  const bool round = shape == 1;
 
   // The k-th point along the direction of the walk.
   auto entry = [&](int k) { return index == 1 ? k : n + 1 - k; };
