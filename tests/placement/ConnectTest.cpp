@@ -57,6 +57,17 @@ TEST_F(Connect, APartPortAcrossAGapBecomesTheRoutesEnd) {
   EXPECT_EQ(Coordinates({0, 1100}), Xs(pipe));
 }
 
+// A failed import leaves the route's end where it was, and the connect fails with it.
+TEST_F(Connect, AnImportThatFailsFailsTheConnect) {
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Inline(1100, 1300);
+  {
+    KOVStandIn::ScopedFault fault("KOVTevProdServices::Import", KOVStandIn::FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, Probe::PortRoute(manager, RoutePoint(pipe, 2), PartPort(valve, 1)));
+  }
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(pipe));
+}
+
 TEST_F(Connect, BadArgumentsChangeNothing) {
   KOVIPLMNavOccurrence_var pipe = ThreePointPipe();
   KOVIPLMNavOccurrence_var valve = Inline(1100, 1300);

@@ -158,16 +158,21 @@ long KOVL3dUpdateManager::ConnectPortRoute(KOVL3dPortData* routeEnd, KOVL3dPortD
         node == 1 ? routeEnd->Clone() : new KOVL3dPortDataRoutePoint(context, node - 1, 0.0));
     KOVL3dPartPositionData again(renewed);
     again.AssignPartPort(partPort, nullptr, 0);
-    route->ImportPorts(&again, newIndices, nullptr, 1, 0, 0, nullptr, 1, -1, nullptr);
-    return route->Update(nullptr);
+    // An import that failed leaves the port unconnected: the connect fails with it.
+    const long imported =
+        route->ImportPorts(&again, newIndices, nullptr, 1, 0, 0, nullptr, 1, -1, nullptr);
+    const long updated = route->Update(nullptr);
+    return FAILED(imported) ? E_FAIL : updated;
   }
   if (controlPoints) {
     KOVL3dPartPositionData fresh(routeEnd);
     fresh.AssignPartPort(partPort, nullptr, 0);
     return ImportIntoFlexRoute(&fresh, end, nullptr, nullptr);
   }
-  route->ImportPorts(&request, newIndices, nullptr, 1, 0, 0, nullptr, 1, -1, nullptr);
-  return route->Update(nullptr);
+  const long imported =
+      route->ImportPorts(&request, newIndices, nullptr, 1, 0, 0, nullptr, 1, -1, nullptr);
+  const long updated = route->Update(nullptr);
+  return FAILED(imported) ? E_FAIL : updated;
 }
 
 long KOVL3dUpdateManager::ConnectRouteExtremities(KOVL3dPortData* fixedEnd,
