@@ -519,7 +519,6 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVTevProdServices::GetRefPrdByRepRef",
     "KOVTevProdServices::GetRepRefByGeometry",
     "KOVTevProdServices::Import",
-    "KOVTevProdServices::IsEqual",
     "KOVTevProdServices::ListImportsOfFeature",
     "KOVTevProdServices::ListPartsFromProduct",
     "KOVTevProdServices::ListProdRefReps",
