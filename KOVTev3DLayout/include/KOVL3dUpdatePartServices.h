@@ -11,7 +11,10 @@
 #include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVListValKOVISpecObject_var.h"
+#include "KOVMathDirection.h"
+#include "KOVMathLine.h"
 #include "KOVMathPoint.h"
+#include "KOVMathTransformation.h"
 #include "KOVMathVector.h"
 #include "KOVRawCollint.h"
 
@@ -52,6 +55,47 @@ class ExportedByKOVL3dModeler KOVL3dUpdatePartServices {
                                          KOVISpecObject*& branchPoint);
   static long MoveBranchPort(KOVBaseUnknown_var& branch, KOVBaseUnknown_var route,
                              const KOVMathVector& move);
+
+  // --- Part move ---
+  // Moves the part by the vector (global millimetres) with the network around it: the search
+  // below in translation mode, the pipes that absorb the move rewritten, every carried object
+  // moved in the context's frame. On return the affected list holds the moved objects followed
+  // by the rewritten routes. E_INVALIDARG for an empty part or one the search refuses;
+  // otherwise the last move's result (the search's when nothing was moved).
+  static long AdjustParts(const KOVBaseUnknown_var& part, const KOVMathVector& move,
+                          const KOVListValKOVBaseUnknown_var& excluded,
+                          KOVListValKOVBaseUnknown_var& affected,
+                          const KOVBaseUnknown_var& context);
+  // Applies a search's results: moves the listed objects by the vector (or by the
+  // transformation, when one is given: then only the objects move), turns the parts of the
+  // part records, rewrites the pipes of the route records (collapsing those listed) and keeps
+  // the branch ports of moved branches on their routes. The records stay the caller's.
+  // E_INVALIDARG for an empty list; otherwise the last move's result, E_FAIL when none moved.
+  static long AdjustParts(const KOVListValKOVBaseUnknown_var& parts,
+                          const KOVListPtrKOVBaseUnknown* routeRecords,
+                          const KOVListPtrKOVBaseUnknown* partRecords, const KOVMathVector& move,
+                          KOVRawCollint& collapse, KOVMathTransformation* transformation,
+                          const KOVBaseUnknown_var& context, const int& mode);
+  // Walks the connections outward from the part, level by level, and sorts what it meets:
+  // objects carried along (affected, in the order met), pipes that absorb the move (route
+  // records, KOVL3dAdjustRouteData) and, in an inline move, parts that turn (part records,
+  // KOVL3dAdjustNewOrientatationPartData). A null record list is made when a record is added;
+  // the lists and their records are then the caller's. Mode: 1 translation, 2 move of an
+  // inline part along its run, 3 translation recording every rigid pipe met, 4 rotation about
+  // the axis (the excluded list's first object is never entered; the part is listed last);
+  // any other value acts as 1. E_INVALIDARG for an empty part, a flexible route, a support or
+  // a refused move; E_FAIL when nothing was affected.
+  static long GetAllAffectedObjects(const KOVBaseUnknown_var& part, const KOVMathVector& move,
+                                    const KOVListValKOVBaseUnknown_var& excluded,
+                                    KOVListValKOVBaseUnknown_var& affected,
+                                    KOVListPtrKOVBaseUnknown*& routeRecords,
+                                    KOVListPtrKOVBaseUnknown*& partRecords, KOVMathVector& axis,
+                                    const KOVBaseUnknown_var& context, int mode);
+  // Whether the equipment may follow a move: at most two connected objects, all rigid routes,
+  // two of them of one application. E_INVALIDARG for an empty equipment (allowed untouched);
+  // E_FAIL when the equipment is not connectable or a connected object is no route or has no
+  // application name.
+  static long IsEquipementAllowedToAdjust(KOVBaseUnknown_var& equipment, unsigned char& allowed);
 
   // --- Pipe rewriting after a move ---
   // Rewrites the pipes of the adjust records (KOVL3dAdjustRouteData) after a part moved by the
@@ -116,6 +160,53 @@ class ExportedByKOVL3dModeler KOVL3dUpdatePartServices {
                                                KOVISpecObject_var referencePoint,
                                                KOVListValKOVBaseUnknown_var referencePoints,
                                                unsigned char isRigidBranch);
+  // --- Part move ---
+  // Re-anchors or moves the branch ports of the moved objects that are branches of routes not
+  // moved themselves. E_FAIL at the first object whose connections cannot be read.
+  static long AdjustBranchPortIfBranchMoved(KOVListValKOVBaseUnknown_var moved,
+                                            const KOVMathVector& move);
+  // The levels of the search from the frontier on; E_FAIL once nothing is left to examine,
+  // E_INVALIDARG when a level met a refusal.
+  static long FindAllAffectedObjects(KOVListValKOVBaseUnknown_var& frontier,
+                                     const KOVMathVector& move,
+                                     const KOVListValKOVBaseUnknown_var& excluded,
+                                     KOVListValKOVBaseUnknown_var& affected,
+                                     KOVListPtrKOVBaseUnknown*& routeRecords,
+                                     KOVListPtrKOVBaseUnknown*& partRecords,
+                                     const KOVBaseUnknown_var& context, int mode,
+                                     KOVMathDirection* direction, const KOVBaseUnknown_var& moved);
+  // Appends the objects connected at the part's ports that are not parallel to the axis,
+  // flexible routes aside.
+  static long GetStartOfNetworkForRotateAdjust(KOVListValKOVBaseUnknown_var& start,
+                                               const KOVBaseUnknown_var& part,
+                                               const KOVMathVector& axis,
+                                               const KOVBaseUnknown_var& context);
+  // Whether the pipe, reached at its first point (side 1) or its last, can take the move by
+  // one of its straight segments, and at which point (index, written only then). With an
+  // axis, the move of an inline part along it: a visited segment along the move refuses it.
+  static long IsPipeAdjustable(const KOVIL3dRoute* route, const KOVMathVector& moveVector,
+                               unsigned char& adjustable, int& index,
+                               const KOVBaseUnknown_var& context, const int& side,
+                               KOVMathDirection* axis);
+  // Whether the part turns the run: one port along the direction, another across it, their
+  // axes meeting. S_OK then, with the object at the along port, the corner's parameter on the
+  // line through the across port and that port's direction; E_FAIL otherwise.
+  static long IsThePartChangingRouteDirection(KOVBaseUnknown_var part,
+                                              const KOVMathVector& refDirection,
+                                              const KOVBaseUnknown_var& context,
+                                              KOVBaseUnknown_var& connected, double& parameter,
+                                              KOVMathLine& line, KOVMathVector& alignment);
+  // Whether the object (a route or a part) is a branch of the route, the route not being in
+  // the exclusion list.
+  static long CheckIfCurrentPartIsBranch(KOVBaseUnknown_var& object, KOVBaseUnknown_var route,
+                                         unsigned char& isBranch,
+                                         const KOVListValKOVBaseUnknown_var* excluded);
+  // Whether the branch's end now lies on another segment of the main route than the one that
+  // begins at the point it refers to; then that segment and the branch points (appended).
+  static long CheckIfRefPointNeedsToChange(KOVBaseUnknown_var& branch, KOVBaseUnknown_var main,
+                                           unsigned char& needsChange, int& newIndex,
+                                           KOVListValKOVBaseUnknown_var& points);
+
   // For the tests of the private steps.
   friend struct KOVL3dUpdatePartServicesProbe;
 };

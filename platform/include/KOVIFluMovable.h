@@ -21,5 +21,9 @@ class KOV_PLATFORM_API KOVIFluMovable : public virtual KOVBaseUnknown {
   // given (global when none is given).
   virtual long SetRelativePosition(const KOVMathTransformation& position,
                                    KOVIMovable* relativeTo) = 0;
+  // Moves the object by the transformation, given in the frame of the context (global
+  // coordinates when none is given): a global position P becomes C M C^-1 P, C being the
+  // context's global position.
+  virtual long Move(const KOVMathTransformation& move, KOVIMovable* context) = 0;
 };
 KOV_DECLARE_VAR(KOVIFluMovable);

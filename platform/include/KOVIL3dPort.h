@@ -3,9 +3,11 @@
 // first direction is the port's direction, with its geometry type and, for the types that
 // carry one, an offset point.
 #include "KOVBaseUnknown.h"
+#include "KOVIMovable.h"
 #include "KOVISpecObject.h"
 #include "KOVL3gGeomPortTypeEnum.h"
 #include "KOVMathAxis.h"
+#include "KOVMathPoint.h"
 #include "KOVMathVector.h"
 
 KOV_DECLARE_IID(KOVIL3dPort);
@@ -30,6 +32,22 @@ class KOV_PLATFORM_API KOVIL3dPort : public virtual KOVBaseUnknown {
   // none is. Ports that cannot tell answer E_NOTIMPL.
   virtual long GetExistingPortPoint(KOVISpecObject*& point) {
     point = nullptr;
+    return E_NOTIMPL;
+  }
+  // The port's direction and origin as the product (an occurrence) places them, seen in the
+  // frame of the context (global coordinates when none is given). E_FAIL for a product that
+  // is no occurrence or a context without a position. Ports that cannot tell answer E_NOTIMPL.
+  virtual long GetDirectionIn(KOVBaseUnknown* product, KOVIMovable* context,
+                              KOVMathVector& direction) {
+    (void)product;
+    (void)context;
+    (void)direction;
+    return E_NOTIMPL;
+  }
+  virtual long GetPositionIn(KOVBaseUnknown* product, KOVIMovable* context, KOVMathPoint& origin) {
+    (void)product;
+    (void)context;
+    (void)origin;
     return E_NOTIMPL;
   }
   // The element that gives directional points the port's direction (one reference).

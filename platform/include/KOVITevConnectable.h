@@ -17,6 +17,12 @@ class KOV_PLATFORM_API KOVITevConnectable : public virtual KOVBaseUnknown {
   virtual long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                                KOVListPtrKOVBaseUnknown& connectedObjects,
                                KOVListPtrKOVBaseUnknown& connectedPorts, int option) = 0;
+  // The connections as two parallel lists, filled anew: the object's own port and the object
+  // connected there. The lists hold no references. The selector picks the entries: 0 every
+  // connection (an object joined at two ports is listed twice), 2 every connected object once
+  // (at the first of its ports); any other gives E_INVALIDARG.
+  virtual long ListConnectedObjects(KOVListPtrKOVBaseUnknown& ownPorts,
+                                    KOVListPtrKOVBaseUnknown& connectedObjects, int selector) = 0;
   // The clocking angle (radians) of the object's port in the connection; a null connection
   // stands for every connection at the port. E_FAIL when there is none.
   virtual long SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,

@@ -2,6 +2,7 @@
 // A route as a technological object of its application: where branches meet it, and what
 // its branch ports carry.
 #include "KOVBaseUnknown.h"
+#include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVUnicodeString.h"
 
@@ -23,6 +24,9 @@ class KOV_PLATFORM_API KOVITevRoute : public virtual KOVBaseUnknown {
   // something else is), with 0 whatever is attached (a branch route or a grid part).
   virtual long ListObjectsAtBranchPorts(KOVListValKOVBaseUnknown_var& objects,
                                         unsigned char routesOnly) = 0;
+  // Appends the routes this one branches from (the routes its branch extremities are anchored
+  // on, or whose branch ports it is attached at), each once; the list holds no references.
+  virtual long ListMainRoutes(KOVListPtrKOVBaseUnknown& routes) = 0;
   // The route's two texts (its from- and to-designations), which a route split off it takes.
   virtual long GetRouteTexts(KOVUnicodeString& from, KOVUnicodeString& to) = 0;
   virtual long SetRouteTexts(const KOVUnicodeString& from, const KOVUnicodeString& to) = 0;

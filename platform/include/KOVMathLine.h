@@ -13,6 +13,9 @@ class KOV_PLATFORM_API KOVMathLine {
   KOVMathLine(const KOVMathPoint& start, const KOVMathPoint& end) : _start(start), _end(end) {}
 
   void Set(const KOVMathPoint& start, const KOVMathPoint& end);
+  // The line through the point along the vector: the end is the point plus the vector, so that
+  // a unit vector makes the parameter a signed distance from the point.
+  void Set(const KOVMathPoint& point, const KOVMathVector& vector);
 
   const KOVMathPoint& GetOrigin() const { return _start; }
   const KOVMathPoint& GetEnd() const { return _end; }
@@ -32,6 +35,11 @@ class KOV_PLATFORM_API KOVMathLine {
   KOVMathPoint Project(const KOVMathPoint& p) const;
   // Distance to the infinite line (to the start on a degenerate line).
   double DistanceTo(const KOVMathPoint& p) const;
+  // Where the infinite line comes closest to the other: the parameters of the two closest
+  // points (this line's first). Gives 1 when they lie within tolerance of each other and each
+  // parameter lies within its window, else 0 (parallel lines give 0 with both parameters 0).
+  int Intersect(const KOVMathLine& other, double min1, double max1, double min2, double max2,
+                double tolerance, double& param1, double& param2) const;
 
  private:
   KOVMathPoint _start;

@@ -81,6 +81,9 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // reference goes with its last holder. E_INVALIDARG for null; E_FAIL for a root or an
   // object that is no occurrence.
   static long RemoveProduct(KOVBaseUnknown* occurrence);
+  // S_OK when the two are the same product (one object, whichever interfaces hold it), E_FAIL
+  // when they are not, E_INVALIDARG when either is null.
+  static long IsEqual(KOVBaseUnknown* first, KOVBaseUnknown* second);
   // Appends the representations of the product reference (knowledge objects, each with its
   // "V_usage"). E_INVALIDARG for null; E_FAIL for an object that is no product.
   static long ListProdRefReps(KOVBaseUnknown* reference,

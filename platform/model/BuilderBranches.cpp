@@ -61,6 +61,7 @@ KOVIPLMNavOccurrence_var Builder::Branch(KOVIPLMNavOccurrence* father, KOVBaseUn
     PutExtremity(geometry, point, spec.atEnd);
     point->Release();
     AnchorBranch(mainRoute, branch);
+    RecordMainRoute(branch, mainRoute);
     return branch;
   }
 
@@ -80,6 +81,7 @@ KOVIPLMNavOccurrence_var Builder::Branch(KOVIPLMNavOccurrence* father, KOVBaseUn
     PutExtremity(geometry, copy, spec.atEnd);
   AddBranchPort(static_cast<KOVIPrdObject*>(main->Reference()), branch, pointOnCurve, extremity,
                 position);
+  RecordMainRoute(branch, mainRoute);
   return branch;
 }
 

@@ -5,6 +5,27 @@ void KOVMathLine::Set(const KOVMathPoint& start, const KOVMathPoint& end) {
   _end = end;
 }
 
+void KOVMathLine::Set(const KOVMathPoint& point, const KOVMathVector& vector) {
+  _start = point;
+  _end = point + vector;
+}
+
+int KOVMathLine::Intersect(const KOVMathLine& other, double min1, double max1, double min2,
+                           double max2, double tolerance, double& param1, double& param2) const {
+  param1 = param2 = 0.0;
+  const KOVMathVector u = _end - _start, v = other._end - other._start, w = _start - other._start;
+  const double a = u * u, b = u * v, c = v * v, d = u * w, e = v * w;
+  const double denominator = a * c - b * b;
+  if (a <= 0.0 || c <= 0.0 || denominator <= 1e-12 * a * c)
+    return 0;
+  param1 = (b * e - c * d) / denominator;
+  param2 = (a * e - b * d) / denominator;
+  const double gap = EvalPoint(param1).DistanceTo(other.EvalPoint(param2));
+  return gap <= tolerance && min1 <= param1 && param1 <= max1 && min2 <= param2 && param2 <= max2
+             ? 1
+             : 0;
+}
+
 double KOVMathLine::GetLength() const {
   return _start.DistanceTo(_end);
 }

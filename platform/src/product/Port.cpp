@@ -73,6 +73,49 @@ long PortGeometry::GetDirection(KOVMathVector& direction) {
   return S_OK;
 }
 
+namespace {
+
+// The map from the product's part frame to the frame of the context (global without one).
+bool PartToContext(KOVBaseUnknown* product, KOVIMovable* context, KOVMathTransformation& map) {
+  Occurrence* occurrence = Occurrence::FromInterface(product);
+  if (!occurrence)
+    return false;
+  KOVMathTransformation frame;
+  if (context && FAILED(context->GetAbsPosition(frame)))
+    return false;
+  KOVMathTransformation inverse;
+  if (FAILED(frame.ComputeInverse(inverse)))
+    return false;
+  map = inverse * occurrence->Global();
+  return true;
+}
+
+}  // namespace
+
+long PortGeometry::GetDirectionIn(KOVBaseUnknown* product, KOVIMovable* context,
+                                  KOVMathVector& direction) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetDirectionIn");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathTransformation map;
+  if (!PartToContext(product, context, map))
+    return E_FAIL;
+  direction = map * _axis.GetFirstDirection();
+  return S_OK;
+}
+
+long PortGeometry::GetPositionIn(KOVBaseUnknown* product, KOVIMovable* context,
+                                 KOVMathPoint& origin) {
+  KOVStandIn::StandInCall standInCall("KOVIL3dPort::GetPositionIn");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathTransformation map;
+  if (!PartToContext(product, context, map))
+    return E_FAIL;
+  origin = map * _axis.GetOrigin();
+  return S_OK;
+}
+
 long PortGeometry::TestOffsetPoint() {
   KOVStandIn::StandInCall standInCall("KOVIL3dPort::TestOffsetPoint");
   if (standInCall.Fails())
@@ -165,6 +208,19 @@ Port* Port::FromInterface(KOVBaseUnknown* object) {
 }
 
 }  // namespace KOVStandIn
+
+long KOVTevPortServices::GetDirectlyPublishedObject(KOVBaseUnknown* port, KOVBaseUnknown*& object) {
+  object = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevPortServices::GetDirectlyPublishedObject");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVStandIn::Port* model = KOVStandIn::Port::FromInterface(port);
+  if (!model || !model->Geometry())
+    return E_FAIL;
+  object = static_cast<KOVIL3dPort*>(model->Geometry());
+  object->AddRef();
+  return S_OK;
+}
 
 long KOVTevPortServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown* port,
                                          KOVBaseUnknown*& geometry) {

@@ -29,6 +29,9 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
   long GetAxis(KOVMathAxis& axis) override;
   long GetDirection(KOVMathVector& direction) override;
   long TestOffsetPoint() override;
+  long GetDirectionIn(KOVBaseUnknown* product, KOVIMovable* context,
+                      KOVMathVector& direction) override;
+  long GetPositionIn(KOVBaseUnknown* product, KOVIMovable* context, KOVMathPoint& origin) override;
   long SetAxis(const KOVMathAxis& axis) override;
   long GetRotationParameter(KOVBaseUnknown*& parameter) override;
   long GetPlaneComponent(int number, KOVBaseUnknown*& plane) override;

@@ -75,3 +75,12 @@ long KOVTevProdServices::GetRefPrdByRepRef(KOVBaseUnknown* representation,
     return E_FAIL;
   return standInCall.Done(S_OK, product);
 }
+
+long KOVTevProdServices::IsEqual(KOVBaseUnknown* first, KOVBaseUnknown* second) {
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::IsEqual");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!first || !second)
+    return E_INVALIDARG;
+  return KOVComCmp(first, second) ? S_OK : E_FAIL;
+}

@@ -424,6 +424,20 @@ long Occurrence::SetRelativePosition(const KOVMathTransformation& position,
   return SetPosition(frame * position, 1);
 }
 
+long Occurrence::Move(const KOVMathTransformation& move, KOVIMovable* context) {
+  KOVStandIn::StandInCall standInCall("KOVIFluMovable::Move");
+  if (standInCall.Fails())
+    return E_FAIL;
+  KOVMathTransformation frame;
+  if (context) {
+    const long rc = context->GetAbsPosition(frame);
+    if (FAILED(rc))
+      return rc;
+  }
+  Record("KOVIFluMovable::Move", {GetPartNumber().ToUtf8()});
+  return SetPosition(frame * move * frame.Inverse() * Global(), 1);
+}
+
 long Occurrence::GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo) {
   KOVStandIn::StandInCall standInCall("KOVIMovable::GetPosition");
   if (standInCall.Fails())
@@ -624,6 +638,12 @@ long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                                  KOVListPtrKOVBaseUnknown& connectedPorts, int form) {
   return ListConnectionsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts, connectedObjects,
                            connectedPorts, form);
+}
+
+long Occurrence::ListConnectedObjects(KOVListPtrKOVBaseUnknown& ownPorts,
+                                      KOVListPtrKOVBaseUnknown& connectedObjects, int selector) {
+  return ListConnectedObjectsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts,
+                                connectedObjects, selector);
 }
 
 long Occurrence::SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,

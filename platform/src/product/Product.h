@@ -189,6 +189,7 @@ class Occurrence
   long GetRelativePosition(KOVMathTransformation& position, KOVIMovable* relativeTo) override;
   long SetPosition(const KOVMathTransformation& position, int mode) override;
   long SetRelativePosition(const KOVMathTransformation& position, KOVIMovable* relativeTo) override;
+  long Move(const KOVMathTransformation& move, KOVIMovable* context) override;
 
   // KOVIMovable
   long GetPosition(KOVMathTransformation& position, KOVIMovable* relativeTo = nullptr) override;
@@ -235,6 +236,8 @@ class Occurrence
   long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
                        KOVListPtrKOVBaseUnknown& connectedPorts, int option) override;
+  long ListConnectedObjects(KOVListPtrKOVBaseUnknown& ownPorts,
+                            KOVListPtrKOVBaseUnknown& connectedObjects, int selector) override;
   long SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         const double& angle) override;
   long GetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection, double& angle) override;

@@ -240,6 +240,29 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
   return S_OK;
 }
 
+long ListConnectedObjectsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
+                            KOVListPtrKOVBaseUnknown& connectedObjects, int selector) {
+  ownPorts.RemoveAll();
+  connectedObjects.RemoveAll();
+  KOVStandIn::StandInCall standInCall("KOVITevConnectable::ListConnectedObjects");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Record("KOVITevConnectable::ListConnectedObjects", {std::to_string(selector)});
+  if (selector != 0 && selector != 2)
+    return E_INVALIDARG;
+  const Registry& registry = TheRegistry();
+  auto it = registry.byProduct.find(Key(product));
+  if (it == registry.byProduct.end())
+    return S_OK;
+  for (const Row& row : it->second) {
+    if (selector == 2 && connectedObjects.Locate(row.otherProduct))
+      continue;
+    ownPorts.Append(row.ownPort);
+    connectedObjects.Append(row.otherProduct);
+  }
+  return S_OK;
+}
+
 long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         double angle) {
   KOVStandIn::StandInCall standInCall("KOVITevConnectable::SetClockingAngle");

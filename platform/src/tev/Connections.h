@@ -68,6 +68,10 @@ constexpr int kPhysicalForm = 1;
 long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
                        KOVListPtrKOVBaseUnknown& connectedPorts, int form);
+// The two-list view: own ports and connected objects, every connection (selector 0) or every
+// connected object once (selector 2); any other selector is refused with E_INVALIDARG.
+long ListConnectedObjectsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
+                            KOVListPtrKOVBaseUnknown& connectedObjects, int selector);
 long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         double angle);
 long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,

@@ -308,6 +308,19 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
     return S_OK;
   }
 
+  long ListMainRoutes(KOVListPtrKOVBaseUnknown& routes) override {
+    KOVStandIn::StandInCall standInCall("KOVITevRoute::ListMainRoutes");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (const OccurrenceHandle& main : _mains) {
+      Occurrence* route = main.Get();
+      KOVBaseUnknown* base = route ? static_cast<KOVIPLMNavOccurrence*>(route) : nullptr;
+      if (base && !routes.Locate(base))
+        routes.Append(base);
+    }
+    return S_OK;
+  }
+
   long ListObjectsAtBranchPorts(KOVListValKOVBaseUnknown_var& objects,
                                 unsigned char routesOnly) override {
     KOVStandIn::StandInCall standInCall("KOVITevRoute::ListObjectsAtBranchPorts");
@@ -351,6 +364,8 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
 
   // The branch route is anchored on this one: its points on curve rest on this route's points.
   void Anchor(KOVBaseUnknown* branch) { _anchored.emplace_back(Occurrence::FromInterface(branch)); }
+  // This route branches from the main route.
+  void BranchFrom(KOVBaseUnknown* main) { _mains.emplace_back(Occurrence::FromInterface(main)); }
 
   void Add(KOVISpecObject* point, KOVBaseUnknown* other) {
     // The other route is seen, not held: two routes that branch on each other would hold
@@ -366,6 +381,7 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
   };
   std::vector<Branch> _branches;
   std::vector<OccurrenceHandle> _anchored;  // seen, not held, like the other routes
+  std::vector<OccurrenceHandle> _mains;     // seen, not held
   KOVUnicodeString _from;
   KOVUnicodeString _to;
   RouteSplitter _splitter;
@@ -490,6 +506,15 @@ bool AnchorBranch(KOVBaseUnknown* route, KOVBaseUnknown* branch) {
   if (!branches || !Occurrence::FromInterface(branch))
     return false;
   branches->Anchor(branch);
+  return true;
+}
+
+bool RecordMainRoute(KOVBaseUnknown* branch, KOVBaseUnknown* main) {
+  KOVITevRoute_var tev(branch);
+  auto* held = tev ? dynamic_cast<TevRoute*>(tev.get()) : nullptr;
+  if (!held || !Occurrence::FromInterface(main))
+    return false;
+  held->BranchFrom(main);
   return true;
 }
 

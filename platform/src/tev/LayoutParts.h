@@ -45,6 +45,9 @@ bool AddBranchPoint(KOVBaseUnknown* route, KOVISpecObject* point, KOVBaseUnknown
 // the route's points its points on curve rest on among its branch points, as they stand when
 // asked. False when the route answers no KOVITevRoute or the branch is no occurrence.
 bool AnchorBranch(KOVBaseUnknown* route, KOVBaseUnknown* branch);
+// The branch route lists the main route among the routes it branches from
+// (KOVITevRoute::ListMainRoutes).
+bool RecordMainRoute(KOVBaseUnknown* branch, KOVBaseUnknown* main);
 
 // How the route is cut in two (KOVITevRoute::SplitRoute): given the route and the lower and
 // upper index, the new route (one reference) or null when it cannot be split.

@@ -1,6 +1,7 @@
 #include "tev/TevAttributes.h"
 
 #include "KOVDictionary.h"
+#include "KOVIL3dRoute.h"
 #include "KOVISptSupportDefinitionOcc.h"
 #include "KOVITevAttribute.h"
 #include "KOVITevEquipment.h"
@@ -409,10 +410,19 @@ KOVBaseUnknown* MakeEquipmentSubObject(KOVBaseUnknown* object, const KOVUnicodeS
   return static_cast<KOVITevEquipment*>(new Equipment(KOVUnicodeString(occurrence->IsA())));
 }
 
+// A route occurrence of an application is its own route sub-object.
+KOVBaseUnknown* MakeRouteSubObject(KOVBaseUnknown* object, const KOVUnicodeString&) {
+  KOVIL3dRoute* route = nullptr;
+  if (!object || FAILED(object->QueryInterface(IID_KOVIL3dRoute, reinterpret_cast<void**>(&route))))
+    return nullptr;
+  return route;
+}
+
 [[maybe_unused]] const bool registered = [] {
   RegisterTevSubObject(IID_KOVITevAttribute, MakeAttributeSubObject);
   RegisterTevSubObject(IID_KOVITevExtAttribute, MakeAttributeSubObject);
   RegisterTevSubObject(IID_KOVITevEquipment, MakeEquipmentSubObject);
+  RegisterTevSubObject(IID_KOVIL3dRoute, MakeRouteSubObject);
   for (const KOVIID& iid : {IID_KOVITevAttribute, IID_KOVITevExtAttribute, IID_KOVIVrqObject})
     KOVFillDictionary("Port", iid, MakeAttributeExtension);
   return true;
