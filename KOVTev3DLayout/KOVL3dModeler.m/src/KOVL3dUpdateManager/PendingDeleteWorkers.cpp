@@ -1,0 +1,56 @@
+// The disconnection, merge and parallel-route routines the delete update calls that are not
+// built yet. Each reports the unexpected call and answers E_NOTIMPL, so that a delete reaching
+// one fails visibly and changes nothing.
+#include "KOVL3dUpdateManager.h"
+#include "KOVUBRTraceServices.h"
+
+namespace {
+
+long NotBuilt(const char* call, int line) {
+  KOVUBRTraceServices::DumpUnexpectedError("KOVL3dUpdateManager", call, line, call, __FILE__);
+  return E_NOTIMPL;
+}
+
+}  // namespace
+
+long KOVL3dUpdateManager::DisconnectRoute(KOVL3dPortData*) {
+  return NotBuilt("DisconnectRoute", __LINE__);
+}
+
+long KOVL3dUpdateManager::DisconnectPartForDelete(KOVL3dPortData*, KOVIL3dRoute*, KOVIL3dRoute*,
+                                                  unsigned char) {
+  return NotBuilt("DisconnectPartForDelete", __LINE__);
+}
+
+long KOVL3dUpdateManager::MergeRoutes(KOVIL3dRoute_var&, KOVIL3dRoute_var&, KOVL3dPortDataTevPort*,
+                                      KOVL3dPortDataTevPort*) {
+  return NotBuilt("MergeRoutes", __LINE__);
+}
+
+long KOVL3dUpdateManager::DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown&,
+                                                    const KOVBaseUnknown_var&, const unsigned char&,
+                                                    KOVListPtrKOVBaseUnknown&) {
+  return NotBuilt("DeleteAndCreateConnection", __LINE__);
+}
+
+long KOVL3dUpdateManager::m_ReplaceREIfPartPortType(KOVOmxSR<KOVIYokControlPoint>,
+                                                    KOVOmxSR<KOVIFluFlexibleRouteReference>) {
+  return NotBuilt("m_ReplaceREIfPartPortType", __LINE__);
+}
+
+long KOVL3dUpdateManager::CheckIfObjBeingDeletedIsMaterRouteForParallelRouting(
+    KOVIPLMNavOccurrence*, KOVListValKOVBaseUnknown_var& slaves) {
+  slaves.RemoveAll();
+  return NotBuilt("CheckIfObjBeingDeletedIsMaterRouteForParallelRouting", __LINE__);
+}
+
+long KOVL3dUpdateManager::IsolateSlaveRouteLinks(KOVIPLMNavOccurrence*,
+                                                 KOVListValKOVBaseUnknown_var&) {
+  return NotBuilt("IsolateSlaveRouteLinks", __LINE__);
+}
+
+long KOVL3dUpdateManager::ManageMultipleSelection(KOVBaseUnknown_var&, KOVListPtrKOVBaseUnknown&,
+                                                  KOVListValKOVBaseUnknown_var&,
+                                                  KOVListValKOVBaseUnknown_var&, unsigned char&) {
+  return NotBuilt("ManageMultipleSelection", __LINE__);
+}
