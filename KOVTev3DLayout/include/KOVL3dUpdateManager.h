@@ -7,6 +7,7 @@
 #include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomPortPoint.h"
+#include "KOVIPLMNavOccurrence.h"
 #include "KOVISpecObject.h"
 #include "KOVIVrqParm.h"
 #include "KOVIYokControlPoint.h"
@@ -265,6 +266,30 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long GetActualPositionOfPort(KOVIL3gGeomPortPoint_var portPoint, KOVBaseUnknown* context,
                                KOVMathPoint& position);
   // --- end of placement ---
+
+  // --- Delete preparation ---
+  friend struct KOVL3dUpdateManagerDeleteProbe;  // the tests' view of the steps before a delete
+  // The routes connected to the object being deleted (none when it is no route): the
+  // candidate slaves of a parallel routing. E_INVALIDARG for no occurrence; E_FAIL when its
+  // connections cannot be read or one is missing (the routes found before it stay listed).
+  long CheckIfObjBeingDeletedIsMaterRouteForParallelRouting(KOVIPLMNavOccurrence* deleted,
+                                                            KOVListValKOVBaseUnknown_var& slaves);
+  // Breaks, in the given routes, the links of every imported feature their parallel points
+  // take from the master's route curve, section and points, so that they keep their shape on
+  // their own. All or nothing: nothing is isolated unless every route and every parallel
+  // point was read. E_INVALIDARG for no master or no route; E_FAIL otherwise.
+  long IsolateSlaveRouteLinks(KOVIPLMNavOccurrence* master, KOVListValKOVBaseUnknown_var& slaves);
+  // Breaks the links of each feature; E_FAIL at the first missing one.
+  long IsolateLinks(KOVListValKOVBaseUnknown_var& features);
+  // The selected objects connected to the start object as one chain, in the order of a depth
+  // first walk of the connections: the start object first (selected or not), then each
+  // selected object the walk reaches. It stops once the chain holds every selected object.
+  // Nothing is done when the flag is 0 or the start, the selection or its connections are
+  // empty. E_FAIL for a missing or unreadable object among the start's own connections.
+  long ManageMultipleSelection(KOVBaseUnknown_var& start, KOVListPtrKOVBaseUnknown& connected,
+                               KOVListValKOVBaseUnknown_var& selection,
+                               KOVListValKOVBaseUnknown_var& chain, unsigned char& enabled);
+  // --- end of delete preparation ---
 
   KOVL3dPartPositionData* _PositionData;  // the owned copy of the request (one reference)
   int _SpaceStatus;                       // 0 room, 1 shortfall

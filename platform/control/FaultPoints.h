@@ -164,6 +164,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVIL3gGeometricServices::IsSweepValid",
     "KOVIL3gObjectMngt::GetObjectByName",
     "KOVIL3gParallelPoint::GetCoordinates",
+    "KOVIL3gParallelPoint::GetMasterSectionExtRef",
     "KOVIL3gRoundSection::GetDiameter",
     "KOVIL3gSketchSection::GetFirstSize",
     "KOVIL3gSketchSection::GetHeight",
