@@ -224,7 +224,7 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                      KOVListValKOVBaseUnknown_var points,
                                      KOVListValKOVBaseUnknown_var routes);
 
-  // --- Disconnection, merge and parallel routes used by the delete (being built) ---
+  // --- Disconnection and merge used by the delete (being built) ---
   long DisconnectRoute(KOVL3dPortData* object);
   long DisconnectPartForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
                                unsigned char mergeRoutes);
@@ -235,13 +235,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                  KOVListPtrKOVBaseUnknown& newConnections);
   long m_ReplaceREIfPartPortType(KOVOmxSR<KOVIYokControlPoint> controlPoint,
                                  KOVOmxSR<KOVIFluFlexibleRouteReference> routeReference);
-  long CheckIfObjBeingDeletedIsMaterRouteForParallelRouting(KOVIPLMNavOccurrence* object,
-                                                            KOVListValKOVBaseUnknown_var& slaves);
-  long IsolateSlaveRouteLinks(KOVIPLMNavOccurrence* master, KOVListValKOVBaseUnknown_var& slaves);
-  long ManageMultipleSelection(KOVBaseUnknown_var& start,
-                               KOVListPtrKOVBaseUnknown& connectedObjects,
-                               KOVListValKOVBaseUnknown_var& selection,
-                               KOVListValKOVBaseUnknown_var& chain, unsigned char& firstCall);
   // --- end of the routines being built ---
 
   // --- Delete steps ---

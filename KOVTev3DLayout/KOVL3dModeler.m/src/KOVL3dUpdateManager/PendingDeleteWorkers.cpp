@@ -1,4 +1,4 @@
-// The disconnection, merge and parallel-route routines the delete update calls that are not
+// The disconnection and merge routines the delete update calls that are not
 // built yet. Each reports the unexpected call and answers E_NOTIMPL, so that a delete reaching
 // one fails visibly and changes nothing.
 #include "KOVL3dUpdateManager.h"
@@ -36,21 +36,4 @@ long KOVL3dUpdateManager::DeleteAndCreateConnection(const KOVListPtrKOVBaseUnkno
 long KOVL3dUpdateManager::m_ReplaceREIfPartPortType(KOVOmxSR<KOVIYokControlPoint>,
                                                     KOVOmxSR<KOVIFluFlexibleRouteReference>) {
   return NotBuilt("m_ReplaceREIfPartPortType", __LINE__);
-}
-
-long KOVL3dUpdateManager::CheckIfObjBeingDeletedIsMaterRouteForParallelRouting(
-    KOVIPLMNavOccurrence*, KOVListValKOVBaseUnknown_var& slaves) {
-  slaves.RemoveAll();
-  return NotBuilt("CheckIfObjBeingDeletedIsMaterRouteForParallelRouting", __LINE__);
-}
-
-long KOVL3dUpdateManager::IsolateSlaveRouteLinks(KOVIPLMNavOccurrence*,
-                                                 KOVListValKOVBaseUnknown_var&) {
-  return NotBuilt("IsolateSlaveRouteLinks", __LINE__);
-}
-
-long KOVL3dUpdateManager::ManageMultipleSelection(KOVBaseUnknown_var&, KOVListPtrKOVBaseUnknown&,
-                                                  KOVListValKOVBaseUnknown_var&,
-                                                  KOVListValKOVBaseUnknown_var&, unsigned char&) {
-  return NotBuilt("ManageMultipleSelection", __LINE__);
 }
