@@ -23,7 +23,6 @@
 #include "KOVListValKOVMathPoint.h"
 #include "KOVMathPlane.h"
 #include "KOVMathPoint.h"
-#include "KOVOmxSR.h"
 #include "KOVRawCollint.h"
 
 class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
@@ -233,8 +232,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
                                  const KOVBaseUnknown_var& object, const unsigned char& deleteOnly,
                                  KOVListPtrKOVBaseUnknown& newConnections);
-  long m_ReplaceREIfPartPortType(KOVOmxSR<KOVIYokControlPoint> controlPoint,
-                                 KOVOmxSR<KOVIFluFlexibleRouteReference> routeReference);
   // --- end of the routines being built ---
 
   // --- Delete steps ---
@@ -283,6 +280,17 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                KOVListValKOVBaseUnknown_var& selection,
                                KOVListValKOVBaseUnknown_var& chain, unsigned char& enabled);
   // --- end of delete preparation ---
+
+  // --- Routing elements of flexible routes ---
+  friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers
+  // When the control point's routing element ties it to a port or a support, the route
+  // reference makes it a passing point again; the replacement's code. E_INVALIDARG (traced)
+  // for a missing control point or reference; E_FAIL for a control point whose position
+  // cannot be read (traced), without element or type, of another type, or a failed
+  // replacement.
+  long m_ReplaceREIfPartPortType(KOVIYokControlPoint_var controlPoint,
+                                 KOVIFluFlexibleRouteReference_var routeReference);
+  // --- end of routing elements ---
 
   KOVL3dPartPositionData* _PositionData;  // the owned copy of the request (one reference)
   int _SpaceStatus;                       // 0 room, 1 shortfall

@@ -75,31 +75,6 @@ KOVMathDirection EndAlignment(KOVL3dPortDataTevPort& end) {
   return alignment;
 }
 
-// The end control point of the flexible route whose extremity stands at the local position;
-// null when neither does.
-KOVIYokControlPoint_var ControlPointAt(KOVIFluFlexibleRouteReference* reference,
-                                       const KOVMathPoint& local) {
-  for (const bool start : {true, false}) {
-    KOVISpecObject_var extremity;
-    if (start)
-      reference->GetStartExtremity(Into(extremity));
-    else
-      reference->GetEndExtremity(Into(extremity));
-    KOVMathPoint position;
-    if (extremity == NULL_var ||
-        FAILED(KOVL3dGeometryServices::GetMathPoint(extremity, position)) ||
-        position.DistanceTo(local) > KOVL3d::kPointDeltaMm)
-      continue;
-    KOVIYokControlPoint_var controlPoint;
-    if (start)
-      reference->GetStartControlPoint(Into(controlPoint));
-    else
-      reference->GetEndControlPoint(Into(controlPoint));
-    return controlPoint;
-  }
-  return KOVIYokControlPoint_var();
-}
-
 }  // namespace
 
 long KOVL3dUpdateManager::UpdateForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1,
@@ -180,7 +155,8 @@ void KOVL3dUpdateManager::DetachRunEnd(KOVBaseUnknown* route, KOVL3dPortDataTevP
     if (reference == NULL_var ||
         FAILED(KOVL3dGeometryServices::ConvertGlobalToLocal(position, routeOccurrence, local)))
       return;
-    const KOVIYokControlPoint_var controlPoint = ControlPointAt(reference, local);
+    KOVIYokControlPoint_var controlPoint;
+    reference->GetControlPointAt(local, Into(controlPoint));
     if (controlPoint == NULL_var)
       return;
     if (SUCCEEDED(m_ReplaceREIfPartPortType(controlPoint, reference)))

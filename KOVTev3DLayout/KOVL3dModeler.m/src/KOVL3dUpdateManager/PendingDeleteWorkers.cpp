@@ -33,7 +33,3 @@ long KOVL3dUpdateManager::DeleteAndCreateConnection(const KOVListPtrKOVBaseUnkno
   return NotBuilt("DeleteAndCreateConnection", __LINE__);
 }
 
-long KOVL3dUpdateManager::m_ReplaceREIfPartPortType(KOVOmxSR<KOVIYokControlPoint>,
-                                                    KOVOmxSR<KOVIFluFlexibleRouteReference>) {
-  return NotBuilt("m_ReplaceREIfPartPortType", __LINE__);
-}
