@@ -32,4 +32,3 @@ long KOVL3dUpdateManager::DeleteAndCreateConnection(const KOVListPtrKOVBaseUnkno
                                                     KOVListPtrKOVBaseUnknown&) {
   return NotBuilt("DeleteAndCreateConnection", __LINE__);
 }
-
