@@ -104,6 +104,26 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // order), the route's outside diameter standing as the tangent length.
   long UpdateForConnectBetweenFlxRouteAndPort(KOVL3dPartPositionData* request);
   // --- end of gap and flexible connection ---
+  // --- Delete ---
+  // Brings the routes and parts around the whole object (a descriptor of port type 2) up to
+  // date before the object is deleted: the slave routes of a master route are isolated, a
+  // route is disconnected from everything connected to it, a weld-case part has its
+  // connections remade as the weld algorithm asks, and any other part is disconnected, the
+  // routes it had split being merged again when mergeRoutes is 1 (both routes may be given
+  // only then). E_INVALIDARG for no descriptor or another port type; E_FAIL without context;
+  // otherwise the result of the last step.
+  long UpdateForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
+                       unsigned char mergeRoutes);
+  // The same for a selection of at least two objects. With mergeRoutes 1 the two routes at the
+  // run's end ports that face away from each other are merged first; a selection hanging from
+  // a single route connection is put in chain order (the objects outside the chain follow it).
+  // physicalOption 1 lets each object's physical view prepare for the deletion once its update
+  // has passed. E_INVALIDARG for fewer than two objects; E_FAIL for an entry that is empty or
+  // not connectable, an unreadable connection, or an update that failed (the objects before it
+  // stay updated).
+  long UpdateMultiplePartsForDelete(KOVListValKOVBaseUnknown_var& selection,
+                                    unsigned char mergeRoutes, unsigned char physicalOption);
+  // --- end of delete ---
 
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
@@ -230,6 +250,27 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long m_CheckAndRemoveBranchPort(KOVIL3dRoute*& route, KOVBaseUnknown* portGeometry);
   friend struct KOVL3dUpdateManagerRequestProbe;  // the tests' view of the requests' steps
   // --- end of branch ports ---
+  // --- Disconnection and merge used by the delete (being built) ---
+  long DisconnectRoute(KOVL3dPortData* object);
+  long DisconnectPartForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
+                               unsigned char mergeRoutes);
+  long MergeRoutes(KOVIL3dRoute_var& first, KOVIL3dRoute_var& second,
+                   KOVL3dPortDataTevPort* firstEnd, KOVL3dPortDataTevPort* secondEnd);
+  long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
+                                 const KOVBaseUnknown_var& object, const unsigned char& deleteOnly,
+                                 KOVListPtrKOVBaseUnknown& newConnections);
+  // --- end of the routines being built ---
+
+  // --- Delete steps ---
+  // The delete update's steps, run in its guarded block.
+  long DeleteUpdate(KOVL3dPortData* object, KOVIPLMNavOccurrence* occurrence, KOVIL3dRoute* route1,
+                    KOVIL3dRoute* route2, unsigned char mergeRoutes);
+  long SelectionDeleteUpdate(KOVListValKOVBaseUnknown_var& selection, unsigned char mergeRoutes,
+                             unsigned char physicalOption);
+  // Detaches the route from the part port at one end of a deleted run, at the control point
+  // there (flexible route under the control-point model) or at the node closest to the port.
+  void DetachRunEnd(KOVBaseUnknown* route, KOVL3dPortDataTevPort& end);
+  // --- end of delete steps ---
 
   // --- Space check ---
   // Whether the straight stretch around the place-on point holds the part and leaves long

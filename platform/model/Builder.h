@@ -545,6 +545,9 @@ class KOV_PLATFORM_API Builder {
                                         int mode = 3);
   // A node group of the occurrences (KOVINodeGroupNavigate), held by it.
   static KOVBaseUnknown_var NodeGroup(const KOVListValKOVBaseUnknown_var& occurrences);
+  // Every occurrence of the occurrence's type answers the physical view (KOVITevPhysical), so
+  // that it can be given an owner; false for an object that is no occurrence.
+  static bool MakePhysical(KOVBaseUnknown* occurrence);
   // Whether a main application runs, and whether it has a default callback manager.
   static void SetMainApplication(bool withApplication, bool withManager = true);
   // The object's PLM identifier.

@@ -1,5 +1,7 @@
 #include "control/Faults.h"
 #include "model/Builder.h"
+#include "product/Product.h"
+#include "specs/SizeTables.h"
 #include "spool/Spools.h"
 
 namespace KOVStandIn {
@@ -31,6 +33,13 @@ KOVBaseUnknown_var Builder::NodeGroup(const KOVListValKOVBaseUnknown_var& occurr
   KOVBaseUnknown_var group;
   group.Attach(MakeNodeGroup(occurrences));
   return group;
+bool Builder::MakePhysical(KOVBaseUnknown* occurrence) {
+  const StandInScope standInScope;
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  if (!model)
+    return false;
+  BindPhysicalInterface(model->IsA());
+  return true;
 }
 
 void Builder::SetMainApplication(bool withApplication, bool withManager) {
