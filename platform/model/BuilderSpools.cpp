@@ -33,6 +33,8 @@ KOVBaseUnknown_var Builder::NodeGroup(const KOVListValKOVBaseUnknown_var& occurr
   KOVBaseUnknown_var group;
   group.Attach(MakeNodeGroup(occurrences));
   return group;
+}
+
 bool Builder::MakePhysical(KOVBaseUnknown* occurrence) {
   const StandInScope standInScope;
   Occurrence* model = Occurrence::FromInterface(occurrence);

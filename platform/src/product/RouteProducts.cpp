@@ -233,6 +233,20 @@ long KOVTevProdServices::RemoveProduct(KOVBaseUnknown* occurrence) {
   return standInCall.Done(S_OK);
 }
 
+long KOVTevProdServices::IsEqual(KOVBaseUnknown* first, KOVBaseUnknown* second) {
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::IsEqual");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!first || !second)
+    return E_INVALIDARG;
+  const auto standsFor = [](KOVBaseUnknown* object) -> KOVBaseUnknown* {
+    if (auto* instance = dynamic_cast<Instance*>(object->GetImpl()))
+      return instance->Of() ? instance->Of()->GetImpl() : nullptr;
+    return object->GetImpl();
+  };
+  return standsFor(first) == standsFor(second) ? S_OK : E_FAIL;
+}
+
 long KOVTevProdServices::ListProdRefReps(KOVBaseUnknown* reference,
                                          KOVListValKOVBaseUnknown_var& representations) {
   KOVStandIn::StandInCall standInCall("KOVTevProdServices::ListProdRefReps");

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <unordered_set>
+
 #include "KOVDictionary.h"
 #include "KOVIAlias.h"
 #include "KOVINodeGroupNavigate.h"
@@ -13,8 +15,8 @@
 #include "KOVTevPLMServices.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
-#include "product/Product.h"
 #include "control/Journal.h"
+#include "product/Product.h"
 #include "specs/SizeTables.h"
 #include "spool/Spools.h"
 
@@ -90,11 +92,48 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
     KOVStandIn::StandInCall standInCall("KOVITevSpool::ListMembers");
     if (standInCall.Fails())
       return E_FAIL;
-    const KOVIPLMNavOccurrence_var occurrence(GetImpl());
-    return occurrence != NULL_var ? occurrence->ListChildren(members) : E_FAIL;
+    KOVListValKOVBaseUnknown_var children;
+    if (FAILED(Children(children)))
+      return E_FAIL;
+    for (const KOVBaseUnknown_var& child : children)
+      if (child != NULL_var && !_removed.count(child->GetImpl()))
+        members.Append(child);
+    return S_OK;
+  }
+  // A child taken out of the spool stays in the tree until the host moves it, but is no
+  // member any more.
+  long RemoveMember(KOVBaseUnknown* member) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveMember");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVBaseUnknown* identity = member ? member->GetImpl() : nullptr;
+    KOVListValKOVBaseUnknown_var children;
+    if (!identity || _removed.count(identity) || FAILED(Children(children)))
+      return E_FAIL;
+    for (const KOVBaseUnknown_var& child : children)
+      if (child != NULL_var && child->GetImpl() == identity) {
+        _removed.insert(identity);
+        KOVStandIn::SetPhysicalOwner(child.get(), nullptr);
+        return S_OK;
+      }
+    return E_FAIL;
+  }
+  long CleanUp() override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::CleanUp");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVStandIn::Record("KOVITevSpool::CleanUp", {});
+    return S_OK;
   }
 
   int _mode = 3;
+
+ private:
+  long Children(KOVListValKOVBaseUnknown_var& children) {
+    const KOVIPLMNavOccurrence_var occurrence(GetImpl());
+    return occurrence != NULL_var ? occurrence->ListChildren(children) : E_FAIL;
+  }
+  std::unordered_set<KOVBaseUnknown*> _removed;  // identities, compared only
 };
 
 KOVBaseUnknown* MakeSpoolProduct() {
