@@ -4,10 +4,12 @@
 // destroyed. It owns its copy of the placement request and keeps the space record of the
 // placement's space check.
 #include "KOVBaseUnknown.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVISpecObject.h"
 #include "KOVIVrqParm.h"
+#include "KOVIYokControlPoint.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
@@ -262,6 +264,17 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long FreeRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
   friend struct KOVL3dUpdateManagerConnectProbe;  // the tests' view of the connection workers
   // --- end of connection ---
+
+  // --- Routing elements of flexible routes ---
+  friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers
+  // When the control point's routing element ties it to a port or a support, the route
+  // reference makes it a passing point again; the replacement's code. E_INVALIDARG (traced)
+  // for a missing control point or reference; E_FAIL for a control point whose position
+  // cannot be read (traced), without element or type, of another type, or a failed
+  // replacement.
+  long m_ReplaceREIfPartPortType(KOVIYokControlPoint_var controlPoint,
+                                 KOVIFluFlexibleRouteReference_var routeReference);
+  // --- end of routing elements ---
 
   KOVL3dPartPositionData* _PositionData;  // the owned copy of the request (one reference)
   int _SpaceStatus;                       // 0 room, 1 shortfall
