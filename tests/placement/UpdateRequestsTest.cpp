@@ -32,6 +32,9 @@ struct KOVL3dUpdateManagerRequestProbe {
                                KOVBaseUnknown* geometry) {
     return manager.m_CheckAndRemoveBranchPort(route, geometry);
   }
+  static long FreeEnd(KOVL3dUpdateManager& manager, KOVL3dPortData* routeEnd) {
+    return manager.DisconnectRouteExtremity(dynamic_cast<KOVL3dPortDataRoutePoint*>(routeEnd));
+  }
 };
 
 namespace {
@@ -432,6 +435,43 @@ TEST_F(UpdateRequests, AFlexibleConnectionRefusesWhatItCannotImport) {
     EXPECT_EQ(c.rc, manager.UpdateForConnectBetweenFlxRouteAndPort(c.request));
     EXPECT_EQ(c.reported, Reported());
   }
+  EXPECT_EQ((std::vector<std::string>{"PassingPoint", "PassingPoint"}), EndTypes(hose));
+}
+
+// -------------------------------------------------------------------------------- disconnection
+
+TEST_F(UpdateRequests, ARigidRouteEndLetsGoOfThePartItWasConnectedTo) {
+  Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(1000, 1200);
+  KOVL3dUpdateManager manager;
+  ASSERT_EQ(S_OK, manager.UpdateForConnect(Request(RoutePoint(pipe, 2), PartPort(valve, 1)), 0, 0));
+  ASSERT_EQ(valve->GetImpl(), PortProductAt(pipe, 2));
+  EXPECT_EQ(S_OK, Probe::FreeEnd(manager, RoutePoint(pipe, 2)));
+  EXPECT_EQ(nullptr, PortProductAt(pipe, 2));
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(pipe));
+  // A node that is no extremity, or no route point at all, is refused.
+  EXPECT_EQ(E_INVALIDARG,
+            Probe::FreeEnd(manager, RoutePoint(pipe, 1, 0.0, KOVL3dPortTypeSegmentPoint)));
+  EXPECT_EQ(E_INVALIDARG, Probe::FreeEnd(manager, nullptr));
+}
+
+TEST_F(UpdateRequests, AControlPointRoutesEndGivesUpThePortItHolds) {
+  Builder::SetControlPointModel(true);
+  KOVIPLMNavOccurrence_var hose = Hose();
+  KOVIPLMNavOccurrence_var valve = Valve(-100, -300);
+  KOVL3dUpdateManager manager;
+  const Port start = RoutePoint(hose, 1, 0.0, KOVL3dPortTypeExtremityNode);
+  ASSERT_EQ(S_OK,
+            manager.UpdateForConnectBetweenFlxRouteAndPort(Request(start, PartPort(valve, 1))));
+  ASSERT_EQ((std::vector<std::string>{"Port", "PassingPoint"}), EndTypes(hose));
+  // An inner control point holds nothing: success, no change.
+  EXPECT_EQ(S_OK, Probe::FreeEnd(manager, RoutePoint(hose, 2, 0.0, KOVL3dPortTypeExtremityNode)));
+  EXPECT_EQ((std::vector<std::string>{"Port", "PassingPoint"}), EndTypes(hose));
+  EXPECT_EQ(S_OK, Probe::FreeEnd(manager, start));
+  EXPECT_EQ((std::vector<std::string>{"PassingPoint", "PassingPoint"}), EndTypes(hose));
+  // A plain passing point is left as it is, and says so.
+  EXPECT_EQ(E_FAIL, Probe::FreeEnd(manager, start));
   EXPECT_EQ((std::vector<std::string>{"PassingPoint", "PassingPoint"}), EndTypes(hose));
 }
 
