@@ -230,14 +230,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   friend struct KOVL3dUpdateManagerRequestProbe;  // the tests' view of the requests' steps
   // --- end of branch ports ---
 
-  // --- Disconnection at a route extremity ---
-  // Cuts a route's extremity loose: under the control-point model the end control point gives
-  // up the port or support its routing element ties it to and the route is rebuilt; any other
-  // route has the connection at its end node removed and is updated. E_INVALIDARG for no
-  // extremity or no route occurrence; E_FAIL when the connection cannot be read or removed.
-  long DisconnectRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
-  // --- end of disconnection at a route extremity ---
-
   // --- Space check ---
   // Whether the straight stretch around the place-on point holds the part and leaves long
   // enough straight lengths beside its ports: writes the status (0 room, 1 shortfall) and the
