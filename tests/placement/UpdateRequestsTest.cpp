@@ -258,10 +258,14 @@ TEST_F(UpdateRequests, TwoRouteEndsAreJoinedTheAssignedOneFollowingThePlaceOnOne
 }
 
 TEST_F(UpdateRequests, TwoPartPortsAreJoinedByAnEngineeringConnection) {
+  // The valve stands 200 mm off the pump: it is brought onto the pump's port first.
   KOVIPLMNavOccurrence_var pump = Valve(0, 100, "Pump");
-  KOVIPLMNavOccurrence_var valve = Valve(100, 300, "Valve");
+  KOVIPLMNavOccurrence_var valve = Valve(300, 500, "Valve");
   KOVL3dUpdateManager manager;
   EXPECT_EQ(S_OK, manager.UpdateForConnect(Request(PartPort(pump, 2), PartPort(valve, 1)), 0, 0));
+  KOVMathPoint at;
+  ASSERT_EQ(S_OK, PartPort(valve, 1)->GetPortPosition(at));
+  EXPECT_NEAR(0.0, at.DistanceTo(KOVMathPoint(100, 0, 0)), 1e-6);
   EXPECT_NE(NULL_var, Builder::ConnectionBetween(pump, Builder::PortsOf(pump)[2], valve,
                                                  Builder::PortsOf(valve)[1]));
 }
