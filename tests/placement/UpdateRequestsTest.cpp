@@ -228,6 +228,18 @@ TEST_F(UpdateRequests, ARacewayPartPlacedOnAPartIsConnectedWithTheGap) {
   EXPECT_DOUBLE_EQ(0.02, gap);
   // The caller's request is left as it was: the gap went into the manager's copy.
   EXPECT_DOUBLE_EQ(0.0, request->GetGapValue());
+
+  // Joined through the connection request, a gap that cannot be looked up still connects.
+  KOVIPLMNavOccurrence_var cover = Valve(200, 300, "Cover", "KOVRaceway");
+  {
+    ScopedFault fault("KOVITevSpecResource::FindTable", FaultKind::Fail);
+    EXPECT_EQ(S_OK, manager.UpdateForConnect(Request(PartPort(tray, 2), PartPort(cover, 1)), 0, 0));
+  }
+  const KOVBaseUnknown_var noGap = Builder::ConnectionBetween(tray, Builder::PortsOf(tray)[2],
+                                                              cover, Builder::PortsOf(cover)[1]);
+  ASSERT_NE(NULL_var, noGap);
+  ASSERT_TRUE(Builder::GapOf(noGap, gap));
+  EXPECT_DOUBLE_EQ(0.0, gap);
 }
 
 // ----------------------------------------------------------------------------------- connection
