@@ -1,8 +1,8 @@
 // Placing a two-port valve in the middle of a straight rigid route through the update manager:
 // its ports become route points and the route is cut between them. Each run places it on a
 // fresh route (built outside the timing); time is reported per placement. Then a thousand
-// valves placed one after the other along one long straight route, each on the route the
-// placement before split off: the time of each placement is taken, and the mean of the first
+// valves placed one after the other along one long straight route, each on what the
+// placements before left of it: the time of each placement is taken, and the mean of the first
 // hundred is set beside the mean of the last hundred.
 #include <chrono>
 #include <memory>
@@ -77,21 +77,27 @@ constexpr int kValves = 1000;
 constexpr double kPitch = 1000.0;  // mm between two valves' centres
 
 // A two-point route long enough for every valve; each valve takes 40 mm about its centre.
+// Forward, the valves go from the route's start towards its end, each on the route the
+// placement before split off (a fresh route every time); backward, from the far end towards
+// the start, each on the route itself, which keeps its start and ends at the port of the valve
+// placed before (one route that has taken every valve's ports in turn).
 struct Row {
-  Row() : plant(), route(KOVBench::MakeRoute(plant, Ends())) {}
+  explicit Row(bool fromStart) : forward(fromStart), route(KOVBench::MakeRoute(plant, Ends())) {
+    current = route.occurrence;
+  }
   static std::vector<KOVMathPoint> Ends() {
     return {KOVMathPoint(0, 0, 0), KOVMathPoint(kPitch * (kValves + 1), 0, 0)};
   }
-  // Places valve i (from 1) on the route that holds its centre; answers that placement's
-  // time in microseconds, negative when it failed.
+  // Places the i-th valve (from 1); answers that placement's time in microseconds, negative
+  // when it failed.
   double Place(int i) {
-    const double centre = kPitch * i;
+    const double centre = kPitch * (forward ? i : kValves + 1 - i);
     const KOVIPLMNavOccurrence_var valve = plant.builder.PartWithPorts(
         plant.root, "Valve", "Valve" + std::to_string(i),
         {PortAt("A", centre - 20.0, -1.0), PortAt("B", centre + 20.0, 1.0)});
     const KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(valve);
-    // The route's first segment starts at the port the valve before left, or at 0.
-    const double start = i == 1 ? 0.0 : kPitch * (i - 1) + 20.0;
+    // The route's first segment starts at 0, or forward at the port the valve before left.
+    const double start = forward && i > 1 ? kPitch * (i - 1) + 20.0 : 0.0;
     const auto at = KOVBench::Held<KOVL3dPortData>(
         new KOVL3dPortDataRoutePoint(current, 1, centre - start, KOVL3dPortTypeSegmentPoint));
     const auto request = KOVBench::Held(new KOVL3dPartPositionData(at));
@@ -107,30 +113,36 @@ struct Row {
       rc = manager.UpdateParts(request, &status, 1, 1, &record, 0);
     }
     const auto stop = std::chrono::steady_clock::now();
-    // The rest of the route is the one split off last, the last child of the root.
-    KOVListValKOVBaseUnknown_var children;
-    plant.root->ListChildren(children);
-    for (int k = children.Size(); k >= 1; --k)
-      if (KOVIL3dRoute_var(children[k]) != NULL_var) {
-        current = KOVIPLMNavOccurrence_var(children[k]);
-        break;
-      }
-    if (FAILED(rc))
+    if (forward) {
+      // The rest of the route is the one split off last, the last child of the root.
+      KOVListValKOVBaseUnknown_var children;
+      plant.root->ListChildren(children);
+      for (int k = children.Size(); k >= 1; --k)
+        if (KOVIL3dRoute_var(children[k]) != NULL_var) {
+          current = KOVIPLMNavOccurrence_var(children[k]);
+          break;
+        }
+    }
+    int kept = 0;
+    route.route->GetNumberOfPoints(kept);
+    if (FAILED(rc) || kept != 2)
       return -1.0;
     return std::chrono::duration<double, std::micro>(stop - begin).count();
   }
+  bool forward;
   KOVBench::Plant plant;
   KOVBench::Route route;
-  KOVIPLMNavOccurrence_var current = route.occurrence;
+  KOVIPLMNavOccurrence_var current;
 };
 
 void BM_Placement_ThousandValvesInARow(benchmark::State& state) {
+  const bool forward = state.range(0) == 1;
   double first = 0.0, last = 0.0;
   bool failed = false;
   for (auto _ : state) {
     state.PauseTiming();
     KOVBench::DropScene();
-    auto row = std::make_unique<Row>();
+    auto row = std::make_unique<Row>(forward);
     state.ResumeTiming();
     first = last = 0.0;
     for (int i = 1; i <= kValves && !failed; ++i) {
@@ -153,6 +165,12 @@ void BM_Placement_ThousandValvesInARow(benchmark::State& state) {
   state.counters["last_100_us"] = last / 100.0;
   state.counters["last_over_first"] = first > 0.0 ? last / first : 0.0;
 }
-BENCHMARK(BM_Placement_ThousandValvesInARow)->Unit(benchmark::kMillisecond)->Iterations(3);
+// forward 1: each valve on the route split off last; 0: every valve on the first route.
+BENCHMARK(BM_Placement_ThousandValvesInARow)
+    ->ArgName("forward")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -5,6 +5,7 @@
 // placement's space check.
 #include "KOVBaseUnknown.h"
 #include "KOVIFluFlexibleRouteReference.h"
+#include "KOVIFluRouteOcc.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVIPLMNavOccurrence.h"
@@ -15,6 +16,7 @@
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
 #include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dRouteEnoughSpaceForPart.h"
 #include "KOVListPtrKOVBaseUnknown.h"
@@ -86,6 +88,19 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                          KOVIVrqParm* tangentLength);
   // --- end of placement ---
 
+  // --- Disconnection ---
+  // Which links of a part port a port disconnection removes: those with routes, the
+  // engineering connections with other objects, or both; any other value removes the links
+  // with routes alone.
+  enum KOVL3dPortDisconnectTypeEnum : int {
+    KOVL3dPortDisconnectAll = 0,
+    KOVL3dPortDisconnectRouteLinks = 1,
+    KOVL3dPortDisconnectEngConnections = 2,
+    // The engineering connections, except those with an insulation.
+    KOVL3dPortDisconnectEngConnectionsKeepInsulation = 3
+  };
+  // --- end of disconnection ---
+
   // --- Gap and flexible connection ---
   // Connects the two ports of a one-location request (the place-on port and the port assigned
   // to it): two part ports are positioned and joined by an engineering connection (with the
@@ -103,6 +118,11 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // request's place-on port and its assigned port, a route end and a part port in either
   // order), the route's outside diameter standing as the tangent length.
   long UpdateForConnectBetweenFlxRouteAndPort(KOVL3dPartPositionData* request);
+  // Cuts an object loose at one port, by the kind of the port: a whole route or part, a part
+  // port (the connections the disconnect type names), a support port or a route extremity.
+  // E_INVALIDARG for no port; E_FAIL for a whole object without context or a port of another
+  // kind.
+  long UpdateForDisconnect(KOVL3dPortData* port, KOVL3dPortDisconnectTypeEnum disconnectType);
   // --- end of gap and flexible connection ---
   // --- Delete ---
   // Brings the routes and parts around the whole object (a descriptor of port type 2) up to
@@ -251,7 +271,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   friend struct KOVL3dUpdateManagerRequestProbe;  // the tests' view of the requests' steps
   // --- end of branch ports ---
   // --- Disconnection and merge used by the delete (being built) ---
-  long DisconnectRoute(KOVL3dPortData* object);
   long DisconnectPartForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
                                unsigned char mergeRoutes);
   long MergeRoutes(KOVIL3dRoute_var& first, KOVIL3dRoute_var& second,
@@ -340,6 +359,27 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long FreeRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
   friend struct KOVL3dUpdateManagerConnectProbe;  // the tests' view of the connection workers
   // --- end of connection ---
+
+  // --- Disconnection ---
+  // Frees one route from one part port: the route's connection at its extremity (atExtremity
+  // 1) or node nearest to the port is removed and the route updated (removedIndex: that
+  // node), or under the control-point model the control point at the port gets a passing
+  // point and the route is rebuilt (removedIndex 0).
+  long DisconnectRouteNode(const KOVIFluRouteOcc_var& routeOccurrence, KOVL3dPortDataTevPort* port,
+                           unsigned char atExtremity, int& removedIndex);
+  // Every connection of the part: routes are freed, engineering connections deleted. The
+  // code of the last connection handled; E_FAIL when there is none.
+  long DisconnectPart(KOVL3dPortData* part);
+  // The connections at one part port, of the kinds the type names.
+  long DisconnectPort(KOVL3dPortDataTevPort* port, const KOVL3dPortDisconnectTypeEnum& type);
+  // The routes at the support's input-point port, each freed at its nearest node.
+  long DisconnectSupportPort(KOVL3dPortDataSupportPort* support);
+  // A route extremity is freed of what is connected there.
+  long DisconnectRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
+  // A whole route: its extremities freed, its partner routes of the control-point model freed
+  // and their engineering connections deleted, then the route rebuilt.
+  long DisconnectRoute(KOVL3dPortData* route);
+  // --- end of disconnection ---
 
   // --- Routing elements of flexible routes ---
   friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers

@@ -283,6 +283,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVITevBranchPortsMgr::RemoveBranchPort",
     "KOVITevBranchSegment::GetRepresentation",
     "KOVITevBranchSegmentExtremity::GetPoint",
+    "KOVITevConnectable::ListAttachments",
     "KOVITevConnectable::ListConnectedObjects",
     "KOVITevConnectable::ListConnections",
     "KOVITevConnectable::SetClockingAngle",

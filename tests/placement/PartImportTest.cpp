@@ -795,6 +795,7 @@ TEST_F(PartImport, ABranchOnTheNodeIsAnchoredOnThePartsPointAndStaysInPlace) {
   // One branch on each side of the node, joined to it as the platform joins a branch.
   std::vector<KOVIPLMNavOccurrence_var> branches;
   std::vector<KOVMathPoint> ends;
+  std::vector<KOVISpecObject_var> oldAnchors;  // the branches' copies of the node
   for (double offset : {0.3, -0.3}) {
     KOVStandIn::BranchSpec branchSpec;
     branchSpec.node = 2;
@@ -810,6 +811,11 @@ TEST_F(PartImport, ABranchOnTheNodeIsAnchoredOnThePartsPointAndStaysInPlace) {
                                                          end, branch));
     branches.push_back(branch);
     ends.push_back(end);
+    KOVISpecObject* reference = nullptr;
+    KOVIRPFPointOnCurve_var(Builder::BranchPointOnCurve(branch, pipe))
+        ->GetReferencePoint(reference);
+    oldAnchors.push_back(Held(reference));
+    ASSERT_NE(NULL_var, Held(oldAnchors.back()->GetFather()));
   }
   KOVIPLMNavOccurrence_var elbow = Elbow();
   const Port at = RoutePoint(pipe, 2, 0.0, KOVL3dPortTypeNode);
@@ -828,6 +834,9 @@ TEST_F(PartImport, ABranchOnTheNodeIsAnchoredOnThePartsPointAndStaysInPlace) {
     EXPECT_NEAR(0.0,
                 anchorAt.DistanceTo(k == 0 ? KOVMathPoint(1000, 100, 0) : KOVMathPoint(900, 0, 0)),
                 0.001);
+    // The copy the reference rested on, used by nothing else, is gone from its set.
+    const KOVISpecObject_var father = Held(oldAnchors[k]->GetFather());
+    EXPECT_EQ(NULL_var, father);
   }
 }
 

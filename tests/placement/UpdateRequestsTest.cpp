@@ -32,6 +32,9 @@ struct KOVL3dUpdateManagerRequestProbe {
                                KOVBaseUnknown* geometry) {
     return manager.m_CheckAndRemoveBranchPort(route, geometry);
   }
+  static long FreeEnd(KOVL3dUpdateManager& manager, KOVL3dPortData* routeEnd) {
+    return manager.DisconnectRouteExtremity(dynamic_cast<KOVL3dPortDataRoutePoint*>(routeEnd));
+  }
 };
 
 namespace {
@@ -225,6 +228,18 @@ TEST_F(UpdateRequests, ARacewayPartPlacedOnAPartIsConnectedWithTheGap) {
   EXPECT_DOUBLE_EQ(0.02, gap);
   // The caller's request is left as it was: the gap went into the manager's copy.
   EXPECT_DOUBLE_EQ(0.0, request->GetGapValue());
+
+  // Joined through the connection request, a gap that cannot be looked up still connects.
+  KOVIPLMNavOccurrence_var cover = Valve(200, 300, "Cover", "KOVRaceway");
+  {
+    ScopedFault fault("KOVITevSpecResource::FindTable", FaultKind::Fail);
+    EXPECT_EQ(S_OK, manager.UpdateForConnect(Request(PartPort(tray, 2), PartPort(cover, 1)), 0, 0));
+  }
+  const KOVBaseUnknown_var noGap = Builder::ConnectionBetween(tray, Builder::PortsOf(tray)[2],
+                                                              cover, Builder::PortsOf(cover)[1]);
+  ASSERT_NE(NULL_var, noGap);
+  ASSERT_TRUE(Builder::GapOf(noGap, gap));
+  EXPECT_DOUBLE_EQ(0.0, gap);
 }
 
 // ----------------------------------------------------------------------------------- connection
@@ -255,10 +270,14 @@ TEST_F(UpdateRequests, TwoRouteEndsAreJoinedTheAssignedOneFollowingThePlaceOnOne
 }
 
 TEST_F(UpdateRequests, TwoPartPortsAreJoinedByAnEngineeringConnection) {
+  // The valve stands 200 mm off the pump: it is brought onto the pump's port first.
   KOVIPLMNavOccurrence_var pump = Valve(0, 100, "Pump");
-  KOVIPLMNavOccurrence_var valve = Valve(100, 300, "Valve");
+  KOVIPLMNavOccurrence_var valve = Valve(300, 500, "Valve");
   KOVL3dUpdateManager manager;
   EXPECT_EQ(S_OK, manager.UpdateForConnect(Request(PartPort(pump, 2), PartPort(valve, 1)), 0, 0));
+  KOVMathPoint at;
+  ASSERT_EQ(S_OK, PartPort(valve, 1)->GetPortPosition(at));
+  EXPECT_NEAR(0.0, at.DistanceTo(KOVMathPoint(100, 0, 0)), 1e-6);
   EXPECT_NE(NULL_var, Builder::ConnectionBetween(pump, Builder::PortsOf(pump)[2], valve,
                                                  Builder::PortsOf(valve)[1]));
 }
@@ -432,6 +451,43 @@ TEST_F(UpdateRequests, AFlexibleConnectionRefusesWhatItCannotImport) {
     EXPECT_EQ(c.rc, manager.UpdateForConnectBetweenFlxRouteAndPort(c.request));
     EXPECT_EQ(c.reported, Reported());
   }
+  EXPECT_EQ((std::vector<std::string>{"PassingPoint", "PassingPoint"}), EndTypes(hose));
+}
+
+// -------------------------------------------------------------------------------- disconnection
+
+TEST_F(UpdateRequests, ARigidRouteEndLetsGoOfThePartItWasConnectedTo) {
+  Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(1000, 1200);
+  KOVL3dUpdateManager manager;
+  ASSERT_EQ(S_OK, manager.UpdateForConnect(Request(RoutePoint(pipe, 2), PartPort(valve, 1)), 0, 0));
+  ASSERT_EQ(valve->GetImpl(), PortProductAt(pipe, 2));
+  EXPECT_EQ(S_OK, Probe::FreeEnd(manager, RoutePoint(pipe, 2)));
+  EXPECT_EQ(nullptr, PortProductAt(pipe, 2));
+  EXPECT_EQ(Coordinates({0, 1000}), Xs(pipe));
+  // A node that is no extremity, or no route point at all, is refused.
+  EXPECT_EQ(E_INVALIDARG,
+            Probe::FreeEnd(manager, RoutePoint(pipe, 1, 0.0, KOVL3dPortTypeSegmentPoint)));
+  EXPECT_EQ(E_INVALIDARG, Probe::FreeEnd(manager, nullptr));
+}
+
+TEST_F(UpdateRequests, AControlPointRoutesEndGivesUpThePortItHolds) {
+  Builder::SetControlPointModel(true);
+  KOVIPLMNavOccurrence_var hose = Hose();
+  KOVIPLMNavOccurrence_var valve = Valve(-100, -300);
+  KOVL3dUpdateManager manager;
+  const Port start = RoutePoint(hose, 1, 0.0, KOVL3dPortTypeExtremityNode);
+  ASSERT_EQ(S_OK,
+            manager.UpdateForConnectBetweenFlxRouteAndPort(Request(start, PartPort(valve, 1))));
+  ASSERT_EQ((std::vector<std::string>{"Port", "PassingPoint"}), EndTypes(hose));
+  // An inner control point holds nothing: success, no change.
+  EXPECT_EQ(S_OK, Probe::FreeEnd(manager, RoutePoint(hose, 2, 0.0, KOVL3dPortTypeExtremityNode)));
+  EXPECT_EQ((std::vector<std::string>{"Port", "PassingPoint"}), EndTypes(hose));
+  EXPECT_EQ(S_OK, Probe::FreeEnd(manager, start));
+  EXPECT_EQ((std::vector<std::string>{"PassingPoint", "PassingPoint"}), EndTypes(hose));
+  // A plain passing point is left as it is, and says so.
+  EXPECT_EQ(E_FAIL, Probe::FreeEnd(manager, start));
   EXPECT_EQ((std::vector<std::string>{"PassingPoint", "PassingPoint"}), EndTypes(hose));
 }
 

@@ -430,6 +430,37 @@ class ConnectPortToHose : public Request {
   KOVIPLMNavOccurrence_var hose, valve;
 };
 
+// A pipe's end that follows a valve's port cut loose from it.
+class DisconnectRouteEnd : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    route = builder.RigidRoute(root, Spec("Pipe", {At(0, 0, 0), At(400, 0, 0)}));
+    valve = builder.PartWithPorts(root, "Valve", "Valve",
+                                  {Port("A", At(400, 0, 0), KOVMathVector(-1, 0, 0))});
+    Builder::LinkToRoute(valve, Builder::PortsOf(valve)[1], route, 2);
+  }
+  long Call() override {
+    KOVL3dUpdateManager manager;
+    return manager.UpdateForDisconnect(Held<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(
+                                           route, 2, 0.0, KOVL3dPortTypeExtremityNode)),
+                                       KOVL3dUpdateManager::KOVL3dPortDisconnectAll);
+  }
+  Lines Snapshot() override {
+    Lines lines;
+    RoutePoints(route, lines);
+    return lines;
+  }
+  // The route's removal of the connection leaves the end as it is when it cannot read what
+  // the end stands on.
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  KOVIPLMNavOccurrence_var route, valve;
+};
+
+TEST_F(FaultSweep, DisconnectRouteEnd) {
+  Sweep(Make<DisconnectRouteEnd>());
+}
 TEST_F(FaultSweep, GapOnConnection) {
   Sweep(Make<GapOnConnection>());
 }

@@ -246,6 +246,8 @@ class Occurrence
                        KOVListPtrKOVBaseUnknown& connectedPorts, int option) override;
   long ListConnectedObjects(KOVListPtrKOVBaseUnknown& ownPorts,
                             KOVListPtrKOVBaseUnknown& connectedObjects, int selector) override;
+  long ListAttachments(KOVListPtrKOVBaseUnknown& ownPorts, KOVListPtrKOVBaseUnknown& attached,
+                       int kind) override;
   long SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         const double& angle) override;
   long GetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection, double& angle) override;

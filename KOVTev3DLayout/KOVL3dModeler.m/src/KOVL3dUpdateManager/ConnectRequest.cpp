@@ -1,10 +1,13 @@
-// The connection request of the update manager: the two ports of a one-location request joined
-// as their kinds allow.
+// The connection and disconnection requests of the update manager: the two ports of a
+// one-location request joined as their kinds allow, and an object cut loose at one port by the
+// kind of the port.
 #include "ImportSteps.h"
 #include "KOVL3dConnectionServices.h"
+#include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dPosition.h"
 #include "KOVL3dUpdateManager.h"
 
+using KOVL3d::Query;
 using namespace KOVL3dImport;
 
 long KOVL3dUpdateManager::UpdateForConnect(KOVL3dPartPositionData* request,
@@ -44,4 +47,27 @@ long KOVL3dUpdateManager::UpdateForConnect(KOVL3dPartPositionData* request,
   if (placeOnType == KOVL3dPortTypePartPort && assignedType == KOVL3dPortTypeExtremityNode)
     return ConnectPortRoute(assigned.first, placeOn);
   return E_INVALIDARG;
+}
+
+long KOVL3dUpdateManager::UpdateForDisconnect(KOVL3dPortData* port,
+                                              KOVL3dPortDisconnectTypeEnum disconnectType) {
+  if (!port)
+    return E_INVALIDARG;
+  switch (port->PortType()) {
+    case KOVL3dPortTypeWholeObject: {
+      const KOVIPLMNavOccurrence_var context = ContextOf(port);
+      if (context == NULL_var)
+        return E_FAIL;
+      return Query<KOVIL3dRoute>(context) != NULL_var ? DisconnectRoute(port)
+                                                      : DisconnectPart(port);
+    }
+    case KOVL3dPortTypePartPort:
+      return DisconnectPort(AsTevPort(port), disconnectType);
+    case KOVL3dPortTypeSupportPort:
+      return DisconnectSupportPort(dynamic_cast<KOVL3dPortDataSupportPort*>(port));
+    case KOVL3dPortTypeExtremityNode:
+      return DisconnectRouteExtremity(AsRoutePoint(port));
+    default:
+      return E_FAIL;
+  }
 }
