@@ -18,6 +18,9 @@ struct KOVL3dUpdateManagerDeleteProbe {
   static long Delete(KOVL3dUpdateManager& manager, KOVL3dPortData* part, unsigned char merge) {
     return manager.DisconnectPartForDelete(part, nullptr, nullptr, merge);
   }
+  static long Disconnect(KOVL3dUpdateManager& manager, KOVL3dPortData* part) {
+    return manager.DisconnectPart(part);
+  }
 };
 
 namespace KOVSweep {
@@ -52,6 +55,7 @@ class DeleteInlineValve : public Request {
     KOVSmartPtr<KOVL3dPortData> whole = Held<KOVL3dPortData>(new KOVL3dPortDataPart(valve));
     return KOVL3dUpdateManagerDeleteProbe::Delete(manager, whole, 1);
   }
+  KOVIPLMNavOccurrence* Valve() { return valve; }
   Lines Snapshot() override {
     Lines lines{Linked(valve, a, "A"), Linked(valve, b, "B")};
     RoutePoints(a, lines);
@@ -76,6 +80,60 @@ class DeleteInlineValve : public Request {
 
  private:
   KOVIPLMNavOccurrence_var valve, a, b;
+};
+
+// The same valve disconnected: both pipes are freed and stay apart.
+class DisconnectInlineValve : public DeleteInlineValve {
+ public:
+  long Call() override {
+    KOVL3dUpdateManager manager;
+    KOVSmartPtr<KOVL3dPortData> whole = Held<KOVL3dPortData>(new KOVL3dPortDataPart(Valve()));
+    return KOVL3dUpdateManagerDeleteProbe::Disconnect(manager, whole);
+  }
+  int Partials() const override { return 0; }
+};
+
+// A tee whose run is merged and whose branch is freed.
+class DeleteTee : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    tee = builder.PartWithPorts(root, "Tee", "Tee",
+                                {Port("A", At(400, 0, 0), KOVMathVector(-1, 0, 0)),
+                                 Port("B", At(600, 0, 0), KOVMathVector(1, 0, 0)),
+                                 Port("C", At(500, 100, 0), KOVMathVector(0, 1, 0))});
+    a = builder.RigidRoute(root, Spec("A", {At(0, 0, 0), At(400, 0, 0)}));
+    b = builder.RigidRoute(root, Spec("B", {At(600, 0, 0), At(1000, 0, 0)}));
+    c = builder.RigidRoute(root, Spec("C", {At(500, 100, 0), At(500, 500, 0)}));
+    Builder::LinkToRoute(tee, Builder::PortsOf(tee)[1], a, 2);
+    Builder::LinkToRoute(tee, Builder::PortsOf(tee)[2], b, 1);
+    Builder::LinkToRoute(tee, Builder::PortsOf(tee)[3], c, 1);
+  }
+  long Call() override { return Delete(1); }
+  // A route's removal of its connection passes over the points it cannot read, and a part
+  // whose occurrence cannot be read is nothing to delete.
+  bool SkipsSilently() const override { return true; }
+  Lines Snapshot() override {
+    Lines lines{Linked(tee, a, "A"), Linked(tee, b, "B"), Linked(tee, c, "C")};
+    for (KOVBaseUnknown* route : {a.get(), b.get(), c.get()}) {
+      RoutePoints(route, lines);
+      lines.push_back("--");
+    }
+    return lines;
+  }
+  bool StepsStand() const override { return true; }
+  bool GoesOnPast(const std::string& call) const override {
+    return call == "KOVL3dPortDataTevPort::GetGeometryPort" || call == "KOVL3dPortData::GetAngleTo";
+  }
+  int Partials() const override { return 1; }
+  long Partial(int) override { return Delete(0); }
+
+ private:
+  long Delete(unsigned char merge) {
+    KOVL3dUpdateManager manager;
+    KOVSmartPtr<KOVL3dPortData> whole = Held<KOVL3dPortData>(new KOVL3dPortDataPart(tee));
+    return KOVL3dUpdateManagerDeleteProbe::Delete(manager, whole, merge);
+  }
+  KOVIPLMNavOccurrence_var tee, a, b, c;
 };
 
 // A valve between two flanges, the slave of both connections, which are made again.
@@ -143,6 +201,12 @@ class RecreateWeldConnections : public Request {
 
 TEST_F(FaultSweep, DeleteInlineValve) {
   Sweep(Make<DeleteInlineValve>());
+}
+TEST_F(FaultSweep, DisconnectInlineValve) {
+  Sweep(Make<DisconnectInlineValve>());
+}
+TEST_F(FaultSweep, DeleteTee) {
+  Sweep(Make<DeleteTee>());
 }
 TEST_F(FaultSweep, RecreateWeldConnections) {
   Sweep(Make<RecreateWeldConnections>());
