@@ -144,6 +144,19 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long UpdateMultiplePartsForDelete(KOVListValKOVBaseUnknown_var& selection,
                                     unsigned char mergeRoutes, unsigned char physicalOption);
   // --- end of delete ---
+  // --- Connections of a deleted weld-case part ---
+  // Deletes the listed engineering connections (deleteOnly 1: S_OK whatever the deletions
+  // give), or replaces each by a new one between the same master and slave ports, with the
+  // same clocking, under its parent (the context product for a connection of type flag 1);
+  // the new connections are appended to newConnections, each with a reference for the caller.
+  // A connection whose master, slave, master's connections or clocking is missing is kept; one
+  // whose slave is not among its master's connected objects, or that has no parent, is kept
+  // and the result is E_FAIL. E_INVALIDARG (output untouched) for an empty list; E_FAIL when
+  // the work stops, what was re-created before staying.
+  long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
+                                 const KOVBaseUnknown_var& context, const unsigned char& deleteOnly,
+                                 KOVListPtrKOVBaseUnknown& newConnections);
+  // --- end of connections of a deleted weld-case part ---
 
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
@@ -270,16 +283,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long m_CheckAndRemoveBranchPort(KOVIL3dRoute*& route, KOVBaseUnknown* portGeometry);
   friend struct KOVL3dUpdateManagerRequestProbe;  // the tests' view of the requests' steps
   // --- end of branch ports ---
-  // --- Disconnection and merge used by the delete (being built) ---
-  long DisconnectPartForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
-                               unsigned char mergeRoutes);
-  long MergeRoutes(KOVIL3dRoute_var& first, KOVIL3dRoute_var& second,
-                   KOVL3dPortDataTevPort* firstEnd, KOVL3dPortDataTevPort* secondEnd);
-  long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
-                                 const KOVBaseUnknown_var& object, const unsigned char& deleteOnly,
-                                 KOVListPtrKOVBaseUnknown& newConnections);
-  // --- end of the routines being built ---
-
   // --- Delete steps ---
   // The delete update's steps, run in its guarded block.
   long DeleteUpdate(KOVL3dPortData* object, KOVIPLMNavOccurrence* occurrence, KOVIL3dRoute* route1,
@@ -380,6 +383,28 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // and their engineering connections deleted, then the route rebuilt.
   long DisconnectRoute(KOVL3dPortData* route);
   // --- end of disconnection ---
+
+  // --- Delete ---
+  friend struct KOVL3dUpdateManagerDeleteWorkersProbe;  // the tests' view of the delete workers
+  // Frees both routes at their extremities that follow the two ports of a deleted part and
+  // merges the second route into the first, which survives and is updated.
+  long MergeRoutes(KOVIL3dRoute_var& firstRoute, KOVIL3dRoute_var& secondRoute,
+                   KOVL3dPortDataTevPort* firstPort, KOVL3dPortDataTevPort* secondPort);
+  // Frees every route attached to a deleted part (after its engineering connections are
+  // deleted); with the merge flag 1 the routes of an inline part or of a tee's run are merged.
+  long DisconnectPartForDelete(KOVL3dPortData* part, KOVIL3dRoute* firstRoute,
+                               KOVIL3dRoute* secondRoute, unsigned char merge);
+  // The four routes of a cross: merged pairwise across it (merge not 0), or each freed.
+  long ManageCrossDeleteCase(KOVListPtrKOVBaseUnknown& ports, KOVListPtrKOVBaseUnknown& routes,
+                             KOVIPLMNavOccurrence* partOccurrence, const unsigned char& merge);
+  // Carries a route end (kind 6) on to another part's port, with a corner point where the two
+  // axes meet when they are not in line and the route is not kept straight.
+  long ManageDeleteNMergePortRoute(KOVL3dPortData* routeEnd, KOVL3dPortData* otherPort);
+  // The keep-straight setting of the route's application (its flexible-route variant for a
+  // flexible route under the flexible-route edition flag); written on success only.
+  long IsMaintainStraightOptionChecked(const KOVIPLMNavOccurrence_var& route,
+                                       unsigned char& maintainStraight);
+  // --- end of delete ---
 
   // --- Routing elements of flexible routes ---
   friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers
