@@ -9,11 +9,18 @@
 namespace KOVStandIn {
 
 namespace {
-// Occurrences answer the attribute interfaces and list their ports through their type.
+// Occurrences answer the attribute interfaces and list their ports through their type; features
+// answer the attribute interfaces through theirs.
 void Bind(KOVBaseUnknown* object) {
   if (Occurrence* occurrence = Occurrence::FromInterface(object)) {
     BindTevInterfaces(occurrence->IsA());
     EnablePartPorts(occurrence->IsA());
+  } else if (Port::FromInterface(object)) {
+    // A port's attributes are read through its own interfaces.
+  } else if (Feature* feature = Feature::FromInterface(object)) {
+    // A feature given attributes answers the attribute interfaces, as a rigid branch's
+    // branch point does.
+    BindTevInterfaces(feature->IsA());
   }
 }
 }  // namespace

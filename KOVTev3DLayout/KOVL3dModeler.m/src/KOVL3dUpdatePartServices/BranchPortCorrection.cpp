@@ -186,8 +186,9 @@ long KOVL3dUpdatePartServices::ManageFlexBranchPortPositionOnAffectedPipes(
           continue;
 
         KOVIVrqParm_var offset;
-        const long offsetRead = onCurve->GetOffsetParameter(Into(offset));
-        if (FAILED(offsetRead) || offset == NULL_var || offset->HasValue() == 0)
+        if (FAILED(onCurve->GetOffsetParameter(Into(offset))))
+          return E_FAIL;
+        if (offset == NULL_var || offset->HasValue() == 0)
           return E_FAIL;
         bool applied = false;
         const KOVISpecObject_var feature = Query<KOVISpecObject>(onCurve);
