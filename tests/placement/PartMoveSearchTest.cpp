@@ -10,6 +10,7 @@
 #include "KOVL3dAdjustRouteData.h"
 #include "KOVObject.h"
 #include "KOVTevProdServices.h"
+#include "control/Faults.h"
 #include "support/CaseName.h"
 #include "support/MoveScene.h"
 #include "support/UpdatePartServicesProbe.h"
@@ -264,6 +265,16 @@ TEST_F(PartMoveSearch, PipesThatCanTakeTheMoveAbsorbIt) {
   EXPECT_EQ(1, records[1].side);
   EXPECT_EQ(1, records[1].nodeIndex);
   EXPECT_EQ(nullptr, search.partRecords);
+}
+
+TEST_F(PartMoveSearch, APlatformErrorInALevelFailsTheSearchWithWhatItGathered) {
+  ValveBetweenPipes();
+  KOVStandIn::ArmFault("KOVITevConnectable::ListConnectedObjects", KOVStandIn::FaultKind::Raise);
+  Search search;
+  Run(search, valve, KOVMathVector(200, 0, 0));
+  EXPECT_EQ(E_FAIL, search.rc);
+  EXPECT_EQ(std::vector<std::string>{"Valve"}, search.Affected());
+  EXPECT_EQ(nullptr, search.routeRecords);
 }
 
 TEST_F(PartMoveSearch, APipeThatCannotTakeTheMoveIsCarriedAndTheWalkGoesOnBeyondIt) {
