@@ -171,6 +171,36 @@ INSTANTIATE_TEST_SUITE_P(
         AdjustableCase{"NoPoints", {}, {100, 0, 0}, 1, S_OK, 0, -1}),
     KOVTest::CaseName());
 
+TEST_F(PartMoveSearch, TheSegmentFromAPortToItsOffsetPointIsNeverTaken) {
+  // The part's port at its end, with its offset point 50 mm inside: the route runs from the
+  // port point to the offset point, then on.
+  KOVStandIn::PortSpec spec;
+  spec.name = "Valve.P1";
+  spec.origin = KOVMathPoint(-50, 0, 0);
+  spec.direction = KOVMathVector(-1, 0, 0);
+  spec.geometryType = 3;
+  spec.withOffset = true;
+  spec.offset = KOVMathPoint(0, 0, 0);
+  KOVIPLMNavOccurrence_var part =
+      builder.ApplicationPart(root, "KOVValve", "Valve", "KOVPiping", {spec},
+                              KOVMathTransformation(KOVMathVector(500, 0, 0)));
+  KOVIPLMNavOccurrence_var pipe = Pipe("P", {{450, 0, 0}, {500, 0, 0}, {1500, 0, 0}});
+  StandOn(pipe, 1, part, 1);
+  KOVBaseUnknown* geometry = nullptr;
+  KOVTevPortServices::GetPortGeometry(part, Builder::PortsOf(part)[1], geometry);
+  KOVISpecObject* offset = nullptr;
+  KOVIL3dPort_var(KOVTest::Held(geometry).get())->GetOffsetPoint(offset);
+  Geometry(pipe)->ReplacePoint(Builder::Import(KOVTest::Held(offset), part, pipe), 2, 0);
+
+  KOVIL3dRoute_var route(pipe);
+  unsigned char adjustable = 0;
+  int index = -1;
+  EXPECT_EQ(S_OK, Probe::IsPipeAdjustable(route.get(), KOVMathVector(20, 0, 0), adjustable, index,
+                                          KOVBaseUnknown_var(), 1, nullptr));
+  EXPECT_EQ(1, adjustable);
+  EXPECT_EQ(2, index);
+}
+
 TEST_F(PartMoveSearch, WithAnAxisASegmentAlongTheMoveRefusesIt) {
   KOVIL3dRoute_var straight = Pipe("P", {kO, {500, 0, 0}, {500, 800, 0}});
   KOVMathDirection axis(0, 1, 0);
