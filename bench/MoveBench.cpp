@@ -2,12 +2,17 @@
 // rigid pipes (each pipe's ends standing on the ports of the parts beside it), in translation
 // across the chain so that no pipe can take the move and every object is carried along. Time is
 // reported per object of the chain; the walk goes level by level, so its depth does not grow
-// with the chain.
+// with the chain. Beside it, the bare breadth-first walk of the same chain from the same part
+// (each object's connections read once, a hash set of the objects seen) shows what reading the
+// chain alone costs at each size.
+#include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "KOVIL3dRoute.h"
+#include "KOVITevConnectable.h"
 #include "KOVL3dUpdatePartServices.h"
 #include "KOVMathTransformation.h"
 #include "KOVTevPortServices.h"
@@ -103,5 +108,32 @@ void BM_Move_AffectedObjects_Chain(benchmark::State& state) {
   KOVBench::PerElement(state, n);
 }
 BENCHMARK(BM_Move_AffectedObjects_Chain)->Apply(KOVBench::UpTo1e4);
+
+void BM_Move_BareWalk_Chain(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Chain& chain = KOVBench::SceneFor<Chain>("Move/Chain/" + std::to_string(n), n);
+  KOVBaseUnknown* start = chain.objects[n / 2 % 2 == 0 ? n / 2 + 1 : n / 2]->GetImpl();
+  int walked = 0;
+  for (auto _ : state) {
+    std::unordered_set<KOVBaseUnknown*> visited{start};
+    std::deque<KOVBaseUnknown*> open{start};
+    while (!open.empty()) {
+      KOVITevConnectable_var connectable(open.front());
+      open.pop_front();
+      KOVListPtrKOVBaseUnknown own, connected, ports;
+      connectable->ListConnections(own, connected, ports, 1);
+      for (KOVBaseUnknown* other : connected)
+        if (visited.insert(other->GetImpl()).second)
+          open.push_back(other->GetImpl());
+    }
+    walked = static_cast<int>(visited.size());
+  }
+  if (walked != n)
+    state.SkipWithError("the bare walk did not reach every object");
+  KOVBench::PerElement(state, n);
+}
+BENCHMARK(BM_Move_BareWalk_Chain)->Apply(KOVBench::UpTo1e4);
+
+const KOVBench::Paired searchPair("Move_AffectedObjects_Chain", "Move_BareWalk_Chain");
 
 }  // namespace
