@@ -4,10 +4,13 @@
 // destroyed. It owns its copy of the placement request and keeps the space record of the
 // placement's space check.
 #include "KOVBaseUnknown.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomPortPoint.h"
+#include "KOVIPLMNavOccurrence.h"
 #include "KOVISpecObject.h"
 #include "KOVIVrqParm.h"
+#include "KOVIYokControlPoint.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
@@ -80,6 +83,27 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long ImportRigidRoutePortIntoFlexRoute(KOVL3dPartPositionData* request,
                                          KOVIVrqParm* tangentLength);
   // --- end of placement ---
+
+  // --- Delete ---
+  // Brings the routes and parts around the whole object (a descriptor of port type 2) up to
+  // date before the object is deleted: the slave routes of a master route are isolated, a
+  // route is disconnected from everything connected to it, a weld-case part has its
+  // connections remade as the weld algorithm asks, and any other part is disconnected, the
+  // routes it had split being merged again when mergeRoutes is 1 (both routes may be given
+  // only then). E_INVALIDARG for no descriptor or another port type; E_FAIL without context;
+  // otherwise the result of the last step.
+  long UpdateForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
+                       unsigned char mergeRoutes);
+  // The same for a selection of at least two objects. With mergeRoutes 1 the two routes at the
+  // run's end ports that face away from each other are merged first; a selection hanging from
+  // a single route connection is put in chain order (the objects outside the chain follow it).
+  // physicalOption 1 lets each object's physical view prepare for the deletion once its update
+  // has passed. E_INVALIDARG for fewer than two objects; E_FAIL for an entry that is empty or
+  // not connectable, an unreadable connection, or an update that failed (the objects before it
+  // stay updated).
+  long UpdateMultiplePartsForDelete(KOVListValKOVBaseUnknown_var& selection,
+                                    unsigned char mergeRoutes, unsigned char physicalOption);
+  // --- end of delete ---
 
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
@@ -199,6 +223,28 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                      KOVListValKOVBaseUnknown_var points,
                                      KOVListValKOVBaseUnknown_var routes);
 
+  // --- Disconnection and merge used by the delete (being built) ---
+  long DisconnectRoute(KOVL3dPortData* object);
+  long DisconnectPartForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
+                               unsigned char mergeRoutes);
+  long MergeRoutes(KOVIL3dRoute_var& first, KOVIL3dRoute_var& second,
+                   KOVL3dPortDataTevPort* firstEnd, KOVL3dPortDataTevPort* secondEnd);
+  long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
+                                 const KOVBaseUnknown_var& object, const unsigned char& deleteOnly,
+                                 KOVListPtrKOVBaseUnknown& newConnections);
+  // --- end of the routines being built ---
+
+  // --- Delete steps ---
+  // The delete update's steps, run in its guarded block.
+  long DeleteUpdate(KOVL3dPortData* object, KOVIPLMNavOccurrence* occurrence, KOVIL3dRoute* route1,
+                    KOVIL3dRoute* route2, unsigned char mergeRoutes);
+  long SelectionDeleteUpdate(KOVListValKOVBaseUnknown_var& selection, unsigned char mergeRoutes,
+                             unsigned char physicalOption);
+  // Detaches the route from the part port at one end of a deleted run, at the control point
+  // there (flexible route under the control-point model) or at the node closest to the port.
+  void DetachRunEnd(KOVBaseUnknown* route, KOVL3dPortDataTevPort& end);
+  // --- end of delete steps ---
+
   // --- Space check ---
   // Whether the straight stretch around the place-on point holds the part and leaves long
   // enough straight lengths beside its ports: writes the status (0 room, 1 shortfall) and the
@@ -210,6 +256,41 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long GetActualPositionOfPort(KOVIL3gGeomPortPoint_var portPoint, KOVBaseUnknown* context,
                                KOVMathPoint& position);
   // --- end of placement ---
+
+  // --- Delete preparation ---
+  friend struct KOVL3dUpdateManagerDeleteProbe;  // the tests' view of the steps before a delete
+  // The routes connected to the object being deleted (none when it is no route): the
+  // candidate slaves of a parallel routing. E_INVALIDARG for no occurrence; E_FAIL when its
+  // connections cannot be read or one is missing (the routes found before it stay listed).
+  long CheckIfObjBeingDeletedIsMaterRouteForParallelRouting(KOVIPLMNavOccurrence* deleted,
+                                                            KOVListValKOVBaseUnknown_var& slaves);
+  // Breaks, in the given routes, the links of every imported feature their parallel points
+  // take from the master's route curve, section and points, so that they keep their shape on
+  // their own. All or nothing: nothing is isolated unless every route and every parallel
+  // point was read. E_INVALIDARG for no master or no route; E_FAIL otherwise.
+  long IsolateSlaveRouteLinks(KOVIPLMNavOccurrence* master, KOVListValKOVBaseUnknown_var& slaves);
+  // Breaks the links of each feature; E_FAIL at the first missing one.
+  long IsolateLinks(KOVListValKOVBaseUnknown_var& features);
+  // The selected objects connected to the start object as one chain, in the order of a depth
+  // first walk of the connections: the start object first (selected or not), then each
+  // selected object the walk reaches. It stops once the chain holds every selected object.
+  // Nothing is done when the flag is 0 or the start, the selection or its connections are
+  // empty. E_FAIL for a missing or unreadable object among the start's own connections.
+  long ManageMultipleSelection(KOVBaseUnknown_var& start, KOVListPtrKOVBaseUnknown& connected,
+                               KOVListValKOVBaseUnknown_var& selection,
+                               KOVListValKOVBaseUnknown_var& chain, unsigned char& enabled);
+  // --- end of delete preparation ---
+
+  // --- Routing elements of flexible routes ---
+  friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers
+  // When the control point's routing element ties it to a port or a support, the route
+  // reference makes it a passing point again; the replacement's code. E_INVALIDARG (traced)
+  // for a missing control point or reference; E_FAIL for a control point whose position
+  // cannot be read (traced), without element or type, of another type, or a failed
+  // replacement.
+  long m_ReplaceREIfPartPortType(KOVIYokControlPoint_var controlPoint,
+                                 KOVIFluFlexibleRouteReference_var routeReference);
+  // --- end of routing elements ---
 
   KOVL3dPartPositionData* _PositionData;  // the owned copy of the request (one reference)
   int _SpaceStatus;                       // 0 room, 1 shortfall

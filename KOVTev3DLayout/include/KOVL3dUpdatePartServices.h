@@ -6,6 +6,8 @@
 // pass-throughs to the platform's branch services. No state.
 #include "KOVBaseUnknown.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIPLMNavOccurrence.h"
+#include "KOVIPrdObject.h"
 #include "KOVISpecObject.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVListPtrKOVBaseUnknown.h"
@@ -55,6 +57,23 @@ class ExportedByKOVL3dModeler KOVL3dUpdatePartServices {
                                          KOVISpecObject*& branchPoint);
   static long MoveBranchPort(KOVBaseUnknown_var& branch, KOVBaseUnknown_var route,
                              const KOVMathVector& move);
+
+  // --- Removal ---
+  // Readies the model for the deletion of the object, which the caller deletes afterwards:
+  // the branch ports a route's ends hold on main routes are removed, an insulated part's
+  // connections to its insulations are deleted, the routes and parts around the object are
+  // brought up to date (mergeRoutes 1: the routes the part had split are merged again) and the
+  // object leaves its spool or group. Best effort: S_OK whatever these steps give;
+  // E_INVALIDARG, with nothing done, for no occurrence.
+  static long PrepareInstanceRemoval(KOVIPLMNavOccurrence_var& occurrence,
+                                     unsigned char mergeRoutes);
+  // The same for a selection of at least two objects, strictly: E_INVALIDARG for an empty
+  // selection; E_FAIL, with nothing done, for a selection of one object; E_FAIL at the first
+  // step that fails (what was done before stays done). Every object of the selection leaves
+  // its spool or group, whatever order the update put them in.
+  static long PrepareMultiInstanceRemoval(KOVListValKOVBaseUnknown_var& selection,
+                                          unsigned char mergeRoutes, unsigned char physicalOption);
+  // --- end of removal ---
 
   // --- Part move ---
   // Moves the part by the vector (global millimetres) with the network around it: the search
@@ -154,6 +173,14 @@ class ExportedByKOVL3dModeler KOVL3dUpdatePartServices {
   // --- end of pipe rewriting ---
 
  private:
+  // Removes the main route's branch port at which the branch route's point at the index is
+  // built, then cuts that point's links. E_INVALIDARG for no route, product or port, or a
+  // main route product that is a reference; E_FAIL when an interface, the point or the PLM
+  // port is missing (nothing changed) or a step fails.
+  static long DeleteBranchPort(KOVIL3dRoute* branchRoute, KOVIPrdObject_var mainRouteProduct,
+                               KOVBaseUnknown_var sourcePort, int pointIndex);
+  friend struct KOVL3dUpdatePartServicesRemovalProbe;  // the tests' view of the branch port step
+
   // Re-anchors one reference point on the route point that begins the segment holding it
   // (nothing changes when that is its anchor already).
   static long ChangeRefToNearestPointForBranch(KOVIL3dRoute_var mainRoute, KOVIL3dRoute_var branch,

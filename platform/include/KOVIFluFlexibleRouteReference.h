@@ -5,6 +5,7 @@
 #include "KOVBaseUnknown.h"
 #include "KOVISpecObject.h"
 #include "KOVIVrqParm.h"
+#include "KOVMathPoint.h"
 #include "KOVIYokControlPoint.h"
 #include "KOVIYokRoutingElement.h"
 
@@ -27,6 +28,14 @@ class KOV_PLATFORM_API KOVIFluFlexibleRouteReference : public virtual KOVBaseUnk
   // initialised; E_FAIL for a control point of another route. Nothing changes on failure.
   virtual long ReplaceRoutingElement(KOVIYokControlPoint* controlPoint, KOVBaseUnknown* proxy,
                                      KOVIYokRoutingElement*& element) = 0;
+  // The control point that holds the routing element becomes a passing point again (the
+  // element is let go). E_INVALIDARG for null; E_FAIL when no control point of the route holds
+  // it.
+  virtual long ReplaceRoutingElementByPassingPoint(KOVIYokRoutingElement* element) = 0;
+  // The first control point standing at the position (the route's frame, within 0.01 mm), one
+  // reference; E_FAIL with null when none does.
+  virtual long GetControlPointAt(const KOVMathPoint& position,
+                                 KOVIYokControlPoint*& controlPoint) = 0;
   // A new last control point whose routing element is made from the proxy, handed back (one
   // reference); the same refusals.
   virtual long AddRoutingElement(KOVBaseUnknown* proxy, KOVIYokRoutingElement*& element) = 0;

@@ -18,6 +18,8 @@ class KOV_PLATFORM_API KOVIL3gParallelPoint : public virtual KOVBaseUnknown {
   virtual long GetNextMasterExtRef(KOVISpecObject*& reference) = 0;
   // The third master reference: the imported route curve of the master route.
   virtual long GetMasterCrvExtRef(KOVISpecObject*& reference) = 0;
+  // The fourth: the imported section of the master route.
+  virtual long GetMasterSectionExtRef(KOVISpecObject*& reference) = 0;
   // The parallel point whose previous slave point this one is.
   virtual long GetNextSlavePoint(KOVISpecObject*& point) = 0;
   virtual long GetOffset(double& offset) = 0;

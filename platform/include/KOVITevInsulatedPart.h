@@ -11,5 +11,7 @@ class KOV_PLATFORM_API KOVITevInsulatedPart : public virtual KOVBaseUnknown {
  public:
   // Appends the related objects, one reference each. The option is not read.
   virtual long ListRelatedObjects(int option, KOVListPtrKOVBaseUnknown& related) = 0;
+  // Whether the part carries insulation: 1 or 0.
+  virtual long IsInsulated(unsigned char& insulated) = 0;
 };
 KOV_DECLARE_VAR(KOVITevInsulatedPart);

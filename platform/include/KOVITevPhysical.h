@@ -20,5 +20,7 @@ class KOV_PLATFORM_API KOVITevPhysical : public virtual KOVBaseUnknown {
   virtual long GetOwner(KOVBaseUnknown*& owner, KOVBaseUnknown* second) = 0;
   // The object related to this one (one reference), null when there is none.
   virtual long GetRelatedObject(KOVBaseUnknown*& related) = 0;
+  // Lets the application clear what it keeps of the object before the object is deleted.
+  virtual long PrepareForDelete() = 0;
 };
 KOV_DECLARE_VAR(KOVITevPhysical);

@@ -13,5 +13,9 @@ class KOV_PLATFORM_API KOVITevSpool : public virtual KOVBaseUnknown {
   virtual long GetMode(int& mode) = 0;
   // Appends the spool's members for the mode (one reference each).
   virtual long ListMembers(int mode, KOVListValKOVBaseUnknown_var& members) = 0;
+  // Takes the object out of the spool; E_FAIL when it is no member.
+  virtual long RemoveMember(KOVBaseUnknown* member) = 0;
+  // Clears what the spool keeps of its members before the spool itself goes away.
+  virtual long CleanUp() = 0;
 };
 KOV_DECLARE_VAR(KOVITevSpool);

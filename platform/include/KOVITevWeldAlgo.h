@@ -4,6 +4,7 @@
 // occurrences.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVListPtrKOVBaseUnknown.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVUnicodeString.h"
 
@@ -22,6 +23,12 @@ class KOV_PLATFORM_API KOVITevWeldAlgo : public virtual KOVBaseUnknown {
   // The technology between the two occurrences, as the fastener bundle joining them gives it.
   virtual long GetTechnologyBetween(KOVIPLMNavOccurrence* first, KOVIPLMNavOccurrence* second,
                                     KOVUnicodeString& technology) = 0;
+  // What the part's deletion asks of its connections: a new list of engineering connections
+  // (one reference each; the caller releases them and deletes the list), the object they are
+  // read against and whether they are only to be deleted (1) or made again between the
+  // neighbours (0).
+  virtual long GetWeldRequest(KOVBaseUnknown* part, KOVListPtrKOVBaseUnknown*& connections,
+                              KOVBaseUnknown_var& object, unsigned char& deleteOnly) = 0;
 };
 
 KOV_DECLARE_VAR(KOVITevWeldAlgo);

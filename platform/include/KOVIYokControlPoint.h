@@ -4,6 +4,7 @@
 #include "KOVBaseUnknown.h"
 #include "KOVCollection.h"
 #include "KOVIYokRoutingElement.h"
+#include "KOVMathPoint.h"
 
 KOV_DECLARE_IID(KOVIYokControlPoint);
 
@@ -13,6 +14,9 @@ class KOV_PLATFORM_API KOVIYokControlPoint : public virtual KOVBaseUnknown {
  public:
   // The current routing element (one reference); E_FAIL with null when it has none.
   virtual long GetRoutingElement(KOVIYokRoutingElement*& element) = 0;
+  // Where the control point stands, in the frame of its route; E_FAIL when it stands on no
+  // point of the route.
+  virtual long GetPosition(KOVMathPoint& position) = 0;
   // 1 when the other is this very control point, whichever interface holds it.
   virtual int IsEqual(KOVBaseUnknown* other) = 0;
 };

@@ -536,6 +536,9 @@ class KOV_PLATFORM_API Builder {
   static KOVBaseUnknown_var Spool(const std::string& alias, int mode = 3);
   // The object becomes a member of the spool, and the spool its owner.
   static bool AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object);
+  // Every occurrence of the occurrence's type answers the physical view (KOVITevPhysical), so
+  // that it can be given an owner; false for an object that is no occurrence.
+  static bool MakePhysical(KOVBaseUnknown* occurrence);
   // Whether a main application runs, and whether it has a default callback manager.
   static void SetMainApplication(bool withApplication, bool withManager = true);
   // The object's PLM identifier.

@@ -1,5 +1,7 @@
 #include "control/Faults.h"
 #include "model/Builder.h"
+#include "product/Product.h"
+#include "specs/SizeTables.h"
 #include "spool/Spools.h"
 
 namespace KOVStandIn {
@@ -14,6 +16,15 @@ KOVBaseUnknown_var Builder::Spool(const std::string& alias, int mode) {
 bool Builder::AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object) {
   const StandInScope standInScope;
   return AddSpoolMember(spool, object);
+}
+
+bool Builder::MakePhysical(KOVBaseUnknown* occurrence) {
+  const StandInScope standInScope;
+  Occurrence* model = Occurrence::FromInterface(occurrence);
+  if (!model)
+    return false;
+  BindPhysicalInterface(model->IsA());
+  return true;
 }
 
 void Builder::SetMainApplication(bool withApplication, bool withManager) {

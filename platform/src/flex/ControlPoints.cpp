@@ -21,6 +21,8 @@
 #include "knowledge/Parameter.h"
 #include "layout/GeomRoute.h"
 #include "layout/LayoutLookup.h"
+#include "layout/PointFeature.h"
+#include "specs/Feature.h"
 
 namespace KOVStandIn {
 namespace {
@@ -58,7 +60,10 @@ class ControlPoint : public KOVImplements<KOVIYokControlPoint, KOVIYokCPPassingP
   KOV_DECLARE_CLASS(ControlPoint, KOVBaseUnknown)
 
  public:
-  explicit ControlPoint(RoutingElement* element) { SetElement(element); }
+  explicit ControlPoint(RoutingElement* element, KOVISpecObject* feature = nullptr)
+      : _feature(feature) {
+    SetElement(element);
+  }
   ~ControlPoint() override { SetElement(nullptr); }
 
   void SetElement(RoutingElement* element) {
@@ -81,6 +86,13 @@ class ControlPoint : public KOVImplements<KOVIYokControlPoint, KOVIYokCPPassingP
   int IsEqual(KOVBaseUnknown* other) override {
     return other && other->GetImpl() == GetImpl() ? 1 : 0;
   }
+  long GetPosition(KOVMathPoint& position) override {
+    StandInCall standInCall("KOVIYokControlPoint::GetPosition");
+    if (standInCall.Fails() || !_feature)
+      return E_FAIL;
+    return PointBase::CoordinatesOf(Feature::FromInterface(_feature.get()), position);
+  }
+  RoutingElement* Element() const { return _element; }
 
  protected:
   // A passing point only while its routing element is one.
@@ -93,6 +105,7 @@ class ControlPoint : public KOVImplements<KOVIYokControlPoint, KOVIYokCPPassingP
 
  private:
   RoutingElement* _element = nullptr;  // one reference
+  KOVISpecObject_var _feature;         // the spline point it stands on, when any
 };
 
 class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
@@ -105,7 +118,7 @@ class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
     // replaces it.
     for (std::size_t i = 0; i < points.size(); ++i) {
       auto* element = new RoutingElement(KOVYok::Enumere::PassingPoint, nullptr);
-      auto* controlPoint = new ControlPoint(element);
+      auto* controlPoint = new ControlPoint(element, points[i]);
       static_cast<KOVIYokRoutingElement*>(element)->Release();
       _controlPoints.emplace_back(static_cast<KOVIYokControlPoint*>(controlPoint));
       static_cast<KOVIYokControlPoint*>(controlPoint)->Release();
@@ -155,6 +168,43 @@ class RouteReference : public KOVImplements<KOVIFluFlexibleRouteReference> {
         ->SetElement(made);
     element = made;  // the creation's reference goes to the caller
     return S_OK;
+  }
+
+  long ReplaceRoutingElementByPassingPoint(KOVIYokRoutingElement* element) override {
+    StandInCall standInCall("KOVIFluFlexibleRouteReference::ReplaceRoutingElementByPassingPoint");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!element)
+      return E_INVALIDARG;
+    for (const KOVIYokControlPoint_var& held : _controlPoints) {
+      auto* controlPoint = static_cast<ControlPoint*>(static_cast<KOVIYokControlPoint*>(held));
+      if (!controlPoint->Element() || controlPoint->Element()->GetImpl() != element->GetImpl())
+        continue;
+      auto* passing = new RoutingElement(KOVYok::Enumere::PassingPoint, nullptr);
+      controlPoint->SetElement(passing);
+      static_cast<KOVIYokRoutingElement*>(passing)->Release();
+      Record("KOVIFluFlexibleRouteReference::ReplaceRoutingElementByPassingPoint",
+             {std::to_string(IndexOf(held))});
+      return S_OK;
+    }
+    return E_FAIL;
+  }
+
+  long GetControlPointAt(const KOVMathPoint& position,
+                         KOVIYokControlPoint*& controlPoint) override {
+    controlPoint = nullptr;
+    StandInCall standInCall("KOVIFluFlexibleRouteReference::GetControlPointAt");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (const KOVIYokControlPoint_var& held : _controlPoints) {
+      KOVMathPoint at;
+      if (SUCCEEDED(held->GetPosition(at)) && at.DistanceTo(position) < 0.01) {
+        controlPoint = held;
+        controlPoint->AddRef();
+        return S_OK;
+      }
+    }
+    return E_FAIL;
   }
 
   long AddRoutingElement(KOVBaseUnknown* proxy, KOVIYokRoutingElement*& element) override {

@@ -92,6 +92,14 @@ long ParallelPoint::GetMasterCrvExtRef(KOVISpecObject*& reference) {
   return Linked(MasterCurveLink, reference);
 }
 
+long ParallelPoint::GetMasterSectionExtRef(KOVISpecObject*& reference) {
+  reference = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIL3gParallelPoint::GetMasterSectionExtRef");
+  if (standInCall.Fails())
+    return E_FAIL;
+  return Linked(MasterSectionLink, reference);
+}
+
 long ParallelPoint::GetNextSlavePoint(KOVISpecObject*& point) {
   point = nullptr;
   for (const auto& [source, name] : PointingLinks()) {

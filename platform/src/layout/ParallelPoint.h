@@ -22,6 +22,7 @@ class ParallelPoint : public KOVImplementsOn<PointBase, KOVIL3gParallelPoint> {
   long GetCurrentMasterExtRef(KOVISpecObject*& reference) override;
   long GetNextMasterExtRef(KOVISpecObject*& reference) override;
   long GetMasterCrvExtRef(KOVISpecObject*& reference) override;
+  long GetMasterSectionExtRef(KOVISpecObject*& reference) override;
   long GetNextSlavePoint(KOVISpecObject*& point) override;
   long GetOffset(double& offset) override;
   long GetFirstMode(int& mode) override;

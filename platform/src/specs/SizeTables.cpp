@@ -13,6 +13,7 @@
 #include "KOVIVrqParm.h"
 #include "KOVTevPRMSpecification.h"
 #include "control/Faults.h"
+#include "control/Journal.h"
 #include "control/World.h"
 #include "product/Product.h"
 #include "rules/RuleTables.h"
@@ -412,6 +413,15 @@ class Physical : public KOVImplements<KOVITevPhysical> {
       related = _related;
       related->AddRef();
     }
+    return S_OK;
+  }
+
+  // The application keeps nothing the stand-in would clear; the call is recorded.
+  long PrepareForDelete() override {
+    KOVStandIn::StandInCall standInCall("KOVITevPhysical::PrepareForDelete");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVStandIn::Record("KOVITevPhysical::PrepareForDelete");
     return S_OK;
   }
 

@@ -10,6 +10,7 @@
 #include "KOVITevSpool.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
+#include "control/Journal.h"
 #include "specs/SizeTables.h"
 #include "spool/Spools.h"
 
@@ -33,6 +34,28 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
       return E_FAIL;
     for (KOVBaseUnknown* member : _members)
       members.Append(KOVBaseUnknown_var(member));
+    return S_OK;
+  }
+  long RemoveMember(KOVBaseUnknown* member) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveMember");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVBaseUnknown* identity = member ? member->GetImpl() : nullptr;
+    for (auto it = _members.begin(); it != _members.end(); ++it)
+      if ((*it)->GetImpl() == identity) {
+        KOVBaseUnknown* removed = *it;
+        _members.erase(it);
+        KOVStandIn::SetPhysicalOwner(removed, nullptr);
+        return S_OK;
+      }
+    return E_FAIL;
+  }
+  // The stand-in's spool keeps nothing beside its members; the clean-up is recorded.
+  long CleanUp() override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::CleanUp");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVStandIn::Record("KOVITevSpool::CleanUp", {_alias.ToUtf8()});
     return S_OK;
   }
   KOVUnicodeString GetAlias() override { return _alias; }

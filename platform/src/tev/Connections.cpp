@@ -15,9 +15,12 @@ namespace KOVStandIn {
 namespace {
 
 // Ends are keyed by implementation objects, so that any interface of a product or port finds
-// them.
+// them; an instance stands for its occurrence.
 KOVBaseUnknown* Key(KOVBaseUnknown* object) {
-  return object ? object->GetImpl() : nullptr;
+  KOVBaseUnknown* impl = object ? object->GetImpl() : nullptr;
+  if (auto* instance = dynamic_cast<Instance*>(impl))
+    return static_cast<KOVIPLMNavOccurrence*>(instance->Of())->GetImpl();
+  return impl;
 }
 
 // A connection as one of its products lists it: its own end's port and the other end, kept

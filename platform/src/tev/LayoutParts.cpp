@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "KOVDictionary.h"
+#include "KOVIL3dInsulated.h"
 #include "KOVIL3dInsulationRoute.h"
 #include "KOVIL3dPart.h"
 #include "KOVIPLMProducts.h"
@@ -12,15 +13,19 @@
 #include "KOVITevInsulation.h"
 #include "KOVITevLogicalLine.h"
 #include "KOVITevObject.h"
+#include "KOVITevPhysical.h"
 #include "KOVITevRoute.h"
+#include "KOVITevSpool.h"
 #include "KOVITevTechGenericServices.h"
 #include "KOVObject.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
+#include "control/Journal.h"
 #include "imports/Imports.h"
 #include "layout/RPFPoints.h"
 #include "product/Product.h"
 #include "tev/Branches.h"
+#include "tev/Connections.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -226,6 +231,26 @@ class LayoutPart : public KOVImplements<KOVIL3dPart, KOVITevGroupable> {
     return S_OK;
   }
 
+  // The spool is the owner the object's physical view gives, when that owner is a spool.
+  long GetSpool(KOVBaseUnknown*& spool) override {
+    spool = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevGroupable::GetSpool");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVITevPhysical_var physical(GetImpl());
+    KOVBaseUnknown* owner = nullptr;
+    if (physical)
+      physical->GetOwner(owner, nullptr);
+    KOVBaseUnknown_var held;
+    held.Attach(owner);
+    KOVITevSpool_var asSpool(held.get());
+    if (asSpool) {
+      spool = held.get();
+      spool->AddRef();
+    }
+    return S_OK;
+  }
+
   // The stand-in keeps no real beside the flag; it gives 0.
   long GetRefRuleFlag(unsigned char& flag, double& value) override {
     flag = 0;
@@ -387,14 +412,83 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
   RouteSplitter _splitter;
 };
 
+// An insulation is connected to what it insulates by the first engineering connection of its
+// occurrence; seen through an instance, the occurrence the instance stands for answers.
 class Insulation : public KOVImplements<KOVITevInsulation> {
   KOV_DECLARE_CLASS(Insulation, KOVBaseUnknown)
+
+ public:
+  long GetInsulatedConnection(KOVBaseUnknown*& insulationPort, KOVBaseUnknown*& insulatedProduct,
+                              KOVBaseUnknown*& insulatedPort) override {
+    insulationPort = insulatedProduct = insulatedPort = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevInsulation::GetInsulatedConnection");
+    if (standInCall.Fails())
+      return E_FAIL;
+    KOVBaseUnknown* self = Occurrence::FromInterface(GetImpl());
+    if (!self)
+      if (auto* instance = dynamic_cast<Instance*>(GetImpl()))
+        self = instance->Of();
+    if (!self)
+      return E_FAIL;
+    self = self->GetImpl();
+    for (Connection* connection : ConnectionsOf(self)) {
+      const int own = connection->EndOfProduct(self);
+      if (own < 0)
+        continue;
+      const Connection::End& mine = connection->ends[own];
+      const Connection::End& other = connection->ends[1 - own];
+      if (!other.product || mine.port == NULL_var || other.port == NULL_var)
+        continue;
+      insulationPort = mine.port.get();
+      insulatedProduct = other.product;
+      insulatedPort = other.port.get();
+      insulationPort->AddRef();
+      insulatedProduct->AddRef();
+      insulatedPort->AddRef();
+      return S_OK;
+    }
+    return E_FAIL;
+  }
 };
 
-class InsulatedPart : public KOVImplements<KOVITevInsulatedPart> {
+// The insulation view of an instance: answered only when the occurrence the instance stands
+// for is an insulation.
+class InstanceInsulation : public Insulation {
+ protected:
+  void* QueryOwnInterface(const KOVIID& iid) override {
+    void* own = Insulation::QueryOwnInterface(iid);
+    if (!own || !(iid == IID_KOVITevInsulation))
+      return own;
+    auto* instance = dynamic_cast<Instance*>(GetImpl());
+    KOVITevInsulation_var standsFor(instance ? static_cast<KOVIPLMNavOccurrence*>(instance->Of())
+                                             : nullptr);
+    return standsFor ? own : nullptr;
+  }
+};
+
+// An insulated part says it is insulated while it lists related objects; the insulations it
+// is handed are recorded.
+class InsulatedPart : public KOVImplements<KOVITevInsulatedPart, KOVIL3dInsulated> {
   KOV_DECLARE_CLASS(InsulatedPart, KOVBaseUnknown)
 
  public:
+  long IsInsulated(unsigned char& insulated) override {
+    insulated = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevInsulatedPart::IsInsulated");
+    if (standInCall.Fails())
+      return E_FAIL;
+    insulated = _related.Size() > 0 ? 1 : 0;
+    return S_OK;
+  }
+
+  long UpdateInsulations(KOVListPtrKOVBaseUnknown& insulations) override {
+    KOVStandIn::StandInCall standInCall("KOVIL3dInsulated::UpdateInsulations");
+    if (standInCall.Fails())
+      return E_FAIL;
+    Record("KOVIL3dInsulated::UpdateInsulations", {std::to_string(insulations.Size())});
+    return S_OK;
+  }
+
   long ListRelatedObjects(int, KOVListPtrKOVBaseUnknown& related) override {
     KOVStandIn::StandInCall standInCall("KOVITevInsulatedPart::ListRelatedObjects");
     if (standInCall.Fails())
@@ -414,6 +508,9 @@ class InsulatedPart : public KOVImplements<KOVITevInsulatedPart> {
 
 KOVBaseUnknown* MakeInsulation() {
   return static_cast<KOVITevInsulation*>(new Insulation);
+}
+KOVBaseUnknown* MakeInstanceInsulation() {
+  return static_cast<KOVITevInsulation*>(new InstanceInsulation);
 }
 KOVBaseUnknown* MakeInsulatedPart() {
   return static_cast<KOVITevInsulatedPart*>(new InsulatedPart);
@@ -439,10 +536,12 @@ void BindTevRouteInterface(const std::string& type) {
 
 void BindInsulationInterface(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevInsulation, MakeInsulation);
+  KOVFillDictionary("Instance", IID_KOVITevInsulation, MakeInstanceInsulation);
 }
 
 void BindInsulatedPartInterface(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevInsulatedPart, MakeInsulatedPart);
+  KOVFillDictionary(type.c_str(), IID_KOVIL3dInsulated, MakeInsulatedPart);
 }
 
 bool AddRelatedObject(KOVBaseUnknown* part, KOVBaseUnknown* related) {

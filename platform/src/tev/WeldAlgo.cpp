@@ -68,6 +68,24 @@ class WeldAlgo : public KOVImplements<KOVITevWeldAlgo> {
     }
     return S_OK;
   }
+  // The stand-in prescribes that every connection of the part be made again between its
+  // neighbours: the part's live connections, read against the part.
+  long GetWeldRequest(KOVBaseUnknown* part, KOVListPtrKOVBaseUnknown*& connections,
+                      KOVBaseUnknown_var& object, unsigned char& deleteOnly) override {
+    connections = nullptr;
+    object = NULL_var;
+    deleteOnly = 0;
+    KOVStandIn::StandInCall standInCall("KOVITevWeldAlgo::GetWeldRequest");
+    if (standInCall.Fails() || !part)
+      return E_FAIL;
+    connections = new KOVListPtrKOVBaseUnknown;
+    for (Connection* connection : ConnectionsOf(part)) {
+      static_cast<KOVBaseUnknown*>(connection)->AddRef();
+      connections->Append(connection);
+    }
+    object = part;
+    return S_OK;
+  }
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // node, the index a new corner goes in at, the corner's insertion, and the collapse of a pipe
 // whose two neighbours are then connected to each other.
 #include <initializer_list>
+#include <new>
 
 #include "KOVIL3dGeometryFactory.h"
 #include "KOVIL3gGeomComputedPoint.h"
@@ -16,7 +17,9 @@
 #include "KOVITevConnectable.h"
 #include "KOVL3dConnectionServices.h"
 #include "KOVL3dIdioms.h"
+#include "KOVL3dPortDataPart.h"
 #include "KOVL3dPortServices.h"
+#include "KOVL3dUpdateManager.h"
 #include "KOVL3dUpdatePartServices.h"
 #include "KOVTevPortServices.h"
 #include "KOVTevServListTool.h"
@@ -277,8 +280,16 @@ long KOVL3dUpdatePartServices::DisConnectPipeAndConnectParts(KOVIPLMNavOccurrenc
   KOVBaseUnknown_var father;
   if (const KOVIPrdObject_var asProduct = Query<KOVIPrdObject>(instance); asProduct != NULL_var)
     asProduct->GetFatherProduct(Into(father));
-  if (const KOVIPLMProducts_var parent = Query<KOVIPLMProducts>(father); parent != NULL_var)
+  if (const KOVIPLMProducts_var parent = Query<KOVIPLMProducts>(father); parent != NULL_var) {
+    // Disconnected from everything joined to it first.
+    const KOVSmartPtr<KOVL3dPortDataPart> descriptor =
+        Adopt(new (std::nothrow) KOVL3dPortDataPart(pipe, KOVL3dPartTransformNone, nullptr));
+    if (descriptor != NULL_var) {
+      KOVL3dUpdateManager manager;
+      manager.UpdateForDelete(descriptor, nullptr, nullptr, 1);
+    }
     parent->RemoveProduct(instance, 0);
+  }
 
   KOVBaseUnknown_var connection;
   const long rc = KOVL3dConnectionServices::CreateConnection(startObject, startPort, farObject,

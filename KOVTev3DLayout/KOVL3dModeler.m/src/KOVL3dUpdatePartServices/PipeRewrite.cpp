@@ -90,12 +90,14 @@ long KOVL3dUpdatePartServices::AdjustPipes(const KOVListPtrKOVBaseUnknown* recor
   if (!records || records->Size() < 1)
     return E_INVALIDARG;
   KOVListValKOVISpecObject_var modified;
-  KOVMathTransformation toGlobal;
-  if (const KOVIFluMovable_var movable = Query<KOVIFluMovable>(context); movable != NULL_var)
-    if (FAILED(movable->GetPosition(toGlobal, 1)))
-      toGlobal = KOVMathTransformation();
 
   return Guarded([&](long& result) -> long {
+    // The context's frame, in which a record's own point is given.
+    KOVMathTransformation toGlobal;
+    if (const KOVIFluMovable_var movable = Query<KOVIFluMovable>(context); movable != NULL_var)
+      if (FAILED(movable->GetPosition(toGlobal, 1)))
+        toGlobal = KOVMathTransformation();
+
     // Moves the point at j of a run. False when a computed point made real cannot be read
     // back, which ends the whole rewriting; failed is set when the moved place cannot be had
     // in the route's frame (the point is left where it is, and no corner is made there).
@@ -160,9 +162,8 @@ long KOVL3dUpdatePartServices::AdjustPipes(const KOVListPtrKOVBaseUnknown* recor
       // A record at the pipe's end, or one that tells where its corner goes.
       if (nodeIndex == 1 || nodeIndex == count || record.point) {
         if (mode == kCornerMode && record.point) {
-          const KOVMathPoint corner = toGlobal * *record.point;
+          KOVMathPoint position = toGlobal * *record.point;
           ModifyCreateNewCornersNodeIndex(route, record.side, nodeIndex, nodeIndex);
-          KOVMathPoint position = corner;
           CreateNewCorners(route, &position, nullptr, move, record.side, nodeIndex);
         }
         if (collapsePosition != 0)
