@@ -287,6 +287,18 @@ TEST_F(Collapse, AListedPipeGoesAndItsNeighboursAreConnected) {
     EXPECT_TRUE(Near(before[i - 1], At(pipe, i))) << i;  // never rewritten
 }
 
+// A listed record with its own point in the inline mode still makes its corner first.
+TEST_F(Collapse, AListedRecordWithAPointMakesItsCornerBeforeTheCollapse) {
+  ASSERT_NE(NULL_var, Builder::Connect(second, Port(second), pipe, PointAt(route(), 3)));
+  const KOVMathPoint target(150, 50, 0);
+  Record(pipe, 1, 3, &target);
+  EXPECT_EQ(S_OK, Adjust(KOVMathVector(0, 0, 50), 2, {1}));
+  EXPECT_FALSE(IsChildOf(root, pipe));
+  EXPECT_NE(NULL_var, Builder::ConnectionBetween(first, Port(first), second, Port(second)));
+  ASSERT_EQ(4, Count(pipe));
+  EXPECT_TRUE(Near(target, At(pipe, 3)));
+}
+
 TEST_F(Collapse, APipeThatCannotBeCollapsedStays) {
   // One connection only.
   EXPECT_EQ(E_FAIL, Probe::Collapse(pipe));
