@@ -10,6 +10,7 @@
 #include "KOVL3dAdjustRouteData.h"
 #include "KOVObject.h"
 #include "KOVTevProdServices.h"
+#include "control/Faults.h"
 #include "support/CaseName.h"
 #include "support/MoveScene.h"
 #include "support/UpdatePartServicesProbe.h"
@@ -170,6 +171,53 @@ INSTANTIATE_TEST_SUITE_P(
         AdjustableCase{"NoPoints", {}, {100, 0, 0}, 1, S_OK, 0, -1}),
     KOVTest::CaseName());
 
+TEST_F(PartMoveSearch, TheSegmentFromAPortToItsOffsetPointIsNeverTaken) {
+  // The part's port at its end, with its offset point 50 mm inside: the route runs from the
+  // port point to the offset point, then on.
+  KOVStandIn::PortSpec spec;
+  spec.name = "Valve.P1";
+  spec.origin = KOVMathPoint(-50, 0, 0);
+  spec.direction = KOVMathVector(-1, 0, 0);
+  spec.geometryType = 3;
+  spec.withOffset = true;
+  spec.offset = KOVMathPoint(0, 0, 0);
+  KOVIPLMNavOccurrence_var part =
+      builder.ApplicationPart(root, "KOVValve", "Valve", "KOVPiping", {spec},
+                              KOVMathTransformation(KOVMathVector(500, 0, 0)));
+  KOVIPLMNavOccurrence_var pipe = Pipe("P", {{450, 0, 0}, {500, 0, 0}, {1500, 0, 0}});
+  StandOn(pipe, 1, part, 1);
+  KOVBaseUnknown* geometry = nullptr;
+  KOVTevPortServices::GetPortGeometry(part, Builder::PortsOf(part)[1], geometry);
+  KOVISpecObject* offset = nullptr;
+  KOVIL3dPort_var(KOVTest::Held(geometry).get())->GetOffsetPoint(offset);
+  Geometry(pipe)->ReplacePoint(Builder::Import(KOVTest::Held(offset), part, pipe), 2, 0);
+
+  KOVIL3dRoute_var route(pipe);
+  unsigned char adjustable = 0;
+  int index = -1;
+  EXPECT_EQ(S_OK, Probe::IsPipeAdjustable(route.get(), KOVMathVector(20, 0, 0), adjustable, index,
+                                          KOVBaseUnknown_var(), 1, nullptr));
+  EXPECT_EQ(1, adjustable);
+  EXPECT_EQ(2, index);
+}
+
+TEST_F(PartMoveSearch, TheContextsPositionPlacesThePipeBeforeItsSegmentsAreCompared) {
+  // Seen through a context turned a quarter turn about Z, a pipe along X runs along Y.
+  KOVIL3dRoute_var route = Pipe("P", {kO, {500, 0, 0}});
+  KOVIPLMNavOccurrence_var turned = builder.Part(
+      root, "KOVValve", "Frame",
+      KOVMathTransformation(KOVMathPoint(), KOVMathVector(0, 0, 1), 3.14159265358979323846 / 2));
+  unsigned char adjustable = 7;
+  int index = -1;
+  EXPECT_EQ(S_OK, Probe::IsPipeAdjustable(route.get(), KOVMathVector(0, 200, 0), adjustable, index,
+                                          KOVBaseUnknown_var(turned), 1, nullptr));
+  EXPECT_EQ(1, adjustable);
+  EXPECT_EQ(1, index);
+  EXPECT_EQ(S_OK, Probe::IsPipeAdjustable(route.get(), KOVMathVector(0, 200, 0), adjustable, index,
+                                          KOVBaseUnknown_var(), 1, nullptr));
+  EXPECT_EQ(0, adjustable);
+}
+
 TEST_F(PartMoveSearch, WithAnAxisASegmentAlongTheMoveRefusesIt) {
   KOVIL3dRoute_var straight = Pipe("P", {kO, {500, 0, 0}, {500, 800, 0}});
   KOVMathDirection axis(0, 1, 0);
@@ -264,6 +312,16 @@ TEST_F(PartMoveSearch, PipesThatCanTakeTheMoveAbsorbIt) {
   EXPECT_EQ(1, records[1].side);
   EXPECT_EQ(1, records[1].nodeIndex);
   EXPECT_EQ(nullptr, search.partRecords);
+}
+
+TEST_F(PartMoveSearch, APlatformErrorInALevelFailsTheSearchWithWhatItGathered) {
+  ValveBetweenPipes();
+  KOVStandIn::ArmFault("KOVITevConnectable::ListConnectedObjects", KOVStandIn::FaultKind::Raise);
+  Search search;
+  Run(search, valve, KOVMathVector(200, 0, 0));
+  EXPECT_EQ(E_FAIL, search.rc);
+  EXPECT_EQ(std::vector<std::string>{"Valve"}, search.Affected());
+  EXPECT_EQ(nullptr, search.routeRecords);
 }
 
 TEST_F(PartMoveSearch, APipeThatCannotTakeTheMoveIsCarriedAndTheWalkGoesOnBeyondIt) {
@@ -569,6 +627,32 @@ TEST_F(BranchTests, ABranchEndThatSlidPastTheNextMainPointNeedsANewReference) {
   EXPECT_EQ(E_INVALIDARG, Probe::CheckIfRefPointNeedsToChange(empty, KOVBaseUnknown_var(main),
                                                               needsChange, newIndex, points));
   EXPECT_EQ(0, needsChange);
+}
+
+TEST_F(PartMoveSearch, APartAtABranchPortOfTheRouteIsOneOfItsBranches) {
+  KOVIPLMNavOccurrence_var route = Pipe("Main", {{0, 0, 0}, {2000, 0, 0}});
+  KOVStandIn::BranchPlaneSpec plane;
+  plane.origin = KOVMathPoint(1000, 0, 0);
+  plane.reference = KOVMathPoint(0, 0, 0);
+  plane.planePoint = KOVMathPoint(1000, 0, 0);
+  const KOVStandIn::BranchPlaneFeatures features = Builder::BranchPlane(route, plane);
+  ASSERT_NE(NULL_var, features.port);
+  KOVIPLMNavOccurrence_var atBranch = Inline("AtBranch", KOVMathPoint(1000, 50, 0));
+  ASSERT_NE(NULL_var,
+            Builder::Connect(atBranch, Builder::PortsOf(atBranch)[1], route, features.port));
+  KOVIPLMNavOccurrence_var atEnd = Inline("AtEnd", KOVMathPoint(-50, 0, 0));
+  ASSERT_NE(NULL_var, Builder::Connect(atEnd, Builder::PortsOf(atEnd)[2], route,
+                                       PointAt(KOVIL3dRoute_var(route), 1)));
+
+  unsigned char isBranch = 7;
+  KOVBaseUnknown_var object(atBranch);
+  EXPECT_EQ(S_OK, Probe::CheckIfCurrentPartIsBranch(object, KOVBaseUnknown_var(route), isBranch,
+                                                    nullptr));
+  EXPECT_EQ(1, isBranch);
+  KOVBaseUnknown_var other(atEnd);
+  EXPECT_EQ(S_OK,
+            Probe::CheckIfCurrentPartIsBranch(other, KOVBaseUnknown_var(route), isBranch, nullptr));
+  EXPECT_EQ(0, isBranch);
 }
 
 }  // namespace

@@ -179,6 +179,34 @@ TEST_F(PartMove, AListedRecordCollapsesItsPipeAndJoinsItsNeighbours) {
   EXPECT_NEAR(1050.0, Length(pipeA), 1e-6);
 }
 
+TEST_F(PartMove, AnInlineMoveWhoseTurnRecordIsListedCollapsesThatPipe) {
+  ValveBetweenPipes(900.0);
+  KOVIPLMNavOccurrence_var elbow = Elbow("Elbow", KOVMathPoint(2000, 0, 0));
+  StandOn(pipeB, 2, elbow, 1);
+  KOVIPLMNavOccurrence_var rise = Pipe("Rise", {{2000, 50, 0}, {2000, 900, 0}});
+  StandOn(rise, 1, elbow, 2);
+
+  const KOVMathVector move(0, 0, 200);
+  KOVMathVector axis;
+  KOVListPtrKOVBaseUnknown *routeRecords = nullptr, *partRecords = nullptr;
+  ASSERT_EQ(S_OK, KOVL3dUpdatePartServices::GetAllAffectedObjects(
+                      KOVBaseUnknown_var(valve), move, KOVListValKOVBaseUnknown_var(), affected,
+                      routeRecords, partRecords, axis, KOVBaseUnknown_var(root), 2));
+  ASSERT_NE(nullptr, routeRecords);
+  ASSERT_EQ(1, routeRecords->Size());
+  // B's record is the first: B goes, the valve and the elbow are joined.
+  KOVRawCollint collapse;
+  collapse.Append(1);
+  EXPECT_EQ(S_OK,
+            KOVL3dUpdatePartServices::AdjustParts(affected, routeRecords, partRecords, move,
+                                                  collapse, nullptr, KOVBaseUnknown_var(root), 2));
+  Drop(routeRecords);
+  Drop(partRecords);
+  EXPECT_FALSE(IsChild(root, pipeB));
+  EXPECT_NE(NULL_var, Builder::ConnectionBetween(valve, Builder::PortsOf(valve)[2], elbow,
+                                                 Builder::PortsOf(elbow)[1]));
+}
+
 TEST_F(PartMove, TheListFormWithATransformationMovesTheListedObjectsOnly) {
   ValveBetweenPipes();
   const KOVMathVector move(200, 0, 0);
