@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "KOVDictionary.h"
-#include "KOVIL3dInsulated.h"
 #include "KOVIFluMovable.h"
+#include "KOVIL3dInsulated.h"
 #include "KOVIL3dInsulationRoute.h"
 #include "KOVIL3dMerge.h"
 #include "KOVIL3dPart.h"
