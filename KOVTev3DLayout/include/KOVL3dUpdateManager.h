@@ -5,6 +5,7 @@
 // placement's space check.
 #include "KOVBaseUnknown.h"
 #include "KOVIFluFlexibleRouteReference.h"
+#include "KOVIFluRouteOcc.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIL3gGeomPortPoint.h"
 #include "KOVIPLMNavOccurrence.h"
@@ -15,6 +16,7 @@
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
 #include "KOVL3dPortDataRoutePoint.h"
+#include "KOVL3dPortDataSupportPort.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "KOVL3dRouteEnoughSpaceForPart.h"
 #include "KOVListPtrKOVBaseUnknown.h"
@@ -104,6 +106,19 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long UpdateMultiplePartsForDelete(KOVListValKOVBaseUnknown_var& selection,
                                     unsigned char mergeRoutes, unsigned char physicalOption);
   // --- end of delete ---
+
+  // --- Disconnection ---
+  // Which links of a part port a port disconnection removes: those with routes, the
+  // engineering connections with other objects, or both; any other value removes the links
+  // with routes alone.
+  enum KOVL3dPortDisconnectTypeEnum : int {
+    KOVL3dPortDisconnectAll = 0,
+    KOVL3dPortDisconnectRouteLinks = 1,
+    KOVL3dPortDisconnectEngConnections = 2,
+    // The engineering connections, except those with an insulation.
+    KOVL3dPortDisconnectEngConnectionsKeepInsulation = 3
+  };
+  // --- end of disconnection ---
 
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
@@ -224,7 +239,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                      KOVListValKOVBaseUnknown_var routes);
 
   // --- Disconnection and merge used by the delete (being built) ---
-  long DisconnectRoute(KOVL3dPortData* object);
   long DisconnectPartForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
                                unsigned char mergeRoutes);
   long MergeRoutes(KOVIL3dRoute_var& first, KOVIL3dRoute_var& second,
@@ -280,6 +294,27 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                KOVListValKOVBaseUnknown_var& selection,
                                KOVListValKOVBaseUnknown_var& chain, unsigned char& enabled);
   // --- end of delete preparation ---
+
+  // --- Disconnection ---
+  // Frees one route from one part port: the route's connection at its extremity (atExtremity
+  // 1) or node nearest to the port is removed and the route updated (removedIndex: that
+  // node), or under the control-point model the control point at the port gets a passing
+  // point and the route is rebuilt (removedIndex 0).
+  long DisconnectRouteNode(const KOVIFluRouteOcc_var& routeOccurrence, KOVL3dPortDataTevPort* port,
+                           unsigned char atExtremity, int& removedIndex);
+  // Every connection of the part: routes are freed, engineering connections deleted. The
+  // code of the last connection handled; E_FAIL when there is none.
+  long DisconnectPart(KOVL3dPortData* part);
+  // The connections at one part port, of the kinds the type names.
+  long DisconnectPort(KOVL3dPortDataTevPort* port, const KOVL3dPortDisconnectTypeEnum& type);
+  // The routes at the support's input-point port, each freed at its nearest node.
+  long DisconnectSupportPort(KOVL3dPortDataSupportPort* support);
+  // A route extremity is freed of what is connected there.
+  long DisconnectRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
+  // A whole route: its extremities freed, its partner routes of the control-point model freed
+  // and their engineering connections deleted, then the route rebuilt.
+  long DisconnectRoute(KOVL3dPortData* route);
+  // --- end of disconnection ---
 
   // --- Routing elements of flexible routes ---
   friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers

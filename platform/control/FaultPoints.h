@@ -273,6 +273,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVITevBranchPortsMgr::RemoveBranchPort",
     "KOVITevBranchSegment::GetRepresentation",
     "KOVITevBranchSegmentExtremity::GetPoint",
+    "KOVITevConnectable::ListAttachments",
     "KOVITevConnectable::ListConnections",
     "KOVITevConnectable::SetClockingAngle",
     "KOVITevConnectionFactory::CanConnect",

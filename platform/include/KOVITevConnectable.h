@@ -17,6 +17,11 @@ class KOV_PLATFORM_API KOVITevConnectable : public virtual KOVBaseUnknown {
   virtual long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                                KOVListPtrKOVBaseUnknown& connectedObjects,
                                KOVListPtrKOVBaseUnknown& connectedPorts, int option) = 0;
+  // The objects attached to the object's ports as two parallel lists, filled anew: the own
+  // port and the attached object. Kind 2: the routes whose points follow the ports. Any other
+  // kind gives E_INVALIDARG. The lists hold no references.
+  virtual long ListAttachments(KOVListPtrKOVBaseUnknown& ownPorts,
+                               KOVListPtrKOVBaseUnknown& attached, int kind) = 0;
   // The clocking angle (radians) of the object's port in the connection; a null connection
   // stands for every connection at the port. E_FAIL when there is none.
   virtual long SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,

@@ -1,4 +1,7 @@
+#include "KOVTevPortServices.h"
 #include "control/Faults.h"
+#include "layout/GeomRoute.h"
+#include "layout/LayoutLookup.h"
 #include "model/Builder.h"
 #include "tev/Connections.h"
 
@@ -12,6 +15,30 @@ KOVBaseUnknown_var Builder::Connect(KOVBaseUnknown* firstProduct, KOVBaseUnknown
     return KOVBaseUnknown_var();
   return KOVBaseUnknown_var(
       AddConnection(firstProduct, firstPort, secondProduct, secondPort, gap, 0, 0, 0));
+}
+
+KOVISpecObject_var Builder::LinkToRoute(KOVBaseUnknown* part, KOVBaseUnknown* port,
+                                        KOVBaseUnknown* route, int index) {
+  KOVBaseUnknown* geometry = nullptr;
+  {
+    const KOVStandIn::StandInScope standInScope;
+    KOVTevPortServices::GetPortGeometry(part, port, geometry);
+  }
+  KOVBaseUnknown_var held;
+  held.Attach(geometry);
+  const KOVISpecObject_var feature(held);
+  if (feature == NULL_var)
+    return KOVISpecObject_var();
+  const KOVISpecObject_var copy = Import(feature, part, route);
+  const KOVISpecObject_var point = copy != NULL_var ? PortPoint(route, copy) : copy;
+  const KOVStandIn::StandInScope standInScope;
+  const KOVIL3gGeomRoute_var geometric = GeomRouteOfOccurrence(route);
+  if (point == NULL_var || geometric == NULL_var ||
+      FAILED(geometric->ReplacePoint(point, index, 0)))
+    return KOVISpecObject_var();
+  geometric->Refresh();
+  AddRouteLink(part, port, route, point);
+  return point;
 }
 
 KOVBaseUnknown_var Builder::ConnectionBetween(KOVBaseUnknown* firstProduct,

@@ -604,6 +604,11 @@ long Occurrence::ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                            connectedPorts, form);
 }
 
+long Occurrence::ListAttachments(KOVListPtrKOVBaseUnknown& ownPorts,
+                                 KOVListPtrKOVBaseUnknown& attached, int kind) {
+  return ListAttachmentsOf(static_cast<KOVIPLMNavOccurrence*>(this), ownPorts, attached, kind);
+}
+
 long Occurrence::SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,
                                   const double& angle) {
   return SetClockingAngleOf(static_cast<KOVIPLMNavOccurrence*>(this), port, connection, angle);

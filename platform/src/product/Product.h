@@ -233,6 +233,8 @@ class Occurrence
   long ListConnections(KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
                        KOVListPtrKOVBaseUnknown& connectedPorts, int option) override;
+  long ListAttachments(KOVListPtrKOVBaseUnknown& ownPorts, KOVListPtrKOVBaseUnknown& attached,
+                       int kind) override;
   long SetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         const double& angle) override;
   long GetClockingAngle(KOVBaseUnknown* port, KOVBaseUnknown* connection, double& angle) override;

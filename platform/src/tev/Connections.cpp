@@ -8,6 +8,7 @@
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/World.h"
+#include "layout/LayoutLookup.h"
 #include "product/Port.h"
 #include "product/Product.h"
 
@@ -40,6 +41,14 @@ struct EndHash {
   }
 };
 
+// A part's port that a route point follows.
+struct RouteLink {
+  KOVBaseUnknown* product;  // dropped with the product
+  KOVBaseUnknown_var port;
+  KOVBaseUnknown_var route;
+  KOVBaseUnknown* point;  // compared only; the route holds it while the link lasts
+};
+
 // The connections of one world.
 struct Registry {
   Registry() = default;
@@ -69,6 +78,7 @@ struct Registry {
   std::unordered_map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>, EndHash>
       byEnd;
   std::unordered_map<KOVBaseUnknown*, std::vector<Row>> byProduct;
+  std::vector<RouteLink> links;
 };
 
 Registry& TheRegistry() {
@@ -215,6 +225,58 @@ std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product) {
 void ForgetConnections(KOVBaseUnknown* product) {
   for (Connection* connection : ConnectionsOf(product))
     RemoveConnection(connection);
+  std::vector<RouteLink>& links = TheRegistry().links;
+  KOVBaseUnknown* const key = Key(product);
+  links.erase(std::remove_if(links.begin(), links.end(),
+                             [key](const RouteLink& link) {
+                               return link.product == key || Key(link.route.get()) == key;
+                             }),
+              links.end());
+}
+
+void AddRouteLink(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* route,
+                  KOVBaseUnknown* routePoint) {
+  TheRegistry().links.push_back(RouteLink{Key(product), KOVBaseUnknown_var(Key(port)),
+                                          KOVBaseUnknown_var(route), Key(routePoint)});
+}
+
+namespace {
+
+// Whether the link's point is still one of its route's points.
+bool IsLive(const RouteLink& link) {
+  const KOVIL3gGeomRoute_var geometry = GeomRouteOfOccurrence(link.route.get());
+  if (geometry == NULL_var)
+    return false;
+  for (KOVISpecObject* point : RoutePointFeatures(geometry.get()))
+    if (Key(point) == link.point)
+      return true;
+  return false;
+}
+
+void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
+                     KOVListPtrKOVBaseUnknown& routes, KOVListPtrKOVBaseUnknown* noPorts) {
+  for (const RouteLink& link : TheRegistry().links)
+    if (link.product == Key(product) && IsLive(link)) {
+      ownPorts.Append(link.port.get());
+      routes.Append(link.route.get());
+      if (noPorts)
+        noPorts->Append(nullptr);
+    }
+}
+
+}  // namespace
+
+long ListAttachmentsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
+                       KOVListPtrKOVBaseUnknown& attached, int kind) {
+  ownPorts.RemoveAll();
+  attached.RemoveAll();
+  KOVStandIn::StandInCall standInCall("KOVITevConnectable::ListAttachments");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (kind != kRouteAttachments)
+    return E_INVALIDARG;
+  AppendLiveLinks(product, ownPorts, attached, nullptr);
+  return S_OK;
 }
 
 long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
@@ -233,13 +295,14 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
   // Read in one run from the product's rows.
   const Registry& registry = TheRegistry();
   auto it = registry.byProduct.find(Key(product));
-  if (it == registry.byProduct.end())
-    return S_OK;
-  for (const Row& row : it->second) {
-    ownPorts.Append(row.ownPort);
-    connectedObjects.Append(row.otherProduct);
-    connectedPorts.Append(row.otherPort);
-  }
+  if (it != registry.byProduct.end())
+    for (const Row& row : it->second) {
+      ownPorts.Append(row.ownPort);
+      connectedObjects.Append(row.otherProduct);
+      connectedPorts.Append(row.otherPort);
+    }
+  if (form == kPhysicalForm && !registry.links.empty())
+    AppendLiveLinks(product, ownPorts, connectedObjects, &connectedPorts);
   return S_OK;
 }
 

@@ -68,6 +68,15 @@ constexpr int kPhysicalForm = 1;
 long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                        KOVListPtrKOVBaseUnknown& connectedObjects,
                        KOVListPtrKOVBaseUnknown& connectedPorts, int form);
+// Route links: a part's port that a route point follows (the port imported into the route as
+// that point). A link lasts while the point stays one of the route's points. The connection
+// lists of form 1 give each live link of the product after its engineering connections, as
+// (own port, route, no port); the attachment lists of kind 2 give the live links alone.
+void AddRouteLink(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* route,
+                  KOVBaseUnknown* routePoint);
+constexpr int kRouteAttachments = 2;
+long ListAttachmentsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
+                       KOVListPtrKOVBaseUnknown& attached, int kind);
 long SetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,
                         double angle);
 long GetClockingAngleOf(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* connection,

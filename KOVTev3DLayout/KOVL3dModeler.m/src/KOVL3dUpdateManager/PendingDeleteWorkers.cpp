@@ -13,10 +13,6 @@ long NotBuilt(const char* call, int line) {
 
 }  // namespace
 
-long KOVL3dUpdateManager::DisconnectRoute(KOVL3dPortData*) {
-  return NotBuilt("DisconnectRoute", __LINE__);
-}
-
 long KOVL3dUpdateManager::DisconnectPartForDelete(KOVL3dPortData*, KOVIL3dRoute*, KOVIL3dRoute*,
                                                   unsigned char) {
   return NotBuilt("DisconnectPartForDelete", __LINE__);
