@@ -120,6 +120,7 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   };
   // --- end of disconnection ---
 
+
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
   friend struct KOVL3dUpdateManagerImportProbe;  // and of the imports' steps
@@ -238,11 +239,7 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
                                      KOVListValKOVBaseUnknown_var points,
                                      KOVListValKOVBaseUnknown_var routes);
 
-  // --- Disconnection and merge used by the delete (being built) ---
-  long DisconnectPartForDelete(KOVL3dPortData* object, KOVIL3dRoute* route1, KOVIL3dRoute* route2,
-                               unsigned char mergeRoutes);
-  long MergeRoutes(KOVIL3dRoute_var& first, KOVIL3dRoute_var& second,
-                   KOVL3dPortDataTevPort* firstEnd, KOVL3dPortDataTevPort* secondEnd);
+  // --- The connection re-creation used by the delete (being built) ---
   long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
                                  const KOVBaseUnknown_var& object, const unsigned char& deleteOnly,
                                  KOVListPtrKOVBaseUnknown& newConnections);
@@ -315,6 +312,28 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // and their engineering connections deleted, then the route rebuilt.
   long DisconnectRoute(KOVL3dPortData* route);
   // --- end of disconnection ---
+
+  // --- Delete workers ---
+  friend struct KOVL3dUpdateManagerDeleteProbe;  // the tests' view of the delete workers
+  // Frees both routes at their extremities that follow the two ports of a deleted part and
+  // merges the second route into the first, which survives and is updated.
+  long MergeRoutes(KOVIL3dRoute_var& firstRoute, KOVIL3dRoute_var& secondRoute,
+                   KOVL3dPortDataTevPort* firstPort, KOVL3dPortDataTevPort* secondPort);
+  // Frees every route attached to a deleted part (after its engineering connections are
+  // deleted); with the merge flag 1 the routes of an inline part or of a tee's run are merged.
+  long DisconnectPartForDelete(KOVL3dPortData* part, KOVIL3dRoute* firstRoute,
+                               KOVIL3dRoute* secondRoute, unsigned char merge);
+  // The four routes of a cross: merged pairwise across it (merge not 0), or each freed.
+  long ManageCrossDeleteCase(KOVListPtrKOVBaseUnknown& ports, KOVListPtrKOVBaseUnknown& routes,
+                             KOVIPLMNavOccurrence* partOccurrence, const unsigned char& merge);
+  // Carries a route end (kind 6) on to another part's port, with a corner point where the two
+  // axes meet when they are not in line and the route is not kept straight.
+  long ManageDeleteNMergePortRoute(KOVL3dPortData* routeEnd, KOVL3dPortData* otherPort);
+  // The keep-straight setting of the route's application (its flexible-route variant for a
+  // flexible route under the flexible-route edition flag); written on success only.
+  long IsMaintainStraightOptionChecked(const KOVIPLMNavOccurrence_var& route,
+                                       unsigned char& maintainStraight);
+  // --- end of delete workers ---
 
   // --- Routing elements of flexible routes ---
   friend struct KOVL3dUpdateManagerDisconnectProbe;  // the tests' view of the workers

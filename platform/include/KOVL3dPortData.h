@@ -58,6 +58,10 @@ class KOV_PLATFORM_API KOVL3dPortData : public KOVBaseUnknown {
   // The turn (radians) and the shift along the alignment (mm) a placement gives the port;
   // 0.0 until set.
   long GetAngle(double& angle) const;
+  // The angle (radians, 0 to pi) between this port's alignment and the other's, in the frame
+  // of the occurrence (global without one); the mode is not read. -1.0 when either alignment
+  // cannot be read or there is no other port.
+  double GetAngle(KOVL3dPortData* other, KOVIPLMNavOccurrence* occurrence, int mode);
   void SetAngle(double angle) { _angle = angle; }
   long GetOffset(double& offset) const;
   void SetOffset(double offset) { _offset = offset; }

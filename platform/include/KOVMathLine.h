@@ -32,6 +32,11 @@ class KOV_PLATFORM_API KOVMathLine {
   KOVMathPoint Project(const KOVMathPoint& p) const;
   // Distance to the infinite line (to the start on a degenerate line).
   double DistanceTo(const KOVMathPoint& p) const;
+  // Where the two lines meet: the parameters on this line and on the other of their closest
+  // points. Gives 1 when they lie within tolerance of each other and both parameters within
+  // their ranges, else 0 (also for parallel or degenerate lines, parameters then 0).
+  int Intersect(const KOVMathLine& other, double minParam, double maxParam, double otherMinParam,
+                double otherMaxParam, double tolerance, double& param, double& otherParam) const;
 
  private:
   KOVMathPoint _start;

@@ -115,6 +115,15 @@ long KOVL3dPortData::GetAngle(double& angle) const {
   return S_OK;
 }
 
+double KOVL3dPortData::GetAngle(KOVL3dPortData* other, KOVIPLMNavOccurrence* occurrence, int) {
+  KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetAngleTo");
+  KOVMathDirection mine, theirs;
+  if (standInCall.Fails() || !other || FAILED(GetPortAlignment(mine, occurrence)) ||
+      FAILED(other->GetPortAlignment(theirs, occurrence)))
+    return -1.0;
+  return KOVMathVector(mine).GetAngleTo(KOVMathVector(theirs));
+}
+
 long KOVL3dPortData::GetOffset(double& offset) const {
   KOVStandIn::StandInCall standInCall("KOVL3dPortData::GetOffset");
   if (standInCall.Fails())

@@ -39,3 +39,22 @@ KOVMathPoint KOVMathLine::Project(const KOVMathPoint& p) const {
 double KOVMathLine::DistanceTo(const KOVMathPoint& p) const {
   return p.DistanceTo(Project(p));
 }
+
+int KOVMathLine::Intersect(const KOVMathLine& other, double minParam, double maxParam,
+                           double otherMinParam, double otherMaxParam, double tolerance,
+                           double& param, double& otherParam) const {
+  param = otherParam = 0.0;
+  const KOVMathVector u = _end - _start;
+  const KOVMathVector v = other._end - other._start;
+  const KOVMathVector w = _start - other._start;
+  const double a = u * u, b = u * v, c = v * v, d = u * w, e = v * w;
+  const double denominator = a * c - b * b;
+  if (a <= 0.0 || c <= 0.0 || denominator <= 1e-12 * a * c)
+    return 0;
+  param = (b * e - c * d) / denominator;
+  otherParam = (a * e - b * d) / denominator;
+  if (param < minParam || param > maxParam || otherParam < otherMinParam ||
+      otherParam > otherMaxParam)
+    return 0;
+  return EvalPoint(param).DistanceTo(other.EvalPoint(otherParam)) <= tolerance ? 1 : 0;
+}

@@ -1,10 +1,14 @@
 #include "tev/LayoutParts.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "KOVDictionary.h"
+#include "KOVIFluMovable.h"
 #include "KOVIL3dInsulated.h"
 #include "KOVIL3dInsulationRoute.h"
+#include "KOVIL3dMerge.h"
 #include "KOVIL3dPart.h"
 #include "KOVIPLMProducts.h"
 #include "KOVITevApplication.h"
@@ -22,6 +26,9 @@
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "imports/Imports.h"
+#include "layout/GeomRoute.h"
+#include "layout/LayoutLookup.h"
+#include "layout/PointFeature.h"
 #include "layout/RPFPoints.h"
 #include "product/Product.h"
 #include "tev/Branches.h"
@@ -396,6 +403,68 @@ class TevRoute : public KOVImplements<KOVITevRoute> {
   RouteSplitter _splitter;
 };
 
+// The global position of an occurrence (the identity when it has none).
+KOVMathTransformation GlobalPositionOf(KOVBaseUnknown* occurrence) {
+  KOVMathTransformation position;
+  if (const KOVIFluMovable_var movable(occurrence); movable != NULL_var)
+    movable->GetPosition(position, 1);
+  return position;
+}
+
+class RouteMerge : public KOVImplements<KOVIL3dMerge> {
+  KOV_DECLARE_CLASS(RouteMerge, KOVBaseUnknown)
+
+ public:
+  long MergeRoute(KOVITevRoute* other, unsigned char thisAtStart, unsigned char otherAtStart,
+                  unsigned char, unsigned char, unsigned char, KOVBaseUnknown*,
+                  unsigned char& failed, unsigned char& last) override {
+    failed = 1;
+    last = 0;
+    KOVStandIn::StandInCall standInCall("KOVIL3dMerge::MergeRoute");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!other)
+      return E_INVALIDARG;
+    KOVBaseUnknown* const self = GetImpl();
+    KOVBaseUnknown* const taken = other->GetImpl();
+    KOVIL3gGeomRoute_var kept = GeomRouteOfOccurrence(self);
+    KOVIL3gGeomRoute_var emptied = GeomRouteOfOccurrence(taken);
+    GeomRoute* keptRoute = GeomRoute::FromInterface(kept.get());
+    if (self == taken || !keptRoute || emptied == NULL_var)
+      return S_OK;
+    std::vector<KOVMathPoint> points;
+    if (FAILED(RoutePoints(emptied, points)))
+      return S_OK;
+    // The other route's points in this route's frame, its joined end first.
+    const KOVMathTransformation toHere = GlobalPositionOf(self).Inverse() * GlobalPositionOf(taken);
+    for (KOVMathPoint& point : points)
+      point = toHere * point;
+    if (otherAtStart != 1)
+      std::reverse(points.begin(), points.end());
+    if (thisAtStart == 1)
+      std::reverse(points.begin(), points.end());
+    int at = thisAtStart == 1 ? 1 : -1;
+    int n = 0;
+    for (const KOVMathPoint& coordinates : points) {
+      auto* point =
+          new PointFeature(coordinates, KOVUnicodeString("Merged." + std::to_string(++n)));
+      keptRoute->Append(point);
+      keptRoute->AddPoint(point, at, 0);
+      point->Release();
+      if (at != -1)
+        ++at;
+    }
+    keptRoute->Refresh();
+    int count = 0;
+    emptied->GetNumberOfPoints(count);
+    for (int i = count; i >= 1; --i)
+      emptied->RemovePoint(i, 0);
+    Record("KOVIL3dMerge::MergeRoute", {std::to_string(thisAtStart), std::to_string(otherAtStart)});
+    failed = 0;
+    return S_OK;
+  }
+};
+
 // An insulation is connected to what it insulates by the first engineering connection of its
 // occurrence; seen through an instance, the occurrence the instance stands for answers.
 class Insulation : public KOVImplements<KOVITevInsulation> {
@@ -506,6 +575,9 @@ KOVBaseUnknown* MakeLayoutPart() {
 KOVBaseUnknown* MakeTevRoute() {
   return static_cast<KOVITevRoute*>(new TevRoute);
 }
+KOVBaseUnknown* MakeRouteMerge() {
+  return static_cast<KOVIL3dMerge*>(new RouteMerge);
+}
 
 }  // namespace
 
@@ -516,6 +588,7 @@ void BindLayoutPartInterfaces(const std::string& type) {
 
 void BindTevRouteInterface(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevRoute, MakeTevRoute);
+  KOVFillDictionary(type.c_str(), IID_KOVIL3dMerge, MakeRouteMerge);
 }
 
 void BindInsulationInterface(const std::string& type) {

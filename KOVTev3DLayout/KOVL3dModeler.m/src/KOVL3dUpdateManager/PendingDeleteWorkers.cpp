@@ -1,6 +1,6 @@
-// The disconnection and merge routines the delete update calls that are not
-// built yet. Each reports the unexpected call and answers E_NOTIMPL, so that a delete reaching
-// one fails visibly and changes nothing.
+// The connection re-creation the delete update calls, not built yet: it reports the
+// unexpected call and answers E_NOTIMPL, so that a delete reaching it fails visibly and
+// changes nothing.
 #include "KOVL3dUpdateManager.h"
 #include "KOVUBRTraceServices.h"
 
@@ -12,16 +12,6 @@ long NotBuilt(const char* call, int line) {
 }
 
 }  // namespace
-
-long KOVL3dUpdateManager::DisconnectPartForDelete(KOVL3dPortData*, KOVIL3dRoute*, KOVIL3dRoute*,
-                                                  unsigned char) {
-  return NotBuilt("DisconnectPartForDelete", __LINE__);
-}
-
-long KOVL3dUpdateManager::MergeRoutes(KOVIL3dRoute_var&, KOVIL3dRoute_var&, KOVL3dPortDataTevPort*,
-                                      KOVL3dPortDataTevPort*) {
-  return NotBuilt("MergeRoutes", __LINE__);
-}
 
 long KOVL3dUpdateManager::DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown&,
                                                     const KOVBaseUnknown_var&, const unsigned char&,
