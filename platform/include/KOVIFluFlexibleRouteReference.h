@@ -5,9 +5,9 @@
 #include "KOVBaseUnknown.h"
 #include "KOVISpecObject.h"
 #include "KOVIVrqParm.h"
-#include "KOVMathPoint.h"
 #include "KOVIYokControlPoint.h"
 #include "KOVIYokRoutingElement.h"
+#include "KOVMathPoint.h"
 
 KOV_DECLARE_IID(KOVIFluFlexibleRouteReference);
 
