@@ -120,7 +120,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   };
   // --- end of disconnection ---
 
-
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
   friend struct KOVL3dUpdateManagerImportProbe;  // and of the imports' steps
