@@ -81,6 +81,34 @@ TEST_F(DeleteUpdate, AValveBetweenTwoPipesFreesBothWithMergingOff) {
   EXPECT_EQ((Along{600, 1000}), Xs(b));
 }
 
+TEST_F(DeleteUpdate, ATeeLeavesItsRunMergedAndItsBranchFree) {
+  a = Pipe(0, 400, "A");
+  KOVStandIn::PortSpec west, east, north;
+  west.name = "P1";
+  west.origin = KOVMathPoint(-100, 0, 0);
+  west.direction = KOVMathVector(-1, 0, 0);
+  east.name = "P2";
+  east.origin = KOVMathPoint(100, 0, 0);
+  east.direction = KOVMathVector(1, 0, 0);
+  north.name = "P3";
+  north.origin = KOVMathPoint(0, 100, 0);
+  north.direction = KOVMathVector(0, 1, 0);
+  parts.push_back(builder.PartWithPorts(root, "KOVTee", "Tee", {west, east, north},
+                                        KOVMathTransformation(KOVMathVector(500, 0, 0))));
+  b = Pipe(600, 1000, "B");
+  KOVStandIn::RouteSpec up = Spec({KOVMathPoint(500, 100, 0), KOVMathPoint(500, 500, 0)});
+  up.name = "C";
+  const KOVIPLMNavOccurrence_var c = Rigid(up);
+  JoinRoute(a, true, parts[0], 1);
+  JoinRoute(b, false, parts[0], 2);
+  JoinRoute(c, false, parts[0], 3);
+  EXPECT_EQ(S_OK, Prepare(parts[0], 1));
+  PartsAreFree();
+  EXPECT_EQ((Along{0, 400, 600, 1000}), Xs(a));
+  EXPECT_TRUE(Xs(b).empty());
+  EXPECT_EQ((Along{500, 500}), Xs(c));
+}
+
 TEST_F(DeleteUpdate, ARemovedPipeIsFreedOfWhatIsConnectedToIt) {
   Run(1);
   EXPECT_EQ(S_OK, Prepare(a, 1));
