@@ -120,6 +120,20 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   };
   // --- end of disconnection ---
 
+  // --- Connections of a deleted weld-case part ---
+  // Deletes the listed engineering connections (deleteOnly 1: S_OK whatever the deletions
+  // give), or replaces each by a new one between the same master and slave ports, with the
+  // same clocking, under its parent (the context product for a connection of type flag 1);
+  // the new connections are appended to newConnections, each with a reference for the caller.
+  // A connection whose master, slave, master's connections or clocking is missing is kept; one
+  // whose slave is not among its master's connected objects, or that has no parent, is kept
+  // and the result is E_FAIL. E_INVALIDARG (output untouched) for an empty list; E_FAIL when
+  // the work stops, what was re-created before staying.
+  long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
+                                 const KOVBaseUnknown_var& context, const unsigned char& deleteOnly,
+                                 KOVListPtrKOVBaseUnknown& newConnections);
+  // --- end of connections of a deleted weld-case part ---
+
  private:
   friend struct KOVL3dUpdateManagerProbe;        // the tests' view of the dispatch and space check
   friend struct KOVL3dUpdateManagerImportProbe;  // and of the imports' steps
@@ -237,12 +251,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   long ReferPtOnCurveToNewRoutePoint(KOVIL3dRoute* route, int index,
                                      KOVListValKOVBaseUnknown_var points,
                                      KOVListValKOVBaseUnknown_var routes);
-
-  // --- The connection re-creation used by the delete (being built) ---
-  long DeleteAndCreateConnection(const KOVListPtrKOVBaseUnknown& connections,
-                                 const KOVBaseUnknown_var& object, const unsigned char& deleteOnly,
-                                 KOVListPtrKOVBaseUnknown& newConnections);
-  // --- end of the routines being built ---
 
   // --- Delete steps ---
   // The delete update's steps, run in its guarded block.

@@ -10,8 +10,8 @@ class KOV_PLATFORM_API KOVTevAsmServices {
     KOVAsmMCXGap = 1  // metres
   };
 
-  // A new connection from the first end to the second (one reference), of the type. The
-  // parent and the option are accepted and not read.
+  // A new connection from the first end (its slave) to the second (its master), one
+  // reference, of the type, made under the parent. The option is accepted and not read.
   static long CreateMCX(KOVBaseUnknown* parent, KOVBaseUnknown* firstProduct,
                         KOVBaseUnknown* firstPort, KOVBaseUnknown* secondProduct,
                         KOVBaseUnknown* secondPort, KOVBaseUnknown*& connection, int option,
@@ -30,6 +30,25 @@ class KOV_PLATFORM_API KOVTevAsmServices {
   // The connections at one end, replacing the list's content.
   static long ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,
                             KOVListValKOVBaseUnknown_var& connections);
+
+  // The product the connection was made under (one reference); S_FALSE with null when none
+  // was given. E_INVALIDARG for no live connection.
+  static long GetMCXParent(KOVBaseUnknown* connection, KOVBaseUnknown*& parent);
+  // The master (the end made second) and the slave (the end made first) of the connection,
+  // one reference each; the context is accepted and not read. E_INVALIDARG for no live
+  // connection.
+  static long GetMCXMasterSlave(KOVBaseUnknown* connection, KOVBaseUnknown* contextProduct,
+                                KOVBaseUnknown*& master, KOVBaseUnknown*& slave);
+  // The product whose end keeps a clocking angle (the first end that does, one reference) and
+  // that angle (radians); S_FALSE with null and 0.0 when neither end keeps one.
+  static long GetMCXClocking(KOVBaseUnknown* connection, KOVBaseUnknown*& clockingProduct,
+                             double& angle);
+  // The connection's type flag; the object is always null here.
+  static long GetMCXInfo(KOVBaseUnknown* connection, KOVBaseUnknown*& object, unsigned char& flag);
+  // Keeps the clocking angle at the connection's end of (product, port); E_FAIL when that is
+  // no end of it.
+  static long SetMCXClocking(KOVBaseUnknown* connection, KOVBaseUnknown* product,
+                             KOVBaseUnknown* port, const double& angle);
 
   // Updates the product's part (the mode is accepted and not read). E_FAIL for no product.
   static long UpdatePart(KOVBaseUnknown* product, int mode);

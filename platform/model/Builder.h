@@ -275,6 +275,10 @@ class KOV_PLATFORM_API Builder {
   // has no geometry or the route no point at the index.
   static KOVISpecObject_var LinkToRoute(KOVBaseUnknown* part, KOVBaseUnknown* port,
                                         KOVBaseUnknown* route, int index);
+  // The connection counts as made under the parent (KOVTevAsmServices::GetMCXParent) and is of
+  // the type; false when it is none.
+  static bool SetConnectionParent(KOVBaseUnknown* connection, KOVBaseUnknown* parent);
+  static bool SetConnectionType(KOVBaseUnknown* connection, unsigned char type);
   // How many live connections there are at the end.
   static int ConnectionCountAt(KOVBaseUnknown* product, KOVBaseUnknown* port);
   // 1 while the connection has not been removed.

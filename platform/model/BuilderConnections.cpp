@@ -72,6 +72,24 @@ bool Builder::GapOf(KOVBaseUnknown* connection, double& gap) {
   return true;
 }
 
+bool Builder::SetConnectionParent(KOVBaseUnknown* connection, KOVBaseUnknown* parent) {
+  const KOVStandIn::StandInScope standInScope;
+  Connection* model = Connection::FromInterface(connection);
+  if (!model)
+    return false;
+  model->parent = parent ? parent->GetImpl() : nullptr;
+  return true;
+}
+
+bool Builder::SetConnectionType(KOVBaseUnknown* connection, unsigned char type) {
+  const KOVStandIn::StandInScope standInScope;
+  Connection* model = Connection::FromInterface(connection);
+  if (!model)
+    return false;
+  model->type = type;
+  return true;
+}
+
 bool Builder::TypeOf(KOVBaseUnknown* connection, unsigned char& type) {
   const KOVStandIn::StandInScope standInScope;
   Connection* model = Connection::FromInterface(connection);

@@ -176,14 +176,37 @@ TEST_F(DeleteUpdate, TheChainComesFirstAndTheObjectsOutsideItFollow) {
   EXPECT_EQ(3u, KOVStandIn::JournalOf("KOVITevPhysical::PrepareForDelete").size());
 }
 
-TEST_F(DeleteUpdate, AWeldCasePartWithNoConnectionToRemakeStaysOnItsRoutes) {
+TEST_F(DeleteUpdate, AWeldCasePartHasItsConnectionsMadeAgainAndStaysOnItsRoutes) {
+  a = Pipe(0, 400, "A");
+  parts.push_back(Inline(500));
+  JoinRoute(a, true, parts[0], 1);
+  const KOVIPLMNavOccurrence_var flange = Inline(700, "KOVFlange", "Flange");
+  JoinParts(parts[0], 2, flange, 1);
+  const KOVBaseUnknown_var old =
+      Builder::ConnectionBetween(parts[0], PortOf(parts[0], 2), flange, PortOf(flange, 1));
+  ASSERT_NE(NULL_var, old);
+  Builder::SetConnectionParent(old, root);
+  KOVITevConnectable_var(parts[0])->SetClockingAngle(PortOf(parts[0], 2), old, 0.5);
+  ASSERT_TRUE(Builder::SetWeldCase(parts[0], 1));
+  KOVL3dUpdateManager manager;
+  const KOVSmartPtr<KOVL3dPortData> whole = Held<KOVL3dPortData>(new KOVL3dPortDataPart(parts[0]));
+  EXPECT_EQ(S_OK, manager.UpdateForDelete(whole, nullptr, nullptr, 1));
+  // The connection is made again; the part is not taken off its route.
+  EXPECT_EQ(0, Builder::IsLiveConnection(old));
+  EXPECT_NE(NULL_var,
+            Builder::ConnectionBetween(parts[0], PortOf(parts[0], 2), flange, PortOf(flange, 1)));
+  EXPECT_EQ(2, ConnectionsOf(parts[0]));
+  EXPECT_EQ((Along{0, 400}), Xs(a));
+}
+
+TEST_F(DeleteUpdate, AWeldCasePartWithNoConnectionToRemakeChangesNothing) {
   Run(1);
   ASSERT_TRUE(Builder::SetWeldCase(parts[0], 1));
   KOVL3dUpdateManager manager;
   const KOVSmartPtr<KOVL3dPortData> whole = Held<KOVL3dPortData>(new KOVL3dPortDataPart(parts[0]));
   EXPECT_EQ(S_OK, manager.UpdateForDelete(whole, nullptr, nullptr, 1));
-  EXPECT_EQ(2u, Routes().size());
   EXPECT_EQ(2, ConnectionsOf(parts[0]));
+  EXPECT_EQ((Along{0, 400}), Xs(a));
 }
 
 TEST_F(DeleteUpdate, TwoRoutesAreGivenOnlyWithMergingOn) {

@@ -26,6 +26,9 @@ class Connection : public KOVBaseUnknown {
   unsigned char clocking = 0;
   unsigned char masterSlave = 0;
   unsigned char type = 0;
+  // The product the connection was made under (seen, not held: products outlive their
+  // connections in a world); null when none was given.
+  KOVBaseUnknown* parent = nullptr;
   bool live = true;  // false once removed; holders may still keep the object
 
   // 0 or 1 for the end made of (product, port), -1 when neither.

@@ -28,7 +28,7 @@ void HandOut(KOVBaseUnknown* object, KOVBaseUnknown*& out) {
 }
 }  // namespace
 
-long KOVTevAsmServices::CreateMCX(KOVBaseUnknown*, KOVBaseUnknown* firstProduct,
+long KOVTevAsmServices::CreateMCX(KOVBaseUnknown* parent, KOVBaseUnknown* firstProduct,
                                   KOVBaseUnknown* firstPort, KOVBaseUnknown* secondProduct,
                                   KOVBaseUnknown* secondPort, KOVBaseUnknown*& connection, int,
                                   const unsigned char& type) {
@@ -38,9 +38,10 @@ long KOVTevAsmServices::CreateMCX(KOVBaseUnknown*, KOVBaseUnknown* firstProduct,
     return E_FAIL;
   if (!KOVStandIn::MayConnect(firstProduct, firstPort, secondProduct, secondPort))
     return E_FAIL;
-  HandOut(KOVStandIn::AddConnection(firstProduct, firstPort, secondProduct, secondPort, 0.0, 0, 0,
-                                    type),
-          connection);
+  Connection* made = KOVStandIn::AddConnection(firstProduct, firstPort, secondProduct, secondPort,
+                                               0.0, 0, 0, type);
+  made->parent = parent ? parent->GetImpl() : nullptr;
+  HandOut(made, connection);
   return standInCall.Done(S_OK, connection);
 }
 
@@ -122,5 +123,77 @@ long KOVTevAsmServices::UpdatePart(KOVBaseUnknown* product, int) {
   KOVStandIn::StandInCall standInCall("KOVTevAsmServices::UpdatePart");
   if (standInCall.Fails() || !product)
     return E_FAIL;
+  return S_OK;
+}
+
+long KOVTevAsmServices::GetMCXParent(KOVBaseUnknown* connection, KOVBaseUnknown*& parent) {
+  parent = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXParent");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Connection* model = Live(connection);
+  if (!model)
+    return E_INVALIDARG;
+  HandOut(model->parent, parent);
+  return parent ? S_OK : S_FALSE;
+}
+
+long KOVTevAsmServices::GetMCXMasterSlave(KOVBaseUnknown* connection, KOVBaseUnknown*,
+                                          KOVBaseUnknown*& master, KOVBaseUnknown*& slave) {
+  master = slave = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXMasterSlave");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Connection* model = Live(connection);
+  if (!model)
+    return E_INVALIDARG;
+  HandOut(model->ends[1].product, master);
+  HandOut(model->ends[0].product, slave);
+  return S_OK;
+}
+
+long KOVTevAsmServices::GetMCXClocking(KOVBaseUnknown* connection, KOVBaseUnknown*& clockingProduct,
+                                       double& angle) {
+  clockingProduct = nullptr;
+  angle = 0.0;
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXClocking");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Connection* model = Live(connection);
+  if (!model)
+    return E_INVALIDARG;
+  for (const Connection::End& end : model->ends)
+    if (end.hasAngle) {
+      HandOut(end.product, clockingProduct);
+      angle = end.angle;
+      return S_OK;
+    }
+  return S_FALSE;
+}
+
+long KOVTevAsmServices::GetMCXInfo(KOVBaseUnknown* connection, KOVBaseUnknown*& object,
+                                   unsigned char& flag) {
+  object = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetMCXInfo");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Connection* model = Live(connection);
+  if (!model)
+    return E_INVALIDARG;
+  flag = model->type;
+  return S_OK;
+}
+
+long KOVTevAsmServices::SetMCXClocking(KOVBaseUnknown* connection, KOVBaseUnknown* product,
+                                       KOVBaseUnknown* port, const double& angle) {
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::SetMCXClocking");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Connection* model = Live(connection);
+  const int end = model ? model->EndOf(product, port) : -1;
+  if (end < 0)
+    return E_FAIL;
+  model->ends[end].hasAngle = true;
+  model->ends[end].angle = angle;
   return S_OK;
 }
