@@ -153,6 +153,25 @@ TEST_F(DeleteUpdate, ARunWithAnElbowIsNotMergedAcrossTheTurn) {
   EXPECT_EQ((Along{700, 700}), Xs(b));
 }
 
+TEST_F(DeleteUpdate, ARunWithBothEndsOnOneRouteIsDetachedFromItWithoutMerge) {
+  KOVStandIn::RouteSpec loop = Spec({KOVMathPoint(400, 0, 0), KOVMathPoint(400, 500, 0),
+                                     KOVMathPoint(1000, 500, 0), KOVMathPoint(1000, 0, 0)});
+  loop.name = "Loop";
+  a = Rigid(loop);
+  for (int k = 0; k < 3; ++k)
+    parts.push_back(Inline(500 + 200 * k, "KOVValve", "Valve" + std::to_string(k + 1)));
+  JoinRoute(a, false, parts[0], 1);
+  JoinParts(parts[0], 2, parts[1], 1);
+  JoinParts(parts[1], 2, parts[2], 1);
+  JoinRoute(a, true, parts[2], 2);
+  KOVListValKOVBaseUnknown_var selection = Selection(Parts());
+  EXPECT_EQ(S_OK, KOVL3dUpdatePartServices::PrepareMultiInstanceRemoval(selection, 1, 0));
+  PartsAreFree();
+  EXPECT_EQ(1u, Routes().size());
+  EXPECT_FALSE(Xs(a).empty());
+  EXPECT_TRUE(KOVStandIn::JournalOf("KOVIL3dMerge::MergeRoute").empty());
+}
+
 TEST_F(DeleteUpdate, TheChainComesFirstAndTheObjectsOutsideItFollow) {
   a = Pipe(0, 400, "A");
   parts.push_back(Inline(500, "KOVValve", "First"));
