@@ -98,6 +98,16 @@ TEST_F(PartDelete, TheRunOfATeeIsMergedAndItsBranchFreed) {
   EXPECT_EQ((Points{{500, 100, 0}, {500, 500, 0}}), PointsOf(c));
 }
 
+TEST_F(PartDelete, ABranchLeftOnTheTeeIsReportedThoughTheRunIsMerged) {
+  TeeLine();
+  // The branch is freed first: its removal fails once.
+  KOVStandIn::ArmFault("KOVIL3dInsulatedRoute::ListInsulationsAtPoint", KOVStandIn::FaultKind::Fail,
+                       KOVStandIn::FaultCount::Once);
+  EXPECT_EQ(E_FAIL, Delete(1));
+  EXPECT_EQ(Ids({c}), LinkedRoutes(part));
+  EXPECT_EQ((Points{{0, 0, 0}, {400, 0, 0}, {600, 0, 0}, {1000, 0, 0}}), PointsOf(a));
+}
+
 TEST_F(PartDelete, ATeesGivenRoutesAreItsRunWhateverTheAngles) {
   TeeLine();
   // The branch and the second pipe given: they are merged, the first pipe is the branch.

@@ -49,6 +49,12 @@ bool InLine(double angle) {
   return std::fabs(angle - KOVPI) < kInLineToleranceRad || std::fabs(angle) < kInLineToleranceRad;
 }
 
+// The result of a step after others whose failures must not pass unseen: the first failure,
+// else the step's own result.
+long Then(long earlier, long step) {
+  return FAILED(earlier) ? earlier : step;
+}
+
 PartPort PartPortOf(KOVIPLMNavOccurrence* occurrence, KOVBaseUnknown* port) {
   return Adopt(new KOVL3dPortDataTevPort(occurrence, port));
 }
@@ -274,19 +280,26 @@ long KOVL3dUpdateManager::DisconnectPartForDelete(KOVL3dPortData* part, KOVIL3dR
     }
     if (a < 0 || b < 0) {
       // No run: every route is freed at the extremity that follows its port.
+      long freed = S_OK;
       for (int k = 0; k < 3; ++k) {
         int removed = 0;
-        rc = DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[k]), ports[k], 1, removed);
+        freed = Then(freed,
+                     DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[k]), ports[k], 1, removed));
       }
-      return rc;
+      return freed;
     }
     c = 3 - a - b;
     int removed = 0;
-    DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[c]), ports[c], 1, removed);
-    if (merge == 1)
-      return MergeRoutes(routes[a], routes[b], ports[a], ports[b]);
-    DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[a]), ports[a], 1, removed);
-    return DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[b]), ports[b], 1, removed);
+    // A route left on the part is reported, whatever the merge gives.
+    const long branch =
+        DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[c]), ports[c], 1, removed);
+    if (merge == 1) {
+      const long merged = MergeRoutes(routes[a], routes[b], ports[a], ports[b]);
+      return FAILED(merged) ? merged : Then(branch, merged);
+    }
+    const long first = DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[a]), ports[a], 1, removed);
+    return Then(Then(branch, first),
+                DisconnectRouteNode(Query<KOVIFluRouteOcc>(routes[b]), ports[b], 1, removed));
   }
 
   if (inLine && n == 4)
@@ -300,11 +313,13 @@ long KOVL3dUpdateManager::DisconnectPartForDelete(KOVL3dPortData* part, KOVIL3dR
     if (a != NULL_var && b != NULL_var && !KOVComCmp(a, b) && merge == 1)
       return MergeRoutes(a, b, portA, portB);
     int removed = 0;
-    DisconnectRouteNode(Query<KOVIFluRouteOcc>(attached[1]), portA, 0, removed);
-    return DisconnectRouteNode(Query<KOVIFluRouteOcc>(attached[2]), portB, 0, removed);
+    const long first = DisconnectRouteNode(Query<KOVIFluRouteOcc>(attached[1]), portA, 0, removed);
+    return Then(first, DisconnectRouteNode(Query<KOVIFluRouteOcc>(attached[2]), portB, 0, removed));
   }
 
-  // Any other number of routes, a support or an equipment: route by route.
+  // Any other number of routes, a support or an equipment: route by route. A route that could
+  // not be freed is reported even when a later one goes well.
+  long unfreed = S_OK;
   for (int i = 1; i <= n; ++i) {
     const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(attached[i]);
     if (route == NULL_var)
@@ -318,6 +333,8 @@ long KOVL3dUpdateManager::DisconnectPartForDelete(KOVL3dPortData* part, KOVIL3dR
       lastNode = NodeAt(route, count, routeOccurrence);
     int removed = 0;
     rc = DisconnectRouteNode(Query<KOVIFluRouteOcc>(route), own, 0, removed);
+    if (FAILED(rc) && SUCCEEDED(unfreed))
+      unfreed = rc;
     if (FAILED(rc) || merge != 1 || neighbours.list.Size() != 1)
       continue;
     rc = route->GetNumberOfPoints(count);
@@ -351,5 +368,5 @@ long KOVL3dUpdateManager::DisconnectPartForDelete(KOVL3dPortData* part, KOVIL3dR
         Adopt<KOVL3dPortData>(new KOVL3dPortDataTevPort(neighbourOccurrence, neighbourPort));
     rc = ManageDeleteNMergePortRoute(routeEnd, other);
   }
-  return rc;
+  return Then(unfreed, rc);
 }

@@ -25,6 +25,14 @@ struct Recreation {
   double angle = 0.0;
 };
 
+// Whether the connection still joins its ends (after a deletion that reported a failure).
+bool StillThere(KOVBaseUnknown* connection) {
+  KOVBaseUnknown *master = nullptr, *slave = nullptr;
+  const long read = KOVTevAsmServices::GetMCXMasterSlave(connection, nullptr, master, slave);
+  const KOVBaseUnknown_var heldMaster = Held(master), heldSlave = Held(slave);
+  return SUCCEEDED(read) && heldMaster != NULL_var && heldSlave != NULL_var;
+}
+
 // How one connection is handled: re-created, left in place (its master, slave, connection
 // list or clocking missing), left in place as unsound (its slave not among its master's
 // connected objects, or no parent), or the work stops.
@@ -135,18 +143,24 @@ long KOVL3dUpdateManager::DeleteAndCreateConnection(const KOVListPtrKOVBaseUnkno
     if (outcome != Outcome::Ready)
       continue;
 
-    if (FAILED(KOVTevAsmServices::DeleteMCX(connection)))
-      continue;
-    KOVBaseUnknown* created = nullptr;
+    // The new connection is made, with its clocking, before the old one goes, so that a
+    // failure of either leaves the ports joined.
+    KOVBaseUnknown* raw = nullptr;
     KOVTevAsmServices::CreateMCX(made.parent, made.slave, made.slavePort, made.master,
-                                 made.masterPort, created, 0, flag);
-    if (!created)
+                                 made.masterPort, raw, 0, flag);
+    const KOVBaseUnknown_var created = Held(raw);
+    if (created == NULL_var)
       return E_FAIL;
     if (KOVComCmp(made.clockingProduct, made.slave))
       KOVTevAsmServices::SetMCXClocking(created, made.slave, made.slavePort, made.angle);
     else if (KOVComCmp(made.clockingProduct, made.master))
       KOVTevAsmServices::SetMCXClocking(created, made.master, made.masterPort, made.angle);
-    newConnections.Append(created);  // with the reference of its creation
+    if (FAILED(KOVTevAsmServices::DeleteMCX(connection)) && StillThere(connection)) {
+      KOVTevAsmServices::DeleteMCX(created);
+      continue;
+    }
+    created->AddRef();
+    newConnections.Append(created.get());  // with a reference for the caller
   }
   return unsound ? E_FAIL : S_OK;
 }
