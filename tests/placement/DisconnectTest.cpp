@@ -285,4 +285,23 @@ TEST_F(Disconnect, AWholeRouteIsFreedAtItsExtremitiesAndUpdated) {
   EXPECT_EQ(E_INVALIDARG, Probe::Route(manager, nullptr));
 }
 
+TEST_F(Disconnect, ASupportPortFreesTheRoutesAtItsInputPoint) {
+  // The valve's first port stands as the input point of a support port.
+  valve = Valve();
+  a = Pipe("A", {KOVMathPoint(0, 0, 0), KOVMathPoint(400, 0, 0), KOVMathPoint(400, 500, 0)});
+  b = Pipe("B", {KOVMathPoint(600, 0, 0), KOVMathPoint(1000, 0, 0)});
+  Link(valve, 1, a, 2);
+  Link(valve, 2, b, 1);
+  KOVSmartPtr<KOVL3dPortDataSupportPort> support = Held(new KOVL3dPortDataSupportPort(valve, 1));
+  // Without its input-point port the support port has nothing to free.
+  EXPECT_EQ(E_FAIL, Probe::SupportPort(manager, support));
+  support->SetInputPointPLMPort(PortOf(valve, 1));
+  EXPECT_EQ(S_OK, Probe::SupportPort(manager, support));
+  // Only the route at the input point is freed, at its nearest node.
+  EXPECT_EQ(Ids({b}), LinkedRoutes(valve));
+  EXPECT_EQ(E_FAIL, Probe::SupportPort(manager, support));
+  EXPECT_EQ(E_INVALIDARG, Probe::SupportPort(manager, nullptr));
+  EXPECT_EQ(E_INVALIDARG, Probe::SupportPort(manager, PartPort(valve, 1)));
+}
+
 }  // namespace
