@@ -136,6 +136,7 @@ inline constexpr std::string_view kFaultPoints[] = {
     "KOVIL3dSettings::GetMaintainStraightOption",
     "KOVIL3gFactory::CreateParallelPoint",
     "KOVIL3gFactory::CreatePortPoint",
+    "KOVIL3gGeomComputedPoint::GetBasePoint",
     "KOVIL3gGeomDirectionalPoint::GetDirectionElement",
     "KOVIL3gGeomDirectionalPoint::GetLengthParameter",
     "KOVIL3gGeomDirectionalPoint::GetStartPoint",

@@ -322,8 +322,10 @@ class KOV_PLATFORM_API Builder {
   // Route points of other kinds (BuilderRoutes.cpp), made under the route's geometric route
   // and not yet on the route.
   // A point the modeler computes, at local coordinates.
+  // With a base point, the computed point is computed from it (KOVIL3gGeomComputedPoint).
   static KOVISpecObject_var ComputedPoint(KOVBaseUnknown* routeOccurrence,
-                                          const KOVMathPoint& local);
+                                          const KOVMathPoint& local,
+                                          const KOVISpecObject_var& base = KOVISpecObject_var());
   // A port point standing on the point feature.
   static KOVISpecObject_var PortPoint(KOVBaseUnknown* routeOccurrence,
                                       const KOVISpecObject_var& underlying);

@@ -22,9 +22,13 @@ KOVISpecObject_var UnderRoute(KOVBaseUnknown* routeOccurrence, Feature* feature)
 }  // namespace
 
 KOVISpecObject_var Builder::ComputedPoint(KOVBaseUnknown* routeOccurrence,
-                                          const KOVMathPoint& local) {
+                                          const KOVMathPoint& local,
+                                          const KOVISpecObject_var& base) {
   const KOVStandIn::StandInScope standInScope;
-  return UnderRoute(routeOccurrence, new KOVStandIn::ComputedPoint(local));
+  auto* made = new KOVStandIn::ComputedPoint(local);
+  if (Feature* from = Feature::FromInterface(base))
+    made->SetLink("BasePoint", from);
+  return UnderRoute(routeOccurrence, made);
 }
 
 KOVISpecObject_var Builder::PortPoint(KOVBaseUnknown* routeOccurrence,

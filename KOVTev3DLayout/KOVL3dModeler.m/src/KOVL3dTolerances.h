@@ -14,6 +14,8 @@ inline constexpr double kAngleDeltaRad = 1e-4;
 inline constexpr double kPointToleranceMm = 0.001;
 // Two directions this close to the same or the opposite sense are parallel.
 inline constexpr double kParallelToleranceRad = 0.001;
+// A port's axis this close to the opposite of the route's direction points against the route.
+inline constexpr double kReversedPortAxisToleranceRad = 0.001;
 
 // Route ends lie on what they were built on, or on what they are connected to, within this
 // distance beyond the port point's offset.

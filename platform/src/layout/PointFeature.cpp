@@ -214,6 +214,19 @@ ComputedPoint::ComputedPoint(const KOVMathPoint& coordinates)
     : KOVImplementsOn(coordinates, KOVUnicodeString("ComputedPoint"),
                       std::vector<std::string>{"L3gGeomComputedPoint", "Point"}) {}
 
+long ComputedPoint::GetBasePoint(KOVISpecObject*& point) {
+  point = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIL3gGeomComputedPoint::GetBasePoint");
+  if (standInCall.Fails())
+    return E_FAIL;
+  Feature* base = Link("BasePoint");
+  if (!base)
+    return S_FALSE;
+  point = base;
+  point->AddRef();
+  return S_OK;
+}
+
 EngPointCoord::EngPointCoord(const KOVMathPoint& coordinates)
     : KOVImplementsOn(coordinates, KOVUnicodeString("EngPointCoord"),
                       std::vector<std::string>{"L3gGeomEngPointCoord", "PointCoord", "Point"}) {}

@@ -97,6 +97,8 @@ class ComputedPoint : public KOVImplementsOn<PointFeature, KOVIL3gGeomComputedPo
 
  public:
   explicit ComputedPoint(const KOVMathPoint& coordinates);
+
+  long GetBasePoint(KOVISpecObject*& point) override;
 };
 
 // A coordinate point that can rest on another feature; without one it has its own coordinates.

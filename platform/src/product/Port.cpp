@@ -150,6 +150,13 @@ long Port::GetTypeName(KOVUnicodeString& name) {
   return S_OK;
 }
 
+KOVUnicodeString Port::GetAlias() {
+  KOVStandIn::StandInCall standInCall("KOVIAlias::GetAlias");
+  if (standInCall.Fails())
+    return KOVUnicodeString();
+  return _alias.IsNull() ? _name : _alias;
+}
+
 long Port::QueryTypedInterface(const KOVIID&, void** out) {
   KOVStandIn::StandInCall standInCall("KOVITevAppObject::QueryTypedInterface");
   if (standInCall.Fails())
@@ -177,7 +184,7 @@ long KOVTevPortServices::GetPortGeometry(KOVBaseUnknown* product, KOVBaseUnknown
     return E_FAIL;
   KOVStandIn::Product* reference = KOVStandIn::Product::FromInterface(product);
   if (!reference)
-    if (auto* occurrence = KOVStandIn::Occurrence::FromInterface(product))
+    if (auto* occurrence = KOVStandIn::Instance::OccurrenceOf(product))
       reference = occurrence->Reference();
   if (!reference || reference != model->Owner())
     return E_FAIL;

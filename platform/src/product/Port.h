@@ -1,6 +1,7 @@
 #pragma once
 // Ports of the stand-in: a product publishes ports; each port's geometry is an axis system
 // feature of the product's part with a point feature at its origin.
+#include "KOVIAlias.h"
 #include "KOVIL3dPort.h"
 #include "KOVIMf3DAxisSystem.h"
 #include "KOVIPLMPort.h"
@@ -46,7 +47,7 @@ class PortGeometry : public KOVImplementsOn<Feature, KOVIL3dPort, KOVIMf3DAxisSy
 
 // A port; as a technological object it belongs to its product's application and has a
 // port type name there ("Piping_Port", "Piping_PipeXPort", ...).
-class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject> {
+class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject, KOVIAlias> {
   KOV_DECLARE_CLASS(Port, KOVBaseUnknown)
 
  public:
@@ -60,6 +61,9 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject> 
   long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
   long GetTypeName(KOVUnicodeString& name) override;
   long QueryTypedInterface(const KOVIID& iid, void** out) override;
+  // The alias is the port's name until one is set.
+  KOVUnicodeString GetAlias() override;
+  void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
   void SetApplication(const KOVUnicodeString& application, const KOVUnicodeString& typeName) {
     _application = application;
@@ -83,6 +87,7 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject> 
  private:
   Product* _owner;  // the product holds its ports
   KOVUnicodeString _name;
+  KOVUnicodeString _alias;
   PortGeometry* _geometry;  // one reference
   KOVUnicodeString _application;
   KOVUnicodeString _typeName;

@@ -437,7 +437,7 @@ long KOVTevPortServices::ListPorts(KOVBaseUnknown* product, KOVListValKOVBaseUnk
     return E_FAIL;
   Product* reference = Product::FromInterface(product);
   if (!reference)
-    if (Occurrence* occurrence = Occurrence::FromInterface(product))
+    if (Occurrence* occurrence = Instance::OccurrenceOf(product))
       reference = occurrence->Reference();
   if (!reference)
     return E_FAIL;

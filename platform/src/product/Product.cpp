@@ -151,6 +151,19 @@ long Product::GetRelatedObject(const KOVIID& iid, void** object) {
   return RelatedAs(static_cast<KOVIPrdObject*>(this), iid, object);
 }
 
+long Instance::QueryInterface(const KOVIID& iid, void** out) {
+  if (iid == IID_KOVIPLMNavOccurrence || iid == IID_KOVITevConnectable)
+    return _occurrence->QueryInterface(iid, out);
+  return KOVBaseUnknown::QueryInterface(iid, out);
+}
+
+Occurrence* Instance::OccurrenceOf(KOVBaseUnknown* object) {
+  if (Occurrence* occurrence = Occurrence::FromInterface(object))
+    return occurrence;
+  auto* instance = object ? dynamic_cast<Instance*>(object->GetImpl()) : nullptr;
+  return instance ? instance->Of() : nullptr;
+}
+
 long Instance::GetRelatedObject(const KOVIID& iid, void** object) {
   return _occurrence->GetRelatedObject(iid, object);
 }

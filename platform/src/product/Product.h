@@ -154,6 +154,11 @@ class Instance : public KOVImplements<KOVIMovable, KOVIPrdObject> {
   long GetRelatedObject(const KOVIID& iid, void** object) override;
 
   Occurrence* Of() const { return _occurrence; }
+  // The instance gives its occurrence's navigation and connection views.
+  long QueryInterface(const KOVIID& iid, void** out) override;
+  // The occurrence a product object stands for: itself, or an instance's occurrence; null for
+  // anything else.
+  static Occurrence* OccurrenceOf(KOVBaseUnknown* object);
 
  protected:
   ~Instance() override;
