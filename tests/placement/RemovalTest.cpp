@@ -175,7 +175,7 @@ TEST_F(Removal, ASelectionOfOneIsRefusedBeforeAnythingIsDeleted) {
   EXPECT_EQ(E_FAIL, KOVL3dUpdatePartServices::PrepareMultiInstanceRemoval(one, 1, 0));
   EXPECT_EQ(1, ConnectionsOf(insulation));
   EXPECT_EQ(1, MembersOf(spool));
-  EXPECT_EQ(3, ConnectionsTo(valve));
+  EXPECT_EQ(3, ConnectionsOf(valve));
   // An entry that is no occurrence stops the selection where it stands.
   KOVListValKOVBaseUnknown_var withGroup = Selection({Builder::Group("G"), valve});
   EXPECT_EQ(E_FAIL, KOVL3dUpdatePartServices::PrepareMultiInstanceRemoval(withGroup, 1, 0));

@@ -59,14 +59,13 @@ class DeleteScene : public RouteScene {
   static KOVBaseUnknown_var PortOf(KOVBaseUnknown* part, int index) {
     return KOVStandIn::Builder::PortsOf(part)[index];
   }
-  // The route's point (1 or its last) joined to the part's port.
+  // The route's point (1 or its last) follows the part's port, as a placement leaves it.
   static void JoinRoute(KOVIPLMNavOccurrence* route, bool last, KOVIPLMNavOccurrence* part,
                         int port) {
-    const KOVIL3dRoute_var rigid(route);
     int n = 0;
-    rigid->GetNumberOfPoints(n);
-    ASSERT_NE(NULL_var, KOVStandIn::Builder::Connect(route, PointAt(rigid, last ? n : 1), part,
-                                                     PortOf(part, port)));
+    KOVIL3dRoute_var(route)->GetNumberOfPoints(n);
+    ASSERT_NE(NULL_var,
+              KOVStandIn::Builder::LinkToRoute(part, PortOf(part, port), route, last ? n : 1));
   }
   static void JoinParts(KOVIPLMNavOccurrence* a, int i, KOVIPLMNavOccurrence* b, int j) {
     ASSERT_NE(NULL_var, KOVStandIn::Builder::Connect(a, PortOf(a, i), b, PortOf(b, j)));

@@ -203,9 +203,13 @@ long KOVL3dUpdateManager::SelectionDeleteUpdate(KOVListValKOVBaseUnknown_var& se
         ownPorts.Size() != connected.Size() || connected.Size() != connectedPorts.Size())
       return E_FAIL;
     for (int k = 1; k <= connected.Size(); ++k) {
-      if (!ownPorts[k] || !connected[k] || !connectedPorts[k])
+      if (!ownPorts[k] || !connected[k])
         return E_FAIL;
-      if (Query<KOVIL3dRoute>(connected[k]) == NULL_var)
+      const bool route = Query<KOVIL3dRoute>(connected[k]) != NULL_var;
+      // A route whose point follows the port is listed without a port of its own.
+      if (!connectedPorts[k] && !route)
+        return E_FAIL;
+      if (!route)
         continue;
       chain.RemoveAll();
       KOVBaseUnknown_var start = entry;
