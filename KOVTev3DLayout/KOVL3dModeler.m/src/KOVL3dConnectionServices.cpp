@@ -18,6 +18,7 @@
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
+#include "KOVL3dPortKinds.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
@@ -141,7 +142,10 @@ long RemoveOtherConnections(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBa
   return S_OK;
 }
 
-// The kind of a port of an object, as GetConnectedObject reports it.
+}  // namespace
+
+namespace KOVL3d {
+
 long PortKind(KOVBaseUnknown* object, KOVBaseUnknown* port, int& kind) {
   const KOVIL3dRoute_var route = object;
   const KOVIPLMPort_var plmPort = port;
@@ -171,8 +175,7 @@ long PortKind(KOVBaseUnknown* object, KOVBaseUnknown* port, int& kind) {
   return S_OK;
 }
 
-// Keeps the node record of the first query that succeeds with one.
-bool Took(long rc, KOVL3dRouteNodeData*& node) {
+bool TookNodeData(long rc, KOVL3dRouteNodeData*& node) {
   if (SUCCEEDED(rc) && node)
     return true;
   if (node)
@@ -181,10 +184,6 @@ bool Took(long rc, KOVL3dRouteNodeData*& node) {
   return false;
 }
 
-// The first index (from 1) at which the point stands among the route's points; 0 when it is
-// none of them. A rigid route answers from its geometric route's index of points; a flexible
-// route's points, or a rigid one's when its index cannot be read, are looked at in order.
-// E_FAIL for a route without points or a port that is no feature.
 long IndexOnRoute(KOVIL3dRoute* route, KOVBaseUnknown* searched, int& index) {
   index = 0;
   const KOVISpecObject_var feature = searched;
@@ -211,6 +210,10 @@ long IndexOnRoute(KOVIL3dRoute* route, KOVBaseUnknown* searched, int& index) {
   return S_OK;
 }
 
+}  // namespace KOVL3d
+
+namespace {
+
 // On a route, the route point that carries the connection of the point searched: S_OK with
 // the search moved to it (or left on the point when it is none of the route's points),
 // S_FALSE when nothing hangs at its node, E_FAIL.
@@ -227,11 +230,11 @@ long MoveSearchToConnectionPoint(KOVIL3dRoute* route, KOVBaseUnknown* object,
 
   KOVL3dRouteNodeData* node = nullptr;
   bool fromOffsetPoint =
-      Took(route->ListAssociatedNodesFromOffestPoint(index, occurrence, node), node);
+      TookNodeData(route->ListAssociatedNodesFromOffestPoint(index, occurrence, node), node);
   if (!fromOffsetPoint) {
     unsigned char found = 0;
-    if (!Took(route->ListAssociatedNodesForSupport(index, occurrence, node, found), node) &&
-        !Took(route->ListAssociatedNodes(index, occurrence, node), node))
+    if (!TookNodeData(route->ListAssociatedNodesForSupport(index, occurrence, node, found), node) &&
+        !TookNodeData(route->ListAssociatedNodes(index, occurrence, node), node))
       return S_FALSE;
   }
   KOVRawCollint related;
