@@ -42,7 +42,8 @@ KOVOMModule* RegisterKOVEL3dConnectionInterface() {
   return KOVL3dModelerModule();
 }
 
-// The connections of a connectable object as three parallel lists, each entry held.
+// The connections of a connectable object as three parallel lists, each entry held here (the
+// object's lists hold no references).
 struct Connections {
   KOVListValKOVBaseUnknown_var ownPorts, objects, ports;
 };
@@ -56,11 +57,8 @@ long ConnectionsOf(KOVBaseUnknown* object, Connections& connections) {
   KOVListPtrKOVBaseUnknown ownPorts, objects, ports;
   const long rc = connectable->ListConnections(ownPorts, objects, ports, 1);
   const auto hold = [](KOVListPtrKOVBaseUnknown& from, KOVListValKOVBaseUnknown_var& into) {
-    for (int k = 1; k <= from.Size(); ++k) {
+    for (int k = 1; k <= from.Size(); ++k)
       into.Append(KOVBaseUnknown_var(from[k]));
-      if (from[k])
-        from[k]->Release();
-    }
   };
   hold(ownPorts, connections.ownPorts);
   hold(objects, connections.objects);
@@ -69,10 +67,6 @@ long ConnectionsOf(KOVBaseUnknown* object, Connections& connections) {
       connections.ownPorts.Size() != connections.ports.Size())
     return E_FAIL;
   return S_OK;
-}
-
-bool IsRoute(KOVBaseUnknown* object) {
-  return Query<KOVIL3dRoute>(object) != NULL_var;
 }
 
 bool IsInsulation(KOVBaseUnknown* object) {
@@ -186,8 +180,8 @@ long MakeSide(KOVBaseUnknown* object, KOVBaseUnknown* port, Side& side) {
         index = k;
     if (index < 1 || index > points.Size())
       return E_INVALIDARG;
-    side.descriptor = Adopt<KOVL3dPortData>(
-        new KOVL3dPortDataRoutePoint(side.occurrence.get(), index, 0.0));
+    side.descriptor =
+        Adopt<KOVL3dPortData>(new KOVL3dPortDataRoutePoint(side.occurrence.get(), index, 0.0));
     return S_OK;
   }
   if (route != NULL_var) {
@@ -241,8 +235,8 @@ long ConnectHolePort(Side& route, Side& part) {
       FAILED(otherPort->GetPortAlignment(otherAlignment, part.occurrence.get())))
     return E_FAIL;
   unsigned char parallel = 0;
-  if (FAILED(KOVL3dMathServices::CheckIfVectorsAreParallel(givenAlignment, otherAlignment,
-                                                          parallel, 0.001)))
+  if (FAILED(KOVL3dMathServices::CheckIfVectorsAreParallel(givenAlignment, otherAlignment, parallel,
+                                                           0.001)))
     return E_FAIL;
   unsigned char onOneAxis = 0;
   if (parallel) {
@@ -250,8 +244,8 @@ long ConnectHolePort(Side& route, Side& part) {
     if (FAILED(part.descriptor->GetPortPosition(given, part.occurrence.get())) ||
         FAILED(otherPort->GetPortPosition(at, part.occurrence.get())))
       return E_FAIL;
-    if (FAILED(KOVL3dMathServices::CheckIfVectorsAreParallel(given - at, otherAlignment,
-                                                            onOneAxis, 0.001)))
+    if (FAILED(KOVL3dMathServices::CheckIfVectorsAreParallel(given - at, otherAlignment, onOneAxis,
+                                                             0.001)))
       return E_FAIL;
   }
   return KOVL3dConnectionServices::ConnectHolePortPartToRouteSegment(
@@ -347,8 +341,8 @@ long KOVEL3dConnection::ConnectProcess(KOVBaseUnknown* object1, KOVBaseUnknown* 
   if (const long rc = MakeSide(object2, port2, second); FAILED(rc))
     return rc;
 
-  if (first.rigidRoute && (IsHoleType(second.geometryType) ||
-                           (second.rigidRoute && IsHoleType(first.geometryType))))
+  if (first.rigidRoute &&
+      (IsHoleType(second.geometryType) || (second.rigidRoute && IsHoleType(first.geometryType))))
     return ConnectHolePort(first, second);
   if (second.rigidRoute && IsHoleType(first.geometryType))
     return ConnectHolePort(second, first);

@@ -18,12 +18,12 @@
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
-#include "KOVL3dPortKinds.h"
 #include "KOVL3dMathServices.h"
 #include "KOVL3dPartPositionData.h"
 #include "KOVL3dPortData.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
+#include "KOVL3dPortKinds.h"
 #include "KOVL3dRouteNodeData.h"
 #include "KOVL3dTolerances.h"
 #include "KOVListPtrKOVBaseUnknown.h"
@@ -42,8 +42,11 @@
 using KOVL3d::Adopt;
 using KOVL3d::Guarded;
 using KOVL3d::HandOut;
+using KOVL3d::IndexOnRoute;
 using KOVL3d::Into;
+using KOVL3d::PortKind;
 using KOVL3d::QueryBase;
+using KOVL3d::TookNodeData;
 
 namespace {
 

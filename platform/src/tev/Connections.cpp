@@ -254,13 +254,13 @@ bool IsLive(const RouteLink& link) {
 }
 
 void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
-                     KOVListPtrKOVBaseUnknown& routes, KOVListPtrKOVBaseUnknown* noPorts) {
+                     KOVListPtrKOVBaseUnknown& routes, KOVListPtrKOVBaseUnknown* points) {
   for (const RouteLink& link : TheRegistry().links)
     if (link.product == Key(product) && IsLive(link)) {
       ownPorts.Append(link.port.get());
       routes.Append(link.route.get());
-      if (noPorts)
-        noPorts->Append(nullptr);
+      if (points)
+        points->Append(link.point);
     }
 }
 
