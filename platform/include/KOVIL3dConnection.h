@@ -16,8 +16,7 @@ class KOV_PLATFORM_API KOVIL3dConnection : public virtual KOVBaseUnknown {
                                   int* objectKind, int* connectedKind) = 0;
   // Whether the two objects may be connected through the two ports.
   virtual long IsOKToConnect(KOVBaseUnknown* object1, KOVBaseUnknown* port1,
-                             KOVBaseUnknown* object2, KOVBaseUnknown* port2,
-                             unsigned char& ok) = 0;
+                             KOVBaseUnknown* object2, KOVBaseUnknown* port2, unsigned char& ok) = 0;
   // Connects the first object's port to the second object's port.
   virtual long Connect(KOVBaseUnknown* object1, KOVBaseUnknown* port1, KOVBaseUnknown* object2,
                        KOVBaseUnknown* port2) = 0;

@@ -270,9 +270,9 @@ class KOV_PLATFORM_API Builder {
                                               KOVBaseUnknown* secondPort);
   // The part's port becomes the route's point at the index: a port point on the port's
   // geometry imported into the route, as a placement leaves it. The part's connection lists
-  // give the route at that port (with that point as the route's port) while the point stays
-  // one of the route's points, and so do its attachment lists (kind 2). The point, or null when
-  // the port has no geometry or the route no point at the index.
+  // give the route at that port (with no port of the route) while the point stays one of the
+  // route's points, and so do its attachment lists (kind 2). The point, or null when the port
+  // has no geometry or the route no point at the index.
   static KOVISpecObject_var LinkToRoute(KOVBaseUnknown* part, KOVBaseUnknown* port,
                                         KOVBaseUnknown* route, int index);
   // The connection counts as made under the parent (KOVTevAsmServices::GetMCXParent) and is of

@@ -14,7 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "KOVDictionary.h"
+#include "KOVIL3dAttributeServ.h"
+#include "KOVIL3dConnection.h"
+#include "KOVIL3dPortServ.h"
+#include "KOVIL3dProductServ.h"
+#include "KOVIL3dReplaceManager.h"
+#include "KOVIL3dRetrieveNetwork.h"
 #include "KOVOMModule.h"
+#include "KOVObject.h"
 #include "control/Journal.h"
 
 #include "support/CaseName.h"
@@ -72,6 +80,63 @@ TEST_F(Loading, BuildsTheModuleRecordAndAnswersTheMarker) {
                 return 7;
               return 0;
             }));
+}
+
+// Whether a bare object of the type answers the interface.
+template <class Interface>
+bool Answers(const char* type) {
+  KOVBaseUnknown_var object;
+  object.Attach(new KOVObject(type));
+  return KOVSmartPtr<Interface>(object) != NULL_var;
+}
+
+// Whether the class is made by name and answers the interface, and so does a bare object of
+// the class name.
+template <class Interface>
+bool MadeByName(const char* className, const KOVIID& iid) {
+  void* out = nullptr;
+  if (FAILED(KOVInstantiateComponent(className, iid, &out)) || !out)
+    return false;
+  static_cast<Interface*>(out)->Release();
+  return Answers<Interface>(className);
+}
+
+TEST_F(Loading, EveryRegistrationFunctionEntersItsComponent) {
+  EXPECT_EQ(
+      0, InChild([] {
+        if (!Load())
+          return 1;
+        KOVOMModule* module = KOVOMModule::Find("KOVL3dModeler");
+        if (!module)
+          return 2;
+        // Seventeen functions between the null entries, each handing back the module.
+        const KOVOMModuleInfo& info = module->GetInfo();
+        int functions = 0;
+        for (const KOVOMRegistrationFunction* at = info.first; at < info.last; ++at)
+          if (*at) {
+            ++functions;
+            if ((*at)() != module)
+              return 3;
+          }
+        if (functions != 17)
+          return 4;
+        // The components by class name.
+        if (!MadeByName<KOVIL3dConnection>("KOVEL3dConnection", IID_KOVIL3dConnection) ||
+            !MadeByName<KOVIL3dAttributeServ>("KOVEL3dAttributeServ", IID_KOVIL3dAttributeServ) ||
+            !MadeByName<KOVIL3dPortServ>("KOVEL3dPortServ", IID_KOVIL3dPortServ) ||
+            !MadeByName<KOVIL3dProductServ>("KOVEL3dProductServ", IID_KOVIL3dProductServ) ||
+            !MadeByName<KOVIL3dReplaceManager>("KOVL3dReplaceManager", IID_KOVIL3dReplaceManager))
+          return 5;
+        // The retrievers by late type.
+        for (const char* type :
+             {"KOVL3dRetrieveNetwork", "KOVL3dRetrieveNetworkForIsoGen",
+              "KOVL3dRetrieveNetworkForPhyInLogDrivenPart",
+              "KOVL3dRetrieveNetworkForSourceToDestination", "KOVL3dRetrieveNetworkForResize",
+              "KOVL3dRetrieveNetworkForSpool", "KOVL3dRetrieveLogicalNetwork"})
+          if (!Answers<KOVIL3dRetrieveNetwork>(type))
+            return 6;
+        return 0;
+      }));
 }
 
 const char* const kStaticTraces[] = {"L3dModelerON0", "L3dModelerON1", "L3dModelerON2",

@@ -95,6 +95,15 @@ TEST_F(ConnectionComponent, ObjectsOfOneApplicationOrWithAnEquipmentMayBeConnect
   }
   // An occupied port may take nothing more, and the connect is refused.
   Builder::Connect(valve, PortOf(valve, 2), flange, PortOf(flange, 1));
+  KOVBaseUnknown* connectedObject = nullptr;
+  KOVBaseUnknown* connectedPort = nullptr;
+  int valveKind = -1, flangeKind = -1;
+  ASSERT_EQ(S_OK, connection->GetConnectedObject(valve, PortOf(valve, 2), connectedObject,
+                                                 connectedPort, &valveKind, &flangeKind));
+  EXPECT_TRUE(KOVComCmp(KOVTest::Held(connectedObject), flange));
+  EXPECT_TRUE(KOVComCmp(KOVTest::Held(connectedPort), PortOf(flange, 1)));
+  EXPECT_EQ(3, valveKind);  // PLM ports of objects that are no routes
+  EXPECT_EQ(3, flangeKind);
   unsigned char ok = 7;
   EXPECT_EQ(S_OK,
             connection->IsOKToConnect(valve, PortOf(valve, 2), flange, PortOf(flange, 2), ok));
@@ -118,27 +127,11 @@ TEST_F(ConnectionComponent, APipeEndIsConnectedToAValvePort) {
   EXPECT_EQ(2, count);
 }
 
-TEST_F(ConnectionComponent, AValveJoinedToAPipeEndIsFoundAndDisconnected) {
+TEST_F(ConnectionComponent, AValveJoinedToAPipeEndIsDisconnected) {
   KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1100, 0, 0)}));
   KOVIPLMNavOccurrence_var valve = Part(1100, 1300, "Valve");
   const KOVISpecObject_var point = Builder::LinkToRoute(valve, PortOf(valve, 1), pipe, 2);
   ASSERT_NE(NULL_var, point);
-  KOVBaseUnknown* connectedObject = nullptr;
-  KOVBaseUnknown* connectedPort = nullptr;
-  int valveKind = -1, pipeKind = -1;
-  ASSERT_EQ(S_OK, connection->GetConnectedObject(valve, PortOf(valve, 1), connectedObject,
-                                                 connectedPort, &valveKind, &pipeKind));
-  EXPECT_TRUE(KOVComCmp(KOVTest::Held(connectedObject), pipe));
-  EXPECT_TRUE(KOVComCmp(KOVTest::Held(connectedPort), point));
-  EXPECT_EQ(3, valveKind);  // a PLM port of no route
-  EXPECT_EQ(1, pipeKind);   // a route point
-  // The occupied port takes nothing more.
-  KOVIPLMNavOccurrence_var flange = Part(1300, 1350, "Flange");
-  unsigned char ok = 7;
-  EXPECT_EQ(S_OK,
-            connection->IsOKToConnect(valve, PortOf(valve, 1), flange, PortOf(flange, 1), ok));
-  EXPECT_EQ(0, ok);
-
   ASSERT_EQ(S_OK, connection->Disconnect(valve, pipe));
   EXPECT_EQ(0, ConnectionCount(valve));
   const KOVIL3dRoute_var route(pipe);

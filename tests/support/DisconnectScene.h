@@ -85,7 +85,7 @@ class DisconnectScene : public RouteScene {
     KOVITevConnectable_var(part)->ListConnections(own, objects, ports, 1);
     std::vector<KOVBaseUnknown*> routes;
     for (int i = 1; i <= objects.Size(); ++i)
-      if (KOVIL3dRoute_var(objects[i]) != NULL_var)
+      if (!ports[i] && KOVIL3dRoute_var(objects[i]) != NULL_var)
         routes.push_back(objects[i]->GetImpl());
     return routes;
   }

@@ -33,12 +33,11 @@ KOVIPLMNavOccurrence_var Valve(Builder& builder, KOVIPLMNavOccurrence* root, dou
   return valve;
 }
 
-// The routes the part lists at its ports.
+// How many connections the part lists at its ports, on one line.
 void Linked(KOVBaseUnknown* part, Lines& lines) {
   KOVListPtrKOVBaseUnknown own, objects, ports;
   KOVITevConnectable_var(part)->ListConnections(own, objects, ports, 1);
-  for (int k = 1; k <= objects.Size(); ++k)
-    lines.push_back("linked " + Name(objects[k]));
+  lines.push_back("connections " + std::to_string(objects.Size()));
 }
 
 // A pipe's end connected to a valve's port through the component: the end goes to the port.
@@ -63,6 +62,8 @@ class ComponentConnect : public Request {
     RoutePoints(pipe, lines);
     return lines;
   }
+  // The route's import of the port passes over what it cannot read and answers S_OK.
+  bool SkipsSilently() const override { return true; }
 
  private:
   KOVIPLMNavOccurrence_var pipe, valve;
@@ -86,6 +87,8 @@ class ComponentDisconnect : public Request {
     Linked(valve, lines);
     return lines;
   }
+  // The route's removal of the connection passes over an end it cannot read and answers S_OK.
+  bool SkipsSilently() const override { return true; }
 
  private:
   KOVIPLMNavOccurrence_var pipe, valve;

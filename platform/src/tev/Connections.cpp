@@ -254,13 +254,13 @@ bool IsLive(const RouteLink& link) {
 }
 
 void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
-                     KOVListPtrKOVBaseUnknown& routes, KOVListPtrKOVBaseUnknown* points) {
+                     KOVListPtrKOVBaseUnknown& routes, KOVListPtrKOVBaseUnknown* noPorts) {
   for (const RouteLink& link : TheRegistry().links)
     if (link.product == Key(product) && IsLive(link)) {
       ownPorts.Append(link.port.get());
       routes.Append(link.route.get());
-      if (points)
-        points->Append(link.point);
+      if (noPorts)
+        noPorts->Append(nullptr);
     }
 }
 
