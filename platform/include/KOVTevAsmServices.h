@@ -31,6 +31,17 @@ class KOV_PLATFORM_API KOVTevAsmServices {
   static long ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* port,
                             KOVListValKOVBaseUnknown_var& connections);
 
+  // The connections a product reference aggregates, appended: those whose two ends lie under
+  // an occurrence of the reference and under no single child of it. E_INVALIDARG for a null
+  // product, E_FAIL for an object that is no product reference.
+  static long ListEnggCxnsInProduct(KOVBaseUnknown* product,
+                                    KOVListValKOVBaseUnknown_var& connections);
+  // The master (the end the connection was made from) and the slave products of a connection
+  // (one reference each). The context product is accepted and not read. E_INVALIDARG for a
+  // connection that is none or was deleted.
+  static long GetMCXMasterSlave(KOVBaseUnknown* connection, KOVBaseUnknown* contextProduct,
+                                KOVBaseUnknown*& master, KOVBaseUnknown*& slave);
+
   // Updates the product's part (the mode is accepted and not read). E_FAIL for no product.
   static long UpdatePart(KOVBaseUnknown* product, int mode);
 };

@@ -510,8 +510,13 @@ class KOV_PLATFORM_API Builder {
   // A header of tees in a row (port 2 of one to port 1 of the next), each tee's port 3 leading
   // to a branch chain of that many pipes. Objects in the order they were made.
   KOVListValKOVBaseUnknown_var Header(KOVIPLMNavOccurrence* father, int branches, int branchLength);
+  // The insulation covers the object, placed at the port of a part (null: on no part); false
+  // when it is no insulation of the stand-in.
+  static bool PlaceInsulation(KOVBaseUnknown* insulation, KOVBaseUnknown* insulated,
+                              KOVBaseUnknown* port);
   // An insulation of the part (KOVITevInsulation), listed among its related objects and, when
-  // asked, also connected at the part's port of that number.
+  // asked, also connected at the part's port of that number; it covers the part, placed at
+  // that port (the first port when none is asked).
   KOVIPLMNavOccurrence_var Insulate(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part,
                                     int connectedAtPort = 0);
   // A support (KOVISptSupportDefinitionOcc) connected at the part's port of that number.
