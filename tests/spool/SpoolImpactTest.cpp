@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "KOVL3dSpoolImpactAnalyzer.h"
+#include "KOVISpecObject.h"
+#include "KOVITevSpool.h"
+#include "KOVMathPoint.h"
 #include "KOVTevAsmServices.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "support/NetworkScene.h"
 
@@ -18,7 +22,23 @@ using KOVStandIn::Builder;
 struct Analyzer : KOVL3dSpoolImpactAnalyzer {
   using KOVL3dSpoolImpactAnalyzer::CheckIfSpoolExistsInPath;
   using KOVL3dSpoolImpactAnalyzer::GetImpactedSpoolInternal;
+  using KOVL3dSpoolImpactAnalyzer::GetListOfOccFromWhichToIsolateExtRefs;
 };
+
+KOVBaseUnknown* IdentityOf(const KOVBaseUnknown_var& object) {
+  return object != NULL_var ? object->GetImpl() : nullptr;
+}
+
+// The entries as held objects; the references the list carried are released.
+KOVListValKOVBaseUnknown_var TakeHeld(KOVListPtrKOVIPLMNavOccurrence& list) {
+  KOVListValKOVBaseUnknown_var held;
+  for (KOVIPLMNavOccurrence* entry : list) {
+    held.Append(KOVBaseUnknown_var(entry));
+    entry->Release();
+  }
+  list.RemoveAll();
+  return held;
+}
 
 class SpoolImpact : public KOVTest::NetworkScene {
  protected:
@@ -174,6 +194,147 @@ TEST_F(SpoolImpact, TheHoldingSpoolIsTheOwnerElseTheFather) {
   KOVIPLMNavOccurrence_var other = B().NetworkPart(Root(), "SpoolPart", "other", 1);
   EXPECT_EQ(analyzer.IsPartInsideCurrentSpoolRef(other, reference, inside), S_OK);
   EXPECT_EQ(inside, 0);
+}
+
+TEST_F(SpoolImpact, DependentConnectionsLeaveTheSpoolAndUndeterminedOnesAreKeptApart) {
+  KOVIPLMNavOccurrence_var a = SpoolOf("A", "a", 3);
+  // A child of the spool that the spool does not own: its connection leaves the spool.
+  KOVIPLMNavOccurrence_var foreign = B().NetworkPart(a, "SpoolPart", "foreign", 2);
+  ASSERT_TRUE(Builder::Join(members["A"][2], 2, foreign, 1));
+  KOVListValKOVBaseUnknown_var dependent;
+  KOVListValKOVBaseUnknown_var undetermined;
+  undetermined.Append(KOVBaseUnknown_var(a));
+  ASSERT_EQ(analyzer.GetDependentSpoolCnx(a, dependent, undetermined), S_OK);
+  ASSERT_EQ(dependent.Size(), 1);
+  EXPECT_EQ(undetermined.Size(), 0);
+  const KOVBaseUnknown_var leaving =
+      Builder::ConnectionBetween(members["A"][2], Builder::PortsOf(members["A"][2])[2], foreign,
+                                 Builder::PortsOf(foreign)[1]);
+  EXPECT_EQ(IdentityOf(dependent[1]), IdentityOf(leaving));
+
+  // The second connection's ends cannot be had.
+  dependent.RemoveAll();
+  KOVStandIn::ArmFaultAfter("KOVTevAsmServices::GetMCXMasterSlave", 1,
+                            KOVStandIn::FaultKind::Fail);
+  ASSERT_EQ(analyzer.GetDependentSpoolCnx(a, dependent, undetermined), S_OK);
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_EQ(dependent.Size(), 1);
+  EXPECT_EQ(undetermined.Size(), 1);
+
+  // Refused and failed calls.
+  EXPECT_EQ(analyzer.GetDependentSpoolCnx(a, dependent, undetermined), E_INVALIDARG);
+  dependent.RemoveAll();
+  EXPECT_EQ(analyzer.GetDependentSpoolCnx(nullptr, dependent, undetermined), E_INVALIDARG);
+  KOVStandIn::ArmFault("KOVTevAsmServices::ListEnggCxnsInProduct", KOVStandIn::FaultKind::Fail);
+  EXPECT_EQ(analyzer.GetDependentSpoolCnx(a, dependent, undetermined), E_FAIL);
+  KOVStandIn::DisarmAllFaults();
+  EXPECT_EQ(dependent.Size() + undetermined.Size(), 0);
+}
+
+TEST_F(SpoolImpact, DeletingTheDependentConnectionsStopsAtTheFirstFailure) {
+  KOVIPLMNavOccurrence_var a = SpoolOf("A", "a", 3);
+  KOVListValKOVBaseUnknown_var none;
+  EXPECT_EQ(analyzer.DeleteDependentSpoolCnx(none), S_FALSE);
+  KOVListValKOVBaseUnknown_var connections;
+  connections.Append(Builder::ConnectionBetween(members["A"][0], Builder::PortsOf(members["A"][0])[2],
+                                                members["A"][1], Builder::PortsOf(members["A"][1])[1]));
+  connections.Append(KOVBaseUnknown_var());
+  connections.Append(Builder::ConnectionBetween(members["A"][1], Builder::PortsOf(members["A"][1])[2],
+                                                members["A"][2], Builder::PortsOf(members["A"][2])[1]));
+  EXPECT_EQ(analyzer.DeleteDependentSpoolCnx(connections), E_FAIL);
+  EXPECT_EQ(Builder::IsLiveConnection(connections[1]), 0);
+  EXPECT_EQ(Builder::IsLiveConnection(connections[3]), 1);
+}
+
+TEST_F(SpoolImpact, TheEndsOfASpoolAreItsFreeOrOutwardPartsAndTheConnectionsThere) {
+  KOVIPLMNavOccurrence_var a = SpoolOf("A", "a", 3);
+  SpoolOf("B", "b", 1);
+  Impacts("A", "B");
+  KOVIPLMNavOccurrence_var route = B().RigidRoute(a, KOVStandIn::RouteSpec());
+  Builder::AddToSpool(a, route);
+  KOVIPLMNavOccurrence_var insulation = B().Insulate(a, members["A"][1]);
+  Builder::AddToSpool(a, insulation);
+
+  KOVListPtrKOVIPLMNavOccurrence routes;
+  KOVListPtrKOVIPLMNavOccurrence parts;
+  const KOVITevSpool_var spool(a);
+  ASSERT_EQ(analyzer.GetListOfRouteAndPartOccInsideSpool(a, spool, routes, parts), S_OK);
+  const KOVListValKOVBaseUnknown_var heldRoutes = TakeHeld(routes);
+  const KOVListValKOVBaseUnknown_var heldParts = TakeHeld(parts);
+  EXPECT_EQ(heldRoutes.Size(), 1);
+  EXPECT_EQ(NamesOf(heldParts), (std::vector<std::string>{"a1", "a2", "a3"}));
+
+  KOVListValKOVBaseUnknown_var outwardParts;
+  KOVListValKOVBaseUnknown_var connections;
+  ASSERT_EQ(analyzer.GetListOfRouteAndPartOccInsideSpool(a, spool, routes, parts), S_OK);
+  const long rc = analyzer.GetExtremityPartMCXConnection(a, parts, outwardParts, connections);
+  TakeHeld(routes);
+  TakeHeld(parts);
+  ASSERT_EQ(rc, S_OK);
+  // a1's first port is free; a3 is joined to the other spool at its second port.
+  EXPECT_EQ(NamesOf(outwardParts), (std::vector<std::string>{"a1", "a3"}));
+  ASSERT_EQ(connections.Size(), 1);
+  EXPECT_EQ(IdentityOf(connections[1]),
+            IdentityOf(Builder::ConnectionBetween(
+                members["A"][2], Builder::PortsOf(members["A"][2])[2], members["B"][0],
+                Builder::PortsOf(members["B"][0])[1])));
+
+  KOVListValKOVBaseUnknown_var extremityRoutes;
+  KOVListValKOVBaseUnknown_var extremityParts;
+  KOVListValKOVBaseUnknown_var leaving;
+  EXPECT_EQ(analyzer.GetSpoolExtremity(a, spool, extremityRoutes, extremityParts, leaving), S_OK);
+  EXPECT_EQ(extremityRoutes.Size(), 0);
+  EXPECT_EQ(NamesOf(extremityParts), (std::vector<std::string>{"a1", "a3"}));
+  EXPECT_EQ(leaving.Size(), 1);
+
+  KOVListPtrKOVIPLMNavOccurrence noParts;
+  EXPECT_EQ(analyzer.GetExtremityPartMCXConnection(a, noParts, outwardParts, connections),
+            E_INVALIDARG);
+  EXPECT_EQ(outwardParts.Size(), 2);
+  EXPECT_EQ(analyzer.GetSpoolExtremity(nullptr, spool, extremityRoutes, extremityParts, leaving),
+            E_INVALIDARG);
+  KOVIPLMNavOccurrence_var empty = B().SpoolProduct(Root(), "Empty");
+  const KOVITevSpool_var emptySpool(empty);
+  EXPECT_EQ(analyzer.GetListOfRouteAndPartOccInsideSpool(empty, emptySpool, routes, parts), E_FAIL);
+  EXPECT_EQ(routes.Size() + parts.Size(), 0);
+}
+
+TEST_F(SpoolImpact, RoutesWhoseLinksPointIntoAnotherSpoolAreToIsolate) {
+  KOVIPLMNavOccurrence_var a = SpoolOf("A", "a", 1);
+  KOVIPLMNavOccurrence_var b = SpoolOf("B", "b", 1);
+  KOVIPLMNavOccurrence_var inside = B().RigidRoute(a, KOVStandIn::RouteSpec());
+  KOVIPLMNavOccurrence_var outward = B().RigidRoute(a, KOVStandIn::RouteSpec());
+  KOVIPLMNavOccurrence_var lost = B().RigidRoute(a, KOVStandIn::RouteSpec());
+  for (const KOVIPLMNavOccurrence_var& route : {inside, outward, lost})
+    Builder::AddToSpool(a, route);
+  KOVIPLMNavOccurrence_var gone = B().NetworkPart(Root(), "SpoolPart", "gone", 1);
+  const KOVISpecObject_var pointA = Builder::Point(members["A"][0], KOVMathPoint(0, 0, 0));
+  const KOVISpecObject_var pointB = Builder::Point(members["B"][0], KOVMathPoint(0, 0, 0));
+  const KOVISpecObject_var pointGone = Builder::Point(gone, KOVMathPoint(0, 0, 0));
+  ASSERT_NE(Builder::Import(pointA, members["A"][0], inside), NULL_var);
+  ASSERT_NE(Builder::Import(pointB, members["B"][0], outward), NULL_var);
+  ASSERT_NE(Builder::Import(pointGone, gone, lost), NULL_var);
+  ASSERT_EQ(KOVTevProdServices::RemoveProduct(gone), S_OK);
+  gone = NULL_var;
+
+  KOVListValKOVBaseUnknown_var occurrences{KOVBaseUnknown_var(inside), KOVBaseUnknown_var(outward),
+                                           KOVBaseUnknown_var(lost)};
+  KOVListValKOVBaseUnknown_var toIsolate;
+  KOVListValKOVBaseUnknown_var unresolved;
+  KOVIPLMNavOccurrence_var spoolOccurrence(a);
+  ASSERT_EQ(analyzer.GetListOfOccFromWhichToIsolateExtRefs(spoolOccurrence, occurrences, toIsolate,
+                                                           unresolved),
+            S_OK);
+  EXPECT_EQ(toIsolate.Size(), 2);
+  EXPECT_TRUE(IdentityOf(toIsolate[1]) == IdentityOf(outward));
+  EXPECT_TRUE(IdentityOf(toIsolate[2]) == IdentityOf(lost));
+  ASSERT_EQ(unresolved.Size(), 1);
+  EXPECT_TRUE(IdentityOf(unresolved[1]) == IdentityOf(lost));
+  // A filled output is left as it is.
+  EXPECT_EQ(analyzer.GetListOfOccFromWhichToIsolateExtRefs(spoolOccurrence, occurrences, toIsolate,
+                                                           unresolved),
+            S_FALSE);
+  EXPECT_EQ(toIsolate.Size(), 2);
 }
 
 }  // namespace
