@@ -119,11 +119,10 @@ long KOVL3dSpoolImpactAnalyzer::GetSpoolExtremity(KOVBaseUnknown* spoolOccurrenc
   extremityParts.RemoveAll();
   KOVListPtrKOVIPLMNavOccurrence routes;
   KOVListPtrKOVIPLMNavOccurrence parts;
-  if (FAILED(GetListOfRouteAndPartOccInsideSpool(spoolOccurrence, spool, routes, parts))) {
-    KOVL3dSpoolLists::ReleaseAll(routes);
-    KOVL3dSpoolLists::ReleaseAll(parts);
+  const KOVL3dSpoolLists::ReleasedOnExit releaseRoutes(routes);
+  const KOVL3dSpoolLists::ReleasedOnExit releaseParts(parts);
+  if (FAILED(GetListOfRouteAndPartOccInsideSpool(spoolOccurrence, spool, routes, parts)))
     return E_FAIL;
-  }
   KOVIPLMNavOccurrence_var navigation(spoolOccurrence);
   if (navigation != NULL_var && routes.Size() > 0) {
     KOVListValKOVBaseUnknown_var routeList = KOVL3dSpoolLists::Held(routes);
@@ -131,8 +130,6 @@ long KOVL3dSpoolImpactAnalyzer::GetSpoolExtremity(KOVBaseUnknown* spoolOccurrenc
     GetListOfOccFromWhichToIsolateExtRefs(navigation, routeList, extremityRoutes, unresolved);
   }
   GetExtremityPartMCXConnection(spoolOccurrence, parts, extremityParts, connections);
-  KOVL3dSpoolLists::ReleaseAll(routes);
-  KOVL3dSpoolLists::ReleaseAll(parts);
   return S_OK;
 }
 

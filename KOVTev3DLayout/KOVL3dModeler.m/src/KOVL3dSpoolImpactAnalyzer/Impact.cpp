@@ -67,15 +67,16 @@ long KOVL3dSpoolImpactAnalyzer::GetImpactedSpoolInternal(KOVBaseUnknown* spool,
     return E_FAIL;
   KOVListValKOVBaseUnknown_var products;
   KOVListValKOVBaseUnknown_var own;
-  KOVListPtrKOVIPLMNavOccurrence children;
-  if (FAILED(GetListOfPrdOccsWithChildrenUnderSelectedSpool(spoolOccurrence, products)) ||
-      FAILED(GetRecursiveListOfAllMCXUnderSelectedSpool(products, own)) ||
-      FAILED(GetRecursiveListOfAllChildrenUnderSelectedSpool(products, children))) {
-    KOVL3dSpoolLists::ReleaseAll(children);
-    return E_FAIL;
+  KOVListValKOVBaseUnknown_var held;
+  {
+    KOVListPtrKOVIPLMNavOccurrence children;
+    const KOVL3dSpoolLists::ReleasedOnExit releaseChildren(children);
+    if (FAILED(GetListOfPrdOccsWithChildrenUnderSelectedSpool(spoolOccurrence, products)) ||
+        FAILED(GetRecursiveListOfAllMCXUnderSelectedSpool(products, own)) ||
+        FAILED(GetRecursiveListOfAllChildrenUnderSelectedSpool(products, children)))
+      return E_FAIL;
+    held = KOVL3dSpoolLists::Held(children);
   }
-  const KOVListValKOVBaseUnknown_var held = KOVL3dSpoolLists::Held(children);
-  KOVL3dSpoolLists::ReleaseAll(children);
 
   long rc = S_OK;
   for (const KOVBaseUnknown_var& entry : held) {

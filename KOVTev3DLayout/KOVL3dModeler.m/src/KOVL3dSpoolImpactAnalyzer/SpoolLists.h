@@ -35,6 +35,18 @@ inline void ReleaseAll(KOVListPtrKOVIPLMNavOccurrence& list) {
   list.RemoveAll();
 }
 
+// Releases the list's references when the scope ends, also when a raised error leaves it.
+class ReleasedOnExit {
+ public:
+  explicit ReleasedOnExit(KOVListPtrKOVIPLMNavOccurrence& list) : _list(list) {}
+  ReleasedOnExit(const ReleasedOnExit&) = delete;
+  ReleasedOnExit& operator=(const ReleasedOnExit&) = delete;
+  ~ReleasedOnExit() { ReleaseAll(_list); }
+
+ private:
+  KOVListPtrKOVIPLMNavOccurrence& _list;
+};
+
 // The list's entries as held objects.
 inline KOVListValKOVBaseUnknown_var Held(const KOVListPtrKOVIPLMNavOccurrence& list) {
   KOVListValKOVBaseUnknown_var held;
