@@ -42,6 +42,10 @@ class KOV_PLATFORM_API KOVTevAsmServices {
   static long GetMCXMasterSlave(KOVBaseUnknown* connection, KOVBaseUnknown* contextProduct,
                                 KOVBaseUnknown*& master, KOVBaseUnknown*& slave);
 
+  // The product reference of the occurrence (one reference). E_INVALIDARG for null; E_FAIL
+  // for an object that is no occurrence.
+  static long GetReferencePrd(KOVBaseUnknown* occurrence, KOVBaseUnknown*& reference);
+
   // Updates the product's part (the mode is accepted and not read). E_FAIL for no product.
   static long UpdatePart(KOVBaseUnknown* product, int mode);
 };

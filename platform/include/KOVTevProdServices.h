@@ -2,6 +2,7 @@
 // Product services of the domain: imports of features across products and their sources.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMProducts.h"
+#include "KOVIType.h"
 #include "KOVIPrdObject.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVUnicodeString.h"
@@ -81,6 +82,10 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // reference goes with its last holder. E_INVALIDARG for null; E_FAIL for a root or an
   // object that is no occurrence.
   static long RemoveProduct(KOVBaseUnknown* occurrence);
+  // A new product reference of the type, with the name as its part number (one reference).
+  // The option is not read. E_INVALIDARG for no type; E_FAIL for a type without a name.
+  static long CreateProductReference(const KOVUnicodeString& name, KOVIType* type,
+                                     KOVBaseUnknown*& reference, int option);
   // Appends the representations of the product reference (knowledge objects, each with its
   // "V_usage"). E_INVALIDARG for null; E_FAIL for an object that is no product.
   static long ListProdRefReps(KOVBaseUnknown* reference,

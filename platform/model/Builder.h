@@ -542,12 +542,15 @@ class KOV_PLATFORM_API Builder {
   // A spool of the mode (1 ignored, 2 link mode, others the member modes) with the alias.
   static KOVBaseUnknown_var Spool(const std::string& alias, int mode = 3);
   // The object becomes a member of the spool, and the spool its owner. A spool in the product
-  // tree (SpoolProduct) has its children as members: this only makes it their owner.
+  // tree (SpoolProduct) has its children as members: this only makes it their owner; any other
+  // occurrence becomes one of its linked members.
   static bool AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object);
   // A spool in the product tree under the father: an occurrence named as given (its part number
   // and alias) that answers KOVITevSpool in the mode, whose members are its children.
   KOVIPLMNavOccurrence_var SpoolProduct(KOVIPLMNavOccurrence* father, const std::string& name,
                                         int mode = 3);
+  // Every occurrence of the occurrence's type deletes the spools under it (KOVITevGroupFactory).
+  static void MakeGroupFactory(KOVBaseUnknown* occurrence);
   // A node group of the occurrences (KOVINodeGroupNavigate), held by it.
   static KOVBaseUnknown_var NodeGroup(const KOVListValKOVBaseUnknown_var& occurrences);
   // Whether a main application runs, and whether it has a default callback manager.

@@ -1,5 +1,6 @@
 #include "control/Faults.h"
 #include "model/Builder.h"
+#include "product/Product.h"
 #include "spool/Spools.h"
 
 namespace KOVStandIn {
@@ -24,6 +25,12 @@ KOVIPLMNavOccurrence_var Builder::SpoolProduct(KOVIPLMNavOccurrence* father,
   KOVIPLMNavOccurrence_var spool = Part(father, "SpoolProduct", name);
   SetSpoolProductMode(spool, mode);
   return spool;
+}
+
+void Builder::MakeGroupFactory(KOVBaseUnknown* occurrence) {
+  const StandInScope standInScope;
+  if (Occurrence* model = Occurrence::FromInterface(occurrence))
+    BindGroupFactory(model->IsA());
 }
 
 KOVBaseUnknown_var Builder::NodeGroup(const KOVListValKOVBaseUnknown_var& occurrences) {

@@ -9,9 +9,11 @@
 #include "KOVINodeGroupNavigate.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrdObject.h"
+#include "KOVITevGroupFactory.h"
 #include "KOVITevSpool.h"
 #include "KOVTevPLMServices.h"
 #include "KOVTevProdServices.h"
+#include "imports/Imports.h"
 #include "control/Faults.h"
 #include "product/Product.h"
 #include "specs/SizeTables.h"
@@ -39,10 +41,46 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
       members.Append(KOVBaseUnknown_var(member));
     return S_OK;
   }
+  long AddMember(KOVBaseUnknown* member, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMember");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return Link(member);
+  }
+  long AddMembers(const KOVListPtrKOVBaseUnknown& members, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* member : members)
+      if (const long rc = Link(member); rc != S_OK)
+        return rc;
+    return S_OK;
+  }
+  long RemoveAllMembers() override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveAllMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* member : std::exchange(_members, {}))
+      KOVStandIn::SetPhysicalOwner(member, nullptr);
+    return standInCall.Done(S_OK);
+  }
   KOVUnicodeString GetAlias() override { return _alias; }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
   void Add(KOVBaseUnknown* member) { _members.push_back(member); }
+
+ private:
+  long Link(KOVBaseUnknown* member) {
+    if (!member)
+      return E_INVALIDARG;
+    for (KOVBaseUnknown* known : _members)
+      if (known->GetImpl() == member->GetImpl())
+        return E_FAIL;
+    if (!KOVStandIn::SetPhysicalOwner(member, static_cast<KOVITevSpool*>(this)))
+      return E_FAIL;
+    _members.push_back(member);
+    return S_OK;
+  }
 
  private:
   KOVUnicodeString _alias;
@@ -63,16 +101,91 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
     mode = _mode;
     return S_OK;
   }
+  // Its children, then the members it was given that lie elsewhere.
   long ListMembers(int, KOVListValKOVBaseUnknown_var& members) override {
     KOVStandIn::StandInCall standInCall("KOVITevSpool::ListMembers");
     if (standInCall.Fails())
       return E_FAIL;
     const KOVIPLMNavOccurrence_var occurrence(GetImpl());
-    return occurrence != NULL_var ? occurrence->ListChildren(members) : E_FAIL;
+    if (occurrence == NULL_var || FAILED(occurrence->ListChildren(members)))
+      return E_FAIL;
+    for (const KOVStandIn::OccurrenceHandle& linked : _linked)
+      if (KOVStandIn::Occurrence* member = linked.Get())
+        members.Append(KOVBaseUnknown_var(static_cast<KOVIPLMNavOccurrence*>(member)));
+    return S_OK;
+  }
+  long AddMember(KOVBaseUnknown* member, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMember");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return Link(member);
+  }
+  long AddMembers(const KOVListPtrKOVBaseUnknown& members, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* member : members)
+      if (const long rc = Link(member); rc != S_OK)
+        return rc;
+    return S_OK;
+  }
+  long RemoveAllMembers() override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveAllMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (const KOVStandIn::OccurrenceHandle& linked : std::exchange(_linked, {}))
+      if (KOVStandIn::Occurrence* member = linked.Get())
+        KOVStandIn::SetPhysicalOwner(static_cast<KOVIPLMNavOccurrence*>(member), nullptr);
+    return standInCall.Done(S_OK);
+  }
+
+  // A member that does not lie under the spool: seen, not held, as the spool's children are
+  // held by the tree.
+  long Link(KOVBaseUnknown* member) {
+    KOVStandIn::Occurrence* occurrence = KOVStandIn::Occurrence::FromInterface(member);
+    if (!member)
+      return E_INVALIDARG;
+    KOVStandIn::Occurrence* self = KOVStandIn::Occurrence::FromInterface(GetImpl());
+    if (!occurrence || !self)
+      return E_FAIL;
+    if (occurrence->Father() == self) {
+      return KOVStandIn::SetPhysicalOwner(member, GetImpl(), false) ? S_OK : E_FAIL;
+    }
+    for (const KOVStandIn::OccurrenceHandle& linked : _linked)
+      if (linked.Get() == occurrence)
+        return E_FAIL;
+    if (!KOVStandIn::SetPhysicalOwner(member, GetImpl(), false))
+      return E_FAIL;
+    _linked.emplace_back(occurrence);
+    return S_OK;
   }
 
   int _mode = 3;
+  std::vector<KOVStandIn::OccurrenceHandle> _linked;
 };
+
+// The product that spools are made under: it deletes them.
+class GroupFactory : public KOVImplements<KOVITevGroupFactory> {
+  KOV_DECLARE_CLASS(GroupFactory, KOVBaseUnknown)
+
+ public:
+  long DeleteGroup(KOVBaseUnknown* group) override {
+    KOVStandIn::StandInCall standInCall("KOVITevGroupFactory::DeleteGroup");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!group)
+      return E_INVALIDARG;
+    KOVStandIn::Occurrence* child = KOVStandIn::Occurrence::FromInterface(group);
+    if (!child || child->Father() != KOVStandIn::Occurrence::FromInterface(GetImpl()))
+      return E_FAIL;
+    child->LeaveFather();
+    return standInCall.Done(S_OK);
+  }
+};
+
+KOVBaseUnknown* MakeGroupFactory() {
+  return static_cast<KOVITevGroupFactory*>(new GroupFactory);
+}
 
 KOVBaseUnknown* MakeSpoolProduct() {
   return static_cast<KOVITevSpool*>(new SpoolProduct);
@@ -111,6 +224,10 @@ class NodeGroup : public KOVImplements<KOVINodeGroupNavigate> {
 
 namespace KOVStandIn {
 
+void BindGroupFactory(const std::string& type) {
+  KOVFillDictionary(type.c_str(), IID_KOVITevGroupFactory, MakeGroupFactory);
+}
+
 void BindSpoolProduct(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevSpool, MakeSpoolProduct);
 }
@@ -134,8 +251,8 @@ KOVBaseUnknown* MakeSpool(const std::string& alias, int mode) {
 
 bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* object) {
   KOVITevSpool_var view(spool);
-  if (view && dynamic_cast<SpoolProduct*>(view.get()))
-    return object && SetPhysicalOwner(object, spool, false);  // a member lies under its spool
+  if (auto* product = view ? dynamic_cast<SpoolProduct*>(view.get()) : nullptr)
+    return object && product->Link(object) == S_OK;
   auto* held = view ? dynamic_cast<Spool*>(view.get()) : nullptr;
   if (!held || !object || !SetPhysicalOwner(object, spool))
     return false;
@@ -167,6 +284,25 @@ long KOVTevProdServices::GetPathOfImpactedSpool(KOVBaseUnknown* object, KOVUnico
     text += "/" + *name;
   path = KOVUnicodeString(text);
   return S_OK;
+}
+
+long KOVTevProdServices::CreateProductReference(const KOVUnicodeString& name, KOVIType* type,
+                                                KOVBaseUnknown*& reference, int) {
+  reference = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::CreateProductReference");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!type)
+    return E_INVALIDARG;
+  const std::string typeName = type->GetTypeName().ToUtf8();
+  if (typeName.empty())
+    return E_FAIL;
+  if (typeName == KOVStandIn::kSpoolTypeName) {
+    KOVStandIn::BindSpoolProduct(typeName);
+    KOVStandIn::BindBuildPath(typeName);
+  }
+  reference = static_cast<KOVIPrdObject*>(new KOVStandIn::Product(typeName, name, true));
+  return standInCall.Done(S_OK, reference);
 }
 
 long KOVTevPLMServices::GetRootFatherNew(KOVBaseUnknown* object, KOVIPLMNavOccurrence*& root) {

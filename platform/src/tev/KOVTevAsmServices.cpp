@@ -184,6 +184,20 @@ long KOVTevAsmServices::GetMCXMasterSlave(KOVBaseUnknown* connection, KOVBaseUnk
   return S_OK;
 }
 
+long KOVTevAsmServices::GetReferencePrd(KOVBaseUnknown* occurrence, KOVBaseUnknown*& reference) {
+  reference = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetReferencePrd");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!occurrence)
+    return E_INVALIDARG;
+  KOVStandIn::Occurrence* model = KOVStandIn::Occurrence::FromInterface(occurrence);
+  if (!model)
+    return E_FAIL;
+  HandOut(static_cast<KOVIPrdObject*>(model->Reference()), reference);
+  return standInCall.Done(S_OK, reference);
+}
+
 // The stand-in's features keep their results up to date as they are edited, so the update has
 // nothing left to compute.
 long KOVTevAsmServices::UpdatePart(KOVBaseUnknown* product, int) {
