@@ -205,8 +205,7 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
                    KOVListValKOVBaseUnknown_var& oForbidBorderObjs,
                    KOVListValKOVBaseUnknown_var& oBorderBorderObjs,
                    KOVListValKOVBaseUnknown_var& oForbidForbidObjs, unsigned char& oDone);
-  static void TraceInformationError(const KOVL3dAutoSpoolError* error, int line,
-                                    const char* file);
+  static void TraceInformationError(const KOVL3dAutoSpoolError* error, int line, const char* file);
   void ReleaseHeld();
 
  protected:

@@ -1,16 +1,13 @@
 #pragma once
 // What a change to a spool touches: the spools reached from it through the engineering
 // connections of its members, its connections that leave it, the routes and parts at its
-// ends, and whether a part lies in it; and the references its routes and insulations keep to
-// products outside it, which can be found, isolated or switched between synchronised links
-// and engineering connections. No state: one object serves any number of calls.
+// ends, and whether a part lies in it. No state: one object serves any number of calls.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVITevSpool.h"
 #include "KOVL3dModelerExport.h"
 #include "KOVListPtrKOVIPLMNavOccurrence.h"
 #include "KOVListValKOVBaseUnknown_var.h"
-#include "KOVListValKOVIPrdObject_var.h"
 
 class ExportedByKOVL3dModeler KOVL3dSpoolImpactAnalyzer {
  public:
@@ -58,24 +55,6 @@ class ExportedByKOVL3dModeler KOVL3dSpoolImpactAnalyzer {
   long IsPartInsideCurrentSpoolRef(KOVIPLMNavOccurrence_var& part,
                                    KOVBaseUnknown_var& spoolReference, unsigned char& inside);
 
-  // --- External references ---
-  // The routes and insulations of the spool whose references leave it (toIsolate), those
-  // whose links cannot be resolved, and whether contextual links must change context.
-  // S_FALSE when the spool has no route or insulation.
-  long AnalyzeIfExtRefsExistFromObjectsOutsideSelSpool(KOVBaseUnknown* spool,
-                                                       KOVListValKOVBaseUnknown_var& toIsolate,
-                                                       KOVListValKOVBaseUnknown_var& unresolved,
-                                                       unsigned char& changeContextRequired);
-  // Breaks the imported references of the occurrences that come from outside the spool, then
-  // moves the contextual links under the spool into its context.
-  long IsolateExtRefsFromObjectsOutsideSpool(KOVBaseUnknown* spool,
-                                             KOVListValKOVBaseUnknown_var& occurrences);
-  // Desynchronises (0) or resynchronises (1) the imported references of the occurrences that
-  // come from outside the spool; changed counts the references whose state changed.
-  long ManageExternalRefSynchronization(KOVBaseUnknown* spool,
-                                        KOVListValKOVBaseUnknown_var& occurrences,
-                                        unsigned char synchronize, int& changed);
-
  protected:
   // The spool or group that holds the occurrence: its owner, else its father occurrence.
   long CheckIfSpoolExistsInPath(KOVIPLMNavOccurrence_var& occurrence, KOVBaseUnknown_var& spool);
@@ -95,14 +74,4 @@ class ExportedByKOVL3dModeler KOVL3dSpoolImpactAnalyzer {
                                              KOVListValKOVBaseUnknown_var& occurrences,
                                              KOVListValKOVBaseUnknown_var& toIsolate,
                                              KOVListValKOVBaseUnknown_var& unresolved);
-
-  long GetListOfOccToAnalyzeForIsolatingExtRefs(KOVBaseUnknown* spool,
-                                                KOVListValKOVBaseUnknown_var& occurrences);
-  long IsChangeContextRequiredForObjectsUnderSpool(KOVBaseUnknown* spool,
-                                                   KOVListValKOVBaseUnknown_var& occurrences,
-                                                   unsigned char& required);
-  long IsChangeContextReqForContextualLink(KOVBaseUnknown* spool, const KOVBaseUnknown_var& link,
-                                           unsigned char& required);
-  long ChangeContextOfExtRefUnderSpool(KOVBaseUnknown* spool);
-  long GetPOFIUptoSpool(KOVIPLMNavOccurrence* occurrence, KOVListValKOVIPrdObject_var& path);
 };

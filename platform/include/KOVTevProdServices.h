@@ -2,8 +2,8 @@
 // Product services of the domain: imports of features across products and their sources.
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMProducts.h"
-#include "KOVIType.h"
 #include "KOVIPrdObject.h"
+#include "KOVIType.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVUnicodeString.h"
 

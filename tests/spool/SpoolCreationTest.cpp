@@ -90,8 +90,8 @@ class SpoolCreation : public KOVTest::NetworkScene {
   // The forecast of the unit, put into the shared holder (which keeps the records).
   long Forecast(Engine& engine) {
     unsigned char mixed = 0;
-    const long rc = engine.AnalyzeDataToCreateSpools(unit, Kind::AssemblyOccurrence, 1, records,
-                                                     mixed, 0);
+    const long rc =
+        engine.AnalyzeDataToCreateSpools(unit, Kind::AssemblyOccurrence, 1, records, mixed, 0);
     KOVL3dAutoSpoolData::GetAutoSpoolDataObject()->AppendSpoolList(records);
     records.RemoveAll();
     return rc;

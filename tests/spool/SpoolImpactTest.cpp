@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "KOVL3dSpoolImpactAnalyzer.h"
 #include "KOVISpecObject.h"
 #include "KOVITevSpool.h"
+#include "KOVL3dSpoolImpactAnalyzer.h"
 #include "KOVMathPoint.h"
 #include "KOVTevAsmServices.h"
 #include "KOVTevProdServices.h"
@@ -138,8 +138,7 @@ TEST_F(SpoolImpact, BadInputsAndFailuresLeaveTheListEmpty) {
   KOVStandIn::DisarmAllFaults();
   EXPECT_EQ(spools.Size(), 0);
   // A failing lookup at a port only skips that port.
-  KOVStandIn::ArmFault("KOVTevProdLinkServices::GetPortConnectedPort",
-                       KOVStandIn::FaultKind::Fail);
+  KOVStandIn::ArmFault("KOVTevProdLinkServices::GetPortConnectedPort", KOVStandIn::FaultKind::Fail);
   EXPECT_EQ(analyzer.GetImpactingSpools(a, spools, nullptr, nullptr, nullptr), S_OK);
   KOVStandIn::DisarmAllFaults();
   EXPECT_EQ(NamesOf(spools), std::vector<std::string>{"A"});
@@ -207,15 +206,13 @@ TEST_F(SpoolImpact, DependentConnectionsLeaveTheSpoolAndUndeterminedOnesAreKeptA
   ASSERT_EQ(analyzer.GetDependentSpoolCnx(a, dependent, undetermined), S_OK);
   ASSERT_EQ(dependent.Size(), 1);
   EXPECT_EQ(undetermined.Size(), 0);
-  const KOVBaseUnknown_var leaving =
-      Builder::ConnectionBetween(members["A"][2], Builder::PortsOf(members["A"][2])[2], foreign,
-                                 Builder::PortsOf(foreign)[1]);
+  const KOVBaseUnknown_var leaving = Builder::ConnectionBetween(
+      members["A"][2], Builder::PortsOf(members["A"][2])[2], foreign, Builder::PortsOf(foreign)[1]);
   EXPECT_EQ(IdentityOf(dependent[1]), IdentityOf(leaving));
 
   // The second connection's ends cannot be had.
   dependent.RemoveAll();
-  KOVStandIn::ArmFaultAfter("KOVTevAsmServices::GetMCXMasterSlave", 1,
-                            KOVStandIn::FaultKind::Fail);
+  KOVStandIn::ArmFaultAfter("KOVTevAsmServices::GetMCXMasterSlave", 1, KOVStandIn::FaultKind::Fail);
   ASSERT_EQ(analyzer.GetDependentSpoolCnx(a, dependent, undetermined), S_OK);
   KOVStandIn::DisarmAllFaults();
   EXPECT_EQ(dependent.Size(), 1);
@@ -236,11 +233,13 @@ TEST_F(SpoolImpact, DeletingTheDependentConnectionsStopsAtTheFirstFailure) {
   KOVListValKOVBaseUnknown_var none;
   EXPECT_EQ(analyzer.DeleteDependentSpoolCnx(none), S_FALSE);
   KOVListValKOVBaseUnknown_var connections;
-  connections.Append(Builder::ConnectionBetween(members["A"][0], Builder::PortsOf(members["A"][0])[2],
-                                                members["A"][1], Builder::PortsOf(members["A"][1])[1]));
+  connections.Append(
+      Builder::ConnectionBetween(members["A"][0], Builder::PortsOf(members["A"][0])[2],
+                                 members["A"][1], Builder::PortsOf(members["A"][1])[1]));
   connections.Append(KOVBaseUnknown_var());
-  connections.Append(Builder::ConnectionBetween(members["A"][1], Builder::PortsOf(members["A"][1])[2],
-                                                members["A"][2], Builder::PortsOf(members["A"][2])[1]));
+  connections.Append(
+      Builder::ConnectionBetween(members["A"][1], Builder::PortsOf(members["A"][1])[2],
+                                 members["A"][2], Builder::PortsOf(members["A"][2])[1]));
   EXPECT_EQ(analyzer.DeleteDependentSpoolCnx(connections), E_FAIL);
   EXPECT_EQ(Builder::IsLiveConnection(connections[1]), 0);
   EXPECT_EQ(Builder::IsLiveConnection(connections[3]), 1);
@@ -275,9 +274,9 @@ TEST_F(SpoolImpact, TheEndsOfASpoolAreItsFreeOrOutwardPartsAndTheConnectionsTher
   EXPECT_EQ(NamesOf(outwardParts), (std::vector<std::string>{"a1", "a3"}));
   ASSERT_EQ(connections.Size(), 1);
   EXPECT_EQ(IdentityOf(connections[1]),
-            IdentityOf(Builder::ConnectionBetween(
-                members["A"][2], Builder::PortsOf(members["A"][2])[2], members["B"][0],
-                Builder::PortsOf(members["B"][0])[1])));
+            IdentityOf(
+                Builder::ConnectionBetween(members["A"][2], Builder::PortsOf(members["A"][2])[2],
+                                           members["B"][0], Builder::PortsOf(members["B"][0])[1])));
 
   KOVListValKOVBaseUnknown_var extremityRoutes;
   KOVListValKOVBaseUnknown_var extremityParts;

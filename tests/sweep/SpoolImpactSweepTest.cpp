@@ -71,8 +71,7 @@ class SpoolImpacts : public ImpactScene {
   }
   // A port whose lookup fails is passed over: the walk then stops short of the spools beyond.
   bool AnswerAllowed(const Lines& given, const Lines& clean) const override {
-    return given.size() < clean.size() &&
-           std::equal(given.rbegin(), given.rend(), clean.rbegin());
+    return given.size() < clean.size() && std::equal(given.rbegin(), given.rend(), clean.rbegin());
   }
 };
 

@@ -61,8 +61,8 @@ class HolderUse {
 }  // namespace
 
 long KOVL3dCreateAutoSpools::CreateSpool(const KOVUnicodeString& iName, KOVBaseUnknown_var& iStart,
-                                         KOVIPLMNavOccurrence* iParentOcc,
-                                         KOVITevSpool_var& oSpool, unsigned char iNameChanged) {
+                                         KOVIPLMNavOccurrence* iParentOcc, KOVITevSpool_var& oSpool,
+                                         unsigned char iNameChanged) {
   if (iStart == NULL_var || !iParentOcc || _RootOcc == NULL_var)
     return E_INVALIDARG;
   const int version = KOVUbrVariablesManager::GetRecordYRVVersion("IsNewVersion", 1);
@@ -130,10 +130,9 @@ long KOVL3dCreateAutoSpools::EndCreation(KOVListValKOVBaseUnknown_var& oSingleEl
       _ListOfForbidBorderObjs.Size() == 0 && _ListOfBorderBorderObjs.Size() == 0 &&
       _ListOfForbidForbidObjs.Size() == 0)
     return S_OK;
-  KOVL3dAutoSpoolError* error =
-      CreateAutoSpoolInfoError(_ListOfForbidInputObjs, _ListOfForbidBorderObjs,
-                               _ListOfBorderBorderObjs, _ListOfForbidForbidObjs,
-                               _ListOfSingleElements);
+  KOVL3dAutoSpoolError* error = CreateAutoSpoolInfoError(
+      _ListOfForbidInputObjs, _ListOfForbidBorderObjs, _ListOfBorderBorderObjs,
+      _ListOfForbidForbidObjs, _ListOfSingleElements);
   TraceInformationError(error, __LINE__, __FILE__);
   KOVError::KOVCleanLastError();
   if (error)

@@ -14,16 +14,18 @@ using KOVL3d::Into;
 using KOVL3d::Query;
 
 long KOVL3dCreateAutoSpools::CreateSpoolAndUpdateListOfObjForSpool(const KOVUnicodeString& iName,
-                                                                  KOVBaseUnknown_var& iStart,
-                                                                  KOVBaseUnknown*& oSpool,
-                                                                  unsigned char& oCreated) {
+                                                                   KOVBaseUnknown_var& iStart,
+                                                                   KOVBaseUnknown*& oSpool,
+                                                                   unsigned char& oCreated) {
   ForecastLists lists(_ListOfCandidates, _ListOfSpoolEndParts);
   return CreateSpoolAndUpdateListOfObjForSpool(lists, iName, iStart, oSpool, oCreated);
 }
 
-long KOVL3dCreateAutoSpools::CreateSpoolAndUpdateListOfObjForSpool(
-    ForecastLists& lists, const KOVUnicodeString& iName, KOVBaseUnknown_var& iStart,
-    KOVBaseUnknown*& oSpool, unsigned char& oCreated) {
+long KOVL3dCreateAutoSpools::CreateSpoolAndUpdateListOfObjForSpool(ForecastLists& lists,
+                                                                   const KOVUnicodeString& iName,
+                                                                   KOVBaseUnknown_var& iStart,
+                                                                   KOVBaseUnknown*& oSpool,
+                                                                   unsigned char& oCreated) {
   if (iStart == NULL_var || oSpool || !_Retriever)
     return E_INVALIDARG;
   oCreated = 0;
@@ -90,13 +92,14 @@ long KOVL3dCreateAutoSpools::CreateSpools(
     KOVBaseUnknown* iEntity, const KOVZeqSelectedEntity& iKind, const unsigned char& iNotify,
     KOVListValKOVBaseUnknown_var& oCreatedSpools, KOVListValKOVBaseUnknown_var& oSingleElements,
     KOVListValKOVBaseUnknown_var& oForbidInputObjs, KOVListValKOVBaseUnknown_var& oForbidBorderObjs,
-    KOVListValKOVBaseUnknown_var& oBorderBorderObjs, KOVListValKOVBaseUnknown_var& oForbidForbidObjs,
-    unsigned char& oDone, const unsigned char& iAllowSingle) {
+    KOVListValKOVBaseUnknown_var& oBorderBorderObjs,
+    KOVListValKOVBaseUnknown_var& oForbidForbidObjs, unsigned char& oDone,
+    const unsigned char& iAllowSingle) {
   oDone = 0;
   _Notify = iNotify;
-  for (KOVListValKOVBaseUnknown_var* list : {&oCreatedSpools, &oSingleElements, &oForbidInputObjs,
-                                             &oForbidBorderObjs, &oBorderBorderObjs,
-                                             &oForbidForbidObjs})
+  for (KOVListValKOVBaseUnknown_var* list :
+       {&oCreatedSpools, &oSingleElements, &oForbidInputObjs, &oForbidBorderObjs,
+        &oBorderBorderObjs, &oForbidForbidObjs})
     list->RemoveAll();
   if (!iEntity)
     return E_INVALIDARG;

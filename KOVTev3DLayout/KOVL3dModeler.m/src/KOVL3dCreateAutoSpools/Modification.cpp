@@ -1,6 +1,7 @@
 // The update of existing spools from a forecast: in link mode the matched spools are emptied and
 // refilled and the unmatched ones deleted, all or nothing; in manufacturing mode the new spools
 // are made and the moves of members between spools and parents are recorded for the caller.
+#include <memory>
 #include <vector>
 
 #include "KOVIPLMNavOccurrence.h"
@@ -10,6 +11,7 @@
 #include "KOVL3dCreateAutoSpools.h"
 #include "KOVL3dFluSpoolData.h"
 #include "KOVL3dFluSpoolPartReshuffleData.h"
+#include "KOVL3dGuarded.h"
 #include "KOVL3dIdioms.h"
 #include "KOVListPtrKOVBaseUnknown.h"
 
@@ -64,7 +66,8 @@ void Restore(const std::vector<Touched>& touched) {
 
 }  // namespace
 
-long KOVL3dCreateAutoSpools::DoSpoolModificationsForLinkMode(KOVListPtrKOVL3dFluSpoolData& ioSpools) {
+long KOVL3dCreateAutoSpools::DoSpoolModificationsForLinkMode(
+    KOVListPtrKOVL3dFluSpoolData& ioSpools) {
   if (ioSpools.Size() == 0)
     return S_OK;
   // Everything the change needs is read first: a failure there changes nothing.
@@ -114,35 +117,37 @@ long KOVL3dCreateAutoSpools::DoSpoolModificationsForLinkMode(KOVListPtrKOVL3dFlu
       continue;  // emptied, not deleted
     const KOVIPrdObject_var product = Query<KOVIPrdObject>(father);
     KOVITevGroupFactory_var factory;
-    const long related =
-        product != NULL_var ? product->GetRelatedObject(IID_KOVITevGroupFactory, Into(factory))
-                            : E_FAIL;
+    const long related = product != NULL_var
+                             ? product->GetRelatedObject(IID_KOVITevGroupFactory, Into(factory))
+                             : E_FAIL;
     const KOVBaseUnknown_var base = KOVL3d::QueryBase(spool);
     if (FAILED(related) || factory == NULL_var || base == NULL_var)
       return E_FAIL;
     deletions.emplace_back(factory, base);
   }
 
-  // The change: a failing step puts every spool back as it was.
-  for (const KOVITevSpool_var& spool : _ListOfSpoolsToDelete)
-    if (FAILED(spool->RemoveAllMembers())) {
-      Restore(touched);
-      return E_FAIL;
-    }
-  for (const Refill& refill : refills) {
-    KOVListPtrKOVBaseUnknown pointers;
-    AsPointers(refill.members, pointers);
-    if (FAILED(refill.spool->RemoveAllMembers()) ||
-        FAILED(refill.spool->AddMembers(pointers, 0))) {
-      Restore(touched);
-      return E_FAIL;
-    }
-  }
-  for (const auto& [factory, spool] : deletions)
-    if (FAILED(factory->DeleteGroup(spool))) {
-      Restore(touched);
-      return E_FAIL;
-    }
+  // The change: a failing step, or a platform error raised in it, puts every spool back as it
+  // was (the error goes on to the caller).
+  const long rc = KOVL3d::GuardedOrUndone(
+      [&]() -> long {
+        for (const KOVITevSpool_var& spool : _ListOfSpoolsToDelete)
+          if (FAILED(spool->RemoveAllMembers()))
+            return E_FAIL;
+        for (const Refill& refill : refills) {
+          KOVListPtrKOVBaseUnknown pointers;
+          AsPointers(refill.members, pointers);
+          if (FAILED(refill.spool->RemoveAllMembers()) ||
+              FAILED(refill.spool->AddMembers(pointers, 0)))
+            return E_FAIL;
+        }
+        for (const auto& [factory, spool] : deletions)
+          if (FAILED(factory->DeleteGroup(spool)))
+            return E_FAIL;
+        return S_OK;
+      },
+      [&] { Restore(touched); });
+  if (FAILED(rc))
+    return E_FAIL;
   ioSpools.RemoveAll();
   ioSpools.Append(kept);
   return S_OK;
@@ -150,18 +155,14 @@ long KOVL3dCreateAutoSpools::DoSpoolModificationsForLinkMode(KOVListPtrKOVL3dFlu
 
 long KOVL3dCreateAutoSpools::DoSpoolModificationsForManufMode(
     KOVListPtrKOVL3dFluSpoolData& iSpools) {
-  std::vector<KOVL3dFluSpoolPartReshuffleData*> made;
-  const auto fail = [&]() {
-    for (KOVL3dFluSpoolPartReshuffleData* record : made)
-      delete record;
-    return E_FAIL;
-  };
+  // Owned until handed over at the end, so that no exit leaves one behind.
+  std::vector<std::unique_ptr<KOVL3dFluSpoolPartReshuffleData>> made;
+  const auto fail = []() { return E_FAIL; };
   const auto reshuffle = [&](const KOVListValKOVBaseUnknown_var& members,
                              KOVBaseUnknown* destination) {
-    auto* record = new KOVL3dFluSpoolPartReshuffleData();
-    made.push_back(record);
-    record->SetMembersList(members);
-    record->SetDestinationOcc(destination);
+    made.push_back(std::make_unique<KOVL3dFluSpoolPartReshuffleData>());
+    made.back()->SetMembersList(members);
+    made.back()->SetDestinationOcc(destination);
   };
 
   KOVListValKOVBaseUnknown_var forecast;
@@ -240,7 +241,7 @@ long KOVL3dCreateAutoSpools::DoSpoolModificationsForManufMode(
     reshuffle(members, destination);
   }
   _ListOfPartReshuffleData.RemoveAll();
-  for (KOVL3dFluSpoolPartReshuffleData* record : made)
-    _ListOfPartReshuffleData.Append(record);
+  for (std::unique_ptr<KOVL3dFluSpoolPartReshuffleData>& record : made)
+    _ListOfPartReshuffleData.Append(record.release());
   return S_OK;
 }

@@ -62,11 +62,10 @@ void KOVL3dCreateAutoSpools::TraceInformationError(const KOVL3dAutoSpoolError* e
         joined += (joined.empty() ? "" : " ") + text.ToUtf8();
       return joined;
     };
-    std::snprintf(banner, sizeof banner,
-                  "Error request : %s\n Error Diagnostic : %s\n Error Advice : %s\n",
-                  error->GetNLSMessage().ToUtf8().c_str(),
-                  join(error->GetNLSDiagnosticParams()).c_str(),
-                  join(error->GetNLSAdviceParams()).c_str());
+    std::snprintf(
+        banner, sizeof banner, "Error request : %s\n Error Diagnostic : %s\n Error Advice : %s\n",
+        error->GetNLSMessage().ToUtf8().c_str(), join(error->GetNLSDiagnosticParams()).c_str(),
+        join(error->GetNLSAdviceParams()).c_str());
     Console() << banner;
   }
   Console().flush();

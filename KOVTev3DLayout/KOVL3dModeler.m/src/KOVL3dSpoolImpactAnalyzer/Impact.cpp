@@ -51,8 +51,7 @@ long PortsOfChild(KOVIPLMNavOccurrence* child, KOVListValKOVBaseUnknown_var& por
 bool IsPipingChild(KOVIPLMNavOccurrence* child) {
   const KOVITevObject_var object(child);
   KOVUnicodeString application;
-  if (object == NULL_var || FAILED(object->GetApplicationName(application)) ||
-      application.IsNull())
+  if (object == NULL_var || FAILED(object->GetApplicationName(application)) || application.IsNull())
     return false;
   return KOVL3d::Matches(application, kPiping);
 }

@@ -1,5 +1,0 @@
-#pragma once
-#include "KOVCollection.h"
-#include "KOVIPrdObject.h"
-
-using KOVListValKOVIPrdObject_var = KOVCollection<KOVIPrdObject_var>;
