@@ -58,8 +58,11 @@ void KOVL3dCreateAutoSpools::TraceInformationError(const KOVL3dAutoSpoolError* e
   if (error) {
     const auto join = [](const KOVListValKOVUnicodeString& texts) {
       std::string joined;
-      for (const KOVUnicodeString& text : texts)
-        joined += (joined.empty() ? "" : " ") + text.ToUtf8();
+      for (const KOVUnicodeString& text : texts) {
+        if (!joined.empty())
+          joined += ' ';
+        joined += text.ToUtf8();
+      }
       return joined;
     };
     std::snprintf(
