@@ -303,4 +303,22 @@ TEST_F(SpoolCreation, ManufacturingModeRecordsWhichMembersMoveWhere) {
   EXPECT_EQ((Names{"Kept: A1 A2", "New:"}), SpoolProducts());
 }
 
+TEST_F(SpoolCreation, AnEndWithAForbiddenAndABorderPortIsReportedAndTheSpoolStillMade) {
+  const auto a = Line(unit, "A", 2);
+  KOVIPLMNavOccurrence_var end = B().NetworkPart(unit, "SpoolPart", "F", 2);
+  Builder::SetSpecification(end, "A1");
+  Builder::MakeInsulatedPart(end);
+  Builder::Join(a[1], 2, end, 1);
+  KOVStandIn::SpoolRuleSpec rules;
+  rules.categories = {{Builder::PortsOf(end)[1], 3}, {Builder::PortsOf(end)[2], 2}};
+  Builder::SpoolRules(rules);
+  Engine engine;
+  const Created c = Directly(engine, unit, Kind::AssemblyOccurrence, 0);
+  EXPECT_EQ(S_FALSE, c.rc);
+  EXPECT_EQ(1, c.done);
+  EXPECT_EQ((Names{": A1 A2"}), Spools(c.spools));
+  EXPECT_EQ((Names{"F"}), KOVTest::Names(c.forbidBorder));
+  ASSERT_NE(nullptr, KOVError::KOVGetLastError());
+}
+
 }  // namespace
