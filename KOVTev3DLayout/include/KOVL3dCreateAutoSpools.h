@@ -24,6 +24,7 @@
 using KOVListValKOVITevSpool_var = KOVCollection<KOVITevSpool_var>;
 
 class KOVL3dAutoSpoolData;
+class KOVL3dAutoSpoolError;
 
 class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
  public:
@@ -51,6 +52,30 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
 
   // Checks each rule table met while testing parts once, in order; the first failing code.
   long CheckUsedTables();
+
+  // --- Creation and modification ---
+  // Creates the spools of the held forecast, bringing existing link-mode spools up to date
+  // first; appends the created spools and the five result lists. S_FALSE when parts were left
+  // out of spools or end them with a forbidden behaviour.
+  long CreateSpools(KOVListValKOVBaseUnknown_var& oCreatedSpools,
+                    KOVListValKOVBaseUnknown_var& oSingleElements,
+                    KOVListValKOVBaseUnknown_var& oForbidInputObjs,
+                    KOVListValKOVBaseUnknown_var& oForbidBorderObjs,
+                    KOVListValKOVBaseUnknown_var& oBorderBorderObjs,
+                    KOVListValKOVBaseUnknown_var& oForbidForbidObjs, unsigned char& oDone);
+  // Walks the selection and creates each spool as soon as its members are known; empties the
+  // six lists first.
+  long CreateSpools(KOVBaseUnknown* iEntity, const KOVZeqSelectedEntity& iKind,
+                    const unsigned char& iNotify, KOVListValKOVBaseUnknown_var& oCreatedSpools,
+                    KOVListValKOVBaseUnknown_var& oSingleElements,
+                    KOVListValKOVBaseUnknown_var& oForbidInputObjs,
+                    KOVListValKOVBaseUnknown_var& oForbidBorderObjs,
+                    KOVListValKOVBaseUnknown_var& oBorderBorderObjs,
+                    KOVListValKOVBaseUnknown_var& oForbidForbidObjs, unsigned char& oDone,
+                    const unsigned char& iAllowSingle);
+  // Creates the new spools of the forecast and records, as reshuffle records, which members
+  // move under which spool or parent.
+  long DoSpoolModificationsForManufMode(KOVListPtrKOVL3dFluSpoolData& iSpools);
   // The records of existing spools that no forecast took over; E_FAIL when there are none.
   long GetListofDeletionSpool(KOVListPtrKOVL3dFluSpoolData& list);
   long GetListofPartReshuffleData(KOVListPtrKOVL3dFluSpoolPartReshuffleData& list);
@@ -161,6 +186,26 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
   // A new element of the forecast document, null when none can be made.
   KOVIDOMElement_var NewElement(const char* name);
   void CopyFrom(const KOVL3dCreateAutoSpools& other);
+
+  // Creation and modification.
+  long CreateSpool(const KOVUnicodeString& iName, KOVBaseUnknown_var& iStart,
+                   KOVIPLMNavOccurrence* iParentOcc, KOVITevSpool_var& oSpool,
+                   unsigned char iNameChanged);
+  long CreateSpoolAndUpdateListOfObjForSpool(const KOVUnicodeString& iName,
+                                             KOVBaseUnknown_var& iStart, KOVBaseUnknown*& oSpool,
+                                             unsigned char& oCreated);
+  long CreateSpoolAndUpdateListOfObjForSpool(ForecastLists& lists, const KOVUnicodeString& iName,
+                                             KOVBaseUnknown_var& iStart, KOVBaseUnknown*& oSpool,
+                                             unsigned char& oCreated);
+  long DoSpoolModificationsForLinkMode(KOVListPtrKOVL3dFluSpoolData& ioSpools);
+  // The end of both creations once spools were made: the five lists handed out, the
+  // information error raised when one of them is not empty (S_FALSE).
+  long EndCreation(KOVListValKOVBaseUnknown_var& oSingleElements,
+                   KOVListValKOVBaseUnknown_var& oForbidInputObjs,
+                   KOVListValKOVBaseUnknown_var& oForbidBorderObjs,
+                   KOVListValKOVBaseUnknown_var& oBorderBorderObjs,
+                   KOVListValKOVBaseUnknown_var& oForbidForbidObjs, unsigned char& oDone);
+  static void TraceInformationError(const KOVL3dAutoSpoolError* error, int line, const char* file);
   void ReleaseHeld();
 
  protected:

@@ -17,6 +17,17 @@ class KOV_PLATFORM_API KOVIOccurrenceServices : public virtual KOVBaseUnknown {
   // the stand-in is its own occurrence in every context. E_INVALIDARG for null inputs.
   virtual long GetOccurrence(KOVBaseUnknown* object, KOVIPLMNavOccurrence* root,
                              KOVBaseUnknown*& occurrence) = 0;
+  // Appends the instances from the root's child down to the occurrence (one reference each;
+  // none for a root). E_INVALIDARG for null.
+  virtual long ListInstancePath(KOVIPLMNavOccurrence* occurrence,
+                                KOVListValKOVBaseUnknown_var& instances) = 0;
+  // The occurrence a path of instances names under the root (one reference): each instance
+  // one of the current occurrence's, or a new instance of its reference, whose occurrence is
+  // made there when asked to (make 1). E_INVALIDARG for null; E_FAIL for a path that leads
+  // nowhere.
+  virtual long GetOccurrenceOfPath(const KOVListValKOVBaseUnknown_var& instances,
+                                   KOVIPLMNavOccurrence* root, KOVIPLMNavOccurrence*& occurrence,
+                                   int make) = 0;
 };
 KOV_DECLARE_VAR(KOVIOccurrenceServices);
 

@@ -11,6 +11,11 @@ class KOV_PLATFORM_API KOVIPLMProducts : public virtual KOVBaseUnknown {
   KOV_INTERFACE(KOVIPLMProducts, KOVBaseUnknown)
 
  public:
+  // A new instance of the reference in this product reference, as the interface (one
+  // reference; KOVIPrdObject only). The option is not read. E_INVALIDARG for null; E_FAIL for
+  // an object that is no product reference, on either side.
+  virtual long AddProduct(KOVBaseUnknown* reference, const KOVIID& iid, void** instance,
+                          int option) = 0;
   // The child product occurrences, in order.
   virtual long ListProducts(KOVListValKOVBaseUnknown_var& products) = 0;
   // The occurrence these products are seen from (one reference).

@@ -49,6 +49,14 @@ class KOV_PLATFORM_API KOVTevAsmServices {
   // no end of it.
   static long SetMCXClocking(KOVBaseUnknown* connection, KOVBaseUnknown* product,
                              KOVBaseUnknown* port, const double& angle);
+  // The connections a product reference aggregates, appended: those whose two ends lie under
+  // an occurrence of the reference and under no single child of it. E_INVALIDARG for a null
+  // product, E_FAIL for an object that is no product reference.
+  static long ListEnggCxnsInProduct(KOVBaseUnknown* product,
+                                    KOVListValKOVBaseUnknown_var& connections);
+  // The product reference of the occurrence (one reference). E_INVALIDARG for null; E_FAIL
+  // for an object that is no occurrence.
+  static long GetReferencePrd(KOVBaseUnknown* occurrence, KOVBaseUnknown*& reference);
 
   // Updates the product's part (the mode is accepted and not read). E_FAIL for no product.
   static long UpdatePart(KOVBaseUnknown* product, int mode);

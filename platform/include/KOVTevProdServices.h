@@ -3,6 +3,7 @@
 #include "KOVBaseUnknown.h"
 #include "KOVIPLMProducts.h"
 #include "KOVIPrdObject.h"
+#include "KOVIType.h"
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "KOVUnicodeString.h"
 
@@ -84,6 +85,10 @@ class KOV_PLATFORM_API KOVTevProdServices {
   // S_OK when the two objects are the same product (one occurrence, or an occurrence and its
   // instance), E_FAIL when they are not; E_INVALIDARG for a null one.
   static long IsEqual(KOVBaseUnknown* first, KOVBaseUnknown* second);
+  // A new product reference of the type, with the name as its part number (one reference).
+  // The option is not read. E_INVALIDARG for no type; E_FAIL for a type without a name.
+  static long CreateProductReference(const KOVUnicodeString& name, KOVIType* type,
+                                     KOVBaseUnknown*& reference, int option);
   // Appends the representations of the product reference (knowledge objects, each with its
   // "V_usage"). E_INVALIDARG for null; E_FAIL for an object that is no product.
   static long ListProdRefReps(KOVBaseUnknown* reference,

@@ -521,8 +521,13 @@ class KOV_PLATFORM_API Builder {
   // A header of tees in a row (port 2 of one to port 1 of the next), each tee's port 3 leading
   // to a branch chain of that many pipes. Objects in the order they were made.
   KOVListValKOVBaseUnknown_var Header(KOVIPLMNavOccurrence* father, int branches, int branchLength);
+  // The insulation covers the object, placed at the port of a part (null: on no part); false
+  // when it is no insulation of the stand-in.
+  static bool PlaceInsulation(KOVBaseUnknown* insulation, KOVBaseUnknown* insulated,
+                              KOVBaseUnknown* port);
   // An insulation of the part (KOVITevInsulation), listed among its related objects and, when
-  // asked, also connected at the part's port of that number.
+  // asked, also connected at the part's port of that number; it covers the part, placed at
+  // that port (the first port when none is asked).
   KOVIPLMNavOccurrence_var Insulate(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part,
                                     int connectedAtPort = 0);
   // A support (KOVISptSupportDefinitionOcc) connected at the part's port of that number.
@@ -548,12 +553,15 @@ class KOV_PLATFORM_API Builder {
   // A spool of the mode (1 ignored, 2 link mode, others the member modes) with the alias.
   static KOVBaseUnknown_var Spool(const std::string& alias, int mode = 3);
   // The object becomes a member of the spool, and the spool its owner. A spool in the product
-  // tree (SpoolProduct) has its children as members: this only makes it their owner.
+  // tree (SpoolProduct) has its children as members: this only makes it their owner; any other
+  // occurrence becomes one of its linked members.
   static bool AddToSpool(KOVBaseUnknown* spool, KOVBaseUnknown* object);
   // A spool in the product tree under the father: an occurrence named as given (its part number
   // and alias) that answers KOVITevSpool in the mode, whose members are its children.
   KOVIPLMNavOccurrence_var SpoolProduct(KOVIPLMNavOccurrence* father, const std::string& name,
                                         int mode = 3);
+  // Every occurrence of the occurrence's type deletes the spools under it (KOVITevGroupFactory).
+  static void MakeGroupFactory(KOVBaseUnknown* occurrence);
   // A node group of the occurrences (KOVINodeGroupNavigate), held by it.
   static KOVBaseUnknown_var NodeGroup(const KOVListValKOVBaseUnknown_var& occurrences);
   // Every occurrence of the occurrence's type answers the physical view (KOVITevPhysical), so

@@ -165,7 +165,16 @@ KOVIPLMNavOccurrence_var Builder::Insulate(KOVIPLMNavOccurrence* father, KOVBase
   AddRelatedObject(part, insulation);
   if (connectedAtPort > 0)
     Join(part, connectedAtPort, insulation, 1);
+  const KOVListValKOVBaseUnknown_var ports = PortsOf(part);
+  const int covered = connectedAtPort > 0 ? connectedAtPort : 1;
+  PlaceInsulation(insulation, part, covered <= ports.Size() ? ports[covered].get() : nullptr);
   return insulation;
+}
+
+bool Builder::PlaceInsulation(KOVBaseUnknown* insulation, KOVBaseUnknown* insulated,
+                              KOVBaseUnknown* port) {
+  const KOVStandIn::StandInScope standInScope;
+  return KOVStandIn::PlaceInsulation(insulation, insulated, port);
 }
 
 KOVIPLMNavOccurrence_var Builder::SupportAt(KOVIPLMNavOccurrence* father, KOVBaseUnknown* part,

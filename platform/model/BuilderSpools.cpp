@@ -28,6 +28,12 @@ KOVIPLMNavOccurrence_var Builder::SpoolProduct(KOVIPLMNavOccurrence* father,
   return spool;
 }
 
+void Builder::MakeGroupFactory(KOVBaseUnknown* occurrence) {
+  const StandInScope standInScope;
+  if (Occurrence* model = Occurrence::FromInterface(occurrence))
+    BindGroupFactory(model->IsA());
+}
+
 KOVBaseUnknown_var Builder::NodeGroup(const KOVListValKOVBaseUnknown_var& occurrences) {
   const StandInScope standInScope;
   KOVBaseUnknown_var group;

@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
+#include "KOVError.h"
+#include "KOVITevSpool.h"
 #include "KOVL3dAutoSpoolData.h"
 #include "KOVL3dAutoSpoolError.h"
 #include "KOVL3dCreateAutoSpools.h"
@@ -227,6 +231,102 @@ class SpoolAnalysis : public Request {
   KOVIPLMNavOccurrence_var unit;
   Lines answer;
 };
+
+// A link-mode update of a unit whose spool "Kept" holds two of a line's three parts and whose
+// spool "Stale" no forecast matches: the forecast is made unarmed, then the update from it is
+// swept. It is all or nothing: Kept refilled with the line and Stale deleted, or both as they
+// were.
+class LinkModeUpdate : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    Builder::SpoolRules(KOVStandIn::SpoolRuleSpec());
+    Builder::BindBuildPath("SpoolPart");
+    Builder::BindBuildPath("Assembly");
+    Builder::SetVariable("Calderic", "LA_QMR_AutoSpoolUpdate", true);
+    setenv("LA_QMR_AutoSpoolUpdate", "1", 1);
+    unit = builder.Part(root, "Assembly", "Unit");
+    Builder::MakeGroupFactory(unit);
+    KOVIPLMNavOccurrence_var previous;
+    std::vector<KOVIPLMNavOccurrence_var> line;
+    for (int k = 1; k <= 3; ++k) {
+      KOVIPLMNavOccurrence_var part =
+          builder.NetworkPart(unit, "SpoolPart", "A" + std::to_string(k), 2);
+      Builder::SetSpecification(part, "A1");
+      Builder::MakeInsulatedPart(part);
+      if (previous != NULL_var)
+        Builder::Join(previous, 2, part, 1);
+      previous = part;
+      line.push_back(part);
+    }
+    KOVIPLMNavOccurrence_var kept = builder.SpoolProduct(unit, "Kept", 2);
+    Builder::AddToSpool(kept, line[0]);
+    Builder::AddToSpool(kept, line[1]);
+    builder.SpoolProduct(unit, "Stale", 2);
+  }
+  long Call() override {
+    // The traces, the update switch and the forecast's use of the shared holder are put back
+    // also when an error is raised.
+    struct Scope {
+      Scope() : console(KOVL3dCreateAutoSpools::SetTraceStream(&traces)) {}
+      ~Scope() {
+        KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject();
+        KOVError::KOVCleanLastError();
+        KOVL3dCreateAutoSpools::SetTraceStream(console);
+        unsetenv("LA_QMR_AutoSpoolUpdate");
+      }
+      std::ostringstream traces;
+      std::ostream* console;
+    } scope;
+    KOVL3dCreateAutoSpools engine;
+    {
+      const KOVStandIn::StandInScope unarmed;
+      KOVListPtrKOVL3dFluSpoolData records;
+      unsigned char mixed = 0;
+      engine.AnalyzeDataToCreateSpools(unit, KOVL3dCreateAutoSpools::AssemblyOccurrence, 0, records,
+                                       mixed, 0);
+      KOVL3dAutoSpoolData::GetAutoSpoolDataObject()->AppendSpoolList(records);
+    }
+    KOVListValKOVBaseUnknown_var spools, single, forbidInput, forbidBorder, borderBorder,
+        forbidForbid;
+    unsigned char done = 0;
+    return engine.CreateSpools(spools, single, forbidInput, forbidBorder, borderBorder,
+                               forbidForbid, done);
+  }
+  // The unit's spools, each with its members.
+  Lines Snapshot() override {
+    Lines lines;
+    KOVListValKOVBaseUnknown_var children;
+    unit->ListChildren(children);
+    for (const KOVBaseUnknown_var& child : children) {
+      const KOVITevSpool_var spool(child);
+      if (spool == NULL_var)
+        continue;
+      KOVListValKOVBaseUnknown_var members;
+      spool->ListMembers(2, members);
+      std::string line = "spool " + KOVTest::Names({child})[0] + ":";
+      for (const std::string& member : KOVTest::Names(members))
+        line += " " + member;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  // A spool whose father cannot be had is emptied and left; without the update switch the
+  // forecast is created as new spools: both are successes of their own.
+  bool GoesOnPast(const std::string& call) const override {
+    return call == "KOVIPLMNavOccurrence::GetFather" ||
+           call == "KOVTevTechVariable::GetVariableStatus";
+  }
+  // A deletion that reports a failure once it is done cannot be taken back: the spool it
+  // deleted may be missing after a failure.
+  Lines Loose(const Lines& lines) const override { return Without(lines, "spool Stale"); }
+
+ private:
+  KOVIPLMNavOccurrence_var unit;
+};
+
+TEST_F(FaultSweep, LinkModeUpdate) {
+  Sweep(Make<LinkModeUpdate>());
+}
 
 TEST_F(FaultSweep, SpoolAnalysis) {
   Sweep(Make<SpoolAnalysis>());

@@ -200,6 +200,14 @@ KOVUnicodeString Port::GetAlias() {
   return _alias.IsNull() ? _name : _alias;
 }
 
+// A port makes no spool.
+long Port::GetSpoolType(KOVIType*& type) {
+  type = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetSpoolType");
+  standInCall.Fails();  // raises when armed to; the answer is E_FAIL either way
+  return E_FAIL;
+}
+
 long Port::QueryTypedInterface(const KOVIID&, void** out) {
   KOVStandIn::StandInCall standInCall("KOVITevAppObject::QueryTypedInterface");
   if (standInCall.Fails())

@@ -64,6 +64,7 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject, 
   long GetSubObject(const KOVUnicodeString& application, const KOVIID& iid, void** out) override;
   long GetTypeName(KOVUnicodeString& name) override;
   long QueryTypedInterface(const KOVIID& iid, void** out) override;
+  long GetSpoolType(KOVIType*& type) override;
   // The alias is the port's name until one is set.
   KOVUnicodeString GetAlias() override;
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }

@@ -7,11 +7,14 @@
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVITevPorts.h"
 #include "KOVPLMNavHelpers.h"
+#include "KOVTevPLMServices.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "layout/PointFeature.h"
+#include "product/NewInstances.h"
 #include "product/Port.h"
+#include "spool/Spools.h"
 #include "tev/Connections.h"
 #include "tev/TevObjects.h"
 
@@ -212,6 +215,24 @@ int Product::IsReference() {
   KOVStandIn::StandInCall standInCall("KOVIPrdObject::IsReference");
   standInCall.Fails();  // raises when armed to; the answer has no failure of its own
   return 1;
+}
+
+long Product::AddProduct(KOVBaseUnknown* reference, const KOVIID& iid, void** instance, int) {
+  *instance = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::AddProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!reference)
+    return E_INVALIDARG;
+  Product* child = FromInterface(reference);
+  if (!child || child == this)
+    return E_FAIL;
+  if (!(iid == IID_KOVIPrdObject))
+    return E_NOINTERFACE;
+  KOVIPrdObject* made = KOVStandIn::MakeNewInstance(this, child);
+  const long rc = standInCall.Done(S_OK, made);
+  *instance = made;
+  return rc;
 }
 
 long Product::ListProducts(KOVListValKOVBaseUnknown_var&) {
@@ -586,6 +607,17 @@ class TypedObject : public KOVImplements<KOVIAlias, KOVITevPorts> {
 };
 }  // namespace
 
+long Occurrence::GetSpoolType(KOVIType*& type) {
+  type = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetSpoolType");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (_application.IsNull())
+    return E_FAIL;
+  return KOVTevPLMServices::RetrieveKnowledgeType(KOVUnicodeString(KOVStandIn::kSpoolTypeName),
+                                                  type);
+}
+
 long Occurrence::QueryTypedInterface(const KOVIID& iid, void** out) {
   KOVStandIn::StandInCall standInCall("KOVITevAppObject::QueryTypedInterface");
   if (standInCall.Fails())
@@ -628,6 +660,14 @@ long Occurrence::GetSubObject(const KOVUnicodeString& application, const KOVIID&
 
 long Occurrence::ListProducts(KOVListValKOVBaseUnknown_var& products) {
   return ListChildren(products);
+}
+
+// An occurrence is no reference: its reference is given the new instances.
+long Occurrence::AddProduct(KOVBaseUnknown*, const KOVIID&, void** instance, int) {
+  *instance = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVIPLMProducts::AddProduct");
+  standInCall.Fails();  // raises when armed to; the answer is E_FAIL either way
+  return E_FAIL;
 }
 
 long Occurrence::GetOccurrence(KOVIPLMNavOccurrence*& occurrence) {

@@ -97,6 +97,8 @@ class Product
   long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
   long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
   long RemoveProduct(KOVBaseUnknown* instance, int mode) override;
+  long AddProduct(KOVBaseUnknown* reference, const KOVIID& iid, void** instance,
+                  int option) override;
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;
 
   PartContainer* Container() const { return _container; }
@@ -213,6 +215,7 @@ class Occurrence
   long GetApplicationName(KOVUnicodeString& name) override;
   long GetTypeName(KOVUnicodeString& name) override;
   long QueryTypedInterface(const KOVIID& iid, void** out) override;
+  long GetSpoolType(KOVIType*& type) override;
 
   // KOVITevObject: occurrences with an application name belong to it.
   long IsApplicationObject(int& yes) override;
@@ -222,6 +225,8 @@ class Occurrence
   long ListProducts(KOVListValKOVBaseUnknown_var& products) override;
   long GetOccurrence(KOVIPLMNavOccurrence*& occurrence) override;
   long RemoveProduct(KOVBaseUnknown* instance, int mode) override;
+  long AddProduct(KOVBaseUnknown* reference, const KOVIID& iid, void** instance,
+                  int option) override;
 
   // KOVIPLMRepInstances: the reference's part container, the stand-in's one representation.
   long ListRepInstances(KOVListValKOVBaseUnknown_var& instances) override;

@@ -1,21 +1,22 @@
 // Spools: a mode, an alias and members, each member owned by the spool. The text path of an
 // object in the product tree, as the spool services show it.
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
-
-#include <unordered_set>
 
 #include "KOVDictionary.h"
 #include "KOVIAlias.h"
 #include "KOVINodeGroupNavigate.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVIPrdObject.h"
+#include "KOVITevGroupFactory.h"
 #include "KOVITevSpool.h"
 #include "KOVTevPLMServices.h"
 #include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
+#include "imports/Imports.h"
 #include "product/Product.h"
 #include "specs/SizeTables.h"
 #include "spool/Spools.h"
@@ -64,10 +65,46 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
     KOVStandIn::Record("KOVITevSpool::CleanUp", {_alias.ToUtf8()});
     return S_OK;
   }
+  long AddMember(KOVBaseUnknown* member, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMember");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return Link(member);
+  }
+  long AddMembers(const KOVListPtrKOVBaseUnknown& members, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* member : members)
+      if (const long rc = Link(member); rc != S_OK)
+        return rc;
+    return S_OK;
+  }
+  long RemoveAllMembers() override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveAllMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* member : std::exchange(_members, {}))
+      KOVStandIn::SetPhysicalOwner(member, nullptr);
+    return standInCall.Done(S_OK);
+  }
   KOVUnicodeString GetAlias() override { return _alias; }
   void SetAlias(const KOVUnicodeString& alias) override { _alias = alias; }
 
   void Add(KOVBaseUnknown* member) { _members.push_back(member); }
+
+ private:
+  long Link(KOVBaseUnknown* member) {
+    if (!member)
+      return E_INVALIDARG;
+    for (KOVBaseUnknown* known : _members)
+      if (known->GetImpl() == member->GetImpl())
+        return E_FAIL;
+    if (!KOVStandIn::SetPhysicalOwner(member, static_cast<KOVITevSpool*>(this)))
+      return E_FAIL;
+    _members.push_back(member);
+    return S_OK;
+  }
 
  private:
   KOVUnicodeString _alias;
@@ -88,6 +125,7 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
     mode = _mode;
     return S_OK;
   }
+  // Its children (but those taken out), then the members it was given that lie elsewhere.
   long ListMembers(int, KOVListValKOVBaseUnknown_var& members) override {
     KOVStandIn::StandInCall standInCall("KOVITevSpool::ListMembers");
     if (standInCall.Fails())
@@ -98,10 +136,13 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
     for (const KOVBaseUnknown_var& child : children)
       if (child != NULL_var && !_removed.count(child->GetImpl()))
         members.Append(child);
+    for (const KOVStandIn::OccurrenceHandle& linked : _linked)
+      if (KOVStandIn::Occurrence* member = linked.Get())
+        members.Append(KOVBaseUnknown_var(static_cast<KOVIPLMNavOccurrence*>(member)));
     return S_OK;
   }
   // A child taken out of the spool stays in the tree until the host moves it, but is no
-  // member any more.
+  // member any more; a member that lies elsewhere is let go.
   long RemoveMember(KOVBaseUnknown* member) override {
     KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveMember");
     if (standInCall.Fails())
@@ -116,6 +157,13 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
         KOVStandIn::SetPhysicalOwner(child.get(), nullptr);
         return S_OK;
       }
+    for (auto it = _linked.begin(); it != _linked.end(); ++it)
+      if (KOVStandIn::Occurrence* linked = it->Get();
+          linked && static_cast<KOVIPLMNavOccurrence*>(linked)->GetImpl() == identity) {
+        _linked.erase(it);
+        KOVStandIn::SetPhysicalOwner(member, nullptr);
+        return S_OK;
+      }
     return E_FAIL;
   }
   long CleanUp() override {
@@ -123,6 +171,51 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
     if (standInCall.Fails())
       return E_FAIL;
     KOVStandIn::Record("KOVITevSpool::CleanUp", {});
+    return S_OK;
+  }
+  long AddMember(KOVBaseUnknown* member, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMember");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return Link(member);
+  }
+  long AddMembers(const KOVListPtrKOVBaseUnknown& members, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* member : members)
+      if (const long rc = Link(member); rc != S_OK)
+        return rc;
+    return S_OK;
+  }
+  long RemoveAllMembers() override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveAllMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (const KOVStandIn::OccurrenceHandle& linked : std::exchange(_linked, {}))
+      if (KOVStandIn::Occurrence* member = linked.Get())
+        KOVStandIn::SetPhysicalOwner(static_cast<KOVIPLMNavOccurrence*>(member), nullptr);
+    return standInCall.Done(S_OK);
+  }
+
+  // A member that does not lie under the spool: seen, not held, as the spool's children are
+  // held by the tree.
+  long Link(KOVBaseUnknown* member) {
+    KOVStandIn::Occurrence* occurrence = KOVStandIn::Occurrence::FromInterface(member);
+    if (!member)
+      return E_INVALIDARG;
+    KOVStandIn::Occurrence* self = KOVStandIn::Occurrence::FromInterface(GetImpl());
+    if (!occurrence || !self)
+      return E_FAIL;
+    if (occurrence->Father() == self) {
+      return KOVStandIn::SetPhysicalOwner(member, GetImpl(), false) ? S_OK : E_FAIL;
+    }
+    for (const KOVStandIn::OccurrenceHandle& linked : _linked)
+      if (linked.Get() == occurrence)
+        return E_FAIL;
+    if (!KOVStandIn::SetPhysicalOwner(member, GetImpl(), false))
+      return E_FAIL;
+    _linked.emplace_back(occurrence);
     return S_OK;
   }
 
@@ -134,7 +227,31 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
     return occurrence != NULL_var ? occurrence->ListChildren(children) : E_FAIL;
   }
   std::unordered_set<KOVBaseUnknown*> _removed;  // identities, compared only
+  std::vector<KOVStandIn::OccurrenceHandle> _linked;
 };
+
+// The product that spools are made under: it deletes them.
+class GroupFactory : public KOVImplements<KOVITevGroupFactory> {
+  KOV_DECLARE_CLASS(GroupFactory, KOVBaseUnknown)
+
+ public:
+  long DeleteGroup(KOVBaseUnknown* group) override {
+    KOVStandIn::StandInCall standInCall("KOVITevGroupFactory::DeleteGroup");
+    if (standInCall.Fails())
+      return E_FAIL;
+    if (!group)
+      return E_INVALIDARG;
+    KOVStandIn::Occurrence* child = KOVStandIn::Occurrence::FromInterface(group);
+    if (!child || child->Father() != KOVStandIn::Occurrence::FromInterface(GetImpl()))
+      return E_FAIL;
+    child->LeaveFather();
+    return standInCall.Done(S_OK);
+  }
+};
+
+KOVBaseUnknown* MakeGroupFactory() {
+  return static_cast<KOVITevGroupFactory*>(new GroupFactory);
+}
 
 KOVBaseUnknown* MakeSpoolProduct() {
   return static_cast<KOVITevSpool*>(new SpoolProduct);
@@ -173,6 +290,10 @@ class NodeGroup : public KOVImplements<KOVINodeGroupNavigate> {
 
 namespace KOVStandIn {
 
+void BindGroupFactory(const std::string& type) {
+  KOVFillDictionary(type.c_str(), IID_KOVITevGroupFactory, MakeGroupFactory);
+}
+
 void BindSpoolProduct(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevSpool, MakeSpoolProduct);
 }
@@ -196,8 +317,8 @@ KOVBaseUnknown* MakeSpool(const std::string& alias, int mode) {
 
 bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* object) {
   KOVITevSpool_var view(spool);
-  if (view && dynamic_cast<SpoolProduct*>(view.get()))
-    return object && SetPhysicalOwner(object, spool, false);  // a member lies under its spool
+  if (auto* product = view ? dynamic_cast<SpoolProduct*>(view.get()) : nullptr)
+    return object && product->Link(object) == S_OK;
   auto* held = view ? dynamic_cast<Spool*>(view.get()) : nullptr;
   if (!held || !object || !SetPhysicalOwner(object, spool))
     return false;
@@ -229,6 +350,25 @@ long KOVTevProdServices::GetPathOfImpactedSpool(KOVBaseUnknown* object, KOVUnico
     text += "/" + *name;
   path = KOVUnicodeString(text);
   return S_OK;
+}
+
+long KOVTevProdServices::CreateProductReference(const KOVUnicodeString& name, KOVIType* type,
+                                                KOVBaseUnknown*& reference, int) {
+  reference = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevProdServices::CreateProductReference");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!type)
+    return E_INVALIDARG;
+  const std::string typeName = type->GetTypeName().ToUtf8();
+  if (typeName.empty())
+    return E_FAIL;
+  if (typeName == KOVStandIn::kSpoolTypeName) {
+    KOVStandIn::BindSpoolProduct(typeName);
+    KOVStandIn::BindBuildPath(typeName);
+  }
+  reference = static_cast<KOVIPrdObject*>(new KOVStandIn::Product(typeName, name, true));
+  return standInCall.Done(S_OK, reference);
 }
 
 long KOVTevPLMServices::GetRootFatherNew(KOVBaseUnknown* object, KOVIPLMNavOccurrence*& root) {

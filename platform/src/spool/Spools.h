@@ -8,6 +8,9 @@
 
 namespace KOVStandIn {
 
+// The type of the spools the applications make, in the product tree.
+inline constexpr const char* kSpoolTypeName = "SpoolProduct";
+
 // A spool of the mode with the alias (one reference for the caller).
 KOV_PLATFORM_API KOVBaseUnknown* MakeSpool(const std::string& alias, int mode);
 // The object becomes a member of the spool, which becomes its owner; false when either is no
@@ -16,6 +19,8 @@ KOV_PLATFORM_API bool AddSpoolMember(KOVBaseUnknown* spool, KOVBaseUnknown* obje
 // Occurrences of the type are spools (KOVITevSpool) whose members are their children, in
 // mode 3 until set.
 KOV_PLATFORM_API void BindSpoolProduct(const std::string& type);
+// Occurrences of the type delete the spools and groups under them (KOVITevGroupFactory).
+KOV_PLATFORM_API void BindGroupFactory(const std::string& type);
 // The mode of a spool in the product tree; false for an object that is none.
 KOV_PLATFORM_API bool SetSpoolProductMode(KOVBaseUnknown* spool, int mode);
 // A node group of the occurrences (one reference for the caller).

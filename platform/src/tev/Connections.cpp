@@ -222,6 +222,15 @@ std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product) {
   return connections;
 }
 
+std::vector<Connection*> LiveConnections() {
+  std::vector<Connection*> connections;
+  for (const auto& [product, rows] : TheRegistry().byProduct)
+    for (const Row& row : rows)
+      if (row.connection->live && row.connection->ends[0].product == product)
+        connections.push_back(row.connection);
+  return connections;
+}
+
 void ForgetConnections(KOVBaseUnknown* product) {
   for (Connection* connection : ConnectionsOf(product))
     RemoveConnection(connection);

@@ -56,6 +56,8 @@ std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product);
 // Whether a live connection at end A has end B, read in place.
 bool Joined(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
             KOVBaseUnknown* portB);
+// Every live connection of the current world, in no fixed order.
+std::vector<Connection*> LiveConnections();
 // Drops every connection of a product that goes away.
 void ForgetConnections(KOVBaseUnknown* product);
 

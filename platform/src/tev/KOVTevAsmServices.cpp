@@ -1,5 +1,10 @@
 #include "KOVTevAsmServices.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "control/Faults.h"
 #include "product/Product.h"
 #include "tev/Connections.h"
@@ -25,6 +30,24 @@ void HandOut(KOVBaseUnknown* object, KOVBaseUnknown*& out) {
   out = object;
   if (out)
     out->AddRef();
+}
+
+// The closest occurrence holding both products, or null.
+KOVStandIn::Occurrence* CommonFather(KOVBaseUnknown* a, KOVBaseUnknown* b) {
+  for (auto* father = KOVStandIn::Occurrence::FromInterface(a); father; father = father->Father())
+    if (father != KOVStandIn::Occurrence::FromInterface(a) && Holds(father, b))
+      return father;
+  return nullptr;
+}
+
+// The product's position in the tree, as the part numbers from its root: an order of the
+// connections that does not depend on where they lie in memory.
+std::vector<std::string> TreeKey(KOVBaseUnknown* product) {
+  std::vector<std::string> key;
+  for (auto* occurrence = KOVStandIn::Occurrence::FromInterface(product); occurrence;
+       occurrence = occurrence->Father())
+    key.insert(key.begin(), occurrence->GetPartNumber().ToUtf8());
+  return key;
 }
 }  // namespace
 
@@ -115,6 +138,51 @@ long KOVTevAsmServices::ListMCXAtPort(KOVBaseUnknown* product, KOVBaseUnknown* p
   for (Connection* connection : KOVStandIn::ConnectionsAt(product, port))
     connections.Append(connection);
   return S_OK;
+}
+
+long KOVTevAsmServices::ListEnggCxnsInProduct(KOVBaseUnknown* product,
+                                              KOVListValKOVBaseUnknown_var& connections) {
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::ListEnggCxnsInProduct");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!product)
+    return E_INVALIDARG;
+  KOVStandIn::Product* reference = KOVStandIn::Product::FromInterface(product);
+  if (!reference)
+    return E_FAIL;
+  std::vector<Connection*> found;
+  for (Connection* connection : KOVStandIn::LiveConnections()) {
+    KOVStandIn::Occurrence* father =
+        CommonFather(connection->ends[0].product, connection->ends[1].product);
+    if (father && father->Reference() == reference)
+      found.push_back(connection);
+  }
+  std::vector<std::pair<std::vector<std::string>, Connection*>> ordered;
+  for (Connection* connection : found) {
+    std::vector<std::string> key = TreeKey(connection->ends[0].product);
+    for (std::string& name : TreeKey(connection->ends[1].product))
+      key.push_back(std::move(name));
+    ordered.emplace_back(std::move(key), connection);
+  }
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& entry : ordered)
+    connections.Append(entry.second);
+  return S_OK;
+}
+
+long KOVTevAsmServices::GetReferencePrd(KOVBaseUnknown* occurrence, KOVBaseUnknown*& reference) {
+  reference = nullptr;
+  KOVStandIn::StandInCall standInCall("KOVTevAsmServices::GetReferencePrd");
+  if (standInCall.Fails())
+    return E_FAIL;
+  if (!occurrence)
+    return E_INVALIDARG;
+  KOVStandIn::Occurrence* model = KOVStandIn::Occurrence::FromInterface(occurrence);
+  if (!model)
+    return E_FAIL;
+  HandOut(static_cast<KOVIPrdObject*>(model->Reference()), reference);
+  return standInCall.Done(S_OK, reference);
 }
 
 // The stand-in's features keep their results up to date as they are edited, so the update has

@@ -518,6 +518,39 @@ class Insulation : public KOVImplements<KOVITevInsulation> {
     }
     return E_FAIL;
   }
+  long GetInsulatedObject(KOVBaseUnknown*& insulated) override {
+    insulated = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevInsulation::GetInsulatedObject");
+    if (standInCall.Fails())
+      return E_FAIL;
+    HandOutHeld(static_cast<KOVIPLMNavOccurrence*>(_insulated.Get()), insulated);
+    return S_OK;
+  }
+  long GetPlacementObjects(KOVBaseUnknown*& first, KOVBaseUnknown*& second,
+                           KOVBaseUnknown*& third) override {
+    first = second = third = nullptr;
+    KOVStandIn::StandInCall standInCall("KOVITevInsulation::GetPlacementObjects");
+    if (standInCall.Fails())
+      return E_FAIL;
+    Occurrence* part = _insulated.Get();
+    if (!part || _port == NULL_var)
+      return S_OK;
+    HandOutHeld(_port.get(), first);
+    HandOutHeld(static_cast<KOVIPLMNavOccurrence*>(part), second);
+    HandOutHeld(static_cast<KOVIPLMNavOccurrence*>(part), third);
+    return S_OK;
+  }
+
+  // Seen, not held: the insulated part lists its insulation among its related objects.
+  OccurrenceHandle _insulated;
+  KOVBaseUnknown_var _port;
+
+ private:
+  static void HandOutHeld(KOVBaseUnknown* object, KOVBaseUnknown*& out) {
+    out = object;
+    if (out)
+      out->AddRef();
+  }
 };
 
 // The insulation view of an instance: answered only when the occurrence the instance stands
@@ -605,6 +638,16 @@ void BindLayoutPartInterfaces(const std::string& type) {
 void BindTevRouteInterface(const std::string& type) {
   KOVFillDictionary(type.c_str(), IID_KOVITevRoute, MakeTevRoute);
   KOVFillDictionary(type.c_str(), IID_KOVIL3dMerge, MakeRouteMerge);
+}
+
+bool PlaceInsulation(KOVBaseUnknown* insulation, KOVBaseUnknown* insulated, KOVBaseUnknown* port) {
+  KOVITevInsulation_var view(insulation);
+  auto* held = view ? dynamic_cast<Insulation*>(view.get()) : nullptr;
+  if (!held)
+    return false;
+  held->_insulated = OccurrenceHandle(Occurrence::FromInterface(insulated));
+  held->_port = port;
+  return true;
 }
 
 void BindInsulationInterface(const std::string& type) {

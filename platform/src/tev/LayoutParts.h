@@ -19,6 +19,9 @@ void BindTevRouteInterface(const std::string& type);
 
 // Occurrences of the type answer KOVITevInsulation.
 void BindInsulationInterface(const std::string& type);
+// The insulation covers the object, placed at the port (null: not placed on a part); false
+// when it answers no KOVITevInsulation of the stand-in.
+bool PlaceInsulation(KOVBaseUnknown* insulation, KOVBaseUnknown* insulated, KOVBaseUnknown* port);
 // Occurrences of the type answer KOVITevInsulatedPart, each with its own related objects.
 void BindInsulatedPartInterface(const std::string& type);
 // The insulated part lists the object (held) among its related objects; false when the part
