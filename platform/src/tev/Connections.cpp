@@ -224,7 +224,8 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
   if (standInCall.Fails())
     return E_FAIL;
   // Both forms give the same lists here, so the form asked is journaled for tests to see.
-  Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
+  if (!JournalFull())
+    Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
   if (form != kPhysicalForm && form != kLogicalForm)
     return E_INVALIDARG;
   // Read in one run from the product's rows.
