@@ -23,6 +23,7 @@
 #include "KOVMathAxis.h"
 #include "KOVMathTransformation.h"
 #include "specs/Feature.h"
+#include "system/SharedText.h"
 #include "vis/Graphic.h"
 
 namespace KOVStandIn {
@@ -128,7 +129,7 @@ class Product
  private:
   std::string _type;
   KOVUnicodeString _partNumber;
-  KOVUnicodeString _application;
+  SharedText _application;
   PartContainer* _container = nullptr;  // one reference
   std::vector<Port*> _ports;            // one reference each
   bool _physical = false;
@@ -276,7 +277,7 @@ class Occurrence
   Occurrence* _father;                 // the father holds its children
   std::vector<Occurrence*> _children;  // one reference each
   KOVMathTransformation _local;
-  KOVUnicodeString _application;
+  SharedText _application;
   KOVUnicodeString _typedAlias;
   Instance* _instance = nullptr;      // the live instance object, if any; it holds this occurrence
   std::vector<int> _insulatedPoints;  // by index: they do not follow later point edits
