@@ -63,4 +63,10 @@ KOV_PLATFORM_API void LeaveWorld(World* world);
 // current, to be made current again.
 KOV_PLATFORM_API World* MakeCurrent(World* world);
 
+// A count that moves whenever what a look-up may read of the worlds changes: another world
+// made current, a part made or destroyed, a binding entered in a dictionary, a module loaded.
+// A cache of look-ups keeps the count it was filled at and is stale once the count moved.
+KOV_PLATFORM_API unsigned long long WorldsGeneration();
+KOV_PLATFORM_API void WorldsChanged();
+
 }  // namespace KOVStandIn

@@ -82,7 +82,7 @@ long PartContainer::Remove(KOVBaseUnknown* object) {
 // ---------------------------------------------------------------------------------- product
 
 Product::Product(std::string type, const KOVUnicodeString& partNumber, bool withPart)
-    : _type(std::move(type)), _partNumber(partNumber) {
+    : _type(&KOVStandIn::SharedName(type)), _partNumber(partNumber) {
   if (withPart)
     _container = new PartContainer(this, partNumber);
 }
@@ -120,7 +120,7 @@ Product::~Product() {
 }
 
 int Product::IsAKindOf(const char* className) const {
-  return (className && (_type == className || std::strcmp(className, "Product") == 0)) ||
+  return (className && (*_type == className || std::strcmp(className, "Product") == 0)) ||
          KOVBaseUnknown::IsAKindOf(className);
 }
 

@@ -81,7 +81,7 @@ class Product
  public:
   Product(std::string type, const KOVUnicodeString& partNumber, bool withPart);
 
-  const char* IsA() const override { return _type.c_str(); }
+  const char* IsA() const override { return _type->c_str(); }
   int IsAKindOf(const char* className) const override;
 
   KOVUnicodeString GetPartNumber() override { return _partNumber; }
@@ -127,7 +127,7 @@ class Product
   ~Product() override;
 
  private:
-  std::string _type;
+  const std::string* _type;  // the kept copy of the type name
   KOVUnicodeString _partNumber;
   SharedText _application;
   PartContainer* _container = nullptr;  // one reference

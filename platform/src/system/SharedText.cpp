@@ -11,6 +11,11 @@ const KOVUnicodeString& Kept(const KOVUnicodeString& text) {
 }
 }  // namespace
 
+const std::string& SharedName(const std::string& name) {
+  static auto* kept = new std::set<std::string>;  // never destroyed, as the texts above
+  return *kept->insert(name).first;
+}
+
 SharedText::SharedText() : _text(&Kept(KOVUnicodeString())) {}
 
 SharedText& SharedText::operator=(const KOVUnicodeString& text) {

@@ -3,6 +3,8 @@
 // text is kept once for the whole process and the objects point at it, so that reading the
 // name of any of them reads the same string, wherever the object lies in memory. The texts are
 // values that never change; setting a name points the object at another one.
+#include <string>
+
 #include "KOVUnicodeString.h"
 
 namespace KOVStandIn {
@@ -18,5 +20,9 @@ class SharedText {
  private:
   const KOVUnicodeString* _text;
 };
+
+// The kept copy of a type name: every product of a type gives the same address as its class
+// name, which look-ups keyed by that address can then share.
+const std::string& SharedName(const std::string& name);
 
 }  // namespace KOVStandIn
