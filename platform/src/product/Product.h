@@ -254,6 +254,8 @@ class Occurrence
   const KOVMathTransformation& Local() const { return _local; }
   void SetLocal(const KOVMathTransformation& local) { _local = local; }
   void SetApplication(const KOVUnicodeString& application) { _application = application; }
+  // What GetApplicationName gives from inside the stand-in, read in place (null when unset).
+  const KOVUnicodeString& Application() const { return _application; }
   // The alias of the application's typed object; the occurrence has a typed object only when
   // it has an alias.
   void SetTypedAlias(const KOVUnicodeString& alias) { _typedAlias = alias; }
