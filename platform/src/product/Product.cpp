@@ -11,6 +11,7 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "layout/PointFeature.h"
+#include "om/ImplCast.h"
 #include "product/Port.h"
 #include "tev/Connections.h"
 #include "tev/TevObjects.h"
@@ -248,7 +249,7 @@ long Product::GetSubObject(const KOVUnicodeString& application, const KOVIID& ii
 }
 
 Product* Product::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Product*>(object->GetImpl()) : nullptr;
+  return ImplCast<Product>(object);
 }
 
 // ---------------------------------------------------------------------------------- instance
@@ -334,7 +335,7 @@ int Occurrence::IsAKindOf(const char* className) const {
 }
 
 Occurrence* Occurrence::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Occurrence*>(object->GetImpl()) : nullptr;
+  return ImplCast<Occurrence>(object);
 }
 
 void Occurrence::ForgetInstance(Instance* instance) {

@@ -8,6 +8,7 @@
 #include "control/Faults.h"
 #include "control/Journal.h"
 #include "control/World.h"
+#include "om/ImplCast.h"
 #include "product/Port.h"
 #include "product/Product.h"
 
@@ -125,7 +126,7 @@ int Connection::EndOfProduct(KOVBaseUnknown* product) const {
 }
 
 Connection* Connection::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Connection*>(object->GetImpl()) : nullptr;
+  return ImplCast<Connection>(object);
 }
 
 bool MayConnect(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
