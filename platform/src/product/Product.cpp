@@ -84,6 +84,7 @@ long PartContainer::Remove(KOVBaseUnknown* object) {
 
 Product::Product(std::string type, const KOVUnicodeString& partNumber, bool withPart)
     : _type(&KOVStandIn::SharedName(type)), _partNumber(partNumber) {
+  _typeText = KOVUnicodeString(*_type);
   if (withPart)
     _container = new PartContainer(this, partNumber);
 }
@@ -588,7 +589,11 @@ long Occurrence::GetTypeName(KOVUnicodeString& name) {
   KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetTypeName");
   if (standInCall.Fails())
     return E_FAIL;
-  name = KOVUnicodeString(_reference->IsA());
+  const char* type = _reference->IsA();
+  if (const KOVUnicodeString* text = _reference->TypeTextFor(type))
+    name = *text;
+  else
+    name = KOVUnicodeString(type);
   return S_OK;
 }
 

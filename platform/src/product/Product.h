@@ -82,6 +82,11 @@ class Product
   Product(std::string type, const KOVUnicodeString& partNumber, bool withPart);
 
   const char* IsA() const override { return _type->c_str(); }
+  // The type name as text when the class name is the product's own (IsA gives this address),
+  // else null.
+  const KOVUnicodeString* TypeTextFor(const char* className) const {
+    return className == _type->c_str() ? &_typeText.Text() : nullptr;
+  }
   int IsAKindOf(const char* className) const override;
 
   KOVUnicodeString GetPartNumber() override { return _partNumber; }
@@ -128,6 +133,7 @@ class Product
 
  private:
   const std::string* _type;  // the kept copy of the type name
+  SharedText _typeText;      // the same, as text
   KOVUnicodeString _partNumber;
   SharedText _application;
   PartContainer* _container = nullptr;  // one reference
