@@ -50,13 +50,13 @@ class KOV_PLATFORM_API World {
   // The part a type found last, in which world: areas ask for their part at every call, and a
   // world holds many. It holds while nothing changed in the worlds since it was found.
   struct Found {
-    const World* world = nullptr;
-    unsigned long long generation = 0;
-    void* part = nullptr;
+    const World* world;
+    unsigned long long generation;
+    void* part;
   };
   template <class Part>
   struct LastFound {
-    static inline Found found;
+    static inline Found found{nullptr, 0, nullptr};
   };
   template <class Part>
   void* Recent() const {

@@ -137,7 +137,8 @@ KOVComponentFactory KOVOMFindExtension(const char* typeName, const KOVIID& iid) 
     return nullptr;
   RecentLookup& recent = RecentSlot(typeName, iid);
   if (recent.generation == KOVStandIn::WorldsGeneration() && recent.typeAddress == typeName &&
-      recent.iidKey == iid.key && recent.type == typeName && recent.iid == iid.name)
+      recent.iidKey == iid.key && std::strcmp(recent.type.c_str(), typeName) == 0 &&
+      std::strcmp(recent.iid.c_str(), iid.name) == 0)
     return recent.make;
   KOVOMModule::RegisterPending();
   const std::string_view type(typeName);
