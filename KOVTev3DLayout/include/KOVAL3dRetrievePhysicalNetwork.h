@@ -4,7 +4,7 @@
 // connection means. The walk runs on an explicit stack, so that the depth of a network costs
 // no stack of the caller's thread, and tests membership of its lists through identity indexes
 // kept beside the ordered lists.
-#include <unordered_map>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -126,10 +126,8 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
  private:
   struct Frame;
   class Frames;
-  struct Index {
-    const KOVListValKOVBaseUnknown_var* list = nullptr;
-    std::unordered_map<KOVBaseUnknown*, int> counts;
-  };
+  struct Index;
+  struct Tables;
 
   long Walk(KOVBaseUnknown* usePort, KOVBaseUnknown* start, KOVListValKOVBaseUnknown_var& members,
             KOVListValKOVBaseUnknown_var& extremities, KOVListValKOVBaseUnknown_var& attached,
@@ -149,10 +147,8 @@ class KOVAL3dRetrievePhysicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwo
   void IndexList(KOVListValKOVBaseUnknown_var& list);
   void DropIndexes();
 
-  std::vector<Index> _indexes;
-  // Emptied indexes of earlier walks, whose buckets the next walk's lists take over.
-  std::vector<std::unordered_map<KOVBaseUnknown*, int>> _spareCounts;
-  std::unordered_map<KOVBaseUnknown*, ObjectFacts> _facts;  // by identity, for one walk
-  std::unordered_set<KOVBaseUnknown*> _ignored;             // identities of _ListOfPartsToIgnore
+  // The identity indexes of the lists and what the walk knows of each object met.
+  std::unique_ptr<Tables> _tables;
+  std::unordered_set<KOVBaseUnknown*> _ignored;  // identities of _ListOfPartsToIgnore
   bool _platformErrorInWalk = false;
 };

@@ -59,9 +59,11 @@ thread_local int depth = 0;
 
 // The armed fault that takes this call, in the phase, with its passes counted; null when the
 // call goes through.
-Armed* Take(FaultState& state, std::string_view call, FaultPhase phase) {
+Armed* Take(FaultState& state, const char* call, FaultPhase phase) {
   auto& byCall = state.byCall;
-  auto it = byCall.find(call);
+  if (byCall.empty())  // nothing armed: no name to measure
+    return nullptr;
+  auto it = byCall.find(std::string_view(call));
   if (it == byCall.end() || it->second.spent || it->second.phase != phase)
     return nullptr;
   Armed& armed = it->second;

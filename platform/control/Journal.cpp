@@ -17,9 +17,14 @@ std::vector<JournalEntry>& Entries() {
 constexpr std::size_t kJournalLimit = 100000;
 
 void Record(std::string call, std::vector<std::string> arguments) {
-  if (Entries().size() >= kJournalLimit)
+  std::vector<JournalEntry>& entries = Entries();
+  if (entries.size() >= kJournalLimit)
     return;
-  Entries().push_back({std::move(call), std::move(arguments)});
+  entries.push_back({std::move(call), std::move(arguments)});
+}
+
+bool JournalFull() {
+  return Entries().size() >= kJournalLimit;
 }
 
 const std::vector<JournalEntry>& Journal() {

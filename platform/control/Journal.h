@@ -16,6 +16,9 @@ struct JournalEntry {
 };
 
 KOV_PLATFORM_API void Record(std::string call, std::vector<std::string> arguments = {});
+// Whether the journal takes no more entries: a frequent call checks it before it builds the
+// text of an entry that would be dropped.
+KOV_PLATFORM_API bool JournalFull();
 KOV_PLATFORM_API const std::vector<JournalEntry>& Journal();
 // The entries of one call, in order.
 KOV_PLATFORM_API std::vector<JournalEntry> JournalOf(const std::string& call);

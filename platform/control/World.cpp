@@ -5,6 +5,7 @@
 namespace KOVStandIn {
 namespace {
 World* current = nullptr;  // null: the default world
+unsigned long long generation = 0;
 
 std::vector<World*>& Entered() {
   static auto* entered = new std::vector<World*>;  // outlives every world, like the default
@@ -20,6 +21,7 @@ World::~World() {
     const Slot slot = _parts.back();
     _parts.pop_back();
     slot.destroy(slot.part);
+    WorldsChanged();
   }
   MakeCurrent(previous == this ? nullptr : previous);
 }
@@ -33,6 +35,7 @@ void* World::Find(const void* key) const {
 
 void World::Adopt(const void* key, void* part, void (*destroy)(void*)) {
   _parts.push_back({key, part, destroy});
+  WorldsChanged();
 }
 
 World& DefaultWorld() {
@@ -50,18 +53,29 @@ void EnterWorld(World* world) {
     return;
   Entered().push_back(world);
   current = world;
+  WorldsChanged();
 }
 
 void LeaveWorld(World* world) {
   auto& entered = Entered();
   entered.erase(std::remove(entered.begin(), entered.end(), world), entered.end());
   current = entered.empty() ? nullptr : entered.back();
+  WorldsChanged();
 }
 
 World* MakeCurrent(World* world) {
   World* const previous = current;
   current = world == &DefaultWorld() ? nullptr : world;
+  WorldsChanged();
   return previous;
+}
+
+unsigned long long WorldsGeneration() {
+  return generation;
+}
+
+void WorldsChanged() {
+  ++generation;
 }
 
 }  // namespace KOVStandIn

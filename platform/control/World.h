@@ -10,6 +10,8 @@
 
 namespace KOVStandIn {
 
+KOV_PLATFORM_API unsigned long long WorldsGeneration();
+
 class KOV_PLATFORM_API World {
  public:
   World() = default;
@@ -22,16 +24,21 @@ class KOV_PLATFORM_API World {
   // The area's part, made empty on first use.
   template <class Part>
   Part& Get() {
-    if (void* part = Find(&Key<Part>::tag))
+    if (void* part = Recent<Part>())
       return *static_cast<Part*>(part);
+    if (void* part = Find(&Key<Part>::tag))
+      return *static_cast<Part*>(Remember<Part>(part));
     auto* made = new Part();
     Adopt(&Key<Part>::tag, made, [](void* part) { delete static_cast<Part*>(part); });
-    return *made;
+    return *static_cast<Part*>(Remember<Part>(made));
   }
   // The part when the area has made it, else null.
   template <class Part>
   Part* Existing() const {
-    return static_cast<Part*>(Find(&Key<Part>::tag));
+    if (void* part = Recent<Part>())
+      return static_cast<Part*>(part);
+    void* part = Find(&Key<Part>::tag);
+    return static_cast<Part*>(part ? Remember<Part>(part) : nullptr);
   }
 
  private:
@@ -40,6 +47,27 @@ class KOV_PLATFORM_API World {
   struct Key {
     static inline char tag = 0;  // writable, so that no two tags can share an address
   };
+  // The part a type found last, in which world: areas ask for their part at every call, and a
+  // world holds many. It holds while nothing changed in the worlds since it was found.
+  struct Found {
+    const World* world;
+    unsigned long long generation;
+    void* part;
+  };
+  template <class Part>
+  struct LastFound {
+    static inline Found found{nullptr, 0, nullptr};
+  };
+  template <class Part>
+  void* Recent() const {
+    const Found& found = LastFound<Part>::found;
+    return found.world == this && found.generation == WorldsGeneration() ? found.part : nullptr;
+  }
+  template <class Part>
+  void* Remember(void* part) const {
+    LastFound<Part>::found = Found{this, WorldsGeneration(), part};
+    return part;
+  }
   struct Slot {
     const void* key;
     void* part;
@@ -62,5 +90,11 @@ KOV_PLATFORM_API void LeaveWorld(World* world);
 // Makes the world current for a while (null: the default one) and gives the world that was
 // current, to be made current again.
 KOV_PLATFORM_API World* MakeCurrent(World* world);
+
+// WorldsGeneration (declared above) is a count that moves whenever what a look-up may read of
+// the worlds changes: another world made current, a part made or destroyed, a binding entered
+// in a dictionary, a module loaded. A cache of look-ups keeps the count it was filled at and is
+// stale once the count moved.
+KOV_PLATFORM_API void WorldsChanged();
 
 }  // namespace KOVStandIn

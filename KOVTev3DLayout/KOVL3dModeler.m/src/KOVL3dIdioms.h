@@ -169,7 +169,18 @@ inline bool Matches(const KOVUnicodeString& text, const char* other) {
 
 // The two texts are identical.
 inline bool Identical(const KOVUnicodeString& text, const char* other) {
-  return text.Compare(KOVUnicodeString(other)) == 2;
+  // A name of plain ASCII is compared code by code, with no string made of it.
+  const char* name = other ? other : "";
+  int length = 0;
+  for (const char* c = name; *c; ++c, ++length)
+    if (static_cast<unsigned char>(*c) >= 0x80)
+      return text.Compare(KOVUnicodeString(other)) == 2;
+  if (text.GetLengthInChar() != length)
+    return false;
+  for (int i = 0; i < length; ++i)
+    if (!(text[i] == KOVUnicodeChar(name[i])))
+      return false;
+  return true;
 }
 
 // The vector made unit; the X axis for a vector of no length.

@@ -1,5 +1,7 @@
 #include "KOVDictionary.h"
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -87,6 +89,7 @@ KOVComponentFactory Lookup(const Key& key) {
 void KOVFillDictionary(const char* typeName, const KOVIID& iid, KOVComponentFactory makeExtension) {
   if (!typeName || !makeExtension)
     return;
+  KOVStandIn::WorldsChanged();
   auto& bound = TheDictionary().extensions[ExtensionKey(typeName, iid)];
   for (Extension& extension : bound)
     if (extension.type == typeName && extension.iid == iid.name) {
@@ -99,15 +102,56 @@ void KOVFillDictionary(const char* typeName, const KOVIID& iid, KOVComponentFact
 void KOVFillDictionary(const char* className, KOVComponentFactory makeComponent) {
   if (!className || !makeComponent)
     return;
+  KOVStandIn::WorldsChanged();
   TheDictionary().classes[className] = makeComponent;
 }
+
+namespace {
+// The answers of recent extension look-ups, found by the address of the type name and the
+// interface's key. An answer holds while nothing changed in the worlds since it was found
+// (no binding, no world made current, no module loaded); the names are compared in full, so
+// that a type name made at an address another one had is never taken for it. Objects ask
+// again and again for the interfaces they do not answer: this spares each such query the
+// hash of the name and the probes of both worlds.
+struct RecentLookup {
+  const char* typeAddress = nullptr;
+  unsigned long long iidKey = 0;
+  unsigned long long generation = 0;
+  KOVComponentFactory make = nullptr;
+  std::string type;
+  std::string iid;
+};
+
+constexpr std::size_t kRecentLookups = 1024;
+
+RecentLookup& RecentSlot(const char* typeName, const KOVIID& iid) {
+  static auto* recent = new RecentLookup[kRecentLookups];  // lasts as long as the process
+  const auto address = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(typeName));
+  const unsigned long long mixed = (address ^ iid.key) * 0x9E3779B97F4A7C15ull;
+  return recent[(mixed >> 40) % kRecentLookups];
+}
+}  // namespace
 
 KOVComponentFactory KOVOMFindExtension(const char* typeName, const KOVIID& iid) {
   if (!typeName)
     return nullptr;
+  RecentLookup& recent = RecentSlot(typeName, iid);
+  if (recent.generation == KOVStandIn::WorldsGeneration() && recent.typeAddress == typeName &&
+      recent.iidKey == iid.key && std::strcmp(recent.type.c_str(), typeName) == 0 &&
+      std::strcmp(recent.iid.c_str(), iid.name) == 0)
+    return recent.make;
   KOVOMModule::RegisterPending();
   const std::string_view type(typeName);
-  return Lookup(ExtensionQuery{type, iid, ExtensionKey(type, iid)});
+  KOVComponentFactory make = Lookup(ExtensionQuery{type, iid, ExtensionKey(type, iid)});
+  // Read after the look-up: the registrations it ran moved the count.
+  const unsigned long long generation = KOVStandIn::WorldsGeneration();
+  recent.typeAddress = typeName;
+  recent.iidKey = iid.key;
+  recent.generation = generation;
+  recent.make = make;
+  recent.type = typeName;
+  recent.iid = iid.name;
+  return make;
 }
 
 long KOVInstantiateComponent(const char* className, const KOVIID& iid, void** out) {

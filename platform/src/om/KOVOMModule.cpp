@@ -28,6 +28,7 @@ bool RegisteredIn(const KOVStandIn::World& world, const KOVOMModule* module) {
 
 KOVOMModule::KOVOMModule(const KOVOMModuleInfo& info) : _info(info) {
   Modules().push_back(this);
+  KOVStandIn::WorldsChanged();  // its registrations are still to run
 }
 
 int KOVOMModule::IsRegistered() const {

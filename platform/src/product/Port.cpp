@@ -4,6 +4,7 @@
 #include "KOVTevPortServices.h"
 #include "control/Faults.h"
 #include "layout/VertexFeature.h"
+#include "om/ImplCast.h"
 #include "product/Product.h"
 #include "tev/TevObjects.h"
 
@@ -219,7 +220,7 @@ long Port::QueryTypedInterface(const KOVIID&, void** out) {
 }
 
 Port* Port::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Port*>(object->GetImpl()) : nullptr;
+  return ImplCast<Port>(object);
 }
 
 }  // namespace KOVStandIn

@@ -9,6 +9,7 @@
 #include "KOVITevObject.h"
 #include "KOVIVrqParm.h"
 #include "layout/PointFeature.h"
+#include "system/SharedText.h"
 
 namespace KOVStandIn {
 
@@ -93,7 +94,7 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject, 
   KOVUnicodeString _name;
   KOVUnicodeString _alias;
   PortGeometry* _geometry;  // one reference
-  KOVUnicodeString _application;
+  SharedText _application;
   KOVUnicodeString _typeName;
   int _kind = 0;
 };

@@ -12,6 +12,7 @@
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "layout/PointFeature.h"
+#include "om/ImplCast.h"
 #include "product/NewInstances.h"
 #include "product/Port.h"
 #include "spool/Spools.h"
@@ -85,7 +86,8 @@ long PartContainer::Remove(KOVBaseUnknown* object) {
 // ---------------------------------------------------------------------------------- product
 
 Product::Product(std::string type, const KOVUnicodeString& partNumber, bool withPart)
-    : _type(std::move(type)), _partNumber(partNumber) {
+    : _type(&KOVStandIn::SharedName(type)), _partNumber(partNumber) {
+  _typeText = KOVUnicodeString(*_type);
   if (withPart)
     _container = new PartContainer(this, partNumber);
 }
@@ -123,7 +125,7 @@ Product::~Product() {
 }
 
 int Product::IsAKindOf(const char* className) const {
-  return (className && (_type == className || std::strcmp(className, "Product") == 0)) ||
+  return (className && (*_type == className || std::strcmp(className, "Product") == 0)) ||
          KOVBaseUnknown::IsAKindOf(className);
 }
 
@@ -277,7 +279,7 @@ long Product::GetSubObject(const KOVUnicodeString& application, const KOVIID& ii
 }
 
 Product* Product::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Product*>(object->GetImpl()) : nullptr;
+  return ImplCast<Product>(object);
 }
 
 // ---------------------------------------------------------------------------------- instance
@@ -363,7 +365,7 @@ int Occurrence::IsAKindOf(const char* className) const {
 }
 
 Occurrence* Occurrence::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Occurrence*>(object->GetImpl()) : nullptr;
+  return ImplCast<Occurrence>(object);
 }
 
 void Occurrence::ForgetInstance(Instance* instance) {
@@ -641,7 +643,11 @@ long Occurrence::GetTypeName(KOVUnicodeString& name) {
   KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetTypeName");
   if (standInCall.Fails())
     return E_FAIL;
-  name = KOVUnicodeString(_reference->IsA());
+  const char* type = _reference->IsA();
+  if (const KOVUnicodeString* text = _reference->TypeTextFor(type))
+    name = *text;
+  else
+    name = KOVUnicodeString(type);
   return S_OK;
 }
 

@@ -23,6 +23,7 @@
 #include "KOVMathAxis.h"
 #include "KOVMathTransformation.h"
 #include "specs/Feature.h"
+#include "system/SharedText.h"
 #include "vis/Graphic.h"
 
 namespace KOVStandIn {
@@ -80,7 +81,12 @@ class Product
  public:
   Product(std::string type, const KOVUnicodeString& partNumber, bool withPart);
 
-  const char* IsA() const override { return _type.c_str(); }
+  const char* IsA() const override { return _type->c_str(); }
+  // The type name as text when the class name is the product's own (IsA gives this address),
+  // else null.
+  const KOVUnicodeString* TypeTextFor(const char* className) const {
+    return className == _type->c_str() ? &_typeText.Text() : nullptr;
+  }
   int IsAKindOf(const char* className) const override;
 
   KOVUnicodeString GetPartNumber() override { return _partNumber; }
@@ -129,9 +135,10 @@ class Product
   ~Product() override;
 
  private:
-  std::string _type;
+  const std::string* _type;  // the kept copy of the type name
+  SharedText _typeText;      // the same, as text
   KOVUnicodeString _partNumber;
-  KOVUnicodeString _application;
+  SharedText _application;
   PartContainer* _container = nullptr;  // one reference
   std::vector<Port*> _ports;            // one reference each
   bool _physical = false;
@@ -265,6 +272,8 @@ class Occurrence
   const KOVMathTransformation& Local() const { return _local; }
   void SetLocal(const KOVMathTransformation& local) { _local = local; }
   void SetApplication(const KOVUnicodeString& application) { _application = application; }
+  // What GetApplicationName gives from inside the stand-in, read in place (null when unset).
+  const KOVUnicodeString& Application() const { return _application; }
   // The alias of the application's typed object; the occurrence has a typed object only when
   // it has an alias.
   void SetTypedAlias(const KOVUnicodeString& alias) { _typedAlias = alias; }
@@ -288,7 +297,7 @@ class Occurrence
   Occurrence* _father;                 // the father holds its children
   std::vector<Occurrence*> _children;  // one reference each
   KOVMathTransformation _local;
-  KOVUnicodeString _application;
+  SharedText _application;
   KOVUnicodeString _typedAlias;
   Instance* _instance = nullptr;      // the live instance object, if any; it holds this occurrence
   std::vector<int> _insulatedPoints;  // by index: they do not follow later point edits

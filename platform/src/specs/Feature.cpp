@@ -5,6 +5,7 @@
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "control/Faults.h"
 #include "control/Journal.h"
+#include "om/ImplCast.h"
 
 namespace KOVStandIn {
 namespace {
@@ -23,7 +24,7 @@ Feature::~Feature() {
 }
 
 Feature* Feature::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Feature*>(object->GetImpl()) : nullptr;
+  return ImplCast<Feature>(object);
 }
 
 bool Feature::HasType(const std::string& type) const {

@@ -9,6 +9,7 @@
 #include "control/Journal.h"
 #include "control/World.h"
 #include "layout/LayoutLookup.h"
+#include "om/ImplCast.h"
 #include "product/Port.h"
 #include "product/Product.h"
 
@@ -138,7 +139,7 @@ int Connection::EndOfProduct(KOVBaseUnknown* product) const {
 }
 
 Connection* Connection::FromInterface(KOVBaseUnknown* object) {
-  return object ? dynamic_cast<Connection*>(object->GetImpl()) : nullptr;
+  return ImplCast<Connection>(object);
 }
 
 bool MayConnect(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* productB,
@@ -298,7 +299,8 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
   if (standInCall.Fails())
     return E_FAIL;
   // Both forms give the same lists here, so the form asked is journaled for tests to see.
-  Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
+  if (!JournalFull())
+    Record("KOVITevConnectable::ListConnections", {std::to_string(form)});
   if (form != kPhysicalForm && form != kLogicalForm)
     return E_INVALIDARG;
   // Read in one run from the product's rows.

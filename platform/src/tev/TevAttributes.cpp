@@ -403,10 +403,17 @@ KOVBaseUnknown* MakeAttributeSubObject(KOVBaseUnknown* object, const KOVUnicodeS
 KOVBaseUnknown* MakeEquipmentSubObject(KOVBaseUnknown* object, const KOVUnicodeString&) {
   Occurrence* occurrence = Occurrence::FromInterface(object);
   static const KOVUnicodeString equipmentApplication("KOVEquipment");
-  KOVUnicodeString application;
-  if (!occurrence || FAILED(occurrence->GetApplicationName(application)) ||
-      application != equipmentApplication)
+  if (!occurrence)
     return nullptr;
+  // Inside a stand-in call the name cannot be refused: it is compared where it is kept.
+  if (InsideStandIn()) {
+    if (occurrence->Application() != equipmentApplication)
+      return nullptr;
+  } else {
+    KOVUnicodeString application;
+    if (FAILED(occurrence->GetApplicationName(application)) || application != equipmentApplication)
+      return nullptr;
+  }
   return static_cast<KOVITevEquipment*>(new Equipment(KOVUnicodeString(occurrence->IsA())));
 }
 

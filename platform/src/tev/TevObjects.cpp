@@ -2,22 +2,41 @@
 
 #include "KOVITevAppObject.h"
 
-#include <map>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace KOVStandIn {
 namespace {
 // Process-wide: the areas register their makers as they load, as code, and no Model adds any.
-// Found by the name in place, so that asking needs no string made.
-std::map<std::string, TevSubObjectMaker, std::less<>>& Makers() {
-  static std::map<std::string, TevSubObjectMaker, std::less<>> makers;
+// Found by the interface's key, the name compared only where the key matches, so that asking
+// reads a few integers and makes no string.
+struct Maker {
+  unsigned long long key;
+  std::string iid;
+  TevSubObjectMaker make;
+};
+
+std::vector<Maker>& Makers() {
+  static std::vector<Maker> makers;
   return makers;
+}
+
+Maker* MakerOf(const KOVIID& iid) {
+  for (Maker& maker : Makers())
+    if (maker.key == iid.key && maker.iid == iid.name)
+      return &maker;
+  return nullptr;
 }
 }  // namespace
 
 void RegisterTevSubObject(const KOVIID& iid, TevSubObjectMaker maker) {
-  if (maker)
-    Makers()[iid.name] = maker;
+  if (!maker)
+    return;
+  if (Maker* known = MakerOf(iid))
+    known->make = maker;
+  else
+    Makers().push_back({iid.key, iid.name, maker});
 }
 
 long MakeTevSubObject(KOVBaseUnknown* object, const KOVUnicodeString& ownApplication,
@@ -29,10 +48,10 @@ long MakeTevSubObject(KOVBaseUnknown* object, const KOVUnicodeString& ownApplica
     return E_NOINTERFACE;
   if (object && iid == IID_KOVITevAppObject)
     return object->QueryInterface(iid, out);
-  auto it = Makers().find(iid.name);
-  if (!object || it == Makers().end())
+  const Maker* maker = object ? MakerOf(iid) : nullptr;
+  if (!maker)
     return E_NOINTERFACE;
-  KOVBaseUnknown* sub = it->second(object, application);
+  KOVBaseUnknown* sub = maker->make(object, application);
   if (!sub)
     return E_NOINTERFACE;
   const long rc = sub->QueryInterface(iid, out);

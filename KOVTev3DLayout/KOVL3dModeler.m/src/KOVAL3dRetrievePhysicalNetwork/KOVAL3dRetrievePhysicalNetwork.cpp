@@ -12,10 +12,12 @@
 #include "KOVITevPorts.h"
 #include "KOVL3dIdioms.h"
 #include "KOVL3dListedObjects.h"
+#include "WalkTables.h"
 
 using namespace KOVL3d;
 
-KOVAL3dRetrievePhysicalNetwork::KOVAL3dRetrievePhysicalNetwork() {
+KOVAL3dRetrievePhysicalNetwork::KOVAL3dRetrievePhysicalNetwork()
+    : _tables(std::make_unique<Tables>()) {
   // A walk indexes its own output lists; these two are indexed for the retriever's lifetime.
   IndexList(_ListOfInsulations);
   IndexList(_ListOfTerminalParts);
@@ -26,7 +28,7 @@ KOVAL3dRetrievePhysicalNetwork::~KOVAL3dRetrievePhysicalNetwork() {
   _ListOfTerminalParts.RemoveAll();
   _ListOfPartsToIgnore.RemoveAll();
   _ListOfEquipmentToRemove.RemoveAll();
-  _facts.clear();
+  _tables->facts.Clear();
   _hUnkSelectedPart = NULL_var;
 }
 
@@ -147,8 +149,8 @@ long KOVAL3dRetrievePhysicalNetwork::StopAtBranchPart(KOVBaseUnknown* connected,
 KOVAL3dRetrievePhysicalNetwork::ObjectFacts& KOVAL3dRetrievePhysicalNetwork::FactsOf(
     KOVBaseUnknown* object) {
   KOVBaseUnknown* identity = Identity(object);
-  auto [it, made] = _facts.try_emplace(identity);
-  ObjectFacts& facts = it->second;
+  auto [entry, made] = _tables->facts.TryEmplace(identity);
+  ObjectFacts& facts = *entry;
   if (!made)
     return facts;
   if (const KOVITevObject_var tev = Query<KOVITevObject>(identity); tev != NULL_var) {
@@ -188,47 +190,47 @@ long KOVAL3dRetrievePhysicalNetwork::GroupOf(KOVBaseUnknown* object, KOVBaseUnkn
 // ---- Identity indexes
 
 void KOVAL3dRetrievePhysicalNetwork::IndexList(KOVListValKOVBaseUnknown_var& list) {
-  if (KOVL3d::IndexOf(_indexes, list))
+  if (KOVL3d::IndexOf(_tables->indexes, list))
     return;  // the same list given for two outputs shares one index
   Index index;
   index.list = &list;
-  if (!_spareCounts.empty()) {
-    index.counts = std::move(_spareCounts.back());
-    _spareCounts.pop_back();
+  if (!_tables->spareCounts.empty()) {
+    index.counts = std::move(_tables->spareCounts.back());
+    _tables->spareCounts.pop_back();
   }
   for (const KOVBaseUnknown_var& object : list)
     ++index.counts[Identity(object.get())];
-  _indexes.push_back(std::move(index));
+  _tables->indexes.push_back(std::move(index));
 }
 
 void KOVAL3dRetrievePhysicalNetwork::DropIndexes() {
   std::vector<Index> kept;
-  for (Index& index : _indexes) {
+  for (Index& index : _tables->indexes) {
     if (index.list == &_ListOfInsulations || index.list == &_ListOfTerminalParts) {
       kept.push_back(std::move(index));
       continue;
     }
-    index.counts.clear();  // keeps its buckets
-    _spareCounts.push_back(std::move(index.counts));
+    index.counts.clear();  // keeps its room
+    _tables->spareCounts.push_back(std::move(index.counts));
   }
-  _indexes = std::move(kept);
+  _tables->indexes = std::move(kept);
 }
 
 bool KOVAL3dRetrievePhysicalNetwork::IsListed(const KOVListValKOVBaseUnknown_var& list,
                                               KOVBaseUnknown* object) const {
-  return KOVL3d::IsListed(_indexes, list, object, KOVL3d::Nulls::Counted);
+  return KOVL3d::IsListed(_tables->indexes, list, object, KOVL3d::Nulls::Counted);
 }
 
 void KOVAL3dRetrievePhysicalNetwork::AppendTo(KOVListValKOVBaseUnknown_var& list,
                                               KOVBaseUnknown* object) {
-  KOVL3d::AppendTo(_indexes, list, object, KOVL3d::Nulls::Counted);
+  KOVL3d::AppendTo(_tables->indexes, list, object, KOVL3d::Nulls::Counted);
 }
 
 bool KOVAL3dRetrievePhysicalNetwork::RemoveFrom(KOVListValKOVBaseUnknown_var& list,
                                                 KOVBaseUnknown* object) {
-  return KOVL3d::RemoveFrom(_indexes, list, object, KOVL3d::Nulls::Counted);
+  return KOVL3d::RemoveFrom(_tables->indexes, list, object, KOVL3d::Nulls::Counted);
 }
 
 void KOVAL3dRetrievePhysicalNetwork::RemoveAt(KOVListValKOVBaseUnknown_var& list, int position) {
-  KOVL3d::RemoveAt(_indexes, list, position);
+  KOVL3d::RemoveAt(_tables->indexes, list, position);
 }

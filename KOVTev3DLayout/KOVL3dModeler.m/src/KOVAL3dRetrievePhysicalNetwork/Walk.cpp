@@ -16,6 +16,7 @@
 #include "KOVL3dIdioms.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVTevServListTool.h"
+#include "WalkTables.h"
 
 using namespace KOVL3d;
 
@@ -129,9 +130,9 @@ long KOVAL3dRetrievePhysicalNetwork::GetAllConnectedParts(
   _ListOfInsulations.RemoveAll();
   _ListOfTerminalParts.RemoveAll();
   DropIndexes();
-  for (Index& index : _indexes)
+  for (Index& index : _tables->indexes)
     index.counts.clear();
-  _facts.clear();
+  _tables->facts.Clear();
   _platformErrorInWalk = false;
 
   if (!start || mode < 1 || mode > 5 || (stopAtOtherGroup == 1 && stayInStartGroup == 1))
@@ -209,7 +210,7 @@ long KOVAL3dRetrievePhysicalNetwork::GetAllConnectedParts(
   options.stayInStartGroup = stayInStartGroup ? 1 : 0;
   if (FAILED(InitializeRetrieval(start, startPort, referencePort, &options))) {
     DropIndexes();
-    _facts.clear();
+    _tables->facts.Clear();
     return E_FAIL;
   }
 
@@ -221,7 +222,7 @@ long KOVAL3dRetrievePhysicalNetwork::GetAllConnectedParts(
     RemoveFrom(members, equipment.get());
   _ListOfEquipmentToRemove.RemoveAll();
   DropIndexes();
-  _facts.clear();
+  _tables->facts.Clear();
 
   // A platform error in the walk of one object lost that object's neighbours: the network is
   // not whole, whatever the rest of the walk gave.
