@@ -29,7 +29,9 @@ class DisconnectScene : public RouteScene {
     std::vector<KOVStandIn::PortSpec> specs;
     for (std::size_t i = 0; i < ports.size(); ++i) {
       KOVStandIn::PortSpec spec;
-      spec.name = "P" + std::to_string(i + 1);
+      // Appended: "P" + number raises a false -Wrestrict in g++ -O3.
+      spec.name = "P";
+      spec.name += std::to_string(i + 1);
       spec.origin = ports[i].first;
       spec.direction = ports[i].second;
       specs.push_back(spec);

@@ -249,8 +249,9 @@ class LinkModeUpdate : public Request {
     KOVIPLMNavOccurrence_var previous;
     std::vector<KOVIPLMNavOccurrence_var> line;
     for (int k = 1; k <= 3; ++k) {
-      KOVIPLMNavOccurrence_var part =
-          builder.NetworkPart(unit, "SpoolPart", "A" + std::to_string(k), 2);
+      std::string name = "A";  // appended: "A" + number raises a false -Wrestrict in g++ -O3
+      name += std::to_string(k);
+      KOVIPLMNavOccurrence_var part = builder.NetworkPart(unit, "SpoolPart", name, 2);
       Builder::SetSpecification(part, "A1");
       Builder::MakeInsulatedPart(part);
       if (previous != NULL_var)
