@@ -3,6 +3,7 @@
 // failed import. The points the import makes, their order, the import onto an existing node,
 // the tangents of a flexible route and the repair around the node are defined beside it.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "KOVAL3dRoute.h"
@@ -57,6 +58,20 @@ std::vector<KOVBaseUnknown*> CopiesIn(const KOVISpecObject_var& set) {
   return copies;
 }
 
+// The copies the source feature has given from its occurrence, by identity; false when they
+// cannot be read.
+bool CopiesOfSource(const KOVBaseUnknown_var& source, const KOVIPLMNavOccurrence_var& occurrence,
+                    std::unordered_set<KOVBaseUnknown*>& copies) {
+  copies.clear();
+  KOVListValKOVBaseUnknown_var listed;
+  if (source == NULL_var || occurrence == NULL_var ||
+      FAILED(KOVTevProdServices::ListImportsOfFeature(source.get(), occurrence.get(), listed)))
+    return false;
+  for (const KOVBaseUnknown_var& copy : listed)
+    copies.insert(KOVL3d::Identity(copy));
+  return true;
+}
+
 // Imports the source feature into the target from the source occurrence into the route
 // occurrence. Every copy that was not in the target's "External References" set before goes
 // into the undo, also when the import reports a failure after making it, and so does the set
@@ -68,11 +83,20 @@ long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& targ
   copy = NULL_var;
   const KOVISpecObject_var setBefore = ExternalReferences(target);
   KOVAL3dRoute::KnownCopies* known = undo ? undo->knownCopies : nullptr;
+  // An import makes only copies of its source: the copies the source had given before tell
+  // which ones are new, without listing the whole set (which keeps every copy the route ever
+  // took). When they cannot be read, the set is listed.
+  std::unordered_set<KOVBaseUnknown*> sourceCopiesBefore;
+  const bool bySource =
+      undo && !known && CopiesOfSource(source, sourceOccurrence, sourceCopiesBefore);
   const std::vector<KOVBaseUnknown*> before =
-      known ? std::vector<KOVBaseUnknown*>() : CopiesIn(setBefore);
+      (!undo || known || bySource) ? std::vector<KOVBaseUnknown*>() : CopiesIn(setBefore);
   const auto wasThere = [&](KOVBaseUnknown* object) {
-    return known ? known->identities.count(object) > 0
-                 : std::find(before.begin(), before.end(), object) != before.end();
+    if (known)
+      return known->identities.count(object) > 0;
+    if (bySource)
+      return sourceCopiesBefore.count(object) > 0;
+    return std::find(before.begin(), before.end(), object) != before.end();
   };
   if (undo && setBefore == NULL_var)
     undo->targets.push_back(target);
@@ -93,10 +117,24 @@ long ImportInto(const KOVBaseUnknown_var& source, const KOVBaseUnknown_var& targ
     if (feature != NULL_var && isNew(KOVL3d::Identity(imported)))
       undo->made.push_back(feature);
     if (FAILED(rc) || imported == NULL_var) {
-      KOVIDescendants_var set = ExternalReferences(target);
       KOVListValKOVBaseUnknown_var children;
-      if (set != NULL_var)
-        set->GetDirectChildren(nullptr, children);
+      std::unordered_set<KOVBaseUnknown*> sourceCopiesAfter;
+      if (bySource) {
+        // What the failed import may have made is among the source's copies now. When they
+        // cannot be read nothing is taken back: the other copies of the set are not this
+        // import's.
+        KOVIDescendants_var set = ExternalReferences(target);
+        KOVListValKOVBaseUnknown_var all;
+        if (set != NULL_var && CopiesOfSource(source, sourceOccurrence, sourceCopiesAfter))
+          set->GetDirectChildren(nullptr, all);
+        for (const KOVBaseUnknown_var& child : all)
+          if (sourceCopiesAfter.count(KOVL3d::Identity(child)))
+            children.Append(child);
+      } else {
+        KOVIDescendants_var set = ExternalReferences(target);
+        if (set != NULL_var)
+          set->GetDirectChildren(nullptr, children);
+      }
       for (const KOVBaseUnknown_var& child : children) {
         KOVISpecObject_var made = child;
         if (made != NULL_var && isNew(KOVL3d::Identity(child)))
