@@ -175,6 +175,10 @@ RouteSplitter Builder::SplitterOf(KOVIPLMNavOccurrence* father, const RouteSpec&
     geometry->Refresh();
     Builder builder(*model);
     KOVIPLMNavOccurrence_var made = builder.RigidRoute(seen, split);
+    // Its own splits are named after the first route too, so that names do not grow with
+    // every split of a split.
+    if (made != NULL_var)
+      SetRouteSplitter(made.get(), builder.SplitterOf(seen, kept));
     KOVIPLMNavOccurrence* out = made.get();
     if (out)
       out->AddRef();
