@@ -4,9 +4,9 @@
 #include <string>
 
 #include "KOVDictionary.h"
-#include "KOVIPrdContextualLinksManager.h"
 #include "KOVFluGeometryServices.h"
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVIPrdContextualLinksManager.h"
 #include "KOVITevAppObject.h"
 #include "KOVITevPhysFactory.h"
 #include "KOVIVrqObject.h"

@@ -104,8 +104,8 @@ long LinksManagerOf(const KOVBaseUnknown_var& occurrence,
   if (product == NULL_var)
     return E_FAIL;
   KOVIPrdObject_var reference;
-  if (FAILED(product->GetRelatedObject(IID_KOVIPrdObject, Into(reference))) ||
-      reference == NULL_var)
+  const long related = product->GetRelatedObject(IID_KOVIPrdObject, Into(reference));
+  if (FAILED(related) || reference == NULL_var)
     return E_FAIL;
   KOVListValKOVBaseUnknown_var representations;
   if (FAILED(KOVTevProdServices::ListProdRefReps(reference, representations)) ||
@@ -123,7 +123,8 @@ long RunsThrough(const KOVIPrdObject_var& spoolInstance, const KOVBaseUnknown_va
   if (contextual == NULL_var)
     return E_FAIL;
   KOVBaseUnknown_var pointed;
-  if (FAILED(contextual->GetPointedObject(Into(pointed))) || pointed == NULL_var)
+  const long found = contextual->GetPointedObject(Into(pointed));
+  if (FAILED(found) || pointed == NULL_var)
     return E_FAIL;
   const KOVIPrdLinkableObjectMediator_var mediator(pointed);
   if (mediator == NULL_var)
@@ -179,7 +180,8 @@ long KOVL3dSpoolImpactAnalyzer::AnalyzeIfExtRefsExistFromObjectsOutsideSelSpool(
     return E_FAIL;
   if (occurrences.Size() == 0)
     return S_FALSE;
-  if (FAILED(IsChangeContextRequiredForObjectsUnderSpool(spool, occurrences, changeContextRequired)))
+  if (FAILED(
+          IsChangeContextRequiredForObjectsUnderSpool(spool, occurrences, changeContextRequired)))
     return E_FAIL;
   if (FAILED(GetListOfOccFromWhichToIsolateExtRefs(navigation, occurrences, toIsolate, unresolved)))
     return E_FAIL;
@@ -217,8 +219,9 @@ long KOVL3dSpoolImpactAnalyzer::IsChangeContextRequiredForObjectsUnderSpool(
   return S_OK;
 }
 
-long KOVL3dSpoolImpactAnalyzer::IsChangeContextReqForContextualLink(
-    KOVBaseUnknown* spool, const KOVBaseUnknown_var& link, unsigned char& required) {
+long KOVL3dSpoolImpactAnalyzer::IsChangeContextReqForContextualLink(KOVBaseUnknown* spool,
+                                                                    const KOVBaseUnknown_var& link,
+                                                                    unsigned char& required) {
   if (link == NULL_var || !spool)
     return E_INVALIDARG;
   required = 0;
@@ -233,7 +236,8 @@ long KOVL3dSpoolImpactAnalyzer::GetPOFIUptoSpool(KOVIPLMNavOccurrence* occurrenc
   if (!occurrence || path.Size() != 0)
     return E_INVALIDARG;
   KOVIOccurrenceServices_var services;
-  if (FAILED(KOVGetOccurrenceServices(Into(services))) || services == NULL_var)
+  const long found = KOVGetOccurrenceServices(Into(services));
+  if (FAILED(found) || services == NULL_var)
     return E_FAIL;
   if (KOVIPLMNavOccurrence_var(occurrence) == NULL_var)
     return E_FAIL;
@@ -262,8 +266,9 @@ long KOVL3dSpoolImpactAnalyzer::ChangeContextOfExtRefUnderSpool(KOVBaseUnknown* 
       occurrences.Size() == 0)
     return E_FAIL;
   KOVIPLOInfoFactory_var factory;
-  if (FAILED(KOVInstantiateComponent("KOVPrdLOFactory", IID_KOVIPLOInfoFactory, Into(factory))) ||
-      factory == NULL_var)
+  const long made =
+      KOVInstantiateComponent("KOVPrdLOFactory", IID_KOVIPLOInfoFactory, Into(factory));
+  if (FAILED(made) || factory == NULL_var)
     return E_FAIL;
   const KOVIPrdObject_var instance = SpoolInstance(spool);
   for (const KOVBaseUnknown_var& occurrence : occurrences) {
@@ -289,13 +294,15 @@ long KOVL3dSpoolImpactAnalyzer::ChangeContextOfExtRefUnderSpool(KOVBaseUnknown* 
           through == 0)
         continue;
       KOVBaseUnknown_var reached;
-      if (FAILED(mediator->GetRepInstance(Into(reached))) || reached == NULL_var)
+      const long reachedRc = mediator->GetRepInstance(Into(reached));
+      if (FAILED(reachedRc) || reached == NULL_var)
         continue;
       const KOVILinkableObject_var target(reached);
       if (target == NULL_var)
         continue;
       KOVIPLOInfo_var information;
-      if (FAILED(factory->CreateInfo(Into(information))) || information == NULL_var)
+      const long created = factory->CreateInfo(Into(information));
+      if (FAILED(created) || information == NULL_var)
         return E_FAIL;
       if (SUCCEEDED(information->SetPath(below)) && SUCCEEDED(information->SetTarget(target)) &&
           SUCCEEDED(manager->ChangeContext(information)))
@@ -362,12 +369,15 @@ long RoutePortAt(const KOVBaseUnknown_var& route, const KOVBaseUnknown_var& feat
     return E_FAIL;
   for (const int index : {1, count}) {
     KOVISpecObject_var point;
-    if (FAILED(routeItf->GetPoint(index, Into(point))) || point == NULL_var)
+    const long got = routeItf->GetPoint(index, Into(point));
+    if (FAILED(got) || point == NULL_var)
       return E_FAIL;
     const KOVIL3gGeomPortPoint_var portPoint(point);
+    if (portPoint == NULL_var)
+      return E_FAIL;
     KOVISpecObject_var underlying;
-    if (portPoint == NULL_var || FAILED(portPoint->GetUnderlyingPoint(Into(underlying))) ||
-        underlying == NULL_var)
+    const long rested = portPoint->GetUnderlyingPoint(Into(underlying));
+    if (FAILED(rested) || underlying == NULL_var)
       return E_FAIL;
     if (port != NULL_var || Identity(underlying.get()) != Identity(feature.get()))
       continue;
@@ -390,9 +400,11 @@ long PartPortOf(const KOVBaseUnknown_var& part, const KOVBaseUnknown_var& source
   if (KOVISpecObject_var(source) == NULL_var)
     return E_FAIL;
   for (const KOVBaseUnknown_var& candidate : ports) {
+    if (candidate == NULL_var)
+      continue;
     KOVBaseUnknown_var published;
-    if (candidate != NULL_var &&
-        SUCCEEDED(KOVTevPortServices::GetDirectlyPublishedObject(candidate, Into(published))) &&
+    const long rc = KOVTevPortServices::GetDirectlyPublishedObject(candidate, Into(published));
+    if (SUCCEEDED(rc) && published != NULL_var &&
         Identity(published.get()) == Identity(source.get())) {
       port = candidate;
       break;
@@ -449,16 +461,15 @@ long KOVL3dSpoolImpactAnalyzer::ManageExternalRefSynchronization(
         return E_FAIL;
       if (synchronize == 0 && previous == 1) {
         KOVBaseUnknown_var connection;
-        if (FAILED(KOVTevAsmServices::CreateMCX(nullptr, importing, routePort, sourceProduct,
-                                                partPort, Into(connection), 0, 1)) ||
-            connection == NULL_var)
+        const long made = KOVTevAsmServices::CreateMCX(nullptr, importing, routePort, sourceProduct,
+                                                       partPort, Into(connection), 0, 1);
+        if (FAILED(made) || connection == NULL_var)
           return E_FAIL;
         double angle = 0.0;
-        if (FAILED(KOVL3dConnectionServices::UpdateClockingAngle(importing, routePort,
-                                                                 sourceProduct, partPort, angle,
-                                                                 connection)) ||
-            FAILED(KOVTevAsmServices::SetMCXParameter(
-                connection, KOVTevAsmServices::KOVAsmMCXGap, 0.0)))
+        if (FAILED(KOVL3dConnectionServices::UpdateClockingAngle(
+                importing, routePort, sourceProduct, partPort, angle, connection)) ||
+            FAILED(KOVTevAsmServices::SetMCXParameter(connection, KOVTevAsmServices::KOVAsmMCXGap,
+                                                      0.0)))
           return E_FAIL;
       } else if (synchronize != 0) {
         KOVListValKOVBaseUnknown_var connections;
