@@ -10,6 +10,7 @@
 #include "KOVL3dSpoolImpactAnalyzer.h"
 #include "KOVTevPortServices.h"
 #include "KOVTevProdLinkServices.h"
+#include "KOVTevProdServices.h"
 #include "control/Faults.h"
 #include "support/MoveScene.h"
 
@@ -209,6 +210,30 @@ TEST_F(SpoolIsolation, ThePathBelowTheSpoolFailsWithoutTheOccurrencesPath) {
   ScopedFault fault("KOVIOccurrenceServices::ListInstancePath", FaultKind::Fail);
   KOVListValKOVBaseUnknown_var failed;
   EXPECT_EQ(analyzer.GetPOFIUptoSpool(pipe, failed), E_FAIL);
+}
+
+TEST_F(SpoolIsolation, AReferenceWithoutTraceableSourceIsLeftBySynchronisationAndCutByIsolation) {
+  KOVIPLMNavOccurrence_var lost =
+      builder.RigidRoute(spool, Spec({KOVMathPoint(0, 300, 0), KOVMathPoint(500, 300, 0)}));
+  Builder::AddToSpool(spool, lost);
+  KOVIPLMNavOccurrence_var gone = Inline("Gone", KOVMathPoint(0, 300, 0));
+  const KOVISpecObject_var copy =
+      Builder::Import(Builder::Point(gone, KOVMathPoint(0, 0, 0)), gone, lost);
+  ASSERT_NE(copy, NULL_var);
+  ASSERT_EQ(KOVTevProdServices::RemoveProduct(gone), S_OK);
+  gone = NULL_var;
+  KOVListValKOVBaseUnknown_var justLost{KOVBaseUnknown_var(lost)};
+  int changed = -1;
+  EXPECT_EQ(analyzer.ManageExternalRefSynchronization(spool, justLost, 0, changed), S_OK);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(Synchronized(copy), 1);
+  EXPECT_TRUE(IsImport(copy));
+
+  KOVListValKOVBaseUnknown_var both{KOVBaseUnknown_var(lost), KOVBaseUnknown_var(pipe)};
+  ASSERT_EQ(analyzer.IsolateExtRefsFromObjectsOutsideSpool(spool, both), S_OK);
+  EXPECT_FALSE(IsImport(copy));
+  EXPECT_FALSE(IsImport(outward));
+  EXPECT_TRUE(IsImport(inward));
 }
 
 }  // namespace
