@@ -55,6 +55,27 @@ class ExportedByKOVL3dModeler KOVL3dSpoolImpactAnalyzer {
   long IsPartInsideCurrentSpoolRef(KOVIPLMNavOccurrence_var& part,
                                    KOVBaseUnknown_var& spoolReference, unsigned char& inside);
 
+  // --- External references ---
+  // The routes and insulations of the spool whose references leave it (toIsolate, and those
+  // whose links cannot be traced, unresolved), and whether contextual links under the spool
+  // must change context (set to 0 first). S_FALSE when the spool has no route or insulation.
+  long AnalyzeIfExtRefsExistFromObjectsOutsideSelSpool(KOVBaseUnknown* spool,
+                                                       KOVListValKOVBaseUnknown_var& toIsolate,
+                                                       KOVListValKOVBaseUnknown_var& unresolved,
+                                                       unsigned char& changeContextRequired);
+  // Cuts the imported references of the occurrences that come from outside the spool (those
+  // that cannot be traced after all the others), then moves the contextual links under the
+  // spool into its context. Work done before a failure stays.
+  long IsolateExtRefsFromObjectsOutsideSpool(KOVBaseUnknown* spool,
+                                             KOVListValKOVBaseUnknown_var& occurrences);
+  // Holds (synchronize 0) or resynchronises (1) the imported references of the occurrences
+  // that come from outside the spool. A held reference at a route end is replaced by an
+  // engineering connection between the route and the part; resynchronising deletes the
+  // connections at that route end. changed counts the references whose state changed.
+  long ManageExternalRefSynchronization(KOVBaseUnknown* spool,
+                                        KOVListValKOVBaseUnknown_var& occurrences,
+                                        unsigned char synchronize, int& changed);
+
  protected:
   // The spool or group that holds the occurrence: its owner, else its father occurrence.
   long CheckIfSpoolExistsInPath(KOVIPLMNavOccurrence_var& occurrence, KOVBaseUnknown_var& spool);
@@ -74,4 +95,17 @@ class ExportedByKOVL3dModeler KOVL3dSpoolImpactAnalyzer {
                                              KOVListValKOVBaseUnknown_var& occurrences,
                                              KOVListValKOVBaseUnknown_var& toIsolate,
                                              KOVListValKOVBaseUnknown_var& unresolved);
+  // The routes and insulations among all the children of the spool and its sub-assemblies.
+  long GetListOfOccToAnalyzeForIsolatingExtRefs(KOVBaseUnknown* spool,
+                                                KOVListValKOVBaseUnknown_var& occurrences);
+  // required: 1 when a contextual link of one of the occurrences runs through the spool.
+  long IsChangeContextRequiredForObjectsUnderSpool(KOVBaseUnknown* spool,
+                                                   KOVListValKOVBaseUnknown_var& occurrences,
+                                                   unsigned char& required);
+  long IsChangeContextReqForContextualLink(KOVBaseUnknown* spool, const KOVBaseUnknown_var& link,
+                                           unsigned char& required);
+  // Gives the first link of each occurrence that runs through the spool the spool's context.
+  long ChangeContextOfExtRefUnderSpool(KOVBaseUnknown* spool);
+  // The product objects of the occurrence's path below the first spool in it.
+  long GetPOFIUptoSpool(KOVIPLMNavOccurrence* occurrence, KOVListValKOVBaseUnknown_var& path);
 };

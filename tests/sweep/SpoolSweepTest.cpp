@@ -7,14 +7,20 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "KOVError.h"
+#include "KOVIL3gGeomRoute.h"
+#include "KOVIMmiImportExtLink.h"
 #include "KOVITevSpool.h"
 #include "KOVL3dAutoSpoolData.h"
 #include "KOVL3dAutoSpoolError.h"
 #include "KOVL3dCreateAutoSpools.h"
+#include "KOVL3dSpoolImpactAnalyzer.h"
 #include "KOVObject.h"
+#include "KOVTevPortServices.h"
+#include "KOVTevProdLinkServices.h"
 #include "support/NetworkScene.h"
 #include "sweep/Sweep.h"
 
@@ -325,8 +331,83 @@ class LinkModeUpdate : public Request {
   KOVIPLMNavOccurrence_var unit;
 };
 
+// A spool's pipe whose start rests on a copy of the port of a valve outside the spool, held:
+// the copy stops following and a connection joins the pipe's end to the valve. The steps stand
+// when a later one fails.
+// placeholder
+class HeldExternalReference : public Request {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    spool = builder.SpoolProduct(root, "S");
+    pipe = builder.RigidRoute(spool, Spec("Pipe", {At(0, 0, 0), At(1000, 0, 0)}));
+    Builder::AddToSpool(spool, pipe);
+    routePorts = Builder::AddExtremityPorts(pipe);
+    valve = ValveAt(builder, root, "Valve", -50);
+    // The pipe's end rests on a valve of the spool: that reference stays as it is.
+    KOVIPLMNavOccurrence_var inner = ValveAt(builder, spool, "Inner", 1050);
+    Builder::AddToSpool(spool, inner);
+    outward = RestOn(1, valve, 2);
+    RestOn(2, inner, 1);
+  }
+  long Call() override {
+    KOVL3dSpoolImpactAnalyzer analyzer;
+    KOVListValKOVBaseUnknown_var pipes{KOVBaseUnknown_var(pipe)};
+    int changed = 0;
+    return analyzer.ManageExternalRefSynchronization(spool, pipes, 0, changed);
+  }
+  // The pipe's features, whether the outside copy follows its source, and how many
+  // connections stand at the pipe's start (a connection once made stays made).
+  Lines Snapshot() override {
+    Lines lines;
+    Features(pipe, lines);
+    KOVListPtrKOVOmbOutputRelation relations;
+    KOVIMmiImportExtLink_var link(outward.get());
+    const bool listed = link != NULL_var && SUCCEEDED(link->GetOutputRelations(relations)) &&
+                        relations.Size() > 0 && relations[1];
+    lines.push_back(std::string("synchronised ") +
+                    (listed ? std::to_string(relations[1]->GetSynchronizationState()) : "-"));
+    KOVListValKOVBaseUnknown_var connections;
+    KOVTevProdLinkServices::ListPortConnections(pipe, routePorts[1], connections);
+    lines.push_back("connections " + std::to_string(connections.Size()));
+    return lines;
+  }
+  bool StepsStand() const override { return true; }
+  // A reference whose source or state cannot be read is left alone.
+  bool SkipsSilently() const override { return true; }
+
+ private:
+  static KOVIPLMNavOccurrence_var ValveAt(Builder& builder, KOVIPLMNavOccurrence* father,
+                                          const std::string& name, double x) {
+    KOVIPLMNavOccurrence_var made =
+        builder.ApplicationPart(father, "KOVValve", name, "KOVPiping",
+                                {Port(name + ".P1", At(-50, 0, 0), KOVMathVector(-1, 0, 0)),
+                                 Port(name + ".P2", At(50, 0, 0), KOVMathVector(1, 0, 0))},
+                                KOVMathTransformation(KOVMathVector(x, 0, 0)));
+    Builder::MakePhysical(made);
+    return made;
+  }
+  // The pipe's point at the index becomes a port point on a copy of the part's port geometry.
+  KOVISpecObject_var RestOn(int index, KOVBaseUnknown* part, int port) {
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(part, Builder::PortsOf(part)[port], geometry);
+    const KOVISpecObject_var copy =
+        Builder::Import(KOVISpecObject_var(Held(geometry).get()), part, pipe);
+    KOVIL3gGeomRoute_var(Builder::GeomRouteOf(pipe))
+        ->ReplacePoint(Builder::PortPoint(pipe, copy), index, 0);
+    return copy;
+  }
+
+  KOVIPLMNavOccurrence_var spool, pipe, valve;
+  KOVISpecObject_var outward;
+  KOVListValKOVBaseUnknown_var routePorts;
+};
+
 TEST_F(FaultSweep, LinkModeUpdate) {
   Sweep(Make<LinkModeUpdate>());
+}
+
+TEST_F(FaultSweep, HeldExternalReference) {
+  Sweep(Make<HeldExternalReference>());
 }
 
 TEST_F(FaultSweep, SpoolAnalysis) {

@@ -6,6 +6,7 @@
 #include "KOVDictionary.h"
 #include "KOVFluGeometryServices.h"
 #include "KOVIPLMNavOccurrence.h"
+#include "KOVIPrdContextualLinksManager.h"
 #include "KOVITevAppObject.h"
 #include "KOVITevPhysFactory.h"
 #include "KOVIVrqObject.h"
@@ -96,7 +97,8 @@ KOVBaseUnknown* MakePhysFactory() {
 }();
 
 // A representation of a reference as its knowledge object: its usage and its types.
-class Representation : public KOVImplements<KOVIVrqObject> {
+// It keeps no contextual links of its own: its manager lists none.
+class Representation : public KOVImplements<KOVIVrqObject, KOVIPrdContextualLinksManager> {
   KOV_DECLARE_CLASS(Representation, KOVBaseUnknown)
 
  public:
@@ -113,6 +115,25 @@ class Representation : public KOVImplements<KOVIVrqObject> {
     return S_OK;
   }
   const Product::RepresentationSpec& Spec() const { return _spec; }
+
+  long ListContextualLinks(KOVListValKOVBaseUnknown_var&) override {
+    KOVStandIn::StandInCall standInCall("KOVIPrdContextualLinksManager::ListContextualLinks");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return S_OK;
+  }
+  long ChangeContext(KOVIPLOInfo* information) override {
+    KOVStandIn::StandInCall standInCall("KOVIPrdContextualLinksManager::ChangeContext");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return information ? S_OK : E_INVALIDARG;
+  }
+  long ApplyContextChange(KOVIPLOInfo* information) override {
+    KOVStandIn::StandInCall standInCall("KOVIPrdContextualLinksManager::ApplyContextChange");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return information ? S_OK : E_INVALIDARG;
+  }
 
  private:
   Product::RepresentationSpec _spec;

@@ -1,6 +1,7 @@
 #include "specs/Feature.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "KOVListValKOVBaseUnknown_var.h"
 #include "control/Faults.h"
@@ -9,8 +10,9 @@
 
 namespace KOVStandIn {
 namespace {
+// Every feature is a KOVBaseUnknown: that filter keeps them all.
 bool OfType(Feature* feature, const char* type) {
-  return !type || !*type || feature->HasType(type);
+  return !type || !*type || std::string_view(type) == "KOVBaseUnknown" || feature->HasType(type);
 }
 }  // namespace
 
