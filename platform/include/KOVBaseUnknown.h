@@ -3,7 +3,9 @@
 // KOVBaseUnknown. An object carries a reference count that starts at 1 when it is made,
 // answers interfaces through QueryInterface (its own ones, then the extensions that the
 // dictionary binds to its type) and is destroyed when its last reference is released.
+#include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "KOVPlatformExport.h"
 #include "KOVResult.h"
@@ -45,6 +47,12 @@ class KOV_PLATFORM_API KOVBaseUnknown {
   KOVBaseUnknown();
   KOVBaseUnknown(const KOVBaseUnknown&) = delete;
   KOVBaseUnknown& operator=(const KOVBaseUnknown&) = delete;
+
+  // Objects are made in the stand-in's object room (one heap, shared by every module).
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* object, std::size_t size) noexcept;
+  static void operator delete(void* object, const std::nothrow_t&) noexcept;
 
   // Gives the interface asked for with one reference added, or E_NOINTERFACE and null.
   virtual long QueryInterface(const KOVIID& iid, void** out);

@@ -8,6 +8,7 @@
 #include "KOVOMModule.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "om/ObjectPool.h"
 
 namespace {
 // Process-wide: the release-to-zero checks count every object, whichever world made it.
@@ -43,6 +44,25 @@ KOVOMObjectData& KOVOMAccess::Data(KOVBaseUnknown* object) {
 
 KOVBaseUnknown::KOVBaseUnknown() {
   ++liveObjects;
+}
+
+void* KOVBaseUnknown::operator new(std::size_t size) {
+  void* made = KOVStandIn::AllocateObject(size);
+  if (!made)
+    throw std::bad_alloc();
+  return made;
+}
+
+void* KOVBaseUnknown::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return KOVStandIn::AllocateObject(size);
+}
+
+void KOVBaseUnknown::operator delete(void* object, std::size_t size) noexcept {
+  KOVStandIn::FreeObject(object, size);
+}
+
+void KOVBaseUnknown::operator delete(void* object, const std::nothrow_t&) noexcept {
+  KOVStandIn::FreeObjectOfUnknownSize(object);
 }
 
 KOVBaseUnknown::~KOVBaseUnknown() {

@@ -1,6 +1,9 @@
 #include "tev/Connections.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -34,6 +37,110 @@ struct Row {
   KOVBaseUnknown* otherPort;
 };
 
+// A product's rows. Most products have one or two connections, so those rows sit in place and
+// a listing reads them from the product's entry without reaching another allocation; more move
+// to a vector of their own, and stay there.
+class RowList {
+ public:
+  const Row* begin() const { return _spilled ? _more.data() : _inPlace.data(); }
+  const Row* end() const { return begin() + _count; }
+  void push_back(const Row& row) {
+    if (!_spilled && _count < _inPlace.size()) {
+      _inPlace[_count++] = row;
+      return;
+    }
+    if (!_spilled) {
+      _more.assign(_inPlace.begin(), _inPlace.begin() + static_cast<std::ptrdiff_t>(_count));
+      _spilled = true;
+    }
+    _more.push_back(row);
+    ++_count;
+  }
+  // Takes off the connection's rows, keeping the order of the others.
+  void Unlist(const Connection* connection) {
+    Row* first = _spilled ? _more.data() : _inPlace.data();
+    Row* const last = std::remove_if(first, first + _count, [connection](const Row& row) {
+      return row.connection == connection;
+    });
+    _count = static_cast<std::size_t>(last - first);
+    if (_spilled)
+      _more.resize(_count);
+  }
+
+ private:
+  std::array<Row, 2> _inPlace{};
+  std::vector<Row> _more;
+  std::size_t _count = 0;
+  bool _spilled = false;
+};
+
+// The rows of every product met, in the order the products were first connected, with an
+// open-addressing index from product to entry: a listing reads one slot of a compact array and
+// then the entry, which for products connected one after the other lie one after the other.
+class ProductRows {
+ public:
+  struct Entry {
+    KOVBaseUnknown* product;
+    RowList rows;
+  };
+
+  const RowList* Find(const KOVBaseUnknown* product) const {
+    if (_entries.empty())
+      return nullptr;
+    const std::size_t mask = _index.size() - 1;
+    for (std::size_t i = Spread(product) & mask;; i = (i + 1) & mask) {
+      const std::uint32_t at = _index[i];
+      if (at == kFree)
+        return nullptr;
+      if (_entries[at].product == product)
+        return &_entries[at].rows;
+    }
+  }
+  RowList* Find(const KOVBaseUnknown* product) {
+    return const_cast<RowList*>(static_cast<const ProductRows&>(*this).Find(product));
+  }
+  // The product's rows, made empty when it has none.
+  RowList& operator[](KOVBaseUnknown* product) {
+    if (RowList* rows = Find(product))
+      return *rows;
+    if (2 * (_entries.size() + 1) > _index.size())
+      Grow();
+    Place(product, static_cast<std::uint32_t>(_entries.size()));
+    _entries.push_back(Entry{product, RowList()});
+    return _entries.back().rows;
+  }
+  const std::vector<Entry>& Entries() const { return _entries; }
+  void Clear() {
+    _entries.clear();
+    _index.clear();
+  }
+
+ private:
+  static constexpr std::uint32_t kFree = ~std::uint32_t(0);
+
+  static std::size_t Spread(const KOVBaseUnknown* product) {
+    const std::uint64_t mixed =
+        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(product)) *
+        0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed ^ (mixed >> 29));
+  }
+  void Place(const KOVBaseUnknown* product, std::uint32_t at) {
+    const std::size_t mask = _index.size() - 1;
+    std::size_t i = Spread(product) & mask;
+    while (_index[i] != kFree)
+      i = (i + 1) & mask;
+    _index[i] = at;
+  }
+  void Grow() {
+    _index.assign(_index.empty() ? 16 : 2 * _index.size(), kFree);
+    for (std::size_t at = 0; at < _entries.size(); ++at)
+      Place(_entries[at].product, static_cast<std::uint32_t>(at));
+  }
+
+  std::vector<Entry> _entries;
+  std::vector<std::uint32_t> _index;
+};
+
 struct EndHash {
   std::size_t operator()(const std::pair<KOVBaseUnknown*, KOVBaseUnknown*>& end) const {
     const std::size_t product = std::hash<KOVBaseUnknown*>()(end.first);
@@ -59,14 +166,14 @@ struct Registry {
   // the Model, or the connections were never reached from one that went).
   ~Registry() {
     std::vector<Connection*> held;
-    for (auto& [product, rows] : byProduct)
-      for (const Row& row : rows)
+    for (const ProductRows::Entry& entry : byProduct.Entries())
+      for (const Row& row : entry.rows)
         if (Connection* connection = row.connection; connection->live) {
           connection->live = false;
           held.push_back(connection);
         }
     byEnd.clear();
-    byProduct.clear();
+    byProduct.Clear();
     for (Connection* connection : held) {
       for (Connection::End& end : connection->ends) {
         end.product = nullptr;
@@ -78,7 +185,7 @@ struct Registry {
 
   std::unordered_map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>, EndHash>
       byEnd;
-  std::unordered_map<KOVBaseUnknown*, std::vector<Row>> byProduct;
+  ProductRows byProduct;
   std::vector<RouteLink> links;
 };
 
@@ -88,12 +195,6 @@ Registry& TheRegistry() {
 
 void Unlist(std::vector<Connection*>& list, Connection* connection) {
   list.erase(std::remove(list.begin(), list.end(), connection), list.end());
-}
-
-void Unlist(std::vector<Row>& rows, Connection* connection) {
-  rows.erase(std::remove_if(rows.begin(), rows.end(),
-                            [connection](const Row& row) { return row.connection == connection; }),
-             rows.end());
 }
 
 // The row of the connection for the product: its first end of that product is its own.
@@ -184,9 +285,8 @@ void RemoveConnection(Connection* connection) {
     auto atEnd = registry.byEnd.find({end.product, end.port.get()});
     if (atEnd != registry.byEnd.end())
       Unlist(atEnd->second, connection);
-    auto ofProduct = registry.byProduct.find(end.product);
-    if (ofProduct != registry.byProduct.end())
-      Unlist(ofProduct->second, connection);
+    if (RowList* rows = registry.byProduct.Find(end.product))
+      rows->Unlist(connection);
   }
   connection->live = false;
   for (Connection::End& end : connection->ends) {
@@ -216,18 +316,17 @@ bool Joined(KOVBaseUnknown* productA, KOVBaseUnknown* portA, KOVBaseUnknown* pro
 std::vector<Connection*> ConnectionsOf(KOVBaseUnknown* product) {
   const Registry& registry = TheRegistry();
   std::vector<Connection*> connections;
-  auto it = registry.byProduct.find(Key(product));
-  if (it != registry.byProduct.end())
-    for (const Row& row : it->second)
+  if (const RowList* rows = registry.byProduct.Find(Key(product)))
+    for (const Row& row : *rows)
       connections.push_back(row.connection);
   return connections;
 }
 
 std::vector<Connection*> LiveConnections() {
   std::vector<Connection*> connections;
-  for (const auto& [product, rows] : TheRegistry().byProduct)
-    for (const Row& row : rows)
-      if (row.connection->live && row.connection->ends[0].product == product)
+  for (const ProductRows::Entry& entry : TheRegistry().byProduct.Entries())
+    for (const Row& row : entry.rows)
+      if (row.connection->live && row.connection->ends[0].product == entry.product)
         connections.push_back(row.connection);
   return connections;
 }
@@ -305,9 +404,8 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
     return E_INVALIDARG;
   // Read in one run from the product's rows.
   const Registry& registry = TheRegistry();
-  auto it = registry.byProduct.find(Key(product));
-  if (it != registry.byProduct.end())
-    for (const Row& row : it->second) {
+  if (const RowList* rows = registry.byProduct.Find(Key(product)))
+    for (const Row& row : *rows) {
       ownPorts.Append(row.ownPort);
       connectedObjects.Append(row.otherProduct);
       connectedPorts.Append(row.otherPort);
@@ -328,10 +426,10 @@ long ListConnectedObjectsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& o
   if (selector != 0 && selector != 2)
     return E_INVALIDARG;
   const Registry& registry = TheRegistry();
-  auto it = registry.byProduct.find(Key(product));
-  if (it == registry.byProduct.end())
+  const RowList* rows = registry.byProduct.Find(Key(product));
+  if (!rows)
     return S_OK;
-  for (const Row& row : it->second) {
+  for (const Row& row : *rows) {
     if (selector == 2 && connectedObjects.Locate(row.otherProduct))
       continue;
     ownPorts.Append(row.ownPort);
