@@ -356,10 +356,6 @@ class ExportedByKOVL3dModeler KOVL3dUpdateManager : public KOVBaseUnknown {
   // passing point is reported.
   long PreProcessRouteFor2PtPort(KOVIFluRouteOcc* routeOccurrence, KOVL3dPortData* partPort,
                                  unsigned char& removed, unsigned char& stop);
-  // Frees a route's extremity from what holds it: under the control-point model its routing
-  // element is given up when it ties a port or support, otherwise the connection at the end
-  // is removed and the route updated. E_INVALIDARG for no extremity or no route occurrence.
-  long FreeRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd);
   friend struct KOVL3dUpdateManagerConnectProbe;  // the tests' view of the connection workers
   // --- end of connection ---
 

@@ -62,24 +62,16 @@ class PhysicalWalk : public Request {
   Lines answer;
 };
 
-// A part of three ports of categories 1, 1 and 3 in its specification's rule table.
-class SpoolBehaviour : public Request {
+// The classification of one object of specification A1 by its rule table; a query.
+class Behaviour : public Request {
  public:
-  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
-    part = builder.NetworkPart(root, "SpoolPart", "Part", 3);
-    Builder::SetSpecification(part, "A1");
-    KOVStandIn::SpoolRuleSpec spec;
-    const KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(part);
-    spec.categories = {{ports[1], 1}, {ports[2], 1}, {ports[3], 3}};
-    Builder::SpoolRules(spec);
-  }
   long Call() override {
     KOVITevSpoolRuleTable_var table;
-    long rc = KOVL3dSpoolWithRuleServices::GetSpoolRuleTable(part, table);
+    long rc = KOVL3dSpoolWithRuleServices::GetSpoolRuleTable(object, table);
     auto behaviour = KOVL3dSpoolWithRuleServices::KOVL3dBehaviorNone;
     auto combination = KOVL3dSpoolWithRuleServices::KOVL3dCombinationNone;
     if (rc == S_OK)
-      rc = KOVL3dSpoolWithRuleServices::GetBehaviorOfObjectForAllEndStyles(part, table, behaviour,
+      rc = KOVL3dSpoolWithRuleServices::GetBehaviorOfObjectForAllEndStyles(object, table, behaviour,
                                                                            combination);
     answer = {"behaviour " + std::to_string(behaviour),
               "combination " + std::to_string(combination)};
@@ -93,53 +85,45 @@ class SpoolBehaviour : public Request {
     return given == Lines{"behaviour 0", "combination 0"};
   }
 
+ protected:
+  KOVIPLMNavOccurrence_var object;
+
  private:
-  KOVIPLMNavOccurrence_var part;
   Lines answer;
+};
+
+// A part of three ports of categories 1, 1 and 3 in its specification's rule table.
+class SpoolBehaviour : public Behaviour {
+ public:
+  void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
+    object = builder.NetworkPart(root, "SpoolPart", "Part", 3);
+    Builder::SetSpecification(object, "A1");
+    KOVStandIn::SpoolRuleSpec spec;
+    const KOVListValKOVBaseUnknown_var ports = Builder::PortsOf(object);
+    spec.categories = {{ports[1], 1}, {ports[2], 1}, {ports[3], 3}};
+    Builder::SpoolRules(spec);
+  }
 };
 
 // A route of specification A1 with two ports of its discipline's route port type, of
 // categories 1 and 3.
-class RouteBehaviour : public Request {
+class RouteBehaviour : public Behaviour {
  public:
   void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
     KOVStandIn::RouteSpec spec;
     spec.points = {{0, 0, 0}, {500, 0, 0}};
-    route = builder.RigidRoute(root, spec);
-    Builder::SetSpecification(route, "A1");
+    object = builder.RigidRoute(root, spec);
+    Builder::SetSpecification(object, "A1");
     KOVStandIn::PortSpec port;
     port.typeName = "Piping_PipeXPort";
     port.name = "End1";
-    const KOVBaseUnknown_var first = Builder::AddPort(route, port, 2);
+    const KOVBaseUnknown_var first = Builder::AddPort(object, port, 2);
     port.name = "End2";
-    const KOVBaseUnknown_var second = Builder::AddPort(route, port, 2);
+    const KOVBaseUnknown_var second = Builder::AddPort(object, port, 2);
     KOVStandIn::SpoolRuleSpec rules;
     rules.categories = {{first, 1}, {second, 3}};
     Builder::SpoolRules(rules);
   }
-  long Call() override {
-    KOVITevSpoolRuleTable_var table;
-    long rc = KOVL3dSpoolWithRuleServices::GetSpoolRuleTable(route, table);
-    auto behaviour = KOVL3dSpoolWithRuleServices::KOVL3dBehaviorNone;
-    auto combination = KOVL3dSpoolWithRuleServices::KOVL3dCombinationNone;
-    if (rc == S_OK)
-      rc = KOVL3dSpoolWithRuleServices::GetBehaviorOfObjectForAllEndStyles(route, table, behaviour,
-                                                                           combination);
-    answer = {"behaviour " + std::to_string(behaviour),
-              "combination " + std::to_string(combination)};
-    return rc == S_FALSE ? E_FAIL : rc;
-  }
-  Lines Snapshot() override { return {}; }
-  bool Query() const override { return true; }
-  Lines Answer() override { return answer; }
-  // An object whose application name cannot be read is not classified, with S_OK.
-  bool AnswerAllowed(const Lines& given, const Lines&) const override {
-    return given == Lines{"behaviour 0", "combination 0"};
-  }
-
- private:
-  KOVIPLMNavOccurrence_var route;
-  Lines answer;
 };
 
 // A chain of three parts under a rule table whose middle part leaves through a border port,

@@ -189,7 +189,7 @@ long KOVL3dUpdateManager::ConnectRouteExtremities(KOVL3dPortData* fixedEnd,
   KOVL3dPortDataRoutePoint* endA = AsRoutePoint(fixedEnd);
   KOVL3dPortDataRoutePoint* endB = AsRoutePoint(movedEnd);
   // Route B's end is freed first; whether anything held it does not matter.
-  FreeRouteExtremity(endB);
+  DisconnectRouteExtremity(endB);
 
   const int nodeA = endA ? endA->NodeIndex() : 0;
   const int nodeB = endB ? endB->NodeIndex() : 0;
@@ -220,44 +220,4 @@ long KOVL3dUpdateManager::ConnectRouteExtremities(KOVL3dPortData* fixedEnd,
   if (FAILED(routeB->ReplacePoint(importedPoint, nodeB, nullptr, 1, 0)))
     return E_FAIL;
   return routeB->Update(nullptr);
-}
-
-long KOVL3dUpdateManager::FreeRouteExtremity(KOVL3dPortDataRoutePoint* routeEnd) {
-  if (!routeEnd || !routeEnd->IsExtremityPoint())
-    return E_INVALIDARG;
-  const KOVIPLMNavOccurrence_var context = ContextOf(routeEnd);
-  const KOVIFluRouteOcc_var routeOccurrence = Query<KOVIFluRouteOcc>(context);
-  if (routeOccurrence == NULL_var)
-    return E_INVALIDARG;
-  if (UnderControlPointModel(routeOccurrence)) {
-    const KOVIFluFlexibleRouteOcc_var flexible = Query<KOVIFluFlexibleRouteOcc>(context);
-    KOVIFluFlexibleRouteReference_var reference;
-    long rc = flexible != NULL_var ? flexible->GetFlexibleRouteReference(Into(reference)) : E_FAIL;
-    if (reference == NULL_var)
-      return FAILED(rc) ? rc : E_FAIL;
-    const KOVIFluFlexibleRouteOccHelper_var helper = Query<KOVIFluFlexibleRouteOccHelper>(context);
-    KOVIYokControlPoint_var controlPoint;
-    routeEnd->GetControlPoint(Into(controlPoint));
-    if (helper == NULL_var || controlPoint == NULL_var)
-      return rc;
-    unsigned char isStart = 0, isEnd = 0;
-    rc = helper->IsExtremityCP(controlPoint, isStart, isEnd);
-    if (SUCCEEDED(rc) && (isStart || isEnd)) {
-      rc = m_ReplaceREIfPartPortType(controlPoint, reference);
-      if (SUCCEEDED(rc))
-        reference->Rebuild();
-    }
-    return rc;
-  }
-  const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(context);
-  if (route == NULL_var)
-    return E_FAIL;
-  const int node = routeEnd->NodeIndex();
-  KOVBaseUnknown_var connected;
-  int connectedIndex = 0;
-  if (FAILED(route->IsConnected(node, connected, connectedIndex, 0, context, nullptr)))
-    return E_FAIL;
-  if (FAILED(route->RemoveConnection(node, context)))
-    return E_FAIL;
-  return route->Update(nullptr);
 }
