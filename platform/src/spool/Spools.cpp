@@ -23,7 +23,28 @@
 
 namespace {
 
-class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
+// The additions of members every spool makes the same way, through its own Link.
+template <class Derived, class... Interfaces>
+class MemberAdditions : public KOVImplements<Interfaces...> {
+ public:
+  long AddMember(KOVBaseUnknown* member, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMember");
+    if (standInCall.Fails())
+      return E_FAIL;
+    return static_cast<Derived*>(this)->Link(member);
+  }
+  long AddMembers(const KOVListPtrKOVBaseUnknown& members, int) override {
+    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMembers");
+    if (standInCall.Fails())
+      return E_FAIL;
+    for (KOVBaseUnknown* member : members)
+      if (const long rc = static_cast<Derived*>(this)->Link(member); rc != S_OK)
+        return rc;
+    return S_OK;
+  }
+};
+
+class Spool : public MemberAdditions<Spool, KOVITevSpool, KOVIAlias> {
  public:
   Spool(std::string alias, int mode) : _alias(KOVUnicodeString(alias.c_str())), _mode(mode) {}
 
@@ -65,21 +86,6 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
     KOVStandIn::Record("KOVITevSpool::CleanUp", {_alias.ToUtf8()});
     return S_OK;
   }
-  long AddMember(KOVBaseUnknown* member, int) override {
-    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMember");
-    if (standInCall.Fails())
-      return E_FAIL;
-    return Link(member);
-  }
-  long AddMembers(const KOVListPtrKOVBaseUnknown& members, int) override {
-    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMembers");
-    if (standInCall.Fails())
-      return E_FAIL;
-    for (KOVBaseUnknown* member : members)
-      if (const long rc = Link(member); rc != S_OK)
-        return rc;
-    return S_OK;
-  }
   long RemoveAllMembers() override {
     KOVStandIn::StandInCall standInCall("KOVITevSpool::RemoveAllMembers");
     if (standInCall.Fails())
@@ -94,6 +100,7 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
   void Add(KOVBaseUnknown* member) { _members.push_back(member); }
 
  private:
+  friend class MemberAdditions<Spool, KOVITevSpool, KOVIAlias>;
   long Link(KOVBaseUnknown* member) {
     if (!member)
       return E_INVALIDARG;
@@ -114,7 +121,7 @@ class Spool : public KOVImplements<KOVITevSpool, KOVIAlias> {
 };
 
 // A spool in the product tree: an occurrence of the spool type, whose members are its children.
-class SpoolProduct : public KOVImplements<KOVITevSpool> {
+class SpoolProduct : public MemberAdditions<SpoolProduct, KOVITevSpool> {
   KOV_DECLARE_CLASS(SpoolProduct, KOVBaseUnknown)
 
  public:
@@ -171,21 +178,6 @@ class SpoolProduct : public KOVImplements<KOVITevSpool> {
     if (standInCall.Fails())
       return E_FAIL;
     KOVStandIn::Record("KOVITevSpool::CleanUp", {});
-    return S_OK;
-  }
-  long AddMember(KOVBaseUnknown* member, int) override {
-    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMember");
-    if (standInCall.Fails())
-      return E_FAIL;
-    return Link(member);
-  }
-  long AddMembers(const KOVListPtrKOVBaseUnknown& members, int) override {
-    KOVStandIn::StandInCall standInCall("KOVITevSpool::AddMembers");
-    if (standInCall.Fails())
-      return E_FAIL;
-    for (KOVBaseUnknown* member : members)
-      if (const long rc = Link(member); rc != S_OK)
-        return rc;
     return S_OK;
   }
   long RemoveAllMembers() override {
