@@ -6,6 +6,7 @@
 
 #include "KOVIL3gGeomRoute.h"
 #include "KOVITevConnectable.h"
+#include "KOVTevPortServices.h"
 #include "control/Journal.h"
 #include "control/ObjectControl.h"
 #include "model/Builder.h"
@@ -96,6 +97,46 @@ TEST_F(Connectable, AnotherFormIsRefusedWithEmptyLists) {
   EXPECT_EQ(Impl(start), Impl(own[1]));
   EXPECT_EQ(Impl(pump), Impl(objects[1]));
   EXPECT_EQ(Impl(Port(pump, 1)), Impl(ports[1]));
+}
+
+// A route point made on a part's port (a port point over the port's geometry imported into the
+// route) links the route to that port while the point is on the route.
+TEST_F(Connectable, AnImportedPortOnARouteLinksThePartWhileItsPointIsThere) {
+  const auto portPointOf = [this](KOVBaseUnknown* part, int index) {
+    KOVBaseUnknown* geometry = nullptr;
+    KOVTevPortServices::GetPortGeometry(part, Port(part, index), geometry);
+    const KOVISpecObject_var copy = Builder::Import(KOVISpecObject_var(Held(geometry)), part, pipe);
+    return Builder::PortPoint(pipe, copy);
+  };
+  const auto listed = [](KOVBaseUnknown* product) {
+    KOVListPtrKOVBaseUnknown own, objects, ports;
+    EXPECT_EQ(S_OK, KOVITevConnectable_var(product)->ListConnections(own, objects, ports, 1));
+    std::vector<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>> rows;
+    for (int i = 1; i <= own.Size(); ++i)
+      rows.emplace_back(Impl(own[i]), objects[i] ? Impl(objects[i]) : nullptr);
+    return rows;
+  };
+  KOVIL3gGeomRoute_var geometry = Builder::GeomRouteOf(pipe);
+  const KOVISpecObject_var onValve = portPointOf(valve, 1);
+  ASSERT_EQ(S_OK, geometry->AddPoint(onValve, -1, 0));
+  using Rows = std::vector<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>>;
+  const Rows valveWithPipe{{Impl(Port(valve, 1)), Impl(pump)}, {Impl(Port(valve, 1)), Impl(pipe)}};
+  EXPECT_EQ(valveWithPipe, listed(valve));
+  KOVListPtrKOVBaseUnknown own, attached;
+  ASSERT_EQ(S_OK, KOVITevConnectable_var(valve)->ListAttachments(own, attached, 2));
+  ASSERT_EQ(1, attached.Size());
+  EXPECT_EQ(Impl(pipe), Impl(attached[1]));
+
+  // The pump's inlet is joined to the pipe already: the link adds no second listing.
+  const Rows pumpBefore = listed(pump);
+  ASSERT_EQ(S_OK, geometry->ReplacePoint(portPointOf(pump, 1), 1, 0));
+  EXPECT_EQ(pumpBefore, listed(pump));
+
+  // Taken off the route, the point no longer links; put back, it links again.
+  ASSERT_EQ(S_OK, geometry->RemovePoint(3, 0));
+  EXPECT_EQ((Rows{{Impl(Port(valve, 1)), Impl(pump)}}), listed(valve));
+  ASSERT_EQ(S_OK, geometry->AddPoint(onValve, 2, 0));
+  EXPECT_EQ(valveWithPipe, listed(valve));
 }
 
 }  // namespace

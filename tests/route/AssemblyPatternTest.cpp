@@ -1199,9 +1199,10 @@ TEST_F(MirrorDecision, EveryMainRouteMustBeSelected) {
     EXPECT_EQ(c.expected.rc, answer.rc) << c.what;
     EXPECT_EQ(c.expected.decision, answer.decision) << c.what;
   }
-  // The main pipe itself is no branch: nothing at its ends stands on a branch port.
+  // The main pipe itself is no branch: nothing at its ends stands on a branch port, and the
+  // branch route its branch port carries is no part, support or flagged entity.
   const Answer answer = Decide(main, {main});
-  EXPECT_EQ(E_FAIL, answer.rc) << "the main pipe has no connection";
+  EXPECT_EQ(S_OK, answer.rc) << "the main pipe lists the branch on its branch port";
   EXPECT_EQ(1, answer.decision);
 }
 

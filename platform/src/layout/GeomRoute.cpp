@@ -5,6 +5,7 @@
 #include "control/Exact.h"
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
+#include "tev/Connections.h"
 
 namespace KOVStandIn {
 
@@ -113,6 +114,7 @@ long GeomRoute::AddPoint(const KOVISpecObject* point, int index, int flag) {
   _points.insert(_points.begin() + (index - 1), feature);
   _radii.insert(_radii.begin() + (index - 1), 0.0);
   Changed(flag);
+  Placed(feature);
   return standInCall.Done(S_OK);
 }
 
@@ -139,7 +141,32 @@ long GeomRoute::AddPoints(const KOVListValKOVISpecObject_var& points, int positi
   _points.insert(_points.begin() + (position - 1), added.begin(), added.end());
   _radii.insert(_radii.begin() + (position - 1), added.size(), 0.0);
   Changed(flag);
+  for (PointBase* feature : added)
+    Placed(feature);
   return standInCall.Done(S_OK);
+}
+
+const std::unordered_map<const PointBase*, std::vector<int>>& GeomRoute::Positions() {
+  if (!_positionsValid) {
+    _positions.clear();
+    for (std::size_t i = 0; i < _points.size(); ++i)
+      _positions[_points[i]].push_back(static_cast<int>(i + 1));
+    _positionsValid = true;
+  }
+  return _positions;
+}
+
+bool GeomRoute::Holds(const PointBase* point) {
+  return Positions().count(point) != 0;
+}
+
+void GeomRoute::Placed(PointBase* point) {
+  LinkPortPointOfRoute(point);
+}
+
+void GeomRoute::Left(PointBase* point) {
+  if (IsLinkedRoutePoint(point) && !Holds(point))
+    RoutePointLeft(point);
 }
 
 long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& indices) {
@@ -150,14 +177,9 @@ long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& in
   PointBase* feature = PointBase::FromInterface(const_cast<KOVISpecObject*>(point));
   if (!feature)
     return E_INVALIDARG;
-  if (!_positionsValid) {
-    _positions.clear();
-    for (std::size_t i = 0; i < _points.size(); ++i)
-      _positions[_points[i]].push_back(static_cast<int>(i + 1));
-    _positionsValid = true;
-  }
-  auto found = _positions.find(feature);
-  if (found != _positions.end())
+  const auto& positions = Positions();
+  auto found = positions.find(feature);
+  if (found != positions.end())
     for (int index : found->second)
       indices.Append(index);
   return indices.Size() ? S_OK : S_FALSE;
@@ -187,6 +209,7 @@ long GeomRoute::RemovePoint(int index, int flag) {
   Moved();
   _points.erase(_points.begin() + static_cast<long>(at));
   _radii.erase(_radii.begin() + static_cast<long>(at));
+  Left(removed);
   removed->Release();
   Changed(flag);
   return standInCall.Done(S_OK);
@@ -221,6 +244,8 @@ long GeomRoute::RemovePoints(const KOVRawCollint& indices, int flag) {
   _radii.resize(kept);
   // Released once the route is whole again, so that what a release undoes sees it so.
   for (PointBase* point : removed)
+    Left(point);
+  for (PointBase* point : removed)
     point->Release();
   Changed(flag);
   return standInCall.Done(S_OK);
@@ -240,8 +265,10 @@ long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
   Moved();
   PointBase*& slot = _points[static_cast<std::size_t>(index - 1)];
   std::swap(slot, feature);
+  Left(feature);
   feature->Release();
   Changed(flag);
+  Placed(slot);
   return standInCall.Done(S_OK);
 }
 

@@ -147,6 +147,8 @@ class GeomRoute
 
   // Model side.
   const std::vector<PointBase*>& Points() const { return _points; }
+  // Whether the point is one of the route's points (through the index of its points).
+  bool Holds(const PointBase* point);
   const Section& SectionRecord() const { return _section; }
   Spline* Flexible() const { return _flexible; }
   // Makes the route flexible: its curve runs through control point features.
@@ -166,6 +168,13 @@ class GeomRoute
   friend class Curve;
   // Any change of the point list; the point index is rebuilt on its next use.
   void Moved() { _positionsValid = false; }
+  // The index of the points, rebuilt when the list changed since it was made.
+  const std::unordered_map<const PointBase*, std::vector<int>>& Positions();
+  // A point placed on the route: a port point that stands on a part's port links the part. A
+  // point taken off it (before its reference is released) ends the links through it unless it
+  // is still on the route at another place.
+  static void Placed(PointBase* point);
+  void Left(PointBase* point);
   // Before a change with the flag: a change that does not rebuild leaves the curve as the last
   // rebuild made it, so a rebuild still pending is done first.
   void Changing(int flag);

@@ -104,6 +104,23 @@ std::vector<KOVISpecObject*> RoutePointFeatures(KOVIL3gGeomRoute* route) {
   return features;
 }
 
+const void* RoutePointKey(KOVBaseUnknown* point) {
+  return dynamic_cast<PointBase*>(point ? point->GetImpl() : nullptr);
+}
+
+bool RouteHoldsPoint(KOVIL3gGeomRoute* route, const void* point) {
+  GeomRoute* model = GeomRoute::FromInterface(route);
+  if (!model || !point)
+    return false;
+  const auto* feature = static_cast<const PointBase*>(point);
+  if (!model->Points().empty() || !model->Flexible())
+    return model->Holds(feature);
+  for (PointBase* control : model->Flexible()->ControlPoints())
+    if (control == feature)
+      return true;
+  return false;
+}
+
 long RoutePoints(KOVIL3gGeomRoute* route, std::vector<KOVMathPoint>& points) {
   points.clear();
   if (!route)

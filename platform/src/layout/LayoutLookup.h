@@ -26,5 +26,10 @@ std::vector<KOVISpecObject*> RoutePointFeatures(KOVIL3gGeomRoute* route);
 int RoutePointCount(KOVIL3gGeomRoute* route);
 KOVISpecObject* RoutePointFeature(KOVIL3gGeomRoute* route, int index);
 long RoutePointAt(KOVIL3gGeomRoute* route, int index, KOVMathPoint& coordinates);
+// What identifies a route point while it lives (null for an object that is no point), and
+// whether the point of that key is one of RoutePointFeatures, looked up in the route's index of
+// its points; the key is only compared, so a point that went is simply not found.
+const void* RoutePointKey(KOVBaseUnknown* point);
+bool RouteHoldsPoint(KOVIL3gGeomRoute* route, const void* point);
 
 }  // namespace KOVStandIn

@@ -154,7 +154,7 @@ struct RouteLink {
   KOVBaseUnknown* product;  // dropped with the product
   KOVBaseUnknown_var port;
   KOVBaseUnknown_var route;
-  KOVBaseUnknown* point;  // compared only; the route holds it while the link lasts
+  const void* point;  // the route point's key (RoutePointKey), compared only
 };
 
 // The connections of one world.
@@ -186,7 +186,12 @@ struct Registry {
   std::unordered_map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>, EndHash>
       byEnd;
   ProductRows byProduct;
-  std::vector<RouteLink> links;
+  // Route links per product, in the order they were made; the count of links per route, so
+  // that a product going is looked for among the routes only when it is a linked route.
+  std::unordered_map<KOVBaseUnknown*, std::vector<RouteLink>> links;
+  std::unordered_map<KOVBaseUnknown*, int> linkedRoutes;
+  // The products linked through each route point, so that a point leaving its route ends them.
+  std::unordered_multimap<const void*, KOVBaseUnknown*> linkedPoints;
 };
 
 Registry& TheRegistry() {
@@ -334,19 +339,62 @@ std::vector<Connection*> LiveConnections() {
 void ForgetConnections(KOVBaseUnknown* product) {
   for (Connection* connection : ConnectionsOf(product))
     RemoveConnection(connection);
-  std::vector<RouteLink>& links = TheRegistry().links;
+  Registry& registry = TheRegistry();
   KOVBaseUnknown* const key = Key(product);
-  links.erase(std::remove_if(links.begin(), links.end(),
-                             [key](const RouteLink& link) {
-                               return link.product == key || Key(link.route.get()) == key;
-                             }),
-              links.end());
+  if (auto own = registry.links.find(key); own != registry.links.end()) {
+    for (const RouteLink& link : own->second)
+      --registry.linkedRoutes[Key(link.route.get())];
+    registry.links.erase(own);
+  }
+  auto asRoute = registry.linkedRoutes.find(key);
+  if (asRoute == registry.linkedRoutes.end())
+    return;
+  if (asRoute->second > 0)
+    for (auto& [linkedProduct, links] : registry.links)
+      links.erase(
+          std::remove_if(links.begin(), links.end(),
+                         [key](const RouteLink& link) { return Key(link.route.get()) == key; }),
+          links.end());
+  registry.linkedRoutes.erase(asRoute);
 }
 
 void AddRouteLink(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* route,
                   KOVBaseUnknown* routePoint) {
-  TheRegistry().links.push_back(RouteLink{Key(product), KOVBaseUnknown_var(Key(port)),
-                                          KOVBaseUnknown_var(route), Key(routePoint)});
+  const void* point = RoutePointKey(routePoint);
+  if (!point)
+    return;
+  Registry& registry = TheRegistry();
+  std::vector<RouteLink>& links = registry.links[Key(product)];
+  for (const RouteLink& link : links)
+    if (link.port.get() == Key(port) && Key(link.route.get()) == Key(route) && link.point == point)
+      return;
+  links.push_back(
+      RouteLink{Key(product), KOVBaseUnknown_var(Key(port)), KOVBaseUnknown_var(route), point});
+  ++registry.linkedRoutes[Key(route)];
+  registry.linkedPoints.emplace(point, Key(product));
+}
+
+bool IsLinkedRoutePoint(const void* point) {
+  return TheRegistry().linkedPoints.count(point) != 0;
+}
+
+void RoutePointLeft(const void* point) {
+  Registry& registry = TheRegistry();
+  const auto [first, last] = registry.linkedPoints.equal_range(point);
+  for (auto at = first; at != last; ++at) {
+    const auto links = registry.links.find(at->second);
+    if (links == registry.links.end())
+      continue;
+    std::vector<RouteLink>& list = links->second;
+    for (auto link = list.begin(); link != list.end();)
+      if (link->point == point) {
+        --registry.linkedRoutes[Key(link->route.get())];
+        link = list.erase(link);
+      } else {
+        ++link;
+      }
+  }
+  registry.linkedPoints.erase(first, last);
 }
 
 namespace {
@@ -354,18 +402,26 @@ namespace {
 // Whether the link's point is still one of its route's points.
 bool IsLive(const RouteLink& link) {
   const KOVIL3gGeomRoute_var geometry = GeomRouteOfOccurrence(link.route.get());
-  if (geometry == NULL_var)
-    return false;
-  for (KOVISpecObject* point : RoutePointFeatures(geometry.get()))
-    if (Key(point) == link.point)
-      return true;
-  return false;
+  return geometry != NULL_var && RouteHoldsPoint(geometry.get(), link.point);
 }
 
 void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                      KOVListPtrKOVBaseUnknown& routes, KOVListPtrKOVBaseUnknown* noPorts) {
-  for (const RouteLink& link : TheRegistry().links)
-    if (link.product == Key(product) && IsLive(link)) {
+  const Registry& registry = TheRegistry();
+  const auto found = registry.links.find(Key(product));
+  if (found == registry.links.end())
+    return;
+  const RowList* rows = registry.byProduct.Find(Key(product));
+  // A port joined to the route by an engineering connection is listed once, by that connection.
+  const auto joined = [rows](const RouteLink& link) {
+    if (rows)
+      for (const Row& row : *rows)
+        if (row.ownPort == link.port.get() && row.otherProduct == Key(link.route.get()))
+          return true;
+    return false;
+  };
+  for (const RouteLink& link : found->second)
+    if (IsLive(link) && !joined(link)) {
       ownPorts.Append(link.port.get());
       routes.Append(link.route.get());
       if (noPorts)
