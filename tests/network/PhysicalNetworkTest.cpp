@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "KOVITevConnectable.h"
 #include "KOVL3dPortDataRoutePoint.h"
 #include "KOVL3dPortDataTevPort.h"
 #include "control/Faults.h"
@@ -401,6 +402,36 @@ TEST_F(PhysicalNetworkWithRoutes, ARouteStartLeavesThroughItsStartPortOnly) {
   call.startPort = partPort;
   EXPECT_EQ(E_INVALIDARG, Walk(plain, route, call).rc);
   partPort->Release();
+}
+
+// A valve whose pipes' points follow its ports, as a placement leaves them: the valve lists each
+// pipe without a connected port, each pipe lists the valve at its point, and the walk goes
+// through the valve both ways.
+TEST_F(PhysicalNetworkWithRoutes, APartOnWhosePortsRoutesStandIsWalkedThrough) {
+  KOVStandIn::RouteSpec spec;
+  spec.name = "A";
+  spec.points = {KOVMathPoint(-1000, 0, 0), KOVMathPoint(0, 0, 0)};
+  KOVIPLMNavOccurrence_var a = B().RigidRoute(Root(), spec);
+  spec.name = "B";
+  spec.points = {KOVMathPoint(1, 0, 0), KOVMathPoint(1000, 0, 0)};
+  KOVIPLMNavOccurrence_var b = B().RigidRoute(Root(), spec);
+  Builder::MakeInsulatedPart(a);
+  KOVIPLMNavOccurrence_var valve = B().NetworkPart(Root(), "NetworkPipe", "Valve", 2);
+  ASSERT_NE(NULL_var, Builder::LinkToRoute(valve, Builder::PortsOf(valve)[1], a, 2));
+  ASSERT_NE(NULL_var, Builder::LinkToRoute(valve, Builder::PortsOf(valve)[2], b, 1));
+  KOVListPtrKOVBaseUnknown own, connected, ports;
+  ASSERT_EQ(S_OK, KOVITevConnectable_var(valve)->ListConnections(own, connected, ports, 1));
+  ASSERT_EQ(2, connected.Size());
+  EXPECT_EQ(nullptr, ports[1]);
+  ASSERT_EQ(S_OK, KOVITevConnectable_var(b)->ListConnections(own, connected, ports, 1));
+  ASSERT_EQ(1, connected.Size());
+  EXPECT_EQ(valve->GetImpl(), connected[1]->GetImpl());
+  EXPECT_EQ(Builder::PortsOf(valve)[2]->GetImpl(), ports[1]->GetImpl());
+
+  EXPECT_EQ((std::vector<std::string>{"A", "Valve", "B"}), Walk(plain, a).members);
+  const WalkResult fromValve = Walk(plain, valve);
+  EXPECT_EQ(S_OK, fromValve.rc);
+  EXPECT_EQ((std::vector<std::string>{"Valve", "A", "B"}), fromValve.members);
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "KOVIFluFlexibleRouteOcc.h"
 #include "KOVIFluFlexibleRouteOccHelper.h"
 #include "KOVIFluFlexibleRouteReference.h"
+#include "KOVIFluMovable.h"
 #include "KOVIL3dRoute.h"
 #include "KOVIRPFPointOnCurve.h"
+#include "KOVITevConnectable.h"
 #include "KOVITevRoute.h"
 #include "KOVIYokControlPoint.h"
 #include "KOVIYokRoutingElement.h"
@@ -197,6 +199,29 @@ TEST_F(PartImport, AValveMidSegmentSplitsTheRouteBetweenItsPorts) {
   KOVITevRoute_var(split)->GetRouteTexts(from, to);
   EXPECT_EQ("Pump", from.ToUtf8());
   EXPECT_EQ("Tank", to.ToUtf8());
+}
+
+// With pipe ends that follow their ports, each pipe of the split stands on one of the valve's
+// ports: the split route's first point follows the second port, as the first route's last point
+// follows the first.
+TEST_F(PartImport, TheSplitRoutesEndsFollowTheValvesPorts) {
+  Builder::SetVariable("Calderic", "LA_WMZ_AssociativePipeEnds", true);
+  KOVIPLMNavOccurrence_var pipe = Rigid(Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(1000, 0, 0)}));
+  KOVIPLMNavOccurrence_var valve = Valve(400, 600);
+  const Port at = RoutePoint(pipe, 1, 500.0, KOVL3dPortTypeSegmentPoint);
+  ASSERT_EQ(S_OK, Place(Request(at, PartPort(valve, 1), PartPort(valve, 2))));
+  KOVIPLMNavOccurrence_var split = LastRoute();
+  ASSERT_NE(pipe->GetImpl(), split->GetImpl());
+  KOVListPtrKOVBaseUnknown own, attached;
+  ASSERT_EQ(S_OK, KOVITevConnectable_var(valve)->ListAttachments(own, attached, 2));
+  ASSERT_EQ(2, attached.Size());
+  EXPECT_EQ(pipe->GetImpl(), attached[1]->GetImpl());
+  EXPECT_EQ(Builder::PortsOf(valve)[1]->GetImpl(), own[1]->GetImpl());
+  EXPECT_EQ(split->GetImpl(), attached[2]->GetImpl());
+  EXPECT_EQ(Builder::PortsOf(valve)[2]->GetImpl(), own[2]->GetImpl());
+  // The split route's point moves with the port.
+  KOVIFluMovable_var(valve)->Move(KOVMathTransformation(KOVMathVector(50, 0, 0)), nullptr);
+  EXPECT_EQ(Coordinates({650, 1000}), Xs(split));
 }
 
 TEST_F(PartImport, MarkingModeMarksTheNewPointsAndSplitsNothing) {

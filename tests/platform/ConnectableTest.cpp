@@ -126,11 +126,20 @@ TEST_F(Connectable, AnImportedPortOnARouteLinksThePartWhileItsPointIsThere) {
   ASSERT_EQ(S_OK, KOVITevConnectable_var(valve)->ListAttachments(own, attached, 2));
   ASSERT_EQ(1, attached.Size());
   EXPECT_EQ(Impl(pipe), Impl(attached[1]));
+  // The pipe's side: the valve at that point, by its port.
+  KOVListPtrKOVBaseUnknown routeOwn, routeObjects, routePorts;
+  ASSERT_EQ(S_OK,
+            KOVITevConnectable_var(pipe)->ListConnections(routeOwn, routeObjects, routePorts, 1));
+  ASSERT_EQ(2, routeOwn.Size());
+  EXPECT_EQ(Impl(onValve), Impl(routeOwn[2]));
+  EXPECT_EQ(Impl(valve), Impl(routeObjects[2]));
+  EXPECT_EQ(Impl(Port(valve, 1)), Impl(routePorts[2]));
 
   // The pump's inlet is joined to the pipe already: the link adds no second listing.
-  const Rows pumpBefore = listed(pump);
+  const Rows pumpBefore = listed(pump), pipeBefore = listed(pipe);
   ASSERT_EQ(S_OK, geometry->ReplacePoint(portPointOf(pump, 1), 1, 0));
   EXPECT_EQ(pumpBefore, listed(pump));
+  EXPECT_EQ(pipeBefore, listed(pipe));
 
   // Taken off the route, the point no longer links; put back, it links again.
   ASSERT_EQ(S_OK, geometry->RemovePoint(3, 0));

@@ -1310,7 +1310,8 @@ TEST_F(MirrorDecision, WhatIsNoRouteOrHasNoConnectionKeepsTheDecision) {
   const Answer part = Decide(valve, {valve});
   EXPECT_EQ(E_FAIL, part.rc);
   EXPECT_EQ(1, part.decision);
-  const Answer unconnected = Decide(branch, {branch, main});
+  // The far pipe is joined to nothing yet.
+  const Answer unconnected = Decide(far, {far, main});
   EXPECT_EQ(E_FAIL, unconnected.rc);
   EXPECT_EQ(1, unconnected.decision);
   ConnectTo(valve);

@@ -121,6 +121,12 @@ bool RouteHoldsPoint(KOVIL3gGeomRoute* route, const void* point) {
   return false;
 }
 
+KOVBaseUnknown* RoutePointHeld(KOVIL3gGeomRoute* route, const void* point) {
+  if (!RouteHoldsPoint(route, point))
+    return nullptr;
+  return static_cast<KOVISpecObject*>(const_cast<PointBase*>(static_cast<const PointBase*>(point)));
+}
+
 long RoutePoints(KOVIL3gGeomRoute* route, std::vector<KOVMathPoint>& points) {
   points.clear();
   if (!route)

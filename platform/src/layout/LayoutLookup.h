@@ -31,5 +31,7 @@ long RoutePointAt(KOVIL3gGeomRoute* route, int index, KOVMathPoint& coordinates)
 // its points; the key is only compared, so a point that went is simply not found.
 const void* RoutePointKey(KOVBaseUnknown* point);
 bool RouteHoldsPoint(KOVIL3gGeomRoute* route, const void* point);
+// The point of that key while it is one of the route's points (no reference added), else null.
+KOVBaseUnknown* RoutePointHeld(KOVIL3gGeomRoute* route, const void* point);
 
 }  // namespace KOVStandIn

@@ -186,10 +186,10 @@ struct Registry {
   std::unordered_map<std::pair<KOVBaseUnknown*, KOVBaseUnknown*>, std::vector<Connection*>, EndHash>
       byEnd;
   ProductRows byProduct;
-  // Route links per product, in the order they were made; the count of links per route, so
-  // that a product going is looked for among the routes only when it is a linked route.
+  // Route links per product, in the order they were made.
   std::unordered_map<KOVBaseUnknown*, std::vector<RouteLink>> links;
-  std::unordered_map<KOVBaseUnknown*, int> linkedRoutes;
+  // The products linked to each route, once per link.
+  std::unordered_map<KOVBaseUnknown*, std::vector<KOVBaseUnknown*>> linkedRoutes;
   // The products linked through each route point, so that a point leaving its route ends them.
   std::unordered_multimap<const void*, KOVBaseUnknown*> linkedPoints;
 };
@@ -336,6 +336,20 @@ std::vector<Connection*> LiveConnections() {
   return connections;
 }
 
+namespace {
+
+void UnlinkRoute(Registry& registry, const RouteLink& link) {
+  const auto found = registry.linkedRoutes.find(Key(link.route.get()));
+  if (found == registry.linkedRoutes.end())
+    return;
+  std::vector<KOVBaseUnknown*>& products = found->second;
+  const auto at = std::find(products.begin(), products.end(), link.product);
+  if (at != products.end())
+    products.erase(at);
+}
+
+}  // namespace
+
 void ForgetConnections(KOVBaseUnknown* product) {
   for (Connection* connection : ConnectionsOf(product))
     RemoveConnection(connection);
@@ -343,18 +357,18 @@ void ForgetConnections(KOVBaseUnknown* product) {
   KOVBaseUnknown* const key = Key(product);
   if (auto own = registry.links.find(key); own != registry.links.end()) {
     for (const RouteLink& link : own->second)
-      --registry.linkedRoutes[Key(link.route.get())];
+      UnlinkRoute(registry, link);
     registry.links.erase(own);
   }
   auto asRoute = registry.linkedRoutes.find(key);
   if (asRoute == registry.linkedRoutes.end())
     return;
-  if (asRoute->second > 0)
-    for (auto& [linkedProduct, links] : registry.links)
-      links.erase(
-          std::remove_if(links.begin(), links.end(),
+  for (KOVBaseUnknown* linked : asRoute->second)
+    if (auto links = registry.links.find(linked); links != registry.links.end())
+      links->second.erase(
+          std::remove_if(links->second.begin(), links->second.end(),
                          [key](const RouteLink& link) { return Key(link.route.get()) == key; }),
-          links.end());
+          links->second.end());
   registry.linkedRoutes.erase(asRoute);
 }
 
@@ -370,7 +384,7 @@ void AddRouteLink(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown*
       return;
   links.push_back(
       RouteLink{Key(product), KOVBaseUnknown_var(Key(port)), KOVBaseUnknown_var(route), point});
-  ++registry.linkedRoutes[Key(route)];
+  registry.linkedRoutes[Key(route)].push_back(Key(product));
   registry.linkedPoints.emplace(point, Key(product));
 }
 
@@ -388,7 +402,7 @@ void RoutePointLeft(const void* point) {
     std::vector<RouteLink>& list = links->second;
     for (auto link = list.begin(); link != list.end();)
       if (link->point == point) {
-        --registry.linkedRoutes[Key(link->route.get())];
+        UnlinkRoute(registry, *link);
         link = list.erase(link);
       } else {
         ++link;
@@ -398,12 +412,6 @@ void RoutePointLeft(const void* point) {
 }
 
 namespace {
-
-// Whether the link's point is still one of its route's points.
-bool IsLive(const RouteLink& link) {
-  const KOVIL3gGeomRoute_var geometry = GeomRouteOfOccurrence(link.route.get());
-  return geometry != NULL_var && RouteHoldsPoint(geometry.get(), link.point);
-}
 
 void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts,
                      KOVListPtrKOVBaseUnknown& routes, KOVListPtrKOVBaseUnknown* noPorts) {
@@ -420,13 +428,54 @@ void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts
           return true;
     return false;
   };
-  for (const RouteLink& link : found->second)
-    if (IsLive(link) && !joined(link)) {
+  for (const RouteLink& link : found->second) {
+    const KOVIL3gGeomRoute_var geometry = GeomRouteOfOccurrence(link.route.get());
+    if (geometry != NULL_var && RouteHoldsPoint(geometry.get(), link.point) && !joined(link)) {
       ownPorts.Append(link.port.get());
       routes.Append(link.route.get());
       if (noPorts)
         noPorts->Append(nullptr);
     }
+  }
+}
+
+// The route's side of its live links: (route point, part, part's port), unless an engineering
+// connection already joins the route with that port.
+void AppendLinksOfRoute(KOVBaseUnknown* route, KOVListPtrKOVBaseUnknown& ownPorts,
+                        KOVListPtrKOVBaseUnknown& parts, KOVListPtrKOVBaseUnknown& ports) {
+  const Registry& registry = TheRegistry();
+  const auto linked = registry.linkedRoutes.find(Key(route));
+  if (linked == registry.linkedRoutes.end())
+    return;
+  const KOVIL3gGeomRoute_var geometry = GeomRouteOfOccurrence(route);
+  if (geometry == NULL_var)
+    return;
+  const RowList* rows = registry.byProduct.Find(Key(route));
+  std::vector<KOVBaseUnknown*> seen;
+  for (KOVBaseUnknown* product : linked->second) {
+    if (std::find(seen.begin(), seen.end(), product) != seen.end())
+      continue;
+    seen.push_back(product);
+    const auto links = registry.links.find(product);
+    if (links == registry.links.end())
+      continue;
+    for (const RouteLink& link : links->second) {
+      if (Key(link.route.get()) != Key(route))
+        continue;
+      KOVBaseUnknown* point = RoutePointHeld(geometry.get(), link.point);
+      if (!point)
+        continue;
+      bool joined = false;
+      if (rows)
+        for (const Row& row : *rows)
+          joined = joined || (row.otherProduct == product && row.otherPort == link.port.get());
+      if (joined)
+        continue;
+      ownPorts.Append(point);
+      parts.Append(product);
+      ports.Append(link.port.get());
+    }
+  }
 }
 
 }  // namespace
@@ -466,8 +515,10 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
       connectedObjects.Append(row.otherProduct);
       connectedPorts.Append(row.otherPort);
     }
-  if (form == kPhysicalForm && !registry.links.empty())
+  if (form == kPhysicalForm && !registry.links.empty()) {
     AppendLiveLinks(product, ownPorts, connectedObjects, &connectedPorts);
+    AppendLinksOfRoute(product, ownPorts, connectedObjects, connectedPorts);
+  }
   return S_OK;
 }
 

@@ -375,7 +375,10 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
           const int position = positions[k];
           if (position < 1 || position > own.Size())
             return E_FAIL;
-          if (!own[position] || !connected[position] || !ports[position])
+          // A route whose point follows the part's port is listed without a connected port:
+          // that entry is the way back too.
+          if (!own[position] || !connected[position] ||
+              (!ports[position] && !FactsOf(connected[position]).route))
             return E_FAIL;
           RemoveConnection(own, connected, ports, position);
         }
