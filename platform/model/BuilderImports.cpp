@@ -73,8 +73,10 @@ KOVIPLMNavOccurrence_var Builder::ApplicationPart(KOVIPLMNavOccurrence* father,
   for (PortSpec& port : ports)
     port.application = application;
   KOVIPLMNavOccurrence_var part = PartWithPorts(father, type, name, ports, position);
-  if (Occurrence* occurrence = Occurrence::FromInterface(part))
+  if (Occurrence* occurrence = Occurrence::FromInterface(part)) {
     occurrence->SetApplication(KOVUnicodeString(application));
+    occurrence->Reference()->SetApplication(KOVUnicodeString(application));
+  }
   return part;
 }
 
