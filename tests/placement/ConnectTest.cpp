@@ -6,11 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "KOVIFluFlexibleRouteOcc.h"
+#include "KOVIFluFlexibleRouteReference.h"
 #include "KOVIL3dRoute.h"
+#include "KOVIYokControlPoint.h"
+#include "KOVIYokRoutingElement.h"
 #include "KOVL3dUpdateManager.h"
+#include "KOVYokProxyCNXPort.h"
 #include "control/Faults.h"
+#include "control/Journal.h"
 #include "model/Builder.h"
 #include "support/ConnectProbe.h"
+#include "support/Held.h"
 #include "support/PartScene.h"
 
 namespace {
@@ -115,6 +122,54 @@ TEST_F(Connect, TheRoutePointAtATwoPointPortsOffsetPointIsCleared) {
     EXPECT_EQ(c.stop, stop);
     EXPECT_EQ(c.after, Xs(pipe));
   }
+}
+
+// Under the control-point model the route's control points are compared with the offset point:
+// a passing point there has its routing element handed back to the route, a control point tied
+// to something else stops the connection.
+TEST_F(Connect, UnderTheControlPointModelAPassingPointAtTheOffsetPointIsHandedBack) {
+  Builder::SetControlPointModel(true);
+  KOVStandIn::RouteSpec spec =
+      Spec({KOVMathPoint(0, 0, 0), KOVMathPoint(500, 0, 0), KOVMathPoint(1000, 300, 0)});
+  spec.controlPoints = true;
+  KOVIPLMNavOccurrence_var hose = Flexible(spec);
+  KOVIPLMNavOccurrence_var part = OffsetPortPart(1200, 500.005);
+  unsigned char removed = 7, stop = 7;
+  KOVStandIn::ClearJournal();
+  EXPECT_EQ(S_OK, Probe::Prepare(manager, hose, PartPort(part, 1), removed, stop));
+  EXPECT_EQ(0, removed);
+  EXPECT_EQ(0, stop);
+  EXPECT_EQ(1u, KOVStandIn::JournalOf(
+                    "KOVIFluFlexibleRouteReference::ReplaceRoutingElementByPassingPoint")
+                    .size());
+  {
+    KOVStandIn::ScopedFault fault(
+        "KOVIFluFlexibleRouteReference::ReplaceRoutingElementByPassingPoint",
+        KOVStandIn::FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, Probe::Prepare(manager, hose, PartPort(part, 1), removed, stop));
+  }
+  {
+    KOVStandIn::ScopedFault fault("KOVIYokControlPoint::GetPosition", KOVStandIn::FaultKind::Fail);
+    EXPECT_EQ(E_FAIL, Probe::Prepare(manager, hose, PartPort(part, 1), removed, stop));
+  }
+  // The middle control point tied to another part's port is no passing point.
+  KOVIFluFlexibleRouteReference* raw = nullptr;
+  KOVIFluFlexibleRouteOcc_var(hose)->GetFlexibleRouteReference(raw);
+  const KOVIFluFlexibleRouteReference_var reference = KOVTest::Held(raw);
+  KOVIPLMNavOccurrence_var other = OffsetPortPart(500, 600, 0);
+  KOVSmartPtr<KOVYokProxyCNXPort> proxy = KOVTest::Held(new KOVYokProxyCNXPort);
+  KOVBaseUnknown_var extremity = hose;
+  KOVBaseUnknown_var port = PartPort(other, 1);
+  proxy->Init(extremity, port, 0, KOVYokProxyCommon::Along, KOVYokProxyCommon::Both, nullptr,
+              KOVYokProxyCNXPort::BendAtTangent);
+  KOVIYokControlPoint* middle = nullptr;
+  ASSERT_EQ(S_OK, reference->GetControlPointAt(KOVMathPoint(500, 0, 0), middle));
+  KOVIYokRoutingElement* element = nullptr;
+  ASSERT_EQ(S_OK, reference->ReplaceRoutingElement(KOVTest::Held(middle), proxy, element));
+  KOVTest::Held(element);
+  EXPECT_EQ(S_OK, Probe::Prepare(manager, hose, PartPort(part, 1), removed, stop));
+  EXPECT_EQ(0, removed);
+  EXPECT_EQ(1, stop);
 }
 
 TEST_F(Connect, TheRefusalsOfThePreparation) {

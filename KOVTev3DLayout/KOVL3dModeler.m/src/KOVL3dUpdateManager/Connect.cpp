@@ -1,6 +1,7 @@
 // Connecting a part port to a route's free end and a route's end to another route's end. A
 // two-point part port first clears the route point that stands at its offset point, so that
 // the import does not leave two points there.
+#include "DisconnectSteps.h"
 #include "ImportSteps.h"
 #include "KOVIFluFlexibleRouteOcc.h"
 #include "KOVIFluFlexibleRouteOccHelper.h"
@@ -16,7 +17,6 @@
 #include "KOVL3dGeometryServices.h"
 #include "KOVL3dTolerances.h"
 #include "KOVL3dUpdateManager.h"
-#include "KOVTevNewFlexMigration.h"
 #include "KOVTevProdServices.h"
 
 using KOVL3d::Into;
@@ -28,12 +28,6 @@ namespace {
 
 // A route point closer than this to a two-point port's offset point stands at it.
 constexpr double kOffsetPointToleranceMm = KOVL3d::kPointDeltaMm;
-
-// The route occurrence is handled through its control points.
-bool UnderControlPointModel(KOVIFluRouteOcc* routeOccurrence) {
-  return routeOccurrence && routeOccurrence->IsFlexibleRoute() &&
-         KOVTevNewFlexMigration::GetVariableStatus();
-}
 
 // The positions of the route's points, global; E_FAIL when a point cannot be read.
 long RoutePointPositions(KOVIL3dRoute* route, KOVBaseUnknown* context,
@@ -80,7 +74,7 @@ long KOVL3dUpdateManager::PreProcessRouteFor2PtPort(KOVIFluRouteOcc* routeOccurr
   const KOVBaseUnknown_var routeObject = QueryBase(routeOccurrence);
   if (routeObject == NULL_var)
     return E_FAIL;
-  const bool controlPoints = UnderControlPointModel(routeOccurrence);
+  const bool controlPoints = KOVL3dDisconnect::UnderControlPointModel(routeOccurrence);
   std::vector<KOVMathPoint> positions;
   KOVListValKOVIYokControlPoint_var listed;
   if (controlPoints) {
@@ -88,12 +82,19 @@ long KOVL3dUpdateManager::PreProcessRouteFor2PtPort(KOVIFluRouteOcc* routeOccurr
         Query<KOVIFluFlexibleRouteOccHelper>(routeOccurrence);
     if (helper == NULL_var || FAILED(helper->GetControlPoints(listed)) || listed.Size() == 0)
       return E_FAIL;
-    // The control points of this platform tell no position of their own.
-    return E_FAIL;
+    // A control point stands in its route's frame; the offset point is read globally.
+    for (const KOVIYokControlPoint_var& controlPoint : listed) {
+      KOVMathPoint local, global;
+      if (controlPoint == NULL_var || FAILED(controlPoint->GetPosition(local)) ||
+          FAILED(KOVL3dGeometryServices::ConvertLocalToGlobal(local, routeObject, global)))
+        return E_FAIL;
+      positions.push_back(global);
+    }
+  } else {
+    const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(routeOccurrence);
+    if (route == NULL_var || FAILED(RoutePointPositions(route, routeObject, positions)))
+      return E_FAIL;
   }
-  const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(routeOccurrence);
-  if (route == NULL_var || FAILED(RoutePointPositions(route, routeObject, positions)))
-    return E_FAIL;
 
   KOVISpecObject_var offsetPoint;
   const long offsetRead = geometry->GetOffsetPoint(Into(offsetPoint));
@@ -113,6 +114,28 @@ long KOVL3dUpdateManager::PreProcessRouteFor2PtPort(KOVIFluRouteOcc* routeOccurr
   if (found == 0)
     return S_OK;
 
+  if (controlPoints) {
+    // A passing point's routing element is handed back to the route; any other control point
+    // already holds something there.
+    const KOVIYokControlPoint_var& controlPoint = listed[found];
+    if (Query<KOVIYokCPPassingPoint>(controlPoint) == NULL_var) {
+      stop = 1;
+      return S_OK;
+    }
+    KOVIYokRoutingElement_var element;
+    const long read = controlPoint->GetRoutingElement(Into(element));
+    if (FAILED(read) || element == NULL_var)
+      return E_FAIL;
+    const KOVIFluFlexibleRouteReference_var reference =
+        KOVL3dDisconnect::ReferenceOf(routeOccurrence);
+    if (reference == NULL_var)
+      return E_FAIL;
+    const long replaced = reference->ReplaceRoutingElementByPassingPoint(element);
+    return FAILED(replaced) ? E_FAIL : replaced;
+  }
+  const KOVIL3dRoute_var route = Query<KOVIL3dRoute>(routeOccurrence);
+  if (route == NULL_var)
+    return E_FAIL;
   if (Query<KOVIRPFPointCoord>(KOVL3d::PointAt(route, found)) == NULL_var) {
     stop = 1;
     return S_OK;
@@ -141,7 +164,7 @@ long KOVL3dUpdateManager::ConnectPortRoute(KOVL3dPortData* routeEnd, KOVL3dPortD
     return E_FAIL;
   request.AssignPartPort(partPort, nullptr, 0);
 
-  const bool controlPoints = UnderControlPointModel(routeOccurrence);
+  const bool controlPoints = KOVL3dDisconnect::UnderControlPointModel(routeOccurrence);
   const int node = controlPoints ? 0 : end->NodeIndex();
   if (!controlPoints && node < 1)
     return E_FAIL;
