@@ -5,6 +5,8 @@
 // following, the network walked from the pipe at the pump's nozzle, and the spools forecast and
 // written to a file. Each step prints what it changed.
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "KOVIPrdObject.h"
 #include "KOVITevConnectable.h"
 #include "KOVL3dAutoSpoolData.h"
+#include "KOVL3dConnectionServices.h"
 #include "KOVL3dCreateAutoSpools.h"
 #include "KOVL3dFluSpoolData.h"
 #include "KOVL3dGeometryServices.h"
@@ -42,6 +45,28 @@ KOVSmartPtr<T> Held(T* made) {
   KOVSmartPtr<T> held;
   held.Attach(made);
   return held;
+}
+
+// The steps whose result was not the one this run expects.
+int unexpected = 0;
+
+// A result code as the platform names it; a step expected to succeed (or to be refused) that
+// did not is counted.
+const char* Rc(long rc, bool succeeds = true) {
+  if (SUCCEEDED(rc) != succeeds)
+    ++unexpected;
+  switch (rc) {
+    case S_OK:
+      return "S_OK";
+    case S_FALSE:
+      return "S_FALSE";
+    case E_FAIL:
+      return "E_FAIL";
+    case E_INVALIDARG:
+      return "E_INVALIDARG";
+    default:
+      return SUCCEEDED(rc) ? "success" : "failure";
+  }
 }
 
 std::string NameOf(KOVBaseUnknown* object) {
@@ -137,6 +162,26 @@ void StandOn(KOVIPLMNavOccurrence* pipe, int index, KOVIPLMNavOccurrence* part, 
   Builder::Connect(pipe, portPoint, part, plmPort);
 }
 
+// The pipe ends that stand on the part's ports are joined to them by engineering connections,
+// as the host does for a flanged joint once the part is placed; the number made.
+int JoinFlanges(KOVIPLMNavOccurrence* plant, KOVBaseUnknown* part) {
+  int made = 0;
+  for (const KOVIPLMNavOccurrence_var& pipe : Pipes(plant)) {
+    KOVListPtrKOVBaseUnknown own, connected, ports;
+    KOVITevConnectable_var(pipe)->ListConnections(own, connected, ports, 1);
+    for (int i = 1; i <= own.Size(); ++i) {
+      if (!connected[i] || connected[i]->GetImpl() != part->GetImpl() || !ports[i])
+        continue;
+      KOVBaseUnknown_var connection;
+      if (SUCCEEDED(KOVL3dConnectionServices::CreateConnection(
+              KOVBaseUnknown_var(pipe), KOVBaseUnknown_var(own[i]), KOVBaseUnknown_var(part),
+              KOVBaseUnknown_var(ports[i]), connection, 1, 1, 0.0, 0)))
+        ++made;
+    }
+  }
+  return made;
+}
+
 // A two-port inline part along Y of the given length, centred at the point.
 KOVIPLMNavOccurrence_var InlineAlongY(Builder& builder, KOVIPLMNavOccurrence* plant,
                                       const std::string& type, const std::string& name,
@@ -158,6 +203,7 @@ void MakeWalkable(KOVBaseUnknown* object) {
   Builder::MakeInsulatedPart(object);
   Builder::MakePhysical(object);
   Builder::SetSpecification(object, "A1");
+  Builder::SetPLMID(object, "PLM-" + NameOf(object));
 }
 
 struct Plant {
@@ -261,14 +307,15 @@ int main() {
     int status = 0;
     KOVL3dRouteEnoughSpaceForPart space;
     long rc = Place(manager, plant.run, 1, 3700, valve, 0, status, space);
-    std::printf("  first call: rc %ld, status %d (%s), part %.1f mm, free straight %.1f mm\n", rc,
+    std::printf("  first call: %s, status %d (%s), part %.1f mm, free straight %.1f mm\n", Rc(rc),
                 status, status ? "not enough room" : "placed", space._PartLength,
                 space._FreeLength);
     rc = Place(manager, plant.run, 1, 3700, valve, 1, status, space);
-    std::printf("  second call with the check skipped: rc %ld, status %d\n", rc, status);
+    std::printf("  second call with the check skipped: %s, status %d\n", Rc(rc), status);
   }
   PrintPipes(plant.root);
-  std::printf("  V-1 has %d connections\n", ConnectionCount(valve));
+  std::printf("  V-1 stands on %d pipe ends; flanged joints made: %d\n", ConnectionCount(valve),
+              JoinFlanges(plant.root, valve));
 
   // 3. A cap connected to the branch's free end, then disconnected.
   std::puts("3. Connecting cap C-1 to the free end of L-103, then disconnecting it");
@@ -287,11 +334,11 @@ int main() {
     request->AssignPartPort(PartPort(cap, 1), nullptr, 0);
     KOVL3dUpdateManager manager;
     const long rc = manager.UpdateForConnect(request, 1, 0);
-    std::printf("  connect: rc %ld, C-1 has %d connections\n", rc, ConnectionCount(cap));
+    std::printf("  connect: %s, C-1 has %d connections\n", Rc(rc), ConnectionCount(cap));
     KOVL3dUpdateManager other;
     const long off =
         other.UpdateForDisconnect(PartPort(cap, 1), KOVL3dUpdateManager::KOVL3dPortDisconnectAll);
-    std::printf("  disconnect: rc %ld, C-1 has %d connections\n", off, ConnectionCount(cap));
+    std::printf("  disconnect: %s, C-1 has %d connections\n", Rc(off), ConnectionCount(cap));
   }
 
   // 4. A check valve placed on the branch's drop and deleted again: the pipes it split are merged,
@@ -315,12 +362,12 @@ int main() {
     int status = 0;
     KOVL3dRouteEnoughSpaceForPart space;
     const long rc = Place(manager, plant.branch, 2, 1000, check, 0, status, space);
-    std::printf("  placed: rc %ld, status %d, %zu pipes\n", rc, status, Pipes(plant.root).size());
+    std::printf("  placed: %s, status %d, %zu pipes\n", Rc(rc), status, Pipes(plant.root).size());
   }
   PrintPipes(plant.root);
   {
     const long rc = KOVL3dUpdatePartServices::PrepareInstanceRemoval(check, 1);
-    std::printf("  delete update: rc %ld, V-2 has %d connections\n", rc, ConnectionCount(check));
+    std::printf("  delete update: %s, V-2 has %d connections\n", Rc(rc), ConnectionCount(check));
     const KOVIPLMProducts_var products(plant.root);
     for (const KOVIPLMNavOccurrence_var& pipe : Pipes(plant.root))
       if (Points(pipe).empty())
@@ -338,7 +385,7 @@ int main() {
     const long rc = KOVL3dUpdatePartServices::AdjustParts(
         KOVBaseUnknown_var(valve), KOVMathVector(0, -1500, 0), KOVListValKOVBaseUnknown_var(),
         affected, KOVBaseUnknown_var(plant.root));
-    std::printf("  move: rc %ld, affected: %s\n", rc, Names(affected).c_str());
+    std::printf("  move: %s, moved then rewritten: %s\n", Rc(rc), Names(affected).c_str());
   }
   PrintPipes(plant.root);
 
@@ -349,30 +396,47 @@ int main() {
     plant.root->ListChildren(children);
     for (const KOVBaseUnknown_var& child : children)
       MakeWalkable(child);
+    // Other modules make a retriever by its late type.
     KOVBaseUnknown_var object = Held<KOVBaseUnknown>(new KOVObject("KOVL3dRetrieveNetwork"));
     KOVIL3dRetrieveNetwork_var retriever(object);
+    if (retriever == NULL_var) {
+      std::puts("  no retriever of that type");
+      return 1;
+    }
     KOVListValKOVBaseUnknown_var members, extremities, attached, equipment;
-    const long rc = retriever != NULL_var ? retriever->GetAllConnectedParts(
-                                                1, plant.suction, 1, 0, members, extremities,
-                                                attached, equipment, nullptr, nullptr, 0, 0, 0)
-                                          : E_FAIL;
-    std::printf(
-        "  walk: rc %ld\n  members: %s\n  extremities: %s\n  attached: %s\n"
-        "  equipment side: %s\n",
-        rc, Names(members).c_str(), Names(extremities).c_str(), Names(attached).c_str(),
-        Names(equipment).c_str());
+    const long fromPump = retriever->GetAllConnectedParts(
+        1, plant.pump, 1, 0, members, extremities, attached, equipment, nullptr, nullptr, 0, 0, 0);
+    std::printf("  from the pump itself: %s, %d members\n", Rc(fromPump, false), members.Size());
+    const long rc = retriever->GetAllConnectedParts(1, plant.suction, 1, 0, members, extremities,
+                                                    attached, equipment, nullptr, nullptr, 0, 0, 0);
+    std::printf("  from L-101: %s\n", Rc(rc));
+    std::printf("  members: %s\n", Names(members).c_str());
+    std::printf("  extremities: %s\n", Names(extremities).c_str());
+    // The start pipe is walked again when the walk comes back to it from the tee, so what it
+    // carries is met twice.
+    std::printf("  attached, as met: %s\n", Names(attached).c_str());
+    std::printf("  equipment side: %s\n", Names(equipment).c_str());
   }
 
   // 7. The spools forecast for the line, written to a file.
   std::puts("7. Forecasting the spools of the unit");
   {
-    Builder::SpoolRules(KOVStandIn::SpoolRuleSpec());
+    // The line's spool rules: the valve's flanged ends are spool borders.
+    KOVStandIn::SpoolRuleSpec rules;
+    for (int port : {1, 2})
+      rules.categories.emplace_back(Builder::PortsOf(valve)[port], 2);
+    Builder::SpoolRules(rules);
+    for (const char* type :
+         {"KOVPipingRigidRoute", "KOVValve", "KOVTee", "KOVSupport", "KOVCap", "NetworkEquipment"})
+      Builder::BindBuildPath(type);
     KOVL3dCreateAutoSpools engine;
+    std::ostringstream progress;  // the engine's progress lines, not shown here
+    std::ostream* const console = KOVL3dCreateAutoSpools::SetTraceStream(&progress);
     KOVListPtrKOVL3dFluSpoolData spools;
     unsigned char mixed = 0;
     const long rc = engine.AnalyzeDataToCreateSpools(
-        plant.suction, KOVL3dCreateAutoSpools::PartOccurrence, 0, spools, mixed, 0);
-    std::printf("  forecast: rc %ld, %d spools\n", rc, spools.Size());
+        plant.root, KOVL3dCreateAutoSpools::AssemblyOccurrence, 0, spools, mixed, 0);
+    std::printf("  forecast: %s, %d spools\n", Rc(rc), spools.Size());
     for (KOVL3dFluSpoolData* spool : spools) {
       KOVUnicodeString name;
       spool->GetSpoolName(name);
@@ -383,8 +447,14 @@ int main() {
     KOVL3dAutoSpoolData::GetAutoSpoolDataObject()->AppendSpoolList(spools);
     const char* file = "unit-100-spools.xml";
     const long written = engine.DumpSpoolListToXML(KOVUnicodeString(file));
-    std::printf("  forecast document %s: rc %ld\n", file, written);
+    std::printf("  forecast document %s: %s\n", file, Rc(written));
+    std::ifstream document(file);
+    for (std::string line; std::getline(document, line);)
+      std::printf("    %s\n", line.c_str());
     KOVL3dAutoSpoolData::RemoveAutoSpoolDataObject();
+    KOVL3dCreateAutoSpools::SetTraceStream(console);
   }
-  return 0;
+  if (unexpected > 0)
+    std::printf("%d steps did not give the expected result\n", unexpected);
+  return unexpected == 0 ? 0 : 1;
 }
