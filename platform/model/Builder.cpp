@@ -10,8 +10,8 @@
 #include "product/Product.h"
 #include "specs/SizeTables.h"
 #include "tev/Branches.h"
-#include "tev/Connections.h"
 #include "tev/LayoutParts.h"
+#include "tev/RouteLinks.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -153,79 +153,6 @@ KOVIPLMNavOccurrence_var Builder::Route(KOVIPLMNavOccurrence* father, const Rout
 
 // A rigid route keeps its points up to the lower index; a new route of the same kind beside it,
 // in the same frame, takes the coordinates of the points from the upper index on.
-namespace {
-
-// A point the split hands to the new route: what it stands on (an imported copy, alone or under
-// a port point) and the engineering connections made at it.
-struct MovedPoint {
-  KOVISpecObject_var point;
-  Feature* source = nullptr;  // the copy's source, while the point holds the copy
-  KOVBaseUnknown_var sourceOccurrence;
-  bool contextual = true;
-  bool portPoint = false;
-  std::vector<KOVBaseUnknown_var> connections;
-};
-
-MovedPoint MovedPointOf(KOVBaseUnknown* route, KOVIL3gGeomRoute* geometry, int index) {
-  MovedPoint moved;
-  KOVISpecObject* point = nullptr;
-  if (FAILED(geometry->GetPoint(index, point)) || !point)
-    return moved;
-  moved.point.Attach(point);
-  Feature* feature = Feature::FromInterface(point);
-  if (auto* portPoint = dynamic_cast<KOVStandIn::PortPoint*>(feature)) {
-    moved.portPoint = true;
-    feature = portPoint->Link("UnderlyingPoint");
-  }
-  if (ImportCopy* copy = feature ? ImportCopy::FromInterface(feature) : nullptr;
-      copy && copy->Linked() && copy->SourceOccurrence()) {
-    moved.source = copy->Source();
-    moved.sourceOccurrence =
-        KOVBaseUnknown_var(static_cast<KOVIPLMNavOccurrence*>(copy->SourceOccurrence()));
-    moved.contextual = copy->Contextual();
-  }
-  for (Connection* connection : ConnectionsAt(route, point))
-    moved.connections.emplace_back(connection);
-  return moved;
-}
-
-// The new route's point at the index stands on what the old one did, and takes over its
-// connections.
-void MovePoint(const MovedPoint& moved, KOVBaseUnknown* route, KOVBaseUnknown* made, int index) {
-  if (moved.point == NULL_var)
-    return;
-  KOVIL3gGeomRoute_var geometry(Builder::GeomRouteOf(made));
-  KOVISpecObject_var point;
-  if (moved.source && geometry != NULL_var) {
-    point = Builder::Import(KOVISpecObject_var(static_cast<KOVISpecObject*>(moved.source)),
-                            moved.sourceOccurrence, made, moved.contextual);
-    if (point != NULL_var && moved.portPoint)
-      point = Builder::PortPoint(made, point);
-    if (point == NULL_var || FAILED(geometry->ReplacePoint(point, index, 0)))
-      point = NULL_var;
-  }
-  if (point == NULL_var && geometry != NULL_var) {
-    KOVISpecObject* plain = nullptr;
-    geometry->GetPoint(index, plain);
-    point.Attach(plain);
-  }
-  for (const KOVBaseUnknown_var& held : moved.connections) {
-    Connection* connection = Connection::FromInterface(held);
-    const int own = connection ? connection->EndOf(route, moved.point) : -1;
-    if (own < 0 || !connection->live || point == NULL_var)
-      continue;
-    const Connection::End other = connection->ends[1 - own];
-    const double gap = connection->gap;
-    RemoveConnection(connection);
-    AddConnection(made, point, other.product, other.port, gap, connection->clocking,
-                  connection->masterSlave, connection->type);
-  }
-  if (geometry != NULL_var)
-    geometry->Refresh();
-}
-
-}  // namespace
-
 RouteSplitter Builder::SplitterOf(KOVIPLMNavOccurrence* father, const RouteSpec& spec) {
   RouteSpec kept = spec;
   kept.points.clear();
@@ -241,12 +168,12 @@ RouteSplitter Builder::SplitterOf(KOVIPLMNavOccurrence* father, const RouteSpec&
       return nullptr;
     RouteSpec split = kept;
     split.name = kept.name + "." + std::to_string(upper);
-    std::vector<MovedPoint> moved;
+    std::vector<CarriedPoint> moved;
     for (int i = upper; i <= n; ++i) {
       KOVMathPoint coordinates;
       geometry->GetPointData(i, coordinates);
       split.points.push_back(coordinates);
-      moved.push_back(MovedPointOf(route, geometry.get(), i));
+      moved.push_back(TakeRoutePoint(route, geometry.get(), i));
     }
     for (int i = n; i > lower; --i)
       geometry->RemovePoint(i, 0);
@@ -255,7 +182,7 @@ RouteSplitter Builder::SplitterOf(KOVIPLMNavOccurrence* father, const RouteSpec&
     KOVIPLMNavOccurrence_var made = builder.RigidRoute(seen, split);
     if (made != NULL_var)
       for (std::size_t k = 0; k < moved.size(); ++k)
-        MovePoint(moved[k], route, made.get(), static_cast<int>(k + 1));
+        PutRoutePoint(moved[k], route, made.get(), static_cast<int>(k + 1));
     // Its own splits are named after the first route too, so that names do not grow with
     // every split of a split.
     if (made != NULL_var)

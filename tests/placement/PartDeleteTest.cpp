@@ -4,6 +4,8 @@
 // is carried on to the one other part that was joined to it.
 #include <gtest/gtest.h>
 
+#include "KOVIFluMovable.h"
+
 #include <vector>
 
 #include "KOVIL3dRoute.h"
@@ -72,6 +74,21 @@ TEST_F(PartDelete, AnInlineValveLeavesOneRouteWithThePointsOfBoth) {
   // The first route was joined at its end, the second at its start.
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"0", "1"}}),
             JournalOf("KOVIL3dMerge::MergeRoute"));
+}
+
+// What the second route's far end stood on goes with it into the merged route: there the end
+// still follows the next valve's port, and moves with it.
+TEST_F(PartDelete, TheMergedRoutesFarEndStillFollowsThePartItStoodOn) {
+  Line();
+  KOVIPLMNavOccurrence_var next = PartAt("KOVValve", "Next",
+                                         {{KOVMathPoint(1000, 0, 0), KOVMathVector(-1, 0, 0)},
+                                          {KOVMathPoint(1200, 0, 0), KOVMathVector(1, 0, 0)}});
+  Link(next, 1, b, 2);
+  ASSERT_EQ(S_OK, Delete(1));
+  EXPECT_EQ(std::vector<KOVBaseUnknown*>{a->GetImpl()}, LinkedRoutes(next));
+  EXPECT_EQ((Points{{0, 0, 0}, {400, 0, 0}, {600, 0, 0}, {1000, 0, 0}}), PointsOf(a));
+  KOVIFluMovable_var(next)->Move(KOVMathTransformation(KOVMathVector(0, 0, 50)), nullptr);
+  EXPECT_EQ((Points{{0, 0, 0}, {400, 0, 0}, {600, 0, 0}, {1000, 0, 50}}), PointsOf(a));
 }
 
 TEST_F(PartDelete, WithoutMergeBothRoutesAreFreedAndStayApart) {

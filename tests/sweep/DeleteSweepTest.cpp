@@ -26,6 +26,14 @@ struct KOVL3dUpdateManagerDeleteWorkersProbe {
 namespace KOVSweep {
 namespace {
 
+// A route node whose port cannot be read is taken for one with no port: the route's removal of
+// its connection then leaves that end on the part, and the merge carries it along.
+bool NodeReadPassedOver(const std::string& call) {
+  return call == "KOVIL3gGeomPortPoint::GetUnderlyingPoint" ||
+         call == "KOVTevProdServices::GetImportFeatureSourceShallow" ||
+         call == "KOVTevServListTool::LocateInList";
+}
+
 // Whether the part's connection lists give the route with no port of its (a route point
 // follows the part's port).
 std::string Linked(KOVBaseUnknown* part, KOVBaseUnknown* route, const std::string& label) {
@@ -68,7 +76,7 @@ class DeleteInlineValve : public Request {
   bool StepsStand() const override { return true; }
   // A port whose geometry port cannot be read is passed over: its route is not freed.
   bool GoesOnPast(const std::string& call) const override {
-    return call == "KOVL3dPortDataTevPort::GetGeometryPort";
+    return call == "KOVL3dPortDataTevPort::GetGeometryPort" || NodeReadPassedOver(call);
   }
   int Partials() const override { return 1; }
   long Partial(int) override {
@@ -122,7 +130,8 @@ class DeleteTee : public Request {
   }
   bool StepsStand() const override { return true; }
   bool GoesOnPast(const std::string& call) const override {
-    return call == "KOVL3dPortDataTevPort::GetGeometryPort" || call == "KOVL3dPortData::GetAngleTo";
+    return call == "KOVL3dPortDataTevPort::GetGeometryPort" ||
+           call == "KOVL3dPortData::GetAngleTo" || NodeReadPassedOver(call);
   }
   int Partials() const override { return 1; }
   long Partial(int) override { return Delete(0); }

@@ -528,6 +528,21 @@ bool Step(KOVBaseUnknown* feature, ImportCopy*& copy, Feature*& source, Occurren
 }
 }  // namespace
 
+Feature* ImportInto(Feature* feature, Occurrence* from, Occurrence* to, bool contextual) {
+  if (!feature || !from || !to || from == to || RootOf(feature) != from->Reference()->Part())
+    return nullptr;
+  Feature* set = ExternalReferencesOf(to->Reference()->Part(), true);
+  if (!set)
+    return nullptr;
+  if (Feature* copy = IndexedCopy(set, feature, from, to))
+    return copy;
+  Feature* copy = MakeCopy(OccurrenceHandle(from), OccurrenceHandle(to), contextual, feature);
+  set->Append(copy);
+  IndexCopy(copy, feature, from, to);
+  static_cast<KOVISpecObject*>(copy)->Release();  // the set holds it
+  return copy;
+}
+
 }  // namespace KOVStandIn
 
 using namespace KOVStandIn;
@@ -554,16 +569,11 @@ long KOVTevProdServices::Import(KOVBaseUnknown* source, KOVBaseUnknown* target, 
   if (!part || part != to->Reference()->Part())
     return E_FAIL;
 
-  Feature* set = ExternalReferencesOf(part, true);
-  if (Feature* copy = IndexedCopy(set, feature, from, to)) {
-    imported = static_cast<KOVISpecObject*>(copy);
-    imported->AddRef();
-    return standInCall.Done(S_OK, imported);
-  }
-  Feature* copy = MakeCopy(OccurrenceHandle(from), OccurrenceHandle(to), flag1 != 0, feature);
-  set->Append(copy);
-  IndexCopy(copy, feature, from, to);
-  imported = static_cast<KOVISpecObject*>(copy);  // the creation's reference goes to the caller
+  Feature* copy = ImportInto(feature, from, to, flag1 != 0);
+  if (!copy)
+    return E_FAIL;
+  imported = static_cast<KOVISpecObject*>(copy);
+  imported->AddRef();
   return standInCall.Done(S_OK, imported);
 }
 

@@ -203,5 +203,9 @@ class ImportedFeature : public Imported<Feature> {
 
 // The part's "External References" set, made when asked to and missing; null otherwise.
 Feature* ExternalReferencesOf(Feature* part, bool make);
+// The copy of the feature of the source occurrence's part in the target occurrence's part, as
+// an import makes it (the one already made when there is one); null when the feature is not of
+// the source's part. No reference for the caller: the target's external references hold it.
+Feature* ImportInto(Feature* feature, Occurrence* from, Occurrence* to, bool contextual);
 
 }  // namespace KOVStandIn

@@ -33,6 +33,7 @@
 #include "product/Product.h"
 #include "tev/Branches.h"
 #include "tev/Connections.h"
+#include "tev/RouteLinks.h"
 #include "tev/TevAttributes.h"
 
 namespace KOVStandIn {
@@ -453,30 +454,44 @@ class RouteMerge : public KOVImplements<KOVIL3dMerge> {
     std::vector<KOVMathPoint> points;
     if (FAILED(RoutePoints(emptied, points)))
       return S_OK;
+    // What each of the other route's points stands on goes with it.
+    std::vector<CarriedPoint> carried;
+    for (int i = 1; i <= static_cast<int>(points.size()); ++i)
+      carried.push_back(TakeRoutePoint(taken, emptied.get(), i));
     // The other route's points in this route's frame, its joined end first.
     const KOVMathTransformation toHere = GlobalPositionOf(self).Inverse() * GlobalPositionOf(taken);
     for (KOVMathPoint& point : points)
       point = toHere * point;
-    if (otherAtStart != 1)
+    if (otherAtStart != 1) {
       std::reverse(points.begin(), points.end());
-    if (thisAtStart == 1)
+      std::reverse(carried.begin(), carried.end());
+    }
+    if (thisAtStart == 1) {
       std::reverse(points.begin(), points.end());
+      std::reverse(carried.begin(), carried.end());
+    }
     int at = thisAtStart == 1 ? 1 : -1;
     int n = 0;
+    std::vector<int> placedAt;
     for (const KOVMathPoint& coordinates : points) {
       auto* point =
           new PointFeature(coordinates, KOVUnicodeString("Merged." + std::to_string(++n)));
       keptRoute->Append(point);
       keptRoute->AddPoint(point, at, 0);
       point->Release();
+      int count = 0;
+      kept->GetNumberOfPoints(count);
+      placedAt.push_back(at == -1 ? count : at);
       if (at != -1)
         ++at;
     }
-    keptRoute->Refresh();
     int count = 0;
     emptied->GetNumberOfPoints(count);
     for (int i = count; i >= 1; --i)
       emptied->RemovePoint(i, 0);
+    for (std::size_t k = 0; k < carried.size(); ++k)
+      PutRoutePoint(carried[k], taken, self, placedAt[k]);
+    keptRoute->Refresh();
     Record("KOVIL3dMerge::MergeRoute", {std::to_string(thisAtStart), std::to_string(otherAtStart)});
     failed = 0;
     return S_OK;
