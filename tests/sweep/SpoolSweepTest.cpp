@@ -334,7 +334,6 @@ class LinkModeUpdate : public Request {
 // A spool's pipe whose start rests on a copy of the port of a valve outside the spool, held:
 // the copy stops following and a connection joins the pipe's end to the valve. The steps stand
 // when a later one fails.
-// placeholder
 class HeldExternalReference : public Request {
  public:
   void Build(Builder& builder, KOVIPLMNavOccurrence* root) override {
