@@ -180,9 +180,12 @@ RouteSplitter Builder::SplitterOf(KOVIPLMNavOccurrence* father, const RouteSpec&
     geometry->Refresh();
     Builder builder(*model);
     KOVIPLMNavOccurrence_var made = builder.RigidRoute(seen, split);
-    if (made != NULL_var)
+    if (made != NULL_var) {
       for (std::size_t k = 0; k < moved.size(); ++k)
         PutRoutePoint(moved[k], route, made.get(), static_cast<int>(k + 1));
+      if (KOVIL3gGeomRoute_var madeGeometry(Builder::GeomRouteOf(made)); madeGeometry != NULL_var)
+        madeGeometry->Refresh();
+    }
     // Its own splits are named after the first route too, so that names do not grow with
     // every split of a split.
     if (made != NULL_var)

@@ -60,7 +60,7 @@ CarriedPoint TakeRoutePoint(KOVBaseUnknown* route, KOVIL3gGeomRoute* geometry, i
 void PutRoutePoint(const CarriedPoint& carried, KOVBaseUnknown* route, KOVBaseUnknown* made,
                    int index) {
   const StandInScope standInScope;
-  if (carried.point == NULL_var)
+  if (carried.point == NULL_var || (!carried.source && carried.connections.empty()))
     return;
   const KOVIL3gGeomRoute_var geometry = GeomRouteOfOccurrence(made);
   GeomRoute* model = GeomRoute::FromInterface(geometry.get());
@@ -93,7 +93,6 @@ void PutRoutePoint(const CarriedPoint& carried, KOVBaseUnknown* route, KOVBaseUn
     AddConnection(made, point, other.product, other.port, connection->gap, connection->clocking,
                   connection->masterSlave, connection->type);
   }
-  model->Refresh();
 }
 
 }  // namespace KOVStandIn

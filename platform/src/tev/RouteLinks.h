@@ -24,7 +24,8 @@ struct CarriedPoint {
 CarriedPoint TakeRoutePoint(KOVBaseUnknown* route, KOVIL3gGeomRoute* geometry, int index);
 
 // The point at the index of the route made (an occurrence) takes the carried point's place:
-// it stands on the same source and takes over the connections the old route had there.
+// it stands on the same source and takes over the connections the old route had there. The
+// caller refreshes the route once its points are all placed.
 void PutRoutePoint(const CarriedPoint& carried, KOVBaseUnknown* route, KOVBaseUnknown* made,
                    int index);
 
