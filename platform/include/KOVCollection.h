@@ -23,6 +23,11 @@ class KOVCollection {
   const T& operator[](int position) const { return _items[Checked(position)]; }
 
   void Append(const T& item) { _items.push_back(item); }
+  // Makes room for count items in all, so that appending up to them moves nothing.
+  void Reserve(int count) {
+    if (count > 0)
+      _items.reserve(static_cast<std::size_t>(count));
+  }
   void Append(const KOVCollection& other) {
     _items.insert(_items.end(), other._items.begin(), other._items.end());
   }

@@ -509,12 +509,17 @@ long ListConnectionsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPor
     return E_INVALIDARG;
   // Read in one run from the product's rows.
   const Registry& registry = TheRegistry();
-  if (const RowList* rows = registry.byProduct.Find(Key(product)))
+  if (const RowList* rows = registry.byProduct.Find(Key(product))) {
+    const int count = static_cast<int>(rows->end() - rows->begin());
+    ownPorts.Reserve(count);
+    connectedObjects.Reserve(count);
+    connectedPorts.Reserve(count);
     for (const Row& row : *rows) {
       ownPorts.Append(row.ownPort);
       connectedObjects.Append(row.otherProduct);
       connectedPorts.Append(row.otherPort);
     }
+  }
   if (form == kPhysicalForm && !registry.links.empty()) {
     AppendLiveLinks(product, ownPorts, connectedObjects, &connectedPorts);
     AppendLinksOfRoute(product, ownPorts, connectedObjects, connectedPorts);

@@ -258,6 +258,7 @@ long KOVAL3dRoute::DeleteRemovedPointsOptimized(const KOVIPLMNavOccurrence_var& 
       SUCCEEDED(connectable->ListConnections(ownPorts, connectedObjects, connectedPorts, 1));
 
   std::unordered_set<KOVBaseUnknown*> listed;
+  listed.reserve(static_cast<std::size_t>(count));
   for (const KOVISpecObject_var& point : removedPoints)
     if (point != NULL_var)
       listed.insert(Identity(point));
