@@ -54,8 +54,9 @@ void Count(FaultState& state, const char* call, bool literal = false) {
 }
 
 // Stand-in calls running on this thread. Not part of a world: it is the call stack's, and is
-// back to 0 whenever no stand-in call runs.
-thread_local int depth = 0;
+// back to 0 whenever no stand-in call runs. The stand-in is linked, never loaded late, so its
+// thread's slot is reached directly.
+__attribute__((tls_model("initial-exec"))) thread_local int depth = 0;
 
 // The armed fault that takes this call, in the phase, with its passes counted; null when the
 // call goes through.
@@ -163,6 +164,7 @@ StandInCall::StandInCall(FaultPointName call) : _call(call.c_str()), _outside(de
   if (!_outside)
     return;
   FaultState& state = State();
+  _state = &state;
   Count(state, _call, true);
   // Which phase takes the call is settled now, so that passes count calls, not checks.
   if (Armed* armed = Take(state, _call, FaultPhase::OnReturn)) {
@@ -186,7 +188,7 @@ StandInScope::~StandInScope() {
 bool StandInCall::Fails() {
   if (!_outside || _onReturn)
     return false;
-  Armed* armed = Take(State(), _call, FaultPhase::AtEntry);
+  Armed* armed = Take(*static_cast<FaultState*>(_state), _call, FaultPhase::AtEntry);
   if (!armed)
     return false;
   Answer(_call, armed->kind, false);

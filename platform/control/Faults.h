@@ -117,6 +117,7 @@ class KOV_PLATFORM_API StandInCall {
 
   const char* _call;
   bool _outside;
+  void* _state = nullptr;  // the current world's faults, read once at entry (outside calls)
   bool _onReturn = false;  // decided at entry: this call fails once its work is done
   bool _raiseOnReturn = false;
 };
