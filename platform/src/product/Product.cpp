@@ -336,7 +336,7 @@ long Instance::GetFatherProduct(KOVBaseUnknown*& father) {
 
 Occurrence::Occurrence(Product* reference, Occurrence* father,
                        const KOVMathTransformation& position)
-    : _reference(reference), _father(father), _local(position) {
+    : _reference(reference), _type(reference->IsA()), _father(father), _local(position) {
   static_cast<KOVIPrdObject*>(_reference)->AddRef();
   if (_father) {
     static_cast<KOVIPLMNavOccurrence*>(this)->AddRef();
@@ -356,7 +356,7 @@ Occurrence::~Occurrence() {
 }
 
 const char* Occurrence::IsA() const {
-  return _reference->IsA();
+  return _type;
 }
 
 int Occurrence::IsAKindOf(const char* className) const {

@@ -294,6 +294,7 @@ class Occurrence
 
  private:
   Product* _reference;                 // one reference
+  const char* _type;                   // the reference's class name, which never changes
   Occurrence* _father;                 // the father holds its children
   std::vector<Occurrence*> _children;  // one reference each
   KOVMathTransformation _local;
