@@ -140,7 +140,8 @@ KOVListValKOVBaseUnknown_var Builder::TeeTree(KOVIPLMNavOccurrence* father, int 
     open.pop_back();
     const Node& node = nodes[at];
     const std::string name = (node.tee ? "Tee" : "Pipe") + std::to_string(at + 1);
-    parts[at] = NetworkPart(father, node.tee ? "NetworkTee" : "NetworkPipe", name, node.tee ? 3 : 2);
+    parts[at] =
+        NetworkPart(father, node.tee ? "NetworkTee" : "NetworkPipe", name, node.tee ? 3 : 2);
     if (at != 0)
       Join(parts[node.parent], node.parentPort, parts[at], 1);
     for (auto below = node.below.rbegin(); below != node.below.rend(); ++below)
