@@ -500,6 +500,7 @@ long KOVAL3dRetrieveLogicalNetwork::FindAllConnectedParts(
   while (!stack.Empty()) {
     // The frame is read again after each step: entering an object may grow the stack.
     const std::size_t top = stack.Size() - 1;
+    bool popped = false;
     const long step = Guarded(kRaised, [&]() -> long {
       Frame& frame = stack.At(top);
       if (frame.position > frame.connected.Size())
@@ -520,6 +521,12 @@ long KOVAL3dRetrieveLogicalNetwork::FindAllConnectedParts(
       if (!connected || Query<KOVITevObject>(connected) == NULL_var)
         return Traced(__LINE__, "FindAllConnectedParts");
       const KOVBaseUnknown_var next(connected);
+      // After its last connection nothing is left of the object's walk: its frame goes now,
+      // so that a chain keeps one frame however long it is.
+      if (frame.position > frame.connected.Size()) {
+        stack.Erase(top);
+        popped = true;
+      }
       long entered = S_OK;
       if (IsLogicalEquipment(next)) {
         entered = EnterObject(connectedPort, connected, nullptr, object.get(), members, extremities,
@@ -538,7 +545,7 @@ long KOVAL3dRetrieveLogicalNetwork::FindAllConnectedParts(
       return step;
     if (step == kRaised)
       _platformErrorInWalk = true;
-    if (step == S_FALSE || step == kRaised)
+    if ((step == S_FALSE || step == kRaised) && !popped)
       stack.Erase(top);
   }
   return S_OK;

@@ -651,6 +651,13 @@ long Occurrence::GetTypeName(KOVUnicodeString& name) {
   return S_OK;
 }
 
+bool Occurrence::HasTypeName(const KOVUnicodeString& type) const {
+  const char* name = _reference->IsA();
+  if (const KOVUnicodeString* text = _reference->TypeTextFor(name))
+    return *text == type;
+  return KOVUnicodeString(name) == type;
+}
+
 long Occurrence::IsApplicationObject(int& yes) {
   yes = _application.IsNull() ? 0 : 1;
   return S_OK;

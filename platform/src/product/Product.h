@@ -288,6 +288,8 @@ class Occurrence
                               int side);
 
   static Occurrence* FromInterface(KOVBaseUnknown* object);
+  // Whether GetTypeName gives the text, read without a copy.
+  bool HasTypeName(const KOVUnicodeString& type) const;
 
  protected:
   ~Occurrence() override;
