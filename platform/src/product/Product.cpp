@@ -336,7 +336,7 @@ long Instance::GetFatherProduct(KOVBaseUnknown*& father) {
 
 Occurrence::Occurrence(Product* reference, Occurrence* father,
                        const KOVMathTransformation& position)
-    : _reference(reference), _type(reference->IsA()), _father(father), _local(position) {
+    : _reference(reference), _father(father), _local(position), _type(reference->IsA()) {
   static_cast<KOVIPrdObject*>(_reference)->AddRef();
   if (_father) {
     static_cast<KOVIPLMNavOccurrence*>(this)->AddRef();

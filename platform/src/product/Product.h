@@ -296,11 +296,9 @@ class Occurrence
 
  private:
   Product* _reference;                 // one reference
-  const char* _type;                   // the reference's class name, which never changes
   Occurrence* _father;                 // the father holds its children
   std::vector<Occurrence*> _children;  // one reference each
   KOVMathTransformation _local;
-  SharedText _application;
   KOVUnicodeString _typedAlias;
   Instance* _instance = nullptr;      // the live instance object, if any; it holds this occurrence
   std::vector<int> _insulatedPoints;  // by index: they do not follow later point edits
@@ -310,6 +308,9 @@ class Occurrence
     int side;
   };
   std::vector<InsulationReference> _insulationReferences;
+  // Read by nearly every query, and so kept last, beside the object's reference count.
+  const char* _type;  // the reference's class name, which never changes
+  SharedText _application;
 };
 
 }  // namespace KOVStandIn
