@@ -309,7 +309,8 @@ class Occurrence
   };
   std::vector<InsulationReference> _insulationReferences;
   // Read by nearly every query, and so kept last, beside the object's reference count.
-  const char* _type;  // the reference's class name, which never changes
+  const char* _type;                  // the reference's class name, which never changes
+  const KOVUnicodeString* _typeText;  // the same, as the reference keeps it as text
   SharedText _application;
 };
 
