@@ -96,10 +96,8 @@ class KOVAL3dRetrieveLogicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwor
 
  private:
   struct Frame;
-  struct Index {
-    const KOVListValKOVBaseUnknown_var* list = nullptr;
-    std::unordered_map<KOVBaseUnknown*, int> counts;
-  };
+  class Frames;
+  struct Index;
 
   long FindAllConnectedParts(KOVBaseUnknown* usePort, KOVBaseUnknown* current,
                              KOVBaseUnknown* excludePort, KOVBaseUnknown* previous,
@@ -114,18 +112,24 @@ class KOVAL3dRetrieveLogicalNetwork : public KOVImplements<KOVIL3dRetrieveNetwor
                    KOVBaseUnknown* previous, KOVListValKOVBaseUnknown_var& members,
                    KOVListValKOVBaseUnknown_var& extremities,
                    KOVListValKOVBaseUnknown_var& equipmentSide,
-                   KOVListValKOVBaseUnknown_var& extremityPorts, std::vector<Frame>& stack);
+                   KOVListValKOVBaseUnknown_var& extremityPorts, Frames& stack);
   long RefineListOfConnParts(KOVBaseUnknown* current, KOVBaseUnknown* ownPort,
                              KOVBaseUnknown* connected, KOVBaseUnknown* connectedPort,
                              KOVBaseUnknown_var& marked, KOVListValKOVBaseUnknown_var& members,
                              KOVListValKOVBaseUnknown_var& extremities,
                              KOVListValKOVBaseUnknown_var& equipmentSide,
                              KOVListValKOVBaseUnknown_var& extremityPorts);
-  bool IsTypedByApplication(const KOVBaseUnknown_var& object, const char* pidType,
-                            const char* hidType, unsigned char otherApplication);
+  bool IsTypedByApplication(const KOVBaseUnknown_var& object, const KOVUnicodeString& pidType,
+                            const KOVUnicodeString& hidType, unsigned char otherApplication);
 
   void IndexList(KOVListValKOVBaseUnknown_var& list);
+  // Empties the indexes; their room is kept for the next walk's lists.
+  void DropIndexes();
   std::vector<Index> _indexes;
+  std::vector<Index> _spareIndexes;
+  // Texts read from the model and compared at once, kept so that reading them again reuses
+  // their room.
+  KOVUnicodeString _typeRead, _applicationRead;
   bool _platformErrorInWalk = false;
   bool _typeUnreadInWalk = false;  // an equipment test could not read an object's type
   std::unordered_set<KOVBaseUnknown*> _enteredLinked;  // linked objects walked, by identity

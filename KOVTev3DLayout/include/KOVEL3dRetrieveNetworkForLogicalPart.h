@@ -1,7 +1,7 @@
 #pragma once
 // The logical network retriever, registered for the late type "KOVL3dRetrieveLogicalNetwork":
 // the walk stays in the start object's logical line and ends at a destination.
-#include <unordered_set>
+#include <vector>
 
 #include "KOVAL3dRetrieveLogicalNetwork.h"
 
@@ -26,5 +26,6 @@ class KOVEL3dRetrieveNetworkForLogicalPart : public KOVAL3dRetrieveLogicalNetwor
 
   unsigned char _RetrievalStopped = 0;
   KOVBaseUnknown_var _DestinationObject;
-  std::unordered_set<KOVBaseUnknown*> _lineMemberIdentities;  // beside _ListPUnkLineIdMembers
+  // The identities of _ListPUnkLineIdMembers, sorted; the room is kept from walk to walk.
+  std::vector<KOVBaseUnknown*> _lineMemberIdentities;
 };

@@ -106,28 +106,50 @@ KOVListValKOVBaseUnknown_var Builder::Ring(KOVIPLMNavOccurrence* father, int n) 
 
 KOVListValKOVBaseUnknown_var Builder::TeeTree(KOVIPLMNavOccurrence* father, int depth) {
   const KOVStandIn::StandInScope standInScope;
-  KOVListValKOVBaseUnknown_var made;
-  // Breadth first, so that the objects come level by level; each entry a tee and its level.
-  std::vector<std::pair<KOVBaseUnknown_var, int>> open;
-  KOVIPLMNavOccurrence_var root = NetworkPart(father, "NetworkTee", "Tee1", 3);
-  made.Append(root);
-  open.emplace_back(root, 1);
-  for (std::size_t next = 0; next < open.size(); ++next) {
-    const auto [tee, level] = open[next];
+  // The tree numbered breadth first, so that the objects come level by level in the list and
+  // in their names: each entry a tee or a pipe, the entry it hangs from and the port there.
+  struct Node {
+    bool tee;
+    std::size_t parent;  // the entry itself for the root
+    int parentPort;
+    int level;  // of the tee, or of the tee the pipe leaves
+    std::vector<std::size_t> below;
+  };
+  std::vector<Node> nodes{{true, 0, 0, 1, {}}};
+  for (std::size_t next = 0; next < nodes.size(); ++next) {
+    if (!nodes[next].tee)
+      continue;
     for (int port : {2, 3}) {
-      KOVIPLMNavOccurrence_var pipe =
-          NetworkPart(father, "NetworkPipe", "Pipe" + std::to_string(made.Size() + 1), 2);
-      Join(tee, port, pipe, 1);
-      made.Append(pipe);
-      if (level < depth) {
-        KOVIPLMNavOccurrence_var child =
-            NetworkPart(father, "NetworkTee", "Tee" + std::to_string(made.Size() + 1), 3);
-        Join(pipe, 2, child, 1);
-        made.Append(child);
-        open.emplace_back(child, level + 1);
+      const std::size_t pipe = nodes.size();
+      nodes.push_back({false, next, port, nodes[next].level, {}});
+      nodes[next].below.push_back(pipe);
+      if (nodes[next].level < depth) {
+        nodes.push_back({true, pipe, 2, nodes[next].level + 1, {}});
+        nodes[pipe].below.push_back(pipe + 1);
       }
     }
   }
+  // The parts are made in the order a walk from the root meets them (depth first, port 2
+  // before port 3), so that neighbours in the walk lie together in memory; each part is joined
+  // to the one it hangs from as soon as it is made, so that every part lists its connections
+  // in the order of its ports, as when made level by level.
+  std::vector<KOVIPLMNavOccurrence_var> parts(nodes.size());
+  std::vector<std::size_t> open{0};
+  while (!open.empty()) {
+    const std::size_t at = open.back();
+    open.pop_back();
+    const Node& node = nodes[at];
+    const std::string name = (node.tee ? "Tee" : "Pipe") + std::to_string(at + 1);
+    parts[at] =
+        NetworkPart(father, node.tee ? "NetworkTee" : "NetworkPipe", name, node.tee ? 3 : 2);
+    if (at != 0)
+      Join(parts[node.parent], node.parentPort, parts[at], 1);
+    for (auto below = node.below.rbegin(); below != node.below.rend(); ++below)
+      open.push_back(*below);
+  }
+  KOVListValKOVBaseUnknown_var made;
+  for (const KOVIPLMNavOccurrence_var& part : parts)
+    made.Append(part);
   return made;
 }
 

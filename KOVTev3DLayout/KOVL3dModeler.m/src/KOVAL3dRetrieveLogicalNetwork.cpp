@@ -3,8 +3,10 @@
 // logical-object tests and the logical line of an object.
 #include "KOVAL3dRetrieveLogicalNetwork.h"
 
+#include <memory>
 #include <utility>
 
+#include "KOVAL3dRetrievePhysicalNetwork/WalkTables.h"
 #include "KOVIOccurrenceServices.h"
 #include "KOVIPLMNavOccurrence.h"
 #include "KOVITevAppObject.h"
@@ -39,6 +41,14 @@ bool ApplicationOf(KOVBaseUnknown* object, KOVUnicodeString& application) {
   return tev != NULL_var && SUCCEEDED(tev->GetApplicationName(application));
 }
 
+// Empties a text read again and again, keeping its room: a copy of the empty text keeps the
+// characters' room, where a fresh text would give it back.
+KOVUnicodeString& Emptied(KOVUnicodeString& text) {
+  static const KOVUnicodeString empty;
+  text = empty;
+  return text;
+}
+
 void RemoveConnection(KOVListPtrKOVBaseUnknown& own, KOVListPtrKOVBaseUnknown& connected,
                       KOVListPtrKOVBaseUnknown& ports, int position) {
   own.RemovePosition(position);
@@ -53,6 +63,52 @@ struct KOVAL3dRetrieveLogicalNetwork::Frame {
   KOVBaseUnknown_var current;
   KOVListPtrKOVBaseUnknown own, connected, ports;  // no references: the model holds them
   int position = 1;
+};
+
+// The frames of a walk, bottom first. Slots are kept once made, so that the lists of a frame
+// that ended keep their room for the next object's connections; a slot's address does not
+// change while it is on the stack.
+class KOVAL3dRetrieveLogicalNetwork::Frames {
+ public:
+  bool Empty() const { return _size == 0; }
+  std::size_t Size() const { return _size; }
+  Frame& At(std::size_t index) { return *_slots[index]; }
+  // The slot above the top, emptied, for the object being entered; on the stack once Push is
+  // called.
+  Frame& Next() {
+    if (_slots.size() == _size)
+      _slots.push_back(std::make_unique<Frame>());
+    Frame& frame = *_slots[_size];
+    frame.current = NULL_var;
+    frame.own.RemoveAll();
+    frame.connected.RemoveAll();
+    frame.ports.RemoveAll();
+    frame.position = 1;
+    return frame;
+  }
+  void Push() { ++_size; }
+  // Lets go of the object of a slot made ready but not pushed.
+  void DropNext() {
+    if (_slots.size() > _size)
+      _slots[_size]->current = NULL_var;
+  }
+  // Takes the frame at the index off the stack; those above it move down one place.
+  void Erase(std::size_t index) {
+    _slots[index]->current = NULL_var;
+    std::rotate(_slots.begin() + static_cast<std::ptrdiff_t>(index),
+                _slots.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                _slots.begin() + static_cast<std::ptrdiff_t>(_size));
+    --_size;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Frame>> _slots;
+  std::size_t _size = 0;
+};
+
+struct KOVAL3dRetrieveLogicalNetwork::Index {
+  const KOVListValKOVBaseUnknown_var* list = nullptr;
+  KOVL3d::IdentityCounts counts;
 };
 
 KOVAL3dRetrieveLogicalNetwork::KOVAL3dRetrieveLogicalNetwork() = default;
@@ -135,11 +191,23 @@ int KOVAL3dRetrieveLogicalNetwork::ReservedOperation() {
 
 void KOVAL3dRetrieveLogicalNetwork::IndexList(KOVListValKOVBaseUnknown_var& list) {
   Index index;
+  if (!_spareIndexes.empty()) {
+    index = std::move(_spareIndexes.back());
+    _spareIndexes.pop_back();
+  }
   index.list = &list;
   for (const KOVBaseUnknown_var& object : list)
     if (object != NULL_var)
       ++index.counts[Identity(object.get())];
   _indexes.push_back(std::move(index));
+}
+
+void KOVAL3dRetrieveLogicalNetwork::DropIndexes() {
+  for (Index& index : _indexes) {
+    index.counts.clear();  // keeps its room
+    _spareIndexes.push_back(std::move(index));
+  }
+  _indexes.clear();
 }
 
 bool KOVAL3dRetrieveLogicalNetwork::IsListed(const KOVListValKOVBaseUnknown_var& list,
@@ -202,34 +270,36 @@ unsigned char KOVAL3dRetrieveLogicalNetwork::IsLogicalObject(const KOVBaseUnknow
 }
 
 bool KOVAL3dRetrieveLogicalNetwork::IsTypedByApplication(const KOVBaseUnknown_var& object,
-                                                         const char* pidType, const char* hidType,
+                                                         const KOVUnicodeString& pidType,
+                                                         const KOVUnicodeString& hidType,
                                                          unsigned char otherApplication) {
-  KOVUnicodeString application;
+  KOVUnicodeString& application = Emptied(_applicationRead);
   if (object == NULL_var || !ApplicationOf(object.get(), application))
     return Traced(__LINE__, "IsTypedByApplication", 0) != 0;
-  const char* type = Identical(application, "KOVPID")   ? pidType
-                     : Identical(application, "KOVHID") ? hidType
-                                                        : nullptr;
+  const KOVUnicodeString* type = Identical(application, "KOVPID")   ? &pidType
+                                 : Identical(application, "KOVHID") ? &hidType
+                                                                    : nullptr;
   if (!type)
     return otherApplication != 0;
   unsigned char answer = 0;
-  if (KOVTevPLMServices::DoesObjectSupportType(object.get(), KOVUnicodeString(type), answer) !=
-      S_OK)
+  if (KOVTevPLMServices::DoesObjectSupportType(object.get(), *type, answer) != S_OK)
     return Traced(__LINE__, "IsTypedByApplication", 0) != 0;
   return answer != 0;
 }
 
 unsigned char KOVAL3dRetrieveLogicalNetwork::IsLogicalRoute(const KOVBaseUnknown_var& object) {
-  return IsTypedByApplication(object, "Piping_Logical_Pipe", "HVAC_Logical_Duct", 1) ? 1 : 0;
+  static const KOVUnicodeString pipe("Piping_Logical_Pipe"), duct("HVAC_Logical_Duct");
+  return IsTypedByApplication(object, pipe, duct, 1) ? 1 : 0;
 }
 
 unsigned char KOVAL3dRetrieveLogicalNetwork::IsLogicalBranch(const KOVBaseUnknown_var& object) {
-  return IsTypedByApplication(object, "Piping_Logical_Branch", "HVAC_Logical_Branch", 0) ? 1 : 0;
+  static const KOVUnicodeString piping("Piping_Logical_Branch"), hvac("HVAC_Logical_Branch");
+  return IsTypedByApplication(object, piping, hvac, 0) ? 1 : 0;
 }
 
 unsigned char KOVAL3dRetrieveLogicalNetwork::IsLogicalEquipment(const KOVBaseUnknown_var& object) {
   const KOVITevAppObject_var appObject = Query<KOVITevAppObject>(object.get());
-  KOVUnicodeString type;
+  KOVUnicodeString& type = Emptied(_typeRead);
   if (appObject == NULL_var || FAILED(appObject->GetTypeName(type))) {
     // Not known to be no equipment: a walk that asked cannot answer for its network.
     _typeUnreadInWalk = true;
@@ -406,7 +476,7 @@ long KOVAL3dRetrieveLogicalNetwork::GetAllConnectedParts(
   long rc = FindAllConnectedParts(usePort.get(), walkStart.get(), nullptr, nullptr, members,
                                   _ListOfExtremityParts, attached, equipmentSide,
                                   _ListOfExtremityPartsPort);
-  _indexes.clear();
+  DropIndexes();
   _enteredLinked.clear();
   extremities.Append(_ListOfExtremityParts);
   // A platform error in the walk of one object lost that object's neighbours, and an object
@@ -422,16 +492,17 @@ long KOVAL3dRetrieveLogicalNetwork::FindAllConnectedParts(
     KOVBaseUnknown* previous, KOVListValKOVBaseUnknown_var& members,
     KOVListValKOVBaseUnknown_var& extremities, KOVListValKOVBaseUnknown_var& attached,
     KOVListValKOVBaseUnknown_var& equipmentSide, KOVListValKOVBaseUnknown_var& extremityPorts) {
-  std::vector<Frame> stack;
+  Frames stack;
   long rc = EnterObject(usePort, current, excludePort, previous, members, extremities,
                         equipmentSide, extremityPorts, stack);
   if (FAILED(rc))
     return rc;
-  while (!stack.empty()) {
+  while (!stack.Empty()) {
     // The frame is read again after each step: entering an object may grow the stack.
-    const std::size_t top = stack.size() - 1;
+    const std::size_t top = stack.Size() - 1;
+    bool popped = false;
     const long step = Guarded(kRaised, [&]() -> long {
-      Frame& frame = stack[top];
+      Frame& frame = stack.At(top);
       if (frame.position > frame.connected.Size())
         return S_FALSE;
       const KOVBaseUnknown_var object = frame.current;
@@ -450,6 +521,12 @@ long KOVAL3dRetrieveLogicalNetwork::FindAllConnectedParts(
       if (!connected || Query<KOVITevObject>(connected) == NULL_var)
         return Traced(__LINE__, "FindAllConnectedParts");
       const KOVBaseUnknown_var next(connected);
+      // After its last connection nothing is left of the object's walk: its frame goes now,
+      // so that a chain keeps one frame however long it is.
+      if (frame.position > frame.connected.Size()) {
+        stack.Erase(top);
+        popped = true;
+      }
       long entered = S_OK;
       if (IsLogicalEquipment(next)) {
         entered = EnterObject(connectedPort, connected, nullptr, object.get(), members, extremities,
@@ -468,8 +545,8 @@ long KOVAL3dRetrieveLogicalNetwork::FindAllConnectedParts(
       return step;
     if (step == kRaised)
       _platformErrorInWalk = true;
-    if (step == S_FALSE || step == kRaised)
-      stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(top));
+    if ((step == S_FALSE || step == kRaised) && !popped)
+      stack.Erase(top);
   }
   return S_OK;
 }
@@ -478,13 +555,12 @@ long KOVAL3dRetrieveLogicalNetwork::EnterObject(
     KOVBaseUnknown* usePort, KOVBaseUnknown* current, KOVBaseUnknown* excludePort,
     KOVBaseUnknown* previous, KOVListValKOVBaseUnknown_var& members,
     KOVListValKOVBaseUnknown_var& extremities, KOVListValKOVBaseUnknown_var& equipmentSide,
-    KOVListValKOVBaseUnknown_var& extremityPorts, std::vector<Frame>& stack) {
+    KOVListValKOVBaseUnknown_var& extremityPorts, Frames& stack) {
   if (!current)
     return E_INVALIDARG;
   const long rc = Guarded(kRaised, [&]() -> long {
     const KOVBaseUnknown_var object(current);
-    KOVUnicodeString application;
-    if (!ApplicationOf(current, application))
+    if (!ApplicationOf(current, Emptied(_applicationRead)))
       return Traced(__LINE__, "FindAllConnectedParts");
     const bool selected = Identity(current) == Identity(_hUnkSelectedPart.get());
     if (!selected && IsListed(members, current))
@@ -507,7 +583,7 @@ long KOVAL3dRetrieveLogicalNetwork::EnterObject(
     const KOVITevConnectable_var connectable = Query<KOVITevConnectable>(current);
     if (connectable == NULL_var)
       return Traced(__LINE__, "FindAllConnectedParts");
-    Frame frame;
+    Frame& frame = stack.Next();
     frame.current = object;
     KOVListPtrKOVBaseUnknown& own = frame.own;
     KOVListPtrKOVBaseUnknown& connected = frame.connected;
@@ -565,9 +641,10 @@ long KOVAL3dRetrieveLogicalNetwork::EnterObject(
         ++position;
     }
     if (connected.Size() > 0)
-      stack.push_back(std::move(frame));
+      stack.Push();
     return S_OK;
   });
+  stack.DropNext();
   if (rc != kRaised)
     return rc;
   _platformErrorInWalk = true;
@@ -583,15 +660,15 @@ long KOVAL3dRetrieveLogicalNetwork::RefineListOfConnParts(
     return Traced(__LINE__, "RefineListOfConnParts");
   const KOVBaseUnknown_var other(connected);
   const KOVBaseUnknown_var object(current);
-  KOVUnicodeString application;
   // A name that cannot be read is a failure, not an object that ends the network.
-  if (!ApplicationOf(connected, application))
+  if (!ApplicationOf(connected, Emptied(_applicationRead)))
     return Traced(__LINE__, "RefineListOfConnParts");
+  const bool unnamed = _applicationRead.IsNull() != 0;
   const bool otherIsEquipment = IsLogicalEquipment(other) != 0;
   if (otherIsEquipment) {
     if (IsListed(members, current))
       equipmentSide.Append(object);
-  } else if (application.IsNull()) {
+  } else if (unnamed) {
     marked = other;
   }
   if (marked == NULL_var && !IsLogicalEquipment(object) &&

@@ -3,6 +3,9 @@
 // stops at the destination or where it leaves the line.
 #include "KOVEL3dRetrieveNetworkForLogicalPart.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "KOVDictionary.h"
 #include "KOVITevLogical.h"
 #include "KOVL3dIdioms.h"
@@ -61,7 +64,8 @@ void KOVEL3dRetrieveNetworkForLogicalPart::FillLineMembers(KOVBaseUnknown* objec
   _lineMemberIdentities.clear();
   for (KOVBaseUnknown* member : _ListPUnkLineIdMembers)
     if (member)
-      _lineMemberIdentities.insert(Identity(member));
+      _lineMemberIdentities.push_back(Identity(member));
+  std::sort(_lineMemberIdentities.begin(), _lineMemberIdentities.end(), std::less<>());
 }
 
 long KOVEL3dRetrieveNetworkForLogicalPart::UpdateDataMembersSpecific(
@@ -86,7 +90,8 @@ long KOVEL3dRetrieveNetworkForLogicalPart::UpdateDataMembersSpecific(
     if (_ListPUnkLineIdMembers.Size() == 0)
       return Traced(__LINE__, "UpdateDataMembersSpecific");
   }
-  if (!_lineMemberIdentities.contains(Identity(connected))) {
+  if (!std::binary_search(_lineMemberIdentities.begin(), _lineMemberIdentities.end(),
+                          Identity(connected), std::less<>())) {
     _RetrievalStopped = 1;
     RemoveFrom(members, connected);
     marked = other;

@@ -9,6 +9,7 @@
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "om/ObjectPool.h"
+#include "system/SharedText.h"
 
 namespace {
 // Process-wide: the release-to-zero checks count every object, whichever world made it.
@@ -34,6 +35,17 @@ bool RefusedNow(KOVOMObjectData& data, const KOVIID& iid) {
 
 long KOVStandIn::LiveObjectCount() {
   return liveObjects.load();
+}
+
+void* KOVOMObjectData::operator new(std::size_t size) {
+  void* made = KOVStandIn::AllocateObject(size);
+  if (!made)
+    throw std::bad_alloc();
+  return made;
+}
+
+void KOVOMObjectData::operator delete(void* data, std::size_t size) noexcept {
+  KOVStandIn::FreeObject(data, size);
 }
 
 KOVOMObjectData& KOVOMAccess::Data(KOVBaseUnknown* object) {
@@ -115,9 +127,9 @@ long KOVBaseUnknown::QueryInterface(const KOVIID& iid, void** out) {
     return _extended->QueryInterface(iid, out);
 
   if (_omData) {
-    const auto& refused = _omData->refused;
-    if (std::find(refused.begin(), refused.end(), iid.name) != refused.end())
-      return E_NOINTERFACE;
+    for (const KOVOMRefusal& refusal : _omData->refused)
+      if (refusal.Is(iid))
+        return E_NOINTERFACE;
     if (!_omData->counted.empty() && !KOVStandIn::InsideStandIn() && RefusedNow(*_omData, iid))
       return E_NOINTERFACE;
   }
@@ -163,8 +175,9 @@ void KOVStandIn::Refuse(KOVBaseUnknown* object, const KOVIID& iid) {
   if (!object)
     return;
   auto& refused = KOVOMAccess::Data(object->GetImpl()).refused;
-  if (std::find(refused.begin(), refused.end(), iid.name) == refused.end())
-    refused.emplace_back(iid.name);
+  if (std::none_of(refused.begin(), refused.end(),
+                   [&](const KOVOMRefusal& refusal) { return refusal.Is(iid); }))
+    refused.push_back({iid.key, &KOVStandIn::SharedName(iid.name)});
 }
 
 void KOVStandIn::Refuse(KOVBaseUnknown* object, const KOVIID& iid, int times, int passes) {
@@ -181,7 +194,7 @@ void KOVStandIn::Answer(KOVBaseUnknown* object, const KOVIID& iid) {
     return;
   auto& data = KOVOMAccess::Data(object->GetImpl());
   auto& refused = data.refused;
-  refused.erase(std::remove(refused.begin(), refused.end(), iid.name), refused.end());
+  refused.EraseIf([&](const KOVOMRefusal& refusal) { return refusal.Is(iid); });
   std::erase_if(data.counted,
                 [&](const KOVOMCountedRefusal& refusal) { return refusal.iid == iid.name; });
 }

@@ -1,5 +1,7 @@
 #include "om/ObjectPool.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -20,6 +22,11 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 1024;
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kChunk = 256 * 1024;
+// Chunks are cut from regions on large pages where the system gives them, so that a walk
+// over a big plant, which reads a few objects of each kind per step, keeps its pages in the
+// translation cache.
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+constexpr std::size_t kRegion = 16 * kLargePage;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -37,7 +44,28 @@ struct SizeClass {
 struct Pools {
   std::mutex lock;
   SizeClass classes[kClasses];
+  char* region = nullptr;  // what is left of the region chunks are cut from
+  char* regionEnd = nullptr;
 };
+
+// A new chunk: from the region, or from the general heap when no region can be had.
+char* NewChunk(Pools& pools) {
+  if (static_cast<std::size_t>(pools.regionEnd - pools.region) < kChunk) {
+    void* mapped = mmap(nullptr, kRegion + kLargePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+      return static_cast<char*>(::operator new(kChunk, std::nothrow));
+    // Aligned on a large page; the part before the alignment stays unused.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
+    pools.region = reinterpret_cast<char*>(aligned);
+    pools.regionEnd = pools.region + kRegion;
+    madvise(pools.region, kRegion, MADV_HUGEPAGE);
+  }
+  char* chunk = pools.region;
+  pools.region += kChunk;
+  return chunk;
+}
 
 Pools& ThePools() {
   static Pools* pools = new Pools;  // never destroyed: objects may go after static teardown
@@ -77,7 +105,7 @@ void* AllocateObject(std::size_t size) noexcept {
     return reused;
   }
   if (static_cast<std::size_t>(sizeClass.end - sizeClass.next) < block) {
-    char* chunk = static_cast<char*>(::operator new(kChunk, std::nothrow));
+    char* chunk = NewChunk(pools);
     if (!chunk)
       return nullptr;
     sizeClass.chunks.push_back(chunk);

@@ -94,9 +94,9 @@ class Port : public KOVImplements<KOVIPLMPort, KOVITevObject, KOVITevAppObject, 
   KOVUnicodeString _name;
   KOVUnicodeString _alias;
   PortGeometry* _geometry;  // one reference
-  SharedText _application;
   KOVUnicodeString _typeName;
   int _kind = 0;
+  SharedText _application;  // read by every walk: kept last, beside the reference count
 };
 
 }  // namespace KOVStandIn

@@ -336,7 +336,11 @@ long Instance::GetFatherProduct(KOVBaseUnknown*& father) {
 
 Occurrence::Occurrence(Product* reference, Occurrence* father,
                        const KOVMathTransformation& position)
-    : _reference(reference), _father(father), _local(position) {
+    : _reference(reference),
+      _father(father),
+      _local(position),
+      _type(reference->IsA()),
+      _typeText(reference->TypeTextFor(_type)) {
   static_cast<KOVIPrdObject*>(_reference)->AddRef();
   if (_father) {
     static_cast<KOVIPLMNavOccurrence*>(this)->AddRef();
@@ -356,7 +360,7 @@ Occurrence::~Occurrence() {
 }
 
 const char* Occurrence::IsA() const {
-  return _reference->IsA();
+  return _type;
 }
 
 int Occurrence::IsAKindOf(const char* className) const {
@@ -643,12 +647,15 @@ long Occurrence::GetTypeName(KOVUnicodeString& name) {
   KOVStandIn::StandInCall standInCall("KOVITevAppObject::GetTypeName");
   if (standInCall.Fails())
     return E_FAIL;
-  const char* type = _reference->IsA();
-  if (const KOVUnicodeString* text = _reference->TypeTextFor(type))
-    name = *text;
+  if (_typeText)
+    name = *_typeText;
   else
-    name = KOVUnicodeString(type);
+    name = KOVUnicodeString(_type);
   return S_OK;
+}
+
+bool Occurrence::HasTypeName(const KOVUnicodeString& type) const {
+  return _typeText ? *_typeText == type : KOVUnicodeString(_type) == type;
 }
 
 long Occurrence::IsApplicationObject(int& yes) {

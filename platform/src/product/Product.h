@@ -288,6 +288,8 @@ class Occurrence
                               int side);
 
   static Occurrence* FromInterface(KOVBaseUnknown* object);
+  // Whether GetTypeName gives the text, read without a copy.
+  bool HasTypeName(const KOVUnicodeString& type) const;
 
  protected:
   ~Occurrence() override;
@@ -297,7 +299,6 @@ class Occurrence
   Occurrence* _father;                 // the father holds its children
   std::vector<Occurrence*> _children;  // one reference each
   KOVMathTransformation _local;
-  SharedText _application;
   KOVUnicodeString _typedAlias;
   Instance* _instance = nullptr;      // the live instance object, if any; it holds this occurrence
   std::vector<int> _insulatedPoints;  // by index: they do not follow later point edits
@@ -307,6 +308,10 @@ class Occurrence
     int side;
   };
   std::vector<InsulationReference> _insulationReferences;
+  // Read by nearly every query, and so kept last, beside the object's reference count.
+  const char* _type;                  // the reference's class name, which never changes
+  const KOVUnicodeString* _typeText;  // the same, as the reference keeps it as text
+  SharedText _application;
 };
 
 }  // namespace KOVStandIn

@@ -63,8 +63,16 @@ long KOVTevPLMServices::DoesObjectSupportType(KOVBaseUnknown* object, const KOVU
   if (!object || type.IsNull())
     return E_INVALIDARG;
   KOVITevAppObject_var appObject(object);
+  if (!appObject)
+    return E_FAIL;
+  // An occurrence's own view gives its reference's type name: compared in place.
+  if (const KOVStandIn::Occurrence* occurrence = KOVStandIn::Occurrence::FromInterface(object);
+      occurrence && static_cast<const KOVITevAppObject*>(occurrence) == appObject.get()) {
+    answer = occurrence->HasTypeName(type) ? 1 : 0;
+    return S_OK;
+  }
   KOVUnicodeString name;
-  if (!appObject || FAILED(appObject->GetTypeName(name)))
+  if (FAILED(appObject->GetTypeName(name)))
     return E_FAIL;
   answer = name == type ? 1 : 0;
   return S_OK;

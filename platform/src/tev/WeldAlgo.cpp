@@ -8,6 +8,8 @@
 
 #include "control/Faults.h"
 #include "control/World.h"
+#include "om/ImplCast.h"
+#include "product/Product.h"
 #include "tev/Connections.h"
 #include "tev/WeldAlgo.h"
 
@@ -23,6 +25,15 @@ KOVBaseUnknown* Key(KOVBaseUnknown* object) {
   return object ? object->GetImpl() : nullptr;
 }
 
+// The product a connection end keeps for the object: its implementation, or an instance's
+// occurrence. Read once for a listing, so that each connection is compared in place.
+KOVBaseUnknown* EndKey(KOVBaseUnknown* object) {
+  KOVBaseUnknown* impl = Key(object);
+  if (Instance* instance = ImplCast<Instance>(impl))
+    return static_cast<KOVIPLMNavOccurrence*>(instance->Of())->GetImpl();
+  return impl;
+}
+
 class WeldAlgo : public KOVImplements<KOVITevWeldAlgo> {
   KOV_DECLARE_CLASS(WeldAlgo, KOVBaseUnknown)
 
@@ -34,8 +45,9 @@ class WeldAlgo : public KOVImplements<KOVITevWeldAlgo> {
     KOVStandIn::StandInCall standInCall("KOVITevWeldAlgo::AreConnected");
     if (standInCall.Fails() || !first || !second)
       return E_FAIL;
+    KOVBaseUnknown* const other = EndKey(second);
     for (Connection* connection : ConnectionsOf(first))
-      if (connection->EndOfProduct(second) >= 0)
+      if (connection->ends[0].product == other || connection->ends[1].product == other)
         connections.Append(KOVBaseUnknown_var(connection));
     joined = connections.Size() > 0 ? 1 : 0;
     return S_OK;

@@ -64,6 +64,15 @@ void KeepOnly(KOVListPtrKOVBaseUnknown& own, KOVListPtrKOVBaseUnknown& connected
   }
 }
 
+// Asks for the memory of an object the walk reads next: the line its pointer is in and the one
+// before, where an object keeps the fields every query reads. A hint only: nothing is read.
+void Prefetch(const KOVBaseUnknown* object) {
+  if (!object)
+    return;
+  __builtin_prefetch(reinterpret_cast<const char*>(object) - 32);
+  __builtin_prefetch(object);
+}
+
 // Positions of the object among the list's entries, by identity.
 void PositionsOf(const KOVListPtrKOVBaseUnknown& list, KOVBaseUnknown* object,
                  KOVRawCollint& positions) {
@@ -365,6 +374,13 @@ long KOVAL3dRetrievePhysicalNetwork::EnterObject(
       if (FAILED(connectable->ListConnections(own, connected, ports, 1)) ||
           own.Size() != connected.Size() || own.Size() != ports.Size())
         return E_FAIL;
+      // The ports and objects listed are all read below, one after the other: their memory is
+      // asked for at once, so that the reads overlap instead of each waiting for the last.
+      for (int k = 1; k <= own.Size(); ++k) {
+        Prefetch(own[k]);
+        Prefetch(connected[k]);
+        Prefetch(ports[k]);
+      }
 
       if (excludePort) {
         KOVRawCollint positions;

@@ -50,7 +50,9 @@ class IdentitySlots {
   }
   // The identity's slot, made with the value when it has none; true when made.
   std::pair<Slot*, bool> Make(KOVBaseUnknown* identity, const Value& value) {
-    if (2 * (_used + 1) > _slots.size())
+    // Filled up to three quarters: the table of a big walk then stays small enough to be
+    // read from the cache, and a look-up still ends within a slot or two of its first one.
+    if (4 * (_used + 1) > 3 * _slots.size())
       Grow();
     const std::size_t mask = _slots.size() - 1;
     for (std::size_t i = SpreadIdentity(identity) & mask;; i = (i + 1) & mask) {
