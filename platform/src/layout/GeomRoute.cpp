@@ -156,6 +156,21 @@ const std::unordered_map<const PointBase*, std::vector<int>>& GeomRoute::Positio
   return _positions;
 }
 
+void GeomRoute::Replaced(const PointBase* before, const PointBase* after, int index) {
+  // Only the one slot changed: the index is kept up to date rather than made again.
+  if (!_positionsValid || before == after)
+    return;
+  auto found = _positions.find(before);
+  if (found != _positions.end()) {
+    std::vector<int>& at = found->second;
+    at.erase(std::remove(at.begin(), at.end(), index), at.end());
+    if (at.empty())
+      _positions.erase(found);
+  }
+  std::vector<int>& at = _positions[after];
+  at.insert(std::upper_bound(at.begin(), at.end(), index), index);
+}
+
 bool GeomRoute::Holds(const PointBase* point) {
   return Positions().count(point) != 0;
 }
@@ -165,7 +180,14 @@ void GeomRoute::Placed(PointBase* point) {
 }
 
 void GeomRoute::Left(PointBase* point) {
-  if (IsLinkedRoutePoint(point) && !Holds(point))
+  if (!IsLinkedRoutePoint(point))
+    return;
+  // Right after a change the index of the points is out of date; making it again for every
+  // point that leaves would cost the whole route each time.
+  const bool held = _positionsValid
+                        ? _positions.count(point) != 0
+                        : std::find(_points.begin(), _points.end(), point) != _points.end();
+  if (!held)
     RoutePointLeft(point);
 }
 
@@ -262,9 +284,9 @@ long GeomRoute::ReplacePoint(const KOVISpecObject* point, int index, int flag) {
     return E_INVALIDARG;
   Changing(flag);
   feature->AddRef();
-  Moved();
   PointBase*& slot = _points[static_cast<std::size_t>(index - 1)];
   std::swap(slot, feature);
+  Replaced(feature, slot, index);
   Left(feature);
   feature->Release();
   Changed(flag);

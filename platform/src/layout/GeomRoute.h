@@ -168,6 +168,8 @@ class GeomRoute
   friend class Curve;
   // Any change of the point list; the point index is rebuilt on its next use.
   void Moved() { _positionsValid = false; }
+  // One point put in another's place at the index: the point index follows.
+  void Replaced(const PointBase* before, const PointBase* after, int index);
   // The index of the points, rebuilt when the list changed since it was made.
   const std::unordered_map<const PointBase*, std::vector<int>>& Positions();
   // A point placed on the route: a port point that stands on a part's port links the part. A

@@ -154,7 +154,8 @@ struct RouteLink {
   KOVBaseUnknown* product;  // dropped with the product
   KOVBaseUnknown_var port;
   KOVBaseUnknown_var route;
-  const void* point;  // the route point's key (RoutePointKey), compared only
+  KOVBaseUnknown* routeKey;  // Key(route), read once
+  const void* point;         // the route point's key (RoutePointKey), compared only
 };
 
 // The connections of one world.
@@ -339,7 +340,7 @@ std::vector<Connection*> LiveConnections() {
 namespace {
 
 void UnlinkRoute(Registry& registry, const RouteLink& link) {
-  const auto found = registry.linkedRoutes.find(Key(link.route.get()));
+  const auto found = registry.linkedRoutes.find(link.routeKey);
   if (found == registry.linkedRoutes.end())
     return;
   std::vector<KOVBaseUnknown*>& products = found->second;
@@ -367,7 +368,7 @@ void ForgetConnections(KOVBaseUnknown* product) {
     if (auto links = registry.links.find(linked); links != registry.links.end())
       links->second.erase(
           std::remove_if(links->second.begin(), links->second.end(),
-                         [key](const RouteLink& link) { return Key(link.route.get()) == key; }),
+                         [key](const RouteLink& link) { return link.routeKey == key; }),
           links->second.end());
   registry.linkedRoutes.erase(asRoute);
 }
@@ -378,14 +379,22 @@ void AddRouteLink(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown*
   if (!point)
     return;
   Registry& registry = TheRegistry();
-  std::vector<RouteLink>& links = registry.links[Key(product)];
-  for (const RouteLink& link : links)
-    if (link.port.get() == Key(port) && Key(link.route.get()) == Key(route) && link.point == point)
-      return;
-  links.push_back(
-      RouteLink{Key(product), KOVBaseUnknown_var(Key(port)), KOVBaseUnknown_var(route), point});
-  registry.linkedRoutes[Key(route)].push_back(Key(product));
-  registry.linkedPoints.emplace(point, Key(product));
+  KOVBaseUnknown* const productKey = Key(product);
+  KOVBaseUnknown* const portKey = Key(port);
+  KOVBaseUnknown* const routeKey = Key(route);
+  std::vector<RouteLink>& links = registry.links[productKey];
+  // A link made again is the one already there; only a point linked to the product already can
+  // be one.
+  const auto [first, last] = registry.linkedPoints.equal_range(point);
+  for (auto at = first; at != last; ++at)
+    if (at->second == productKey)
+      for (const RouteLink& link : links)
+        if (link.point == point && link.port.get() == portKey && link.routeKey == routeKey)
+          return;
+  links.push_back(RouteLink{productKey, KOVBaseUnknown_var(portKey), KOVBaseUnknown_var(route),
+                            routeKey, point});
+  registry.linkedRoutes[routeKey].push_back(productKey);
+  registry.linkedPoints.emplace(point, productKey);
 }
 
 bool IsLinkedRoutePoint(const void* point) {
@@ -424,7 +433,7 @@ void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts
   const auto joined = [rows](const RouteLink& link) {
     if (rows)
       for (const Row& row : *rows)
-        if (row.ownPort == link.port.get() && row.otherProduct == Key(link.route.get()))
+        if (row.ownPort == link.port.get() && row.otherProduct == link.routeKey)
           return true;
     return false;
   };
@@ -444,13 +453,14 @@ void AppendLiveLinks(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& ownPorts
 void AppendLinksOfRoute(KOVBaseUnknown* route, KOVListPtrKOVBaseUnknown& ownPorts,
                         KOVListPtrKOVBaseUnknown& parts, KOVListPtrKOVBaseUnknown& ports) {
   const Registry& registry = TheRegistry();
-  const auto linked = registry.linkedRoutes.find(Key(route));
+  KOVBaseUnknown* const routeKey = Key(route);
+  const auto linked = registry.linkedRoutes.find(routeKey);
   if (linked == registry.linkedRoutes.end())
     return;
   const KOVIL3gGeomRoute_var geometry = GeomRouteOfOccurrence(route);
   if (geometry == NULL_var)
     return;
-  const RowList* rows = registry.byProduct.Find(Key(route));
+  const RowList* rows = registry.byProduct.Find(routeKey);
   std::vector<KOVBaseUnknown*> seen;
   for (KOVBaseUnknown* product : linked->second) {
     if (std::find(seen.begin(), seen.end(), product) != seen.end())
@@ -460,7 +470,7 @@ void AppendLinksOfRoute(KOVBaseUnknown* route, KOVListPtrKOVBaseUnknown& ownPort
     if (links == registry.links.end())
       continue;
     for (const RouteLink& link : links->second) {
-      if (Key(link.route.get()) != Key(route))
+      if (link.routeKey != routeKey)
         continue;
       KOVBaseUnknown* point = RoutePointHeld(geometry.get(), link.point);
       if (!point)
