@@ -177,18 +177,16 @@ bool GeomRoute::Holds(const PointBase* point) {
 
 void GeomRoute::Placed(PointBase* point) {
   LinkPortPointOfRoute(point);
+  if (IsLinkedRoutePoint(point))
+    ++_linkedHeld[point];
 }
 
 void GeomRoute::Left(PointBase* point) {
-  if (!IsLinkedRoutePoint(point))
+  const auto held = _linkedHeld.find(point);
+  if (held == _linkedHeld.end() || --held->second > 0)
     return;
-  // Right after a change the index of the points is out of date; making it again for every
-  // point that leaves would cost the whole route each time.
-  const bool held = _positionsValid
-                        ? _positions.count(point) != 0
-                        : std::find(_points.begin(), _points.end(), point) != _points.end();
-  if (!held)
-    RoutePointLeft(point);
+  _linkedHeld.erase(held);
+  RoutePointLeft(point);
 }
 
 long GeomRoute::GetIndicesOfPoint(const KOVISpecObject* point, KOVRawCollint& indices) {

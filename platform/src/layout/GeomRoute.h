@@ -175,7 +175,7 @@ class GeomRoute
   // A point placed on the route: a port point that stands on a part's port links the part. A
   // point taken off it (before its reference is released) ends the links through it unless it
   // is still on the route at another place.
-  static void Placed(PointBase* point);
+  void Placed(PointBase* point);
   void Left(PointBase* point);
   // Before a change with the flag: a change that does not rebuild leaves the curve as the last
   // rebuild made it, so a rebuild still pending is done first.
@@ -201,6 +201,9 @@ class GeomRoute
   // Where each point stands (indices from 1, in order), as the modeler indexes its points.
   std::unordered_map<const PointBase*, std::vector<int>> _positions;
   bool _positionsValid = false;
+  // How many times each point that links a part stands in the route (links are made only as
+  // points are placed), so that one leaving is known without a look at the others.
+  std::unordered_map<const PointBase*, int> _linkedHeld;
 };
 
 }  // namespace KOVStandIn
