@@ -153,6 +153,12 @@ class ExportedByKOVL3dModeler KOVL3dCreateAutoSpools {
                                            const KOVRawCollint& combinations);
   void ModifyListOfPartsConnToSpoolExtrs(ForecastLists& lists,
                                          const KOVListValKOVBaseUnknown_var& ends);
+  // The spool walk from the start (stopping at other groups when asked), the walked objects that
+  // were candidates taken out of them in walk order, and those objects' insulations. E_FAIL
+  // for a failed or empty walk, an empty member or one without its insulated-part view.
+  long TakeWalkedCandidates(ForecastLists& lists, KOVBaseUnknown* start,
+                            unsigned char stopAtOtherGroup, KOVListValKOVBaseUnknown_var& members,
+                            KOVListValKOVBaseUnknown_var& insulations);
 
   // The forecast update with the existing spools the analysis found: reference spools, status
   // texts and the deletion records. mixedModes 1 when the existing spools' modes differ.

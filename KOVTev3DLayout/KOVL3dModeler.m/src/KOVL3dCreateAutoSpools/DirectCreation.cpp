@@ -1,7 +1,6 @@
 // The creation of spools straight from a selection: its assemblies are searched one after the
 // other, and each spool is made as soon as a walk from a valid start has taken its members.
 #include "ForecastLists.h"
-#include "KOVITevInsulatedPart.h"
 #include "KOVITevObject.h"
 #include "KOVITevSpoolRuleTable.h"
 #include "KOVL3dAutoSpoolErrorNotif.h"
@@ -29,29 +28,9 @@ long KOVL3dCreateAutoSpools::CreateSpoolAndUpdateListOfObjForSpool(ForecastLists
   if (iStart == NULL_var || oSpool || !_Retriever)
     return E_INVALIDARG;
   oCreated = 0;
-  KOVListValKOVBaseUnknown_var walked, extremities, attached, equipmentSide;
-  const long rc = _Retriever->GetAllConnectedParts(2, iStart, 1, 1, walked, extremities, attached,
-                                                   equipmentSide, nullptr, nullptr, 1, 0, 1);
-  if (FAILED(rc) || walked.Size() == 0)
-    return E_FAIL;
   KOVListValKOVBaseUnknown_var members, insulations;
-  for (const KOVBaseUnknown_var& member : walked) {
-    if (member == NULL_var)
-      return E_FAIL;
-    if (!lists.TakeCandidate(member))
-      continue;
-    members.Append(member);
-    const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(member);
-    if (insulated == NULL_var)
-      return E_FAIL;
-    KOVListPtrKOVBaseUnknown related;
-    insulated->ListRelatedObjects(0, related);
-    for (KOVBaseUnknown* insulation : related) {
-      insulations.Append(KOVBaseUnknown_var(insulation));
-      if (insulation)
-        insulation->Release();  // the listing hands each out with a reference
-    }
-  }
+  if (FAILED(TakeWalkedCandidates(lists, iStart, 1, members, insulations)))
+    return E_FAIL;
   KOVListValKOVBaseUnknown_var ends;
   KOVRawCollint combinations;
   const auto recordEnds = [&]() {

@@ -87,27 +87,22 @@ long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(KOVBaseUnknown_var& start,
   return UpdateListOfObjForSpool(lists, start, members, allowSingle);
 }
 
-long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(ForecastLists& lists,
-                                                     KOVBaseUnknown_var& start,
-                                                     KOVListValKOVBaseUnknown_var& members,
-                                                     unsigned char allowSingle) {
-  members.RemoveAll();
-  if (start == NULL_var || !_Retriever)
-    return E_INVALIDARG;
-  const bool update = UpdateVariableOn();
+long KOVL3dCreateAutoSpools::TakeWalkedCandidates(ForecastLists& lists, KOVBaseUnknown* start,
+                                                  unsigned char stopAtOtherGroup,
+                                                  KOVListValKOVBaseUnknown_var& members,
+                                                  KOVListValKOVBaseUnknown_var& insulations) {
   KOVListValKOVBaseUnknown_var walked, extremities, attached, equipmentSide;
   const long rc =
       _Retriever->GetAllConnectedParts(2, start, 1, 1, walked, extremities, attached, equipmentSide,
-                                       nullptr, nullptr, update ? 0 : 1, 0, 1);
+                                       nullptr, nullptr, stopAtOtherGroup, 0, 1);
   if (FAILED(rc) || walked.Size() == 0)
     return E_FAIL;
-  KOVListValKOVBaseUnknown_var spool, insulations;
   for (const KOVBaseUnknown_var& member : walked) {
     if (member == NULL_var)
       return E_FAIL;
     if (!lists.TakeCandidate(member))
       continue;
-    spool.Append(member);
+    members.Append(member);
     const KOVITevInsulatedPart_var insulated = Query<KOVITevInsulatedPart>(member);
     if (insulated == NULL_var)
       return E_FAIL;
@@ -119,6 +114,20 @@ long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(ForecastLists& lists,
         insulation->Release();  // the listing hands each out with a reference
     }
   }
+  return S_OK;
+}
+
+long KOVL3dCreateAutoSpools::UpdateListOfObjForSpool(ForecastLists& lists,
+                                                     KOVBaseUnknown_var& start,
+                                                     KOVListValKOVBaseUnknown_var& members,
+                                                     unsigned char allowSingle) {
+  members.RemoveAll();
+  if (start == NULL_var || !_Retriever)
+    return E_INVALIDARG;
+  const bool update = UpdateVariableOn();
+  KOVListValKOVBaseUnknown_var spool, insulations;
+  if (FAILED(TakeWalkedCandidates(lists, start, update ? 0 : 1, spool, insulations)))
+    return E_FAIL;
   if (spool.Size() == 1 && allowSingle == 0) {
     _ListOfSingleElements.Append(spool[1]);
   } else {
