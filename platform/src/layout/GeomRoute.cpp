@@ -6,6 +6,7 @@
 #include "control/Faults.h"
 #include "control/ObjectControl.h"
 #include "tev/Connections.h"
+#include "tev/RouteLinks.h"
 
 namespace KOVStandIn {
 

@@ -83,11 +83,8 @@ long ListConnectedObjectsOf(KOVBaseUnknown* product, KOVListPtrKOVBaseUnknown& o
 // (own port, route, no port); the attachment lists of kind 2 give the live links alone.
 void AddRouteLink(KOVBaseUnknown* product, KOVBaseUnknown* port, KOVBaseUnknown* route,
                   KOVBaseUnknown* routePoint);
-// Links the route point when it stands on a part's port (see RouteLinks.cpp); the geometric
-// route calls it for every point placed on it.
-void LinkPortPointOfRoute(KOVBaseUnknown* point);
-// Ends the links through a point that is no longer one of its route's points (its key, see
-// RoutePointKey): the geometric route calls it for every point it lets go of.
+// Whether a route point (its key, see RoutePointKey) links a part, and the end of the links
+// through a point that is no longer one of its route's points.
 bool IsLinkedRoutePoint(const void* point);
 void RoutePointLeft(const void* point);
 constexpr int kRouteAttachments = 2;

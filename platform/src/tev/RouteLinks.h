@@ -1,7 +1,8 @@
 #pragma once
-// A route point handed from one route to another (a split, a merge) keeps standing on what it
-// stood on: the new route's point is a copy of the same source, imported into the new route,
-// and takes over the engineering connections made at the old one.
+// Route points that stand on parts: a point made on a part's imported port links the part to
+// the route, and a point handed from one route to another (a split, a merge) keeps standing on
+// what it stood on: the new route's point is a copy of the same source, imported into the new
+// route, and takes over the engineering connections made at the old one.
 #include <vector>
 
 #include "KOVBaseUnknown.h"
@@ -11,6 +12,10 @@
 namespace KOVStandIn {
 
 class Feature;
+
+// Links the route point to the part when it stands on a part's port; the geometric route calls
+// it for every point placed on it.
+void LinkPortPointOfRoute(KOVBaseUnknown* point);
 
 // What the route's point at the index stands on, read before it leaves the route.
 struct CarriedPoint {
