@@ -55,6 +55,18 @@ class PartDelete : public KOVTest::DisconnectScene {
     Link(part, 2, b, 1);
     Link(part, 3, c, 1);
   }
+  // A cross at (500, 0, 0) with a pipe at each port: a east, b north, c west, d south.
+  void CrossLine() {
+    part = Cross();
+    a = Pipe("East", {KOVMathPoint(600, 0, 0), KOVMathPoint(1000, 0, 0)});
+    b = Pipe("North", {KOVMathPoint(500, 100, 0), KOVMathPoint(500, 500, 0)});
+    c = Pipe("West", {KOVMathPoint(0, 0, 0), KOVMathPoint(400, 0, 0)});
+    d = Pipe("South", {KOVMathPoint(500, -500, 0), KOVMathPoint(500, -100, 0)});
+    Link(part, 1, a, 1);
+    Link(part, 2, b, 1);
+    Link(part, 3, c, 2);
+    Link(part, 4, d, 2);
+  }
   long Delete(unsigned char merge, KOVBaseUnknown* first = nullptr,
               KOVBaseUnknown* second = nullptr) {
     return Probe::Delete(manager, Whole(part), first, second, merge);
@@ -161,15 +173,7 @@ TEST_F(PartDelete, AThreeWayPartWithoutARunFreesEveryRoute) {
 }
 
 TEST_F(PartDelete, TheOppositeRoutesOfACrossAreMergedPairwise) {
-  part = Cross();  // east, north, west, south
-  a = Pipe("East", {KOVMathPoint(600, 0, 0), KOVMathPoint(1000, 0, 0)});
-  b = Pipe("North", {KOVMathPoint(500, 100, 0), KOVMathPoint(500, 500, 0)});
-  c = Pipe("West", {KOVMathPoint(0, 0, 0), KOVMathPoint(400, 0, 0)});
-  d = Pipe("South", {KOVMathPoint(500, -500, 0), KOVMathPoint(500, -100, 0)});
-  Link(part, 1, a, 1);
-  Link(part, 2, b, 1);
-  Link(part, 3, c, 2);
-  Link(part, 4, d, 2);
+  CrossLine();
   EXPECT_EQ(S_OK, Delete(1));
   EXPECT_TRUE(LinkedRoutes(part).empty());
   // East takes West before its start, North takes South before its start.
@@ -199,15 +203,7 @@ TEST_F(PartDelete, ACrossWithoutOppositePortsStillFreesItsRoutes) {
 }
 
 TEST_F(PartDelete, ACrossWithoutMergeFreesEachRoute) {
-  part = Cross();
-  a = Pipe("East", {KOVMathPoint(600, 0, 0), KOVMathPoint(1000, 0, 0)});
-  b = Pipe("North", {KOVMathPoint(500, 100, 0), KOVMathPoint(500, 500, 0)});
-  c = Pipe("West", {KOVMathPoint(0, 0, 0), KOVMathPoint(400, 0, 0)});
-  d = Pipe("South", {KOVMathPoint(500, -500, 0), KOVMathPoint(500, -100, 0)});
-  Link(part, 1, a, 1);
-  Link(part, 2, b, 1);
-  Link(part, 3, c, 2);
-  Link(part, 4, d, 2);
+  CrossLine();
   EXPECT_EQ(S_OK, Delete(0));
   EXPECT_TRUE(LinkedRoutes(part).empty());
   EXPECT_EQ((Points{{600, 0, 0}, {1000, 0, 0}}), PointsOf(a));

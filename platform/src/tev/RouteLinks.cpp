@@ -11,14 +11,29 @@
 
 namespace KOVStandIn {
 
+namespace {
+
+// The linked copy a route point stands on: the point itself, or the copy under a port point
+// (portPoint tells which); null when the point stands on no linked copy.
+ImportCopy* LinkedCopyUnder(KOVBaseUnknown* point, bool& portPoint) {
+  Feature* feature = Feature::FromInterface(point);
+  auto* port = dynamic_cast<PortPoint*>(feature);
+  portPoint = port != nullptr;
+  if (port)
+    feature = port->Link("UnderlyingPoint");
+  ImportCopy* copy = feature ? ImportCopy::FromInterface(feature) : nullptr;
+  return copy && copy->Linked() ? copy : nullptr;
+}
+
+}  // namespace
+
 // A route point that stands on a part's port is a port point over a linked copy of the port's
 // geometry, imported from the part's occurrence into the route's: the route then follows that
 // port, as a route made through the modeler's own imports does.
 void LinkPortPointOfRoute(KOVBaseUnknown* point) {
-  auto* portPoint = dynamic_cast<PortPoint*>(point ? point->GetImpl() : nullptr);
-  Feature* underlying = portPoint ? portPoint->Link("UnderlyingPoint") : nullptr;
-  ImportCopy* copy = underlying ? ImportCopy::FromInterface(underlying) : nullptr;
-  if (!copy || !copy->Linked())
+  bool portPoint = false;
+  ImportCopy* copy = LinkedCopyUnder(point, portPoint);
+  if (!copy || !portPoint)
     return;
   Occurrence* part = copy->SourceOccurrence();
   Occurrence* route = copy->TargetOccurrence();
@@ -40,13 +55,8 @@ CarriedPoint TakeRoutePoint(KOVBaseUnknown* route, KOVIL3gGeomRoute* geometry, i
   if (!geometry || FAILED(geometry->GetPoint(index, point)) || !point)
     return carried;
   carried.point.Attach(point);
-  Feature* feature = Feature::FromInterface(point);
-  if (auto* portPoint = dynamic_cast<PortPoint*>(feature)) {
-    carried.portPoint = true;
-    feature = portPoint->Link("UnderlyingPoint");
-  }
-  if (ImportCopy* copy = feature ? ImportCopy::FromInterface(feature) : nullptr;
-      copy && copy->Linked() && copy->SourceOccurrence()) {
+  if (ImportCopy* copy = LinkedCopyUnder(point, carried.portPoint);
+      copy && copy->SourceOccurrence()) {
     carried.source = copy->Source();
     carried.sourceOccurrence =
         KOVBaseUnknown_var(static_cast<KOVIPLMNavOccurrence*>(copy->SourceOccurrence()));
